@@ -1,0 +1,53 @@
+#pragma once
+// Reading and writing the program's own files: the SHA-256 of a file, the fingerprint `Iz` of a
+// document's file, atomic writing and the JSON document text. Refusing to overwrite a file that
+// someone else changed raises DegistiHatasi (zm/hata.h) with the target path as its message.
+
+#include "zm/hata.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+namespace zm::dosya {
+
+// 64 lower-case hexadecimal digits; the file is read in 1 MiB pieces.
+QString sha256(const QString& yol);
+
+// The fingerprint of a file as it was when a document was opened or saved.
+struct Iz {
+    // Reads the file's status once, then hashes its content.
+    explicit Iz(const QString& yol);
+
+    // True when the file now differs from this fingerprint or no longer exists. Reads no content
+    // while size and nanosecond modification time are unchanged.
+    bool degisti_mi(const QString& yol) const;
+
+    std::int64_t boy = 0;
+    std::int64_t zaman = 0;  // nanoseconds since the epoch
+    QString sha;
+
+    bool operator==(const Iz&) const = default;
+
+private:
+    friend struct IzYapimi;
+    Iz(std::int64_t boy_, std::int64_t zaman_, QString sha_);
+};
+
+// The target name holds either the complete old or the complete new content at every moment.
+void atomik_yaz(const QString& yol, QByteArrayView bayt);
+
+// Writes `veri` as the JSON document text (indent 1, non-ASCII kept, final line feed) and returns
+// the fingerprint of what was written. With `iz` and without `zorla`, a file changed on disk since
+// `iz` is not overwritten: DegistiHatasi(yol), and nothing is touched.
+Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri,
+            const std::optional<Iz>& iz = std::nullopt, bool zorla = false);
+
+// The document's value and the fingerprint of the bytes it was read from. A missing, unreadable,
+// non-UTF-8 or non-JSON file raises DegerHatasi "Dosya okunamadı (<ad>): <neden>".
+std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol);
+
+}  // namespace zm::dosya
