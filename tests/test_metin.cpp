@@ -1,0 +1,175 @@
+#include "zm/metin.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::metin {
+void PrintTo(const Obek& o, std::ostream* os) {
+    *os << '(' << int(o.tur) << ", " << (o.tur == 1 ? o.rakamlar : std::to_string(o.kod)) << ')';
+}
+}  // namespace zm::metin
+
+using zm::metin::arama;
+using zm::metin::katla;
+using zm::metin::kucuk;
+using zm::metin::tr_anahtar;
+
+namespace {
+
+struct Ornek {
+    QString girdi;
+    QString beklenen;
+};
+
+TEST(Metin, Katla) {
+    const Ornek ornekler[] = {
+        {u"Sipariş No"_s, u"siparişno"_s},
+        {u"SİPARİŞ  NO"_s, u"siparişno"_s},
+        {u"Sipariş\tNo"_s, u"siparişno"_s},
+        {u"sipariş\u00a0no"_s, u"siparişno"_s},
+        {u" Sipariş\r\nNo "_s, u"siparişno"_s},
+        {u"İğne"_s, u"iğne"_s},
+        {u"IŞIK"_s, u"işik"_s},
+        {u"ışık"_s, u"işik"_s},
+        {u"Kâr payı %"_s, u"kârpayi%"_s},
+        // Every white space of Python's isspace, the information separators and NEL included.
+        {u"a\u001cb\u001dc\u001ed\u001fe\u0085f\u000bg\u000ch"_s, u"abcdefgh"_s},
+        {u"a\u1680b\u2000c\u200ad\u2028e\u2029f\u202fg\u205fh\u3000i"_s, u"abcdefghi"_s},
+        // A zero-width space is no white space.
+        {u"a\u200bb"_s, u"a\u200bb"_s},
+        // Composed first: a decomposed İ (I + combining dot) and ç are their precomposed forms.
+        {u"I\u0307\u011eNE"_s, u"iğne"_s},
+        {u"c\u0327am"_s, u"çam"_s},
+        // Full lower-case mapping with the final sigma, as the Unicode default mapping has it.
+        {u"ΟΔΟΣ"_s, u"οδος"_s},
+        {u""_s, u""_s},
+    };
+    for (const auto& o : ornekler) {
+        SCOPED_TRACE(o.girdi.toStdString());
+        EXPECT_EQ(katla(o.girdi), o.beklenen);
+    }
+    EXPECT_EQ(katla(std::optional<QString>{}), u""_s);
+    EXPECT_EQ(katla(std::optional<QString>{u"Ad"_s}), u"ad"_s);
+}
+
+TEST(Metin, Arama) {
+    const Ornek ornekler[] = {
+        {u"Sipariş No"_s, u"sipariş no"_s},
+        {u"IŞIK"_s, u"işik"_s},
+        {u"I İ ı i"_s, u"i i i i"_s},
+        {u"  Kâr\tpayı "_s, u"  kâr\tpayi "_s},
+        {u"c\u0327am"_s, u"çam"_s},
+        {u""_s, u""_s},
+    };
+    for (const auto& o : ornekler) {
+        SCOPED_TRACE(o.girdi.toStdString());
+        EXPECT_EQ(arama(o.girdi), o.beklenen);
+    }
+    EXPECT_EQ(arama(std::optional<QString>{}), u""_s);
+}
+
+TEST(Metin, Kucuk) {
+    const Ornek ornekler[] = {
+        {u"IŞIK"_s, u"ışık"_s},
+        {u"İNCE"_s, u"ince"_s},
+        {u"ÇĞÖŞÜ"_s, u"çğöşü"_s},
+        {u"Kâğıt 12"_s, u"kâğıt 12"_s},
+        // No normalisation: the combining mark stays where it is.
+        {u"C\u0327"_s, u"c\u0327"_s},
+    };
+    for (const auto& o : ornekler) {
+        SCOPED_TRACE(o.girdi.toStdString());
+        EXPECT_EQ(kucuk(o.girdi), o.beklenen);
+    }
+}
+
+TEST(Metin, TrAnahtarSirasi) {
+    const QStringList sira = {
+        u""_s,     u"-K2"_s,  u"q"_s,      u"quartz"_s, u"1a"_s,   u"9"_s,   u"10"_s,  u"a"_s,
+        u"a b"_s,  u"a1"_s,   u"ab"_s,     u"Cam"_s,    u"Çam"_s,  u"Dal"_s, u"ıspanak"_s,
+        u"Işık"_s, u"ilik"_s, u"İnce"_s,   u"K2"_s,     u"K10"_s,  u"Ka"_s,  u"Kağıt"_s,
+        u"pim"_s,  u"rulo"_s, u"Sac"_s,    u"Şeker"_s,  u"Tuz"_s,  u"w"_s,   u"x"_s,
+    };
+    QStringList karisik = sira;
+    std::reverse(karisik.begin(), karisik.end());
+    std::rotate(karisik.begin(), karisik.begin() + 11, karisik.end());
+    std::stable_sort(karisik.begin(), karisik.end(),
+                     [](const QString& a, const QString& b) { return tr_anahtar(a) < tr_anahtar(b); });
+    EXPECT_EQ(karisik, sira);
+}
+
+TEST(Metin, TrAnahtarKarsilastirma) {
+    struct Durum {
+        QString once;
+        QString sonra;
+    };
+    const Durum durumlar[] = {
+        {u"Kâğıt"_s, u"K2"_s},
+        {u"K 2"_s, u"K2"_s},
+        {u"K-2"_s, u"K2"_s},
+        {u"K2"_s, u"Ka"_s},
+        {u"x99999999999999999999999999998"_s, u"x99999999999999999999999999999"_s},
+        {u"x9"_s, u"x000000000000000000000000000010"_s},
+        // Arabic-Indic digits are decimal digits: ٣ is 3.
+        {u"x2"_s, u"x\u0663"_s},
+        // Decomposed ç is c followed by an outside character, so it sorts before cb.
+        {u"c\u0327"_s, u"cb"_s},
+        {u"çam"_s, u"dal"_s},
+        // Characters beyond the basic plane are one token each, by their code point.
+        {u"a\U0001F600"_s, u"aa"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE((d.once + u" < "_s + d.sonra).toStdString());
+        EXPECT_LT(tr_anahtar(d.once), tr_anahtar(d.sonra));
+        EXPECT_GT(tr_anahtar(d.sonra), tr_anahtar(d.once));
+    }
+    EXPECT_EQ(tr_anahtar(u"K2"_s), tr_anahtar(u"k2"_s));
+    EXPECT_EQ(tr_anahtar(u"K2"_s), tr_anahtar(u"K02"_s));
+    EXPECT_EQ(tr_anahtar(u"x0"_s), tr_anahtar(u"x000"_s));
+    EXPECT_EQ(tr_anahtar(u"x\u0663"_s), tr_anahtar(u"x3"_s));
+    EXPECT_LT(tr_anahtar(u"x0"_s), tr_anahtar(u"x1"_s));
+}
+
+TEST(Metin, TrAnahtarObekleri) {
+    using zm::metin::Obek;
+    const zm::metin::SiraAnahtari beklenen = {
+        Obek{2, 23, {}},      // k
+        Obek{1, 0, "120"},    // 0120
+        Obek{0, U'-', {}},
+        Obek{2, 20, {}},      // I → ı
+        Obek{2, 21, {}},      // İ → i
+        Obek{2, 40, {}},      // z
+        Obek{0, U'q', {}},    // outside the alphabet
+        Obek{1, 0, {}},       // 00 → zero
+    };
+    EXPECT_EQ(tr_anahtar(u"K0120-IİZq00"_s), beklenen);
+}
+
+// Many threads sort through one cache larger than its capacity; every key must stay right.
+TEST(Metin, TrAnahtarIsParcaciklariArasinda) {
+    std::vector<QString> metinler;
+    for (int i = 0; i < 70000; ++i) metinler.push_back(u"Parça %1 İç"_s.arg(i % 90000 + 1));
+    const auto ilk = tr_anahtar(metinler.front());
+    std::vector<std::thread> isciler;
+    std::atomic<int> yanlis = 0;
+    for (int t = 0; t < 4; ++t) {
+        isciler.emplace_back([&, t] {
+            for (std::size_t i = static_cast<std::size_t>(t); i < metinler.size(); i += 3) {
+                const auto a = tr_anahtar(metinler[i]);
+                if (a.size() != 10 || a[6].rakamlar != std::to_string(i % 90000 + 1)) ++yanlis;
+            }
+        });
+    }
+    for (auto& i : isciler) i.join();
+    EXPECT_EQ(yanlis, 0);
+    EXPECT_EQ(tr_anahtar(metinler.front()), ilk);
+}
+
+}  // namespace
