@@ -1,0 +1,40 @@
+# Shared build of the stand-ins: each is a Qt plug-in named by its base name alone, written into
+# the build tree's veri/ beside a text file with "sha256 " and its digest.
+include_guard(GLOBAL)
+
+function(kardes_eklentisi taban kayit_dosyasi)
+  set(hedef kardes_${taban})
+  set(veri ${CMAKE_BINARY_DIR}/veri)
+  add_library(${hedef} MODULE ${ARGN})
+  target_link_libraries(${hedef} PRIVATE zm)
+  # $<0:> keeps multi-config generators from adding a per-configuration folder.
+  set_target_properties(${hedef} PROPERTIES OUTPUT_NAME ${taban} PREFIX ""
+                        LIBRARY_OUTPUT_DIRECTORY ${veri}$<0:>)
+  if(NOT WIN32 AND NOT APPLE)
+    # zm's own symbols stay inside the plug-in.
+    target_link_options(${hedef} PRIVATE LINKER:--exclude-libs,ALL)
+  endif()
+  zm_hedef_ayarla(${hedef})
+  add_custom_command(TARGET ${hedef} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DMODUL=$<TARGET_FILE:${hedef}> -DKAYIT=${veri}/${kayit_dosyasi}
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/kaynak_yaz.cmake
+    VERBATIM)
+  # Tests and the program load the plug-ins: build them first. Those targets are defined after
+  # kardes/, hence the deferred call; EVAL fixes the target's name now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL kardes_kullananlara_bagla [[${hedef}]])")
+endfunction()
+
+function(kardes_kullananlara_bagla hedef)
+  if(TARGET VeloraZembra)
+    add_dependencies(VeloraZembra ${hedef})
+  endif()
+  if(ZM_TESTLER)
+    get_property(test_hedefleri DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS test_hedefleri)
+      if(t MATCHES "^(test|gui)_")
+        add_dependencies(${t} ${hedef})
+      endif()
+    endforeach()
+  endif()
+endfunction()
