@@ -172,7 +172,10 @@ std::optional<Ondalik> coz(const std::optional<QString>& metin, Kip kip) {
 
 std::optional<Ondalik> coz(const Ondalik& deger, Kip) { return deger; }
 
-Ondalik kurus(const Ondalik& d) { return d.niceleme(KURUS, Yuvarlama::yarim_yukari); }
+Ondalik kurus(const Ondalik& d) {
+    // Not KURUS itself: another file's static initialiser may round before KURUS is set up.
+    return d.niceleme(Ondalik(false, 1, -2), Yuvarlama::yarim_yukari);
+}
 
 QString yaz(const std::optional<Ondalik>& d, std::optional<int> basamak, const QString& bos) {
     if (!d)
