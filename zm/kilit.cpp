@@ -66,7 +66,7 @@ bool bos_mu(const ordered_json& j) {
     case ordered_json::value_t::number_integer:
     case ordered_json::value_t::number_unsigned: return j.get<std::int64_t>() == 0;
     case ordered_json::value_t::number_float: return j.get<double>() == 0.0;
-    case ordered_json::value_t::string:
+    case ordered_json::value_t::string: return j.get_ref<const std::string&>().empty();
     case ordered_json::value_t::array:
     case ordered_json::value_t::object: return j.empty();
     default: return false;
@@ -104,7 +104,7 @@ QString simdi_iso() {
     const int fark = simdi.offsetFromUtc();
     const int dakika = std::abs(fark) / 60;
     return simdi.toString(u"yyyy-MM-ddTHH:mm:ss"_s)
-        + u"%1%2:%3"_s.arg(fark < 0 ? u'-' : u'+')
+        + u"%1%2:%3"_s.arg(QChar(fark < 0 ? u'-' : u'+'))
               .arg(dakika / 60, 2, 10, QLatin1Char('0'))
               .arg(dakika % 60, 2, 10, QLatin1Char('0'));
 }
