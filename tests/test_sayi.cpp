@@ -107,6 +107,7 @@ TEST(SayiCoz, MetinOlmayanDegerler) {
     EXPECT_EQ(sonuc([] { return coz(7); }), u"7"_s);
     EXPECT_EQ(sonuc([] { return coz(0); }), u"0"_s);
     EXPECT_EQ(sonuc([] { return coz(std::numeric_limits<long long>::min()); }), u"-9223372036854775808"_s);
+    EXPECT_EQ(sonuc([] { return coz(std::numeric_limits<unsigned long long>::max()); }), u"18446744073709551615"_s);
     EXPECT_EQ(sonuc([] { return coz(D("12.50")); }), u"12.50"_s);
     EXPECT_EQ(sonuc([] { return coz(0.1); }), u"0.1"_s);
     EXPECT_EQ(sonuc([] { return coz(1e16); }), u"1E+16"_s);
@@ -345,6 +346,8 @@ TEST(SayiYaz, FiyatMiktarVeDosya) {
         {"1E+3", u"1.000,00"_s, u"1.000"_s, u"1000"_s},
         {"1E-7", u"0,0000"_s, u"0,0000001"_s, u"0.0000001"_s},
         {"0.99995", u"1,0000"_s, u"0,99995"_s, u"0.99995"_s},
+        {"1.2E+10", u"12.000.000.000,00"_s, u"12.000.000.000"_s, u"12000000000"_s},
+        {"-0.0012300", u"-0,0012"_s, u"-0,00123"_s, u"-0.0012300"_s},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.deger);
@@ -394,4 +397,12 @@ TEST(SayiTemiz, TemizlemeAdimlari) {
 TEST(SayiSabitler, SifirVeKurus) {
     EXPECT_EQ(zm::sayi::SIFIR.bilimsel_metin(), "0");
     EXPECT_EQ(zm::sayi::KURUS.bilimsel_metin(), "0.01");
+}
+
+TEST(SayiYaz, EnBuyukUsteliSerbestBicimdeYazar) {
+    // Written out on the text, never as a million-digit integer.
+    const QString s = zm::sayi::miktar_yaz(D("1E+999999"));
+    EXPECT_EQ(s.size(), 1000000 + 333333);
+    EXPECT_TRUE(s.startsWith(u"1.000.000"_s));
+    EXPECT_THROW(zm::sayi::fiyat_yaz(D("1E+999999")), zm::AritmetikHatasi);
 }

@@ -14,6 +14,10 @@
 
 namespace zm::dosya {
 
+// The absolute form of a path: relative to the working folder, "." and ".." resolved, the
+// platform's separators, letter case kept. Reads nothing from the disk.
+QString mutlak_yol(const QString& yol);
+
 // 64 lower-case hexadecimal digits; the file is read in 1 MiB pieces.
 QString sha256(const QString& yol);
 
@@ -45,6 +49,10 @@ void atomik_yaz(const QString& yol, QByteArrayView bayt);
 // `iz` is not overwritten: DegistiHatasi(yol), and nothing is touched.
 Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri,
             const std::optional<Iz>& iz = std::nullopt, bool zorla = false);
+
+// One JSON value from strict UTF-8 bytes, white space around it allowed; a byte-order mark is not
+// JSON. Raises DegerHatasi with the bare reason.
+nlohmann::ordered_json json_coz(QByteArrayView bayt);
 
 // The document's value and the fingerprint of the bytes it was read from. A missing, unreadable,
 // non-UTF-8 or non-JSON file raises DegerHatasi "Dosya okunamadı (<ad>): <neden>".

@@ -410,15 +410,13 @@ Ondalik Ondalik::ondaliklari_sadelestir() const {
         on_ile_carp(c, us);
         return Ondalik(negatif_, std::move(c), 0);
     }
-    Tamsayi q, r;
-    while (us < 0) {
-        boost::multiprecision::divide_qr(c, Tamsayi(10), q, r);
-        if (!r.is_zero())
-            break;
-        c = std::move(q);
-        ++us;
-    }
-    return Ondalik(negatif_, std::move(c), us);
+    // Count the trailing zeros on the digits, then divide once.
+    const std::string rakamlar = katsayi_metni(c);
+    const auto sifirlar = static_cast<int64_t>(rakamlar.size() - 1 - rakamlar.find_last_not_of('0'));
+    const int64_t at = std::min<int64_t>(sifirlar, -static_cast<int64_t>(us));
+    if (at > 0)
+        c /= on_uzeri(at);
+    return Ondalik(negatif_, std::move(c), static_cast<int>(us + at));
 }
 
 std::string Ondalik::duz_metin() const {

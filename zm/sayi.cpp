@@ -33,30 +33,27 @@ char32_t kod_noktasi(const QString& s, qsizetype& i) {
     return c;
 }
 
+// Length of the run of digits from `i` up to the next point or the end; -1 when anything else stands in it.
+int rakam_dizisi(const QString& s, qsizetype& i) {
+    int n = 0;
+    for (; i < s.size() && s[i] != u'.'; ++i, ++n) {
+        if (rakam(kod_noktasi(s, i)) < 0)
+            return -1;
+    }
+    return n;
+}
+
 // "^[+-]?\d{1,3}(\.\d{3})+$": thousands grouped by points and nothing else.
 bool binlik_mi(const QString& s) {
     qsizetype i = 0;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
         ++i;
-    int ilk = 0;
-    for (; i < s.size() && s[i] != u'.'; ++i) {
-        if (rakam(kod_noktasi(s, i)) < 0)
-            return false;
-        ++ilk;
-    }
+    const int ilk = rakam_dizisi(s, i);
     if (ilk < 1 || ilk > 3 || i == s.size())
         return false;
     while (i < s.size()) {
-        if (s[i] != u'.')
-            return false;
-        ++i;
-        int grup = 0;
-        for (; i < s.size() && s[i] != u'.'; ++i) {
-            if (rakam(kod_noktasi(s, i)) < 0)
-                return false;
-            ++grup;
-        }
-        if (grup != 3)
+        ++i;  // the point
+        if (rakam_dizisi(s, i) != 3)
             return false;
     }
     return true;
@@ -97,6 +94,8 @@ std::optional<Ondalik> coz_dogruluk(bool deger) {
 }
 
 std::optional<Ondalik> coz_tam(long long deger) { return Ondalik(deger); }
+
+std::optional<Ondalik> coz_tam_isaretsiz(unsigned long long deger) { return Ondalik(false, deger, 0); }
 
 std::optional<Ondalik> coz_kesirli(double deger) {
     // Through the shortest text that gives the same float back: 0.1 is exactly 0.1.
@@ -173,7 +172,10 @@ std::optional<Ondalik> coz(const std::optional<QString>& metin, Kip kip) {
 
 std::optional<Ondalik> coz(const Ondalik& deger, Kip) { return deger; }
 
-Ondalik kurus(const Ondalik& d) { return d.niceleme(KURUS, Yuvarlama::yarim_yukari); }
+Ondalik kurus(const Ondalik& d) {
+    // Not KURUS itself: another file's static initialiser may round before KURUS is set up.
+    return d.niceleme(Ondalik(false, 1, -2), Yuvarlama::yarim_yukari);
+}
 
 QString yaz(const std::optional<Ondalik>& d, std::optional<int> basamak, const QString& bos) {
     if (!d)
@@ -186,7 +188,8 @@ QString yaz(const std::optional<Ondalik>& d, std::optional<int> basamak, const Q
 QString fiyat_yaz(const std::optional<Ondalik>& d) {
     if (!d)
         return {};
-    return yaz(d, std::clamp(d->ondaliklari_sadelestir().ondalik_basamak(), 2, 4));
+    const int basamak = d->us() >= 0 ? 0 : d->ondaliklari_sadelestir().ondalik_basamak();
+    return yaz(d, std::clamp(basamak, 2, 4));
 }
 
 QString miktar_yaz(const std::optional<Ondalik>& d) { return d ? _yaz_serbest(*d) : QString(); }
@@ -199,6 +202,15 @@ std::optional<QString> metin(const std::optional<Ondalik>& d) {
     return metin(*d);
 }
 
-QString _yaz_serbest(const Ondalik& d) { return turkce(d.ondaliklari_sadelestir().duz_metin()); }
+QString _yaz_serbest(const Ondalik& d) {
+    // On the text: a huge positive exponent is never multiplied out into a big integer.
+    std::string s = d.duz_metin();
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    return turkce(s);
+}
 
 }  // namespace zm::sayi

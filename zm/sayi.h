@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zm {
 
@@ -87,6 +88,7 @@ inline const Ondalik KURUS{false, 1, -2};
 namespace detay {
 std::optional<Ondalik> coz_dogruluk(bool deger);
 std::optional<Ondalik> coz_tam(long long deger);
+std::optional<Ondalik> coz_tam_isaretsiz(unsigned long long deger);
 std::optional<Ondalik> coz_kesirli(double deger);
 }  // namespace detay
 
@@ -98,7 +100,12 @@ template <std::same_as<bool> T>
 std::optional<Ondalik> coz(T deger, Kip = Kip::elle) { return detay::coz_dogruluk(deger); }
 template <std::integral T>
     requires(!std::same_as<T, bool>)
-std::optional<Ondalik> coz(T deger, Kip = Kip::elle) { return detay::coz_tam(static_cast<long long>(deger)); }
+std::optional<Ondalik> coz(T deger, Kip = Kip::elle) {
+    if constexpr (std::is_signed_v<T>)
+        return detay::coz_tam(static_cast<long long>(deger));
+    else
+        return detay::coz_tam_isaretsiz(static_cast<unsigned long long>(deger));
+}
 template <std::floating_point T>
 std::optional<Ondalik> coz(T deger, Kip = Kip::elle) { return detay::coz_kesirli(static_cast<double>(deger)); }
 

@@ -1,0 +1,273 @@
+#include "zm/dosya.h"
+#include "zm/sistem.h"
+
+#include "destek/dosya.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using nlohmann::ordered_json;
+using zm::test::dosya_oku;
+using zm::test::dosya_yaz;
+
+namespace {
+
+class Klasor : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString yol(const QString& ad) const { return tmp.filePath(ad); }
+    QStringList icindekiler() const {
+        return QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+void zaman_ayarla(const QString& yol, const QDateTime& zaman) {
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(zaman, QFileDevice::FileModificationTime));
+}
+
+// Fails one writing step the way a full disk or a refusing server does.
+class BozukIslemler : public zm::sistem::Islemler {
+public:
+    std::function<void(const QString& adim)> bozuk;
+    void yaz(int fd, QByteArrayView b, const QString& y) override { bozuk(u"yaz"_s), Islemler::yaz(fd, b, y); }
+    void diske_yaz(int fd, const QString& y) override { bozuk(u"diske_yaz"_s), Islemler::diske_yaz(fd, y); }
+    void kapat(int fd, const QString& y) override { bozuk(u"kapat"_s), Islemler::kapat(fd, y); }
+    void uzerine_tasi(const QString& k, const QString& h) override {
+        bozuk(u"uzerine_tasi"_s), Islemler::uzerine_tasi(k, h);
+    }
+};
+
+}  // namespace
+
+TEST_F(Klasor, JsonMetniGirintiBirVeTurkceHarflerOlduguGibi) {
+    struct Durum {
+        const char* ad;
+        ordered_json veri;
+        const char* beklenen;
+    } durumlar[] = {
+        {"iki üyeli nesne", ordered_json{{"ad", "Şığ İ"}, {"sayilar", {1, 2}}},
+         "{\n \"ad\": \"Şığ İ\",\n \"sayilar\": [\n  1,\n  2\n ]\n}\n"},
+        {"boş nesne", ordered_json::object(), "{}\n"},
+        {"boş dizi", ordered_json::array(), "[]\n"},
+        {"iç içe ve boş kaplar", ordered_json{{"a", {{"b", ordered_json::object()}, {"c", ordered_json::array()}}}},
+         "{\n \"a\": {\n  \"b\": {},\n  \"c\": []\n }\n}\n"},
+        {"kaçışlar ve değişmezler", ordered_json{{"s", "\"\\\n\t\x01/"}, {"d", true}, {"y", false}, {"n", nullptr}},
+         "{\n \"s\": \"\\\"\\\\\\n\\t\\u0001/\",\n \"d\": true,\n \"y\": false,\n \"n\": null\n}\n"},
+        {"anahtarlar ekleme sırasında", ordered_json{{"z", 1}, {"a", -2}}, "{\n \"z\": 1,\n \"a\": -2\n}\n"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        zm::dosya::json_yaz(yol(u"belge.json"_s), d.veri);
+        EXPECT_EQ(dosya_oku(yol(u"belge.json"_s)), QByteArray(d.beklenen));
+    }
+}
+
+TEST_F(Klasor, DegismisDosyaninUzerineYazilmaz) {
+    const QString hedef = yol(u"fiyat.katalog.json"_s);
+    const zm::dosya::Iz iz = zm::dosya::json_yaz(hedef, ordered_json{{"a", 1}});
+    dosya_yaz(hedef, "{\"baskasi\": 2}\n");
+    const QStringList once = icindekiler();
+
+    try {
+        zm::dosya::json_yaz(hedef, ordered_json{{"a", 3}}, iz);
+        FAIL() << "DegistiHatasi bekleniyordu";
+    } catch (const zm::DegistiHatasi& h) {
+        EXPECT_EQ(h.mesaj(), hedef);
+    }
+    EXPECT_EQ(dosya_oku(hedef), QByteArray("{\"baskasi\": 2}\n"));
+    EXPECT_EQ(icindekiler(), once);
+
+    const zm::dosya::Iz yeni = zm::dosya::json_yaz(hedef, ordered_json{{"a", 3}}, iz, true);
+    EXPECT_EQ(dosya_oku(hedef), QByteArray("{\n \"a\": 3\n}\n"));
+    EXPECT_EQ(yeni, zm::dosya::Iz(hedef));
+}
+
+TEST_F(Klasor, SilinmisYaDaYalnizcaDokunulmusDosyaYazilir) {
+    struct Durum {
+        const char* ad;
+        std::function<void(const QString&)> baskasi;
+    } durumlar[] = {
+        {"silinmiş", [](const QString& y) { QFile::remove(y); }},
+        {"dokunulmuş", [](const QString& y) { zaman_ayarla(y, QDateTime::currentDateTime().addSecs(-100)); }},
+        {"aynı baytlarla yeniden yazılmış", [](const QString& y) { dosya_yaz(y, dosya_oku(y)); }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString hedef = yol(u"maliyet.zembra.json"_s);
+        const zm::dosya::Iz iz = zm::dosya::json_yaz(hedef, ordered_json{{"a", 1}});
+        d.baskasi(hedef);
+        EXPECT_NO_THROW(zm::dosya::json_yaz(hedef, ordered_json{{"a", 2}}, iz));
+        EXPECT_EQ(dosya_oku(hedef), QByteArray("{\n \"a\": 2\n}\n"));
+    }
+}
+
+TEST_F(Klasor, EksikKlasorlerKurulurVeOkuGeriVerir) {
+    const QString hedef = yol(u"a/b ş/c/belge.json"_s);
+    const ordered_json veri{{"ad", "Çığ"}, {"n", {1, 2.5}}};
+    const zm::dosya::Iz yazilan = zm::dosya::json_yaz(hedef, veri);
+    const auto [okunan, iz] = zm::dosya::json_oku(hedef);
+    EXPECT_EQ(okunan, veri);
+    EXPECT_EQ(iz, yazilan);
+    EXPECT_EQ(iz.sha, zm::dosya::sha256(hedef));
+    EXPECT_EQ(iz.boy, QFileInfo(hedef).size());
+}
+
+TEST_F(Klasor, KlasorKurulamazsaHicbirSeyYazilmaz) {
+    dosya_yaz(yol(u"engel"_s), "dosya");
+    EXPECT_THROW(zm::dosya::json_yaz(yol(u"engel/belge.json"_s), ordered_json::object()), zm::DosyaHatasi);
+    EXPECT_EQ(icindekiler(), QStringList{u"engel"_s});
+}
+
+TEST_F(Klasor, YazilamayanDegerDosyayaDokunmaz) {
+    const QString hedef = yol(u"yeni/belge.json"_s);
+    EXPECT_THROW(zm::dosya::json_yaz(hedef, ordered_json{{"a", "\xFF"}}), zm::DegerHatasi);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(u"yeni"_s)));
+}
+
+TEST_F(Klasor, BasarisizYazmaEskiIcerigiVeKlasoruBirakir) {
+    const QString hedef = yol(u"fiyat.katalog.json"_s);
+    dosya_yaz(hedef, "eski");
+    struct Durum {
+        const char* adim;
+        bool isletim_hatasi;
+    } durumlar[] = {{"yaz", true}, {"diske_yaz", true}, {"kapat", true}, {"uzerine_tasi", true}, {"yaz", false}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.adim);
+        BozukIslemler bozuk;
+        bozuk.bozuk = [&](const QString& adim) {
+            if (adim != QLatin1StringView(d.adim)) return;
+            if (d.isletim_hatasi) throw zm::DosyaHatasi(hedef, u"diskte yer kalmadı"_s);
+            throw std::runtime_error("kesildi");
+        };
+        const zm::sistem::IslemlerYerine yerine(bozuk);
+        if (d.isletim_hatasi) {
+            try {
+                zm::dosya::json_yaz(hedef, ordered_json{{"a", 1}});
+                ADD_FAILURE() << "hata bekleniyordu";
+            } catch (const zm::DosyaHatasi& h) {
+                EXPECT_EQ(h.neden(), u"diskte yer kalmadı"_s);
+            }
+        } else {
+            EXPECT_THROW(zm::dosya::json_yaz(hedef, ordered_json{{"a", 1}}), std::runtime_error);
+        }
+        EXPECT_EQ(dosya_oku(hedef), QByteArray("eski"));
+        EXPECT_EQ(icindekiler(), QStringList{u"fiyat.katalog.json"_s});
+    }
+}
+
+TEST_F(Klasor, KaydedilenBelgeMeslektaslarcaOkunabilirKalir) {
+    // Same rights as any new file under the umask: the temporary file must not narrow them.
+    QFile ornek(yol(u"ornek"_s));
+    ASSERT_TRUE(ornek.open(QIODevice::WriteOnly));
+    ornek.close();
+    zm::dosya::json_yaz(yol(u"ortak.json"_s), ordered_json::object());
+    EXPECT_EQ(QFile::permissions(yol(u"ortak.json"_s)), QFile::permissions(yol(u"ornek"_s)));
+}
+
+TEST_F(Klasor, DegistiMiDurumaVeIcerigeBakar) {
+    const QString hedef = yol(u"belge.json"_s);
+    const QDateTime sabit = QDateTime::fromString(u"2024-03-05T14:07:09.000+03:00"_s, Qt::ISODate);
+    dosya_yaz(hedef, "aaaa");
+    zaman_ayarla(hedef, sabit);
+    const zm::dosya::Iz iz(hedef);
+
+    struct Durum {
+        const char* ad;
+        std::function<void()> degistir;
+        bool beklenen;
+    } durumlar[] = {
+        {"dokunulmamış", [] {}, false},
+        // Same size and nanosecond time: the file is not read, so even altered bytes go unseen.
+        {"aynı boy ve zamanla başka baytlar", [&] { dosya_yaz(hedef, "bbbb"), zaman_ayarla(hedef, sabit); }, false},
+        {"yalnızca zamanı değişmiş", [&] { dosya_yaz(hedef, "aaaa"), zaman_ayarla(hedef, sabit.addSecs(5)); }, false},
+        {"içeriği değişmiş", [&] { dosya_yaz(hedef, "aaab"); }, true},
+        {"boyu değişmiş", [&] { dosya_yaz(hedef, "aaaa\n"), zaman_ayarla(hedef, sabit); }, true},
+        {"silinmiş", [&] { QFile::remove(hedef); }, true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        dosya_yaz(hedef, "aaaa");
+        zaman_ayarla(hedef, sabit);
+        d.degistir();
+        EXPECT_EQ(iz.degisti_mi(hedef), d.beklenen);
+    }
+}
+
+TEST_F(Klasor, JsonOkuHatalariTurkceCumleyle) {
+    struct Durum {
+        const char* ad;
+        QByteArray icerik;  // empty name: no file at all
+        bool dosya_var;
+    } durumlar[] = {
+        {"boş dosya", "", true},
+        {"UTF-16", QByteArray("\xFF\xFE{\0}\0", 6), true},
+        {"yarıda kesilmiş", "{\"a\": [1, 2", true},
+        {"geçersiz UTF-8 dizgi", "{\"a\": \"\xC3\x28\"}", true},
+        {"JSON değil", "a=1", true},
+        {"dosya yok", "", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString hedef = yol(u"bozuk.json"_s);
+        QFile::remove(hedef);
+        if (d.dosya_var) dosya_yaz(hedef, d.icerik);
+        try {
+            zm::dosya::json_oku(hedef);
+            ADD_FAILURE() << "hata bekleniyordu";
+        } catch (const zm::DegerHatasi& h) {
+            EXPECT_TRUE(h.mesaj().startsWith(u"Dosya okunamadı (bozuk.json): "_s)) << h.what();
+            EXPECT_GT(h.mesaj().size(), QStringView(u"Dosya okunamadı (bozuk.json): ").size()) << h.what();
+        }
+    }
+    EXPECT_THROW(zm::dosya::json_oku(tmp.path()), zm::DegerHatasi);
+}
+
+TEST_F(Klasor, JsonOkuBomuVeHerTurDegeriKabulEder) {
+    struct Durum {
+        const char* ad;
+        QByteArray icerik;
+        ordered_json beklenen;
+    } durumlar[] = {
+        {"BOM ile", "\xEF\xBB\xBF{\"ş\": 1}", ordered_json{{"ş", 1}}},
+        {"dizi", " [1, 2.0, 1e2]\n", ordered_json{1, 2.0, 100.0}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        dosya_yaz(yol(u"b.json"_s), d.icerik);
+        const auto [deger, iz] = zm::dosya::json_oku(yol(u"b.json"_s));
+        EXPECT_EQ(deger, d.beklenen);
+        EXPECT_EQ(iz, zm::dosya::Iz(yol(u"b.json"_s)));
+    }
+    const auto [sayilar, iz] = zm::dosya::json_oku(yol(u"b.json"_s));
+    EXPECT_TRUE(sayilar[0].is_number_integer());
+    EXPECT_TRUE(sayilar[1].is_number_float());
+}
+
+TEST_F(Klasor, Sha256ParcaSinirlarindaTumIcerik) {
+    const qsizetype mib = 1 << 20;
+    for (const qsizetype boy : {qsizetype(0), mib - 1, mib, mib + 1}) {
+        SCOPED_TRACE(boy);
+        QByteArray icerik(boy, Qt::Uninitialized);
+        for (qsizetype i = 0; i < boy; ++i) icerik[i] = static_cast<char>(i * 7 % 251);
+        dosya_yaz(yol(u"veri"_s), icerik);
+        EXPECT_EQ(zm::dosya::sha256(yol(u"veri"_s)),
+                  QString::fromLatin1(QCryptographicHash::hash(icerik, QCryptographicHash::Sha256).toHex()));
+    }
+    EXPECT_THROW(zm::dosya::sha256(yol(u"yok"_s)), zm::DosyaYokHatasi);
+    EXPECT_THROW(zm::dosya::Iz(yol(u"yok"_s)), zm::DosyaYokHatasi);
+}
+
+TEST(MutlakYol, GoreliVeNoktaliYollarCozulur) {
+    const QString cwd = QDir::currentPath();
+    EXPECT_EQ(zm::dosya::mutlak_yol(u"a/./b/../Ç.json"_s), QDir::toNativeSeparators(cwd + u"/a/Ç.json"_s));
+    EXPECT_EQ(zm::dosya::mutlak_yol(u"/x/y/../z"_s), QDir::toNativeSeparators(u"/x/z"_s));
+}
