@@ -1,7 +1,11 @@
 #include "zm/liste.h"
 
+#include "zm/liste_csv.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace zm::liste {
 
@@ -41,6 +45,15 @@ const Kalem* ParcaListesi::kalem(const QString& anahtar) const {
     const auto& harita = dizin_.harita(kalemler);
     const auto bulunan = harita.constFind(anahtar);
     return bulunan == harita.cend() ? nullptr : &kalemler[*bulunan];
+}
+
+ParcaListesi ac(const QString& yol) {
+    const QString kucuk = yol.toLower();
+    if (kucuk.endsWith(u".json"_s))
+        return ezl_ac(yol);
+    if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s))
+        return csv_ac(yol);
+    throw AcmaHatasi({u"Bu dosya türü açılmıyor: "_s + dosya_adi(yol) + u" (ezl-1 .ezl.json ya da .csv)"_s});
 }
 
 }  // namespace zm::liste

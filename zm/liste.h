@@ -16,6 +16,10 @@
 #include <optional>
 #include <tsl/ordered_map.h>
 
+namespace zm {
+class EzlDogrulayici;
+}
+
 namespace zm::liste {
 
 // One assembly edge into an item: the parent's key, how many of the item one parent holds, and
@@ -99,7 +103,10 @@ QString dosya_adi(const QString& yol);
 // Opens a parts list by its lower-cased name: ".json" as ezl-1, ".csv"/".txt" as CSV (a cutting
 // list is recognised by its header). Raises AcmaHatasi; the readers' errors pass unchanged.
 ParcaListesi ac(const QString& yol);
+// An ezl-1 list checked by the loaded validator (or the one given); every error it reports
+// refuses the file. Quantities are multiplied down the assembly tree.
 ParcaListesi ezl_ac(const QString& yol);
+ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici);
 
 // The rows of a CSV file and the delimiter it was split with. Decoded as UTF-8 (one BOM dropped),
 // else as code page 1254 (CozumlemeHatasi for its undefined bytes); file errors pass unchanged.

@@ -1,6 +1,12 @@
 #include "zm/liste_csv.h"
 
+#include "zm/dosya.h"
+#include "zm/liste_kesim.h"
+#include "zm/metin.h"
+#include "zm/sayi.h"
+
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <array>
 
@@ -165,7 +171,119 @@ QList<QStringList> bol(QStringView metin, QChar ayrac) {
     return satirlar;
 }
 
+const QHash<QString, QString>& baslik_tablosu() {
+    static const QHash<QString, QString> tablo = [] {
+        QHash<QString, QString> katli;
+        for (const auto& [baslik, alan] : BASLIKLAR)
+            katli.insert(metin::katla(baslik), alan);
+        return katli;
+    }();
+    return tablo;
+}
+
+// Indentation of nested names: blanks and "└" in any mix.
+QString tanimi_temizle(const QString& tanim) {
+    qsizetype bas = 0;
+    while (bas < tanim.size() && (tanim[bas] == u' ' || tanim[bas] == u'└'))
+        ++bas;
+    return tanim.mid(bas).trimmed();
+}
+
+struct VeriSatiri {
+    QHash<QString, QString> hucre;
+    QString no;
+    int sira;  // 1-based among all rows of the file
+};
+
+const QString MIKTAR_YOK = u": miktar sütunu yok (\"Adet\" ya da \"Miktar\")."_s;
+
 }  // namespace
+
+const std::vector<std::pair<QString, QString>> BASLIKLAR = {
+    {u"no"_s, u"no"_s},
+    {u"sıra"_s, u"no"_s},
+    {u"poz"_s, u"no"_s},
+    {u"pozno"_s, u"no"_s},
+    {u"kod/siparişkodu"_s, u"kod"_s},
+    {u"kod"_s, u"kod"_s},
+    {u"parçakodu"_s, u"kod"_s},
+    {u"stokkodu"_s, u"kod"_s},
+    {u"referanskodu"_s, u"kod"_s},
+    {u"siparişno"_s, u"siparis_no"_s},
+    {u"siparişkodu"_s, u"siparis_no"_s},
+    {u"siparişnumarası"_s, u"siparis_no"_s},
+    {u"üretici"_s, u"uretici"_s},
+    {u"marka"_s, u"uretici"_s},
+    {u"ad"_s, u"tanim"_s},
+    {u"tanım"_s, u"tanim"_s},
+    {u"açıklama"_s, u"tanim"_s},
+    {u"parçaadı"_s, u"tanim"_s},
+    {u"malzeme"_s, u"malzeme"_s},
+    {u"adet"_s, u"miktar"_s},
+    {u"miktar"_s, u"miktar"_s},
+    {u"birim"_s, u"birim"_s},
+    {u"revizyon"_s, u"revizyon"_s},
+    {u"rev"_s, u"revizyon"_s},
+};
+
+BaslikSonucu baslik_bul(const QList<QStringList>& satirlar, const QHash<QString, QString>& alanlar) {
+    const QHash<QString, QString>& tablo = alanlar.isEmpty() ? baslik_tablosu() : alanlar;
+    BaslikSonucu en_iyi;
+    const qsizetype son = std::min<qsizetype>(ARAMA_SATIRI, satirlar.size());
+    for (qsizetype i = 0; i < son; ++i) {
+        BaslikSonucu aday{static_cast<int>(i), {}, {}};
+        aday.sutun = satir_sutunlari(satirlar[i], tablo, &aday.taninmayan);
+        if (aday.sutun.size() >= 2 && aday.sutun.size() > en_iyi.sutun.size())
+            en_iyi = std::move(aday);
+    }
+    return en_iyi;
+}
+
+SutunHaritasi satir_sutunlari(const QStringList& satir, const QHash<QString, QString>& tablo, QStringList* taninmayan) {
+    SutunHaritasi sutun;
+    for (qsizetype j = 0; j < satir.size(); ++j) {
+        const auto alan = tablo.constFind(metin::katla(satir[j]));
+        if (alan != tablo.cend() && !sutun.contains(*alan))
+            sutun.insert({*alan, static_cast<int>(j)});
+        else if (const QString kirpik = satir[j].trimmed(); taninmayan && !kirpik.isEmpty())
+            taninmayan->append(kirpik);
+    }
+    return sutun;
+}
+
+bool _no_gecerli(const QString& no) {
+    for (const QStringView grup : QStringView(no).split(u'.')) {
+        if (grup.isEmpty())
+            return false;
+        for (const QChar c : grup)
+            if (!c.isDigit())
+                return false;
+    }
+    return true;
+}
+
+QString HucreOkuyucu::operator()(const QStringList& satir, const QString& alan) const {
+    const auto sutun = sutun_.find(alan);
+    if (sutun == sutun_.end() || sutun->second >= satir.size())
+        return {};
+    return satir[sutun->second].trimmed();
+}
+
+bool bos_satir_mi(const QStringList& satir) {
+    return std::all_of(satir.cbegin(), satir.cend(), [](const QString& h) { return h.trimmed().isEmpty(); });
+}
+
+QString dolu_olanlari_birlestir(const QString& ayrac, const QStringList& parcalar) {
+    QStringList dolu;
+    for (const QString& p : parcalar)
+        if (!p.isEmpty())
+            dolu.append(p);
+    return dolu.join(ayrac);
+}
+
+QString satir_mesaji(int no, const QString& neden) {
+    return QString::number(no) + u". satır: "_s + neden;
+}
 
 QString cp1254_coz(const QByteArray& baytlar, const QString& ad) {
     QString metin(baytlar.size(), Qt::Uninitialized);
@@ -189,6 +307,135 @@ CsvOkuma csv_oku(const QString& yol) {
         metin = cp1254_coz(baytlar, dosya_adi(yol));
     const QChar ayrac = ayrac_sec(*metin);
     return {bol(*metin, ayrac), ayrac};
+}
+
+ParcaListesi csv_ac(const QString& yol) {
+    const QList<QStringList> satirlar = csv_oku(yol).satirlar;
+    if (auto kesim = kesim_basligi(satirlar); kesim.satir)
+        return kesim_ac(yol, satirlar, *kesim.satir, kesim.sutun);
+
+    const QString ad = dosya_adi(yol);
+    BaslikSonucu baslik = baslik_bul(satirlar);
+    if (!baslik.satir)
+        throw AcmaHatasi({ad + u": başlık satırı bulunamadı. Tanınan başlıklar: Kod / sipariş kodu, Kod, "
+                               u"Sipariş no, Üretici, Ad, Tanım, Malzeme, Adet, Miktar, Birim."_s});
+    SutunHaritasi& sutun = baslik.sutun;
+    if (!sutun.contains(u"miktar"_s))
+        throw AcmaHatasi({ad + MIKTAR_YOK});
+    // Lists that name the item under "Malzeme" alone.
+    if (!sutun.contains(u"tanim"_s) && sutun.contains(u"malzeme"_s)) {
+        sutun[u"tanim"_s] = sutun.at(u"malzeme"_s);
+        sutun.erase(u"malzeme"_s);
+    }
+    if (!sutun.contains(u"kod"_s) && !sutun.contains(u"tanim"_s) && !sutun.contains(u"siparis_no"_s))
+        throw AcmaHatasi({ad + u": kalemi tanıtan sütun yok (kod, sipariş no ya da ad)."_s});
+
+    const HucreOkuyucu al(sutun);
+    QList<VeriSatiri> veri;
+    for (qsizetype i = *baslik.satir + 1; i < satirlar.size(); ++i) {
+        const QStringList& r = satirlar[i];
+        if (bos_satir_mi(r))
+            continue;
+        VeriSatiri s{{}, {}, static_cast<int>(i + 1)};
+        for (const auto& alan : sutun)
+            s.hucre.insert(alan.first, al(r, alan.first));
+        s.hucre[u"tanim"_s] = tanimi_temizle(s.hucre.value(u"tanim"_s));
+        s.no = s.hucre.value(u"no"_s);
+        veri.append(std::move(s));
+    }
+
+    // Nested numbering ("2.1" is the parent of "2.1.3"): quantities count per one parent.
+    QSet<QString> numaralar;
+    for (const VeriSatiri& s : veri)
+        if (!s.no.isEmpty())
+            numaralar.insert(s.no);
+    const bool ic_ice = std::any_of(numaralar.cbegin(), numaralar.cend(), [](const QString& n) { return n.contains(u'.'); }) &&
+                        std::all_of(numaralar.cbegin(), numaralar.cend(), _no_gecerli);
+    QSet<QString> ust_numaralar;
+    if (ic_ice)
+        for (const QString& n : numaralar)
+            if (const qsizetype nokta = n.lastIndexOf(u'.'); nokta >= 0)
+                ust_numaralar.insert(n.left(nokta));
+
+    ParcaListesi liste;
+    liste.yol = yol;
+    liste.bicim = u"csv"_s;
+    QHash<QString, qsizetype> birikim;
+    QHash<QString, Ondalik> toplamlar;
+    for (const VeriSatiri& s : veri) {
+        const QString miktar_hucresi = s.hucre.value(u"miktar"_s);
+        QString hata;
+        Ondalik miktar;
+        try {
+            const std::optional<Ondalik> okunan = sayi::coz(miktar_hucresi, sayi::Kip::dosya);
+            if (!okunan || *okunan < sayi::SIFIR)
+                hata = u"miktar boş ya da eksi: \""_s + miktar_hucresi + u'"';
+            else
+                miktar = *okunan;
+        } catch (const SayiHatasi& h) {
+            hata = h.mesaj();
+        }
+        if (!hata.isEmpty())
+            hata = satir_mesaji(s.sira, hata);
+
+        Ondalik carpan(1);
+        if (ic_ice && s.no.contains(u'.'))
+            carpan = toplamlar.value(s.no.left(s.no.lastIndexOf(u'.')), Ondalik(1));
+        const Ondalik toplam = miktar * carpan;
+        if (ic_ice && !s.no.isEmpty())
+            toplamlar.insert(s.no, toplam);
+
+        const QString kod = s.hucre.value(u"kod"_s);
+        const QString uretici = s.hucre.value(u"uretici"_s);
+        const QString siparis_no = s.hucre.value(u"siparis_no"_s);
+        const QString malzeme = s.hucre.value(u"malzeme"_s);
+        const QString tanim = s.hucre.value(u"tanim"_s).isEmpty() ? malzeme : s.hucre.value(u"tanim"_s);
+        QString anahtar;
+        if (!kod.isEmpty())
+            anahtar = kod;
+        else if (!uretici.isEmpty() && !siparis_no.isEmpty())
+            anahtar = uretici + u'|' + siparis_no;
+        else if (!siparis_no.isEmpty())
+            anahtar = siparis_no;
+        else if (!tanim.isEmpty())
+            anahtar = u"tanım:"_s + tanim;
+        else {
+            liste.uyarilar.append(satir_mesaji(s.sira, u"kalemi tanıtan değer yok (kod, sipariş no, ad); atlandı."_s));
+            continue;
+        }
+
+        const bool yaprak = !ust_numaralar.contains(s.no);
+        auto bulunan = birikim.constFind(anahtar);
+        if (bulunan == birikim.cend()) {
+            const QString birim = s.hucre.value(u"birim"_s);
+            bulunan = birikim.insert(anahtar, liste.kalemler.size());
+            liste.kalemler.append(Kalem{.anahtar = anahtar,
+                                        .tip = {},
+                                        .tanim = tanim,
+                                        .birim = birim.isEmpty() ? u"adet"_s : birim,
+                                        .kod = kod,
+                                        .uretici = uretici,
+                                        .siparis_no = siparis_no,
+                                        .malzeme = malzeme,
+                                        .revizyon = s.hucre.value(u"revizyon"_s),
+                                        .yaprak = yaprak});
+        }
+        Kalem& kalem = liste.kalemler[*bulunan];
+        kalem.yaprak = kalem.yaprak && yaprak;
+        if (!hata.isEmpty()) {
+            kalem.hata = dolu_olanlari_birlestir(u"; "_s, {kalem.hata, hata});
+            liste.uyarilar.append(hata);
+        }
+        kalem.miktar += toplam;
+    }
+    if (liste.kalemler.isEmpty())
+        throw AcmaHatasi({ad + u": başlıktan sonra kalem satırı yok."_s});
+
+    liste.sha = dosya::sha256(yol);
+    liste.ust.insert({u"belge"_s, ad});
+    liste.taninmayan = std::move(baslik.taninmayan);
+    liste.dizini_kur();
+    return liste;
 }
 
 }  // namespace zm::liste
