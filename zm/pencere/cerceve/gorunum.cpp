@@ -1,0 +1,56 @@
+#include "zm/pencere/cerceve/gorunum.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+
+namespace zm::pencere {
+
+QTableView* _tablo_gorunumu(Tablo* model) {
+    auto* gorunum = new QTableView;
+    gorunum->setModel(model);
+    gorunum->setSortingEnabled(true);
+    gorunum->setAlternatingRowColors(true);
+    gorunum->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gorunum->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* dikey = gorunum->verticalHeader();
+    dikey->setSectionResizeMode(QHeaderView::Fixed);
+    dikey->setDefaultSectionSize(22);
+    dikey->setVisible(false);
+    // With sorting on, this reaches the model as a sort on column -1: no column, fill order kept.
+    gorunum->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    return gorunum;
+}
+
+void _genislik_ayarla(QTableView* gorunum, const Tablo* model) {
+    const QList<int> genislik = model->genislikler(gorunum->fontMetrics());
+    for (int i = 0; i < genislik.size(); ++i) gorunum->setColumnWidth(i, genislik.at(i));
+}
+
+QLineEdit* _sayi_kutusu(const QString& yer_tutucu) {
+    auto* kutu = new QLineEdit;
+    kutu->setPlaceholderText(yer_tutucu);
+    kutu->setAlignment(Qt::AlignRight);
+    return kutu;
+}
+
+SecimTemsilcisi::SecimTemsilcisi(QStringList secenekler, QObject* ust)
+    : QStyledItemDelegate(ust), secenekler_(std::move(secenekler)) {}
+
+QWidget* SecimTemsilcisi::createEditor(QWidget* ust, const QStyleOptionViewItem&, const QModelIndex&) const {
+    auto* kutu = new QComboBox(ust);
+    kutu->addItems(secenekler_);
+    return kutu;
+}
+
+void SecimTemsilcisi::setEditorData(QWidget* kutu, const QModelIndex& indeks) const {
+    auto* secim = qobject_cast<QComboBox*>(kutu);
+    if (!secim) return;
+    const int yer = secim->findText(indeks.data(Qt::DisplayRole).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    secim->setCurrentIndex(yer < 0 ? 0 : yer);
+}
+
+void SecimTemsilcisi::setModelData(QWidget* kutu, QAbstractItemModel* model, const QModelIndex& indeks) const {
+    if (auto* secim = qobject_cast<QComboBox*>(kutu)) model->setData(indeks, secim->currentText(), Qt::EditRole);
+}
+
+}  // namespace zm::pencere

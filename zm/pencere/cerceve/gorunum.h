@@ -1,0 +1,34 @@
+#pragma once
+// Shared view helpers: the read-only sortable table view, its column widths, the number entry box
+// and the delegate that lets a cell change only by choosing one of fixed texts.
+
+#include "zm/pencere/cerceve/tablo.h"
+
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace zm::pencere {
+
+// A new parentless view over `model`: sortable by header click, whole-row selection, no editing,
+// fixed 22-pixel rows, no row numbers and no sort arrow, so rows stay in fill order at first.
+QTableView* _tablo_gorunumu(Tablo* model);
+void _genislik_ayarla(QTableView* gorunum, const Tablo* model);
+QLineEdit* _sayi_kutusu(const QString& yer_tutucu = {});
+
+class SecimTemsilcisi : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit SecimTemsilcisi(QStringList secenekler, QObject* ust = nullptr);
+
+    QWidget* createEditor(QWidget* ust, const QStyleOptionViewItem& _secenek, const QModelIndex& _indeks) const override;
+    void setEditorData(QWidget* kutu, const QModelIndex& indeks) const override;
+    void setModelData(QWidget* kutu, QAbstractItemModel* model, const QModelIndex& indeks) const override;
+
+    const QStringList& secenekler() const { return secenekler_; }
+
+private:
+    QStringList secenekler_;
+};
+
+}  // namespace zm::pencere

@@ -1,0 +1,20 @@
+#pragma once
+// Display texts shared by pages and dialogs.
+
+#include "zm/katalog.h"
+
+#include <QString>
+#include <optional>
+
+namespace zm::pencere {
+
+// Safe for rich-text labels: "&", "<" and ">" as entities; quotes and line breaks unchanged.
+QString _html(const QString& metin);
+// A stored ISO date "YYYY-MM-DD" day first ("01.11.2026"); anything else unchanged.
+QString tarih_yaz(const std::optional<QString>& iso);
+// The display text of field `a` (a name of GORUNEN) of a catalogue record.
+QString _kayit_metni(const katalog::Kayit& k, const QString& a);
+// The displayed fields in which `yeni` differs from `eski`: "Alış fiyatı: 12,5 → 13; Para: TRY → EUR".
+QString _farklar(const katalog::Kayit& eski, const katalog::Kayit& yeni);
+
+}  // namespace zm::pencere
