@@ -10,11 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace zm::metin {
-void PrintTo(const Obek& o, std::ostream* os) {
-    *os << '(' << int(o.tur) << ", " << (o.tur == 1 ? o.rakamlar : std::to_string(o.kod)) << ')';
-}
-}  // namespace zm::metin
 
 using zm::metin::arama;
 using zm::metin::katla;
@@ -122,8 +117,18 @@ TEST(Metin, TrAnahtarKarsilastirma) {
         // Decomposed ç is c followed by an outside character, so it sorts before cb.
         {u"c\u0327"_s, u"cb"_s},
         {u"çam"_s, u"dal"_s},
-        // Characters beyond the basic plane are one token each, by their code point.
+        // Outside characters by their code point, also beyond the basic plane.
+        {u"a-"_s, u"a\u00e2"_s},
+        {u"a\u00e2"_s, u"a\u20ac"_s},
+        {u"a\u20ac"_s, u"a\U0001F600"_s},
+        {u"a\U0001F600"_s, u"a0"_s},
         {u"a\U0001F600"_s, u"aa"_s},
+        // Numbers longer than any machine word.
+        {u"x"_s + QString(94, u'9'), u"x1"_s + QString(94, u'0')},
+        {u"x1"_s + QString(94, u'0'), u"x1"_s + QString(199, u'0')},
+        {u"x1"_s + QString(199, u'0') + u"a"_s, u"x1"_s + QString(198, u'0') + u"1"_s},
+        {u"x12345"_s, u"x12346"_s},
+        {u"x12345 a"_s, u"x12345a"_s},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE((d.once + u" < "_s + d.sonra).toStdString());
@@ -134,42 +139,30 @@ TEST(Metin, TrAnahtarKarsilastirma) {
     EXPECT_EQ(tr_anahtar(u"K2"_s), tr_anahtar(u"K02"_s));
     EXPECT_EQ(tr_anahtar(u"x0"_s), tr_anahtar(u"x000"_s));
     EXPECT_EQ(tr_anahtar(u"x\u0663"_s), tr_anahtar(u"x3"_s));
+    EXPECT_EQ(tr_anahtar(u"x"_s + QString(150, u'0') + u"7"_s), tr_anahtar(u"X7"_s));
+    const QString uzun = u"Paslanmaz çelik sac levha 1500x3000x2 mm AISI 304 2B yüzey"_s;
+    EXPECT_EQ(tr_anahtar(uzun), tr_anahtar(QString(uzun).replace(u"x2 mm"_s, u"x002 MM"_s)));
+    EXPECT_LT(tr_anahtar(uzun), tr_anahtar(uzun + u"."_s));
     EXPECT_LT(tr_anahtar(u"x0"_s), tr_anahtar(u"x1"_s));
-}
-
-TEST(Metin, TrAnahtarObekleri) {
-    using zm::metin::Obek;
-    const zm::metin::SiraAnahtari beklenen = {
-        Obek{2, 23, {}},      // k
-        Obek{1, 0, "120"},    // 0120
-        Obek{0, U'-', {}},
-        Obek{2, 20, {}},      // I → ı
-        Obek{2, 21, {}},      // İ → i
-        Obek{2, 40, {}},      // z
-        Obek{0, U'q', {}},    // outside the alphabet
-        Obek{1, 0, {}},       // 00 → zero
-    };
-    EXPECT_EQ(tr_anahtar(u"K0120-IİZq00"_s), beklenen);
+    EXPECT_LT(tr_anahtar(u""_s), tr_anahtar(u"\u0000"_s));
 }
 
 // Many threads sort through one cache larger than its capacity; every key must stay right.
 TEST(Metin, TrAnahtarIsParcaciklariArasinda) {
     std::vector<QString> metinler;
-    for (int i = 0; i < 70000; ++i) metinler.push_back(u"Parça %1 İç"_s.arg(i % 90000 + 1));
-    const auto ilk = tr_anahtar(metinler.front());
+    for (int i = 0; i < 70000; ++i) metinler.push_back(u"Parça %1 İç"_s.arg(i + 1));
     std::vector<std::thread> isciler;
     std::atomic<int> yanlis = 0;
     for (int t = 0; t < 4; ++t) {
         isciler.emplace_back([&, t] {
-            for (std::size_t i = static_cast<std::size_t>(t); i < metinler.size(); i += 3) {
-                const auto a = tr_anahtar(metinler[i]);
-                if (a.size() != 10 || a[6].rakamlar != std::to_string(i % 90000 + 1)) ++yanlis;
+            for (std::size_t i = static_cast<std::size_t>(t); i + 1 < metinler.size(); i += 3) {
+                if (!(tr_anahtar(metinler[i]) < tr_anahtar(metinler[i + 1]))) ++yanlis;
+                if (tr_anahtar(metinler[i]) != tr_anahtar(u"parça %1 iç"_s.arg(i + 1))) ++yanlis;
             }
         });
     }
     for (auto& i : isciler) i.join();
     EXPECT_EQ(yanlis, 0);
-    EXPECT_EQ(tr_anahtar(metinler.front()), ilk);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <unicode/ustring.h>
 
 #include <array>
+#include <boost/container/small_vector.hpp>
+#include <string>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -77,78 +79,126 @@ int sira(char32_t c) {
     return c < SINIR ? tablo[c] : -1;
 }
 
-SiraAnahtari anahtar_hesapla(const QString& metin) {
-    const QString k = kucuk(metin);
-    SiraAnahtari anahtar;
-    anahtar.reserve(static_cast<std::size_t>(k.size()));
-    const auto* p = reinterpret_cast<const UChar*>(k.utf16());
-    const int32_t n = static_cast<int32_t>(k.size());
-    int32_t i = 0;
-    while (i < n) {
-        UChar32 c;
-        U16_NEXT(p, i, n, c);
-        if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER) {
-            Obek obek;
-            obek.tur = 1;
-            for (;;) {
-                const int rakam = u_charDigitValue(c);
-                if (rakam != 0 || !obek.rakamlar.empty()) obek.rakamlar.push_back(static_cast<char>('0' + rakam));
-                if (i >= n) break;
-                int32_t sonraki = i;
-                UChar32 d;
-                U16_NEXT(p, sonraki, n, d);
-                if (u_charType(d) != U_DECIMAL_DIGIT_NUMBER) break;
-                c = d;
-                i = sonraki;
-            }
-            anahtar.push_back(std::move(obek));
-            continue;
-        }
-        const int s = sira(static_cast<char32_t>(c));
-        Obek obek;
-        if (s >= 0) {
-            obek.tur = 2;
-            obek.kod = static_cast<char32_t>(s);
-        } else {
-            obek.kod = static_cast<char32_t>(c);
-        }
-        anahtar.push_back(std::move(obek));
-    }
-    return anahtar;
+bool rakam_mi(UChar32 c) {
+    if (c < 0x80) return c >= '0' && c <= '9';
+    return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
 }
+
+}  // namespace
+
+// Writes the elements of a key as bytes whose byte order is the element order. Each element's
+// first byte tells its kind (0x01–0x03 other characters, 0x20–0x7F numbers, 0x80 and above
+// letters) and its length, so no element is the beginning of another.
+class AnahtarYazici {
+public:
+    static SiraAnahtari yaz(const QString& metin) {
+        const QString k = kucuk(metin);
+        Baytlar b;
+        const auto* p = reinterpret_cast<const UChar*>(k.utf16());
+        const int32_t n = static_cast<int32_t>(k.size());
+        int32_t i = 0;
+        while (i < n) {
+            const int32_t bas = i;
+            UChar32 c;
+            U16_NEXT(p, i, n, c);
+            if (rakam_mi(c)) {
+                i = bas;
+                sayi(b, p, i, n);
+            } else if (const int s = sira(static_cast<char32_t>(c)); s >= 0) {
+                b.push_back(static_cast<std::uint8_t>(0x80 + s));
+            } else {
+                diger(b, static_cast<std::uint32_t>(c));
+            }
+        }
+        return SiraAnahtari(b.data(), static_cast<std::uint32_t>(b.size()));
+    }
+
+private:
+    using Baytlar = boost::container::small_vector<std::uint8_t, 128>;
+
+    static void diger(Baytlar& b, std::uint32_t c) {
+        if (c < 0x80) {
+            b.insert(b.end(), {0x01, static_cast<std::uint8_t>(c)});
+        } else if (c < 0x10000) {
+            b.insert(b.end(), {0x02, static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
+        } else {
+            b.insert(b.end(), {0x03, static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                               static_cast<std::uint8_t>(c)});
+        }
+    }
+
+    // A run of digits from `i`: its digit count without leading zeros (one byte up to 94 digits,
+    // else 0x7F and four bytes), then the digits two to a byte.
+    static void sayi(Baytlar& b, const UChar* p, int32_t& i, int32_t n) {
+        std::string rakamlar;
+        while (i < n) {
+            int32_t sonraki = i;
+            UChar32 c;
+            U16_NEXT(p, sonraki, n, c);
+            if (!rakam_mi(c)) break;
+            const int rakam = c < 0x80 ? c - '0' : u_charDigitValue(c);
+            if (rakam != 0 || !rakamlar.empty()) rakamlar.push_back(static_cast<char>(rakam));
+            i = sonraki;
+        }
+        const std::size_t adet = rakamlar.size();
+        if (adet <= 94) {
+            b.push_back(static_cast<std::uint8_t>(0x20 + adet));
+        } else {
+            const auto a = static_cast<std::uint32_t>(adet);
+            b.insert(b.end(), {0x7F, static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16),
+                               static_cast<std::uint8_t>(a >> 8), static_cast<std::uint8_t>(a)});
+        }
+        for (std::size_t j = 0; j < adet; j += 2) {
+            const int cift = j + 1 < adet ? rakamlar[j] * 10 + rakamlar[j + 1] : rakamlar[j];
+            b.push_back(static_cast<std::uint8_t>(cift));
+        }
+    }
+};
+
+namespace {
 
 // Least-recently-used memo of sort keys, shared by every thread.
 class AnahtarBellegi {
 public:
     static constexpr std::size_t KAPASITE = 65536;
 
-    std::optional<SiraAnahtari> bul(const QString& metin) {
-        std::lock_guard kilit(kilit_);
-        const auto it = dizin_.find(metin);
-        if (it == dizin_.end()) return std::nullopt;
-        sira_.splice(sira_.begin(), sira_, it->second);
-        return it->second->second;
-    }
+    AnahtarBellegi() { dizin_.reserve(KAPASITE + 1); }
 
-    void ekle(const QString& metin, const SiraAnahtari& anahtar) {
+    // Computed under the lock: one lookup per text, and a key is computed once.
+    SiraAnahtari anahtar(const QString& metin) {
         std::lock_guard kilit(kilit_);
-        if (const auto it = dizin_.find(metin); it != dizin_.end()) {
+        const auto [it, yeni] = dizin_.try_emplace(metin);
+        if (!yeni) {
             sira_.splice(sira_.begin(), sira_, it->second);
-            return;
+            return it->second->anahtar;
         }
-        sira_.emplace_front(metin, anahtar);
-        dizin_.emplace(metin, sira_.begin());
+        try {
+            sira_.push_front({metin, AnahtarYazici::yaz(metin)});
+        } catch (...) {
+            dizin_.erase(it);
+            throw;
+        }
+        it->second = sira_.begin();
         if (dizin_.size() > KAPASITE) {
-            dizin_.erase(sira_.back().first);
+            dizin_.erase(sira_.back().metin);
             sira_.pop_back();
         }
+        return sira_.front().anahtar;
     }
 
 private:
-    using Kayit = std::pair<QString, SiraAnahtari>;
+    struct Kayit {
+        QString metin;
+        SiraAnahtari anahtar;
+    };
+    // Not noexcept, so that the table keeps each text's hash beside it.
+    struct Ozet {
+        std::size_t operator()(const QString& s) const { return qHash(s); }
+    };
+
     std::mutex kilit_;
     std::list<Kayit> sira_;  // most recently used first
-    std::unordered_map<QString, std::list<Kayit>::iterator> dizin_;
+    std::unordered_map<QString, std::list<Kayit>::iterator, Ozet> dizin_;
 };
 
 AnahtarBellegi& bellek() {
@@ -157,14 +207,6 @@ AnahtarBellegi& bellek() {
 }
 
 }  // namespace
-
-std::strong_ordering operator<=>(const Obek& a, const Obek& b) {
-    if (a.tur != b.tur) return a.tur <=> b.tur;
-    if (a.tur != 1) return a.kod <=> b.kod;
-    if (a.rakamlar.size() != b.rakamlar.size()) return a.rakamlar.size() <=> b.rakamlar.size();
-    const int f = a.rakamlar.compare(b.rakamlar);
-    return f < 0 ? std::strong_ordering::less : f > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
-}
 
 QString kucuk(const QString& metin) {
     QString s = metin;
@@ -204,10 +246,7 @@ QString arama(const QString& metin) {
 QString arama(const std::optional<QString>& metin) { return metin ? arama(*metin) : QString(); }
 
 SiraAnahtari tr_anahtar(const QString& metin) {
-    if (auto bilinen = bellek().bul(metin)) return std::move(*bilinen);
-    SiraAnahtari anahtar = anahtar_hesapla(metin);
-    bellek().ekle(metin, anahtar);
-    return anahtar;
+    return bellek().anahtar(metin);
 }
 
 }  // namespace zm::metin
