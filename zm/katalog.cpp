@@ -1,7 +1,13 @@
 #include "zm/katalog.h"
 
+#include "zm/ezl_bag.h"
 #include "zm/hata.h"
+#include "zm/katalog_dizin.h"
+#include "zm/metin.h"
 
+#include <QHash>
+#include <algorithm>
+#include <atomic>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -9,6 +15,12 @@ using namespace Qt::StringLiterals;
 namespace zm::katalog {
 
 namespace {
+
+std::uint64_t yeni_damga()
+{
+    static std::atomic<std::uint64_t> sayac{0};
+    return ++sayac;
+}
 
 Alan metin_alani(const char16_t* ad, const char16_t* etiket, QString Kayit::*uye)
 {
@@ -87,6 +99,35 @@ const Alan* alan(const QString& ad)
     return nullptr;
 }
 
+QString eslesme_anahtari(const QString& uretici, const QString& siparis_no)
+{
+    return ezl_bag::modul().eslesme_anahtari(uretici, siparis_no);
+}
+
+QString taban_ad(const QString& yol)
+{
+    const qsizetype i = std::max({yol.lastIndexOf(u'/'), yol.lastIndexOf(u'\\'), yol.lastIndexOf(u':')});
+    return yol.mid(i + 1);
+}
+
+QString Kayit::kimlik() const
+{
+    if (!kod.isEmpty())
+        return u"k:"_s + kod;
+    const QString anahtar = eslesme_anahtari(uretici, siparis_no);
+    if (!anahtar.isEmpty())
+        return u"e:"_s + anahtar;
+    if (!siparis_no.isEmpty())
+        return u"s:"_s + metin::katla(siparis_no);
+    return {};
+}
+
+QString Kayit::tam_kimlik() const
+{
+    const QString k = kimlik();
+    return k.isEmpty() ? k : k + u'|' + metin::katla(tedarikci);
+}
+
 nlohmann::ordered_json Kayit::sozluk() const
 {
     nlohmann::ordered_json d = nlohmann::ordered_json::object();
@@ -133,6 +174,55 @@ AlanDegeri alan_metni(const Kayit& kayit, const QString& a)
     if (al->sayi)
         return kayit.*al->sayi;
     return kayit.tercih ? u"evet"_s : QString();
+}
+
+Katalog::Katalog(Kayitlar kayitlar_, std::optional<QString> yol_, std::optional<dosya::Iz> iz_)
+    : kayitlar(std::move(kayitlar_)), yol(std::move(yol_)), iz(std::move(iz_)), degisim_(yeni_damga())
+{
+    uyarilar = _tercihleri_duzelt();
+}
+
+Katalog::Katalog(Katalog&&) noexcept = default;
+Katalog& Katalog::operator=(Katalog&&) noexcept = default;
+Katalog::~Katalog() = default;
+
+QString Katalog::ad() const
+{
+    return yol && !yol->isEmpty() ? taban_ad(*yol) : u"Yeni katalog"_s;
+}
+
+void Katalog::_bozuldu()
+{
+    _dizin.reset();
+    _esdeger_dizini.reset();
+    degisti = true;
+    degisim_ = yeni_damga();
+}
+
+QStringList Katalog::_tercihleri_duzelt(const KayitP& oncelikli)
+{
+    if (oncelikli && oncelikli->tercih) {
+        const QString k = oncelikli->kimlik();
+        for (const KayitP& r : kayitlar)
+            if (r != oncelikli && r->tercih && r->kimlik() == k)
+                r->tercih = false;
+    }
+    QStringList uyari;
+    QHash<QString, QString> gorulen;  // identity → supplier of its first preferred record
+    for (const KayitP& r : kayitlar) {
+        if (!r->tercih)
+            continue;
+        const QString k = r->kimlik();
+        auto it = gorulen.constFind(k);
+        if (it == gorulen.constEnd()) {
+            gorulen.insert(k, r->tedarikci);
+            continue;
+        }
+        r->tercih = false;
+        uyari << k.mid(2) + u": birden çok tercih edilen tedarikçi vardı; ilki ("_s +
+                     (it->isEmpty() ? u"—"_s : *it) + u") kaldı."_s;
+    }
+    return uyari;
 }
 
 }  // namespace zm::katalog

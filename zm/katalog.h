@@ -2,12 +2,17 @@
 // The firm's price catalogue: its records, their identities and the vocabulary that names their
 // fields.
 
+#include "zm/dosya.h"
 #include "zm/sayi.h"
 
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <tsl/ordered_map.h>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -81,5 +86,76 @@ using AlanDegeri = std::variant<QString, std::optional<Ondalik>>;
 // The value of field `a` (a name of GORUNEN) for a workbook cell: "evet" or empty for "tercih",
 // else the field unchanged. Raises DegerHatasi on an unknown name.
 AlanDegeri alan_metni(const Kayit& kayit, const QString& a);
+
+// Currency code → how many TRY one unit is worth. "TRY" is always 1, whatever the map holds.
+using Kurlar = tsl::ordered_map<QString, Ondalik>;
+// Item identity → positions in Katalog::kayitlar.
+using Gruplar = tsl::ordered_map<QString, std::vector<qsizetype>>;
+// Item identity → the catalogue's records of that item.
+using Esdegerler = tsl::ordered_map<QString, Kayitlar>;
+
+// The price catalogue in memory. Records are addressed by their 0-based position in `kayitlar`;
+// every change of that sequence ends with `_bozuldu`, which drops the lazy lookup indexes.
+// Lookups are meant for one thread at a time, like every change.
+class Katalog {
+public:
+    // Keeps only the first preferred record of each item; the warnings go to `uyarilar`.
+    explicit Katalog(Kayitlar kayitlar = {}, std::optional<QString> yol = {},
+                     std::optional<dosya::Iz> iz = {});
+    Katalog(Katalog&&) noexcept;
+    Katalog& operator=(Katalog&&) noexcept;
+    Katalog(const Katalog&) = delete;
+    Katalog& operator=(const Katalog&) = delete;
+    ~Katalog();
+
+    // Opens a "zembra-katalog-1" file; DegerHatasi with a complete Turkish text when it cannot.
+    static Katalog ac(const QString& yol);
+    // Writes the file (to `hedef`, else to `yol`) and returns the path written. A save over the
+    // own file refuses with DegistiHatasi when someone else changed it, unless `zorla`.
+    QString kaydet(const QString& hedef = {}, bool zorla = false);
+    // The base name of `yol`, or "Yeni katalog".
+    QString ad() const;
+
+    // Marks the catalogue changed and drops the lookup indexes.
+    void _bozuldu();
+    // At most one preferred record per item: `oncelikli` (by object) wins, else the first.
+    QStringList _tercihleri_duzelt(const KayitP& oncelikli = nullptr);
+    // Stamp of the record sequence, new after every `_bozuldu` and unique across catalogues.
+    std::uint64_t degisim() const noexcept { return degisim_; }
+
+    // The item's records (the catalogue's own objects, in catalogue order, a new sequence on each
+    // call) and the kind of match: "kod", "üretici + sipariş no", "sipariş no" or empty.
+    std::pair<Kayitlar, QString> adaylar(const QString& kod = {}, const QString& uretici = {},
+                                         const QString& siparis_no = {}) const;
+    // One record with its reason ("kod", or "kod · en ucuz, 3 tedarikçi"), or none and "".
+    std::pair<KayitP, QString> bul(const QString& kod = {}, const QString& uretici = {},
+                                   const QString& siparis_no = {}, const Kurlar& kurlar = {}) const;
+    Gruplar gruplar() const;
+    void _dizinle() const;
+    // Records with the same description, and unbranded records named by the description's
+    // material-and-size tail, grouped by item identity.
+    Esdegerler esdeger_adaylari(const QString& tanim = {}, const QString& malzeme = {}) const;
+
+    bool kimlik_cakisiyor(const Kayit& kayit, std::optional<qsizetype> haric = {}) const;
+    // Refusals (DegerHatasi) leave the catalogue as it was.
+    void ekle(KayitP kayit);
+    void guncelle(qsizetype i, KayitP kayit);
+    void sil(const std::vector<qsizetype>& sira);
+
+    Kayitlar kayitlar;
+    std::optional<QString> yol;
+    std::optional<dosya::Iz> iz;
+    bool degisti = false;
+    nlohmann::ordered_json kaydeden = nlohmann::ordered_json::object();
+    QString guncellendi;
+    QStringList uyarilar;
+
+private:
+    struct Dizin;
+    struct EsdegerDizini;
+    mutable std::unique_ptr<Dizin> _dizin;
+    mutable std::unique_ptr<EsdegerDizini> _esdeger_dizini;
+    std::uint64_t degisim_ = 0;
+};
 
 }  // namespace zm::katalog
