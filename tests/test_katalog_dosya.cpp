@@ -1,0 +1,183 @@
+// The catalogue file: layout, refusals and the changed-on-disk check.
+
+#include "destek/dosya.h"
+#include "zm/hata.h"
+#include "zm/katalog.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Records are written with designated initializers naming only the fields a case needs.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using namespace Qt::StringLiterals;
+using namespace zm;
+using namespace zm::katalog;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+class KatalogDosyasi : public ::testing::Test {
+protected:
+    QTemporaryDir klasor;
+    QString yol(const QString& ad = u"fiyat.katalog.json"_s) const { return klasor.filePath(ad); }
+
+    QString yaz(const json& j, const QByteArray& on = {})
+    {
+        test::dosya_yaz(yol(), on + QByteArray::fromStdString(j.dump(1)));
+        return yol();
+    }
+
+    QString ac_hatasi(const QString& p)
+    {
+        try {
+            Katalog::ac(p);
+        } catch (const DegerHatasi& e) {
+            return e.mesaj();
+        }
+        ADD_FAILURE() << "açıldı";
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_F(KatalogDosyasi, YeniKatalogunAnahtarSirasi)
+{
+    Katalog k;
+    EXPECT_EQ(k.kaydet(yol()), yol());
+    const json d = json::parse(test::dosya_oku(yol()).toStdString());
+    std::vector<std::string> anahtarlar;
+    for (auto it = d.begin(); it != d.end(); ++it)
+        anahtarlar.push_back(it.key());
+    EXPECT_EQ(anahtarlar, (std::vector<std::string>{"bicim", "guncellendi", "kayitlar", "kaydeden"}));
+    EXPECT_EQ(d["bicim"], "zembra-katalog-1");
+    EXPECT_TRUE(d["kayitlar"].is_array() && d["kayitlar"].empty());
+    EXPECT_EQ(d["kaydeden"].begin().key(), "kullanici");
+    EXPECT_EQ(std::next(d["kaydeden"].begin()).key(), "bilgisayar");
+    EXPECT_TRUE(QString::fromStdString(d["guncellendi"]).contains(
+        QRegularExpression(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"_s)));
+    // Saving does not refresh what was read from the file.
+    EXPECT_EQ(k.guncellendi, QString());
+    EXPECT_TRUE(k.kaydeden.empty());
+    EXPECT_EQ(k.ad(), u"fiyat.katalog.json"_s);
+    EXPECT_FALSE(k.degisti);
+}
+
+TEST_F(KatalogDosyasi, AcarVeKaydederken)
+{
+    const QString p = yaz(json{{"bicim", "zembra-katalog-1"},
+                               {"fazla", 1},
+                               {"guncellendi", "2025-11-19T10:00:00+03:00"},
+                               {"kayitlar",
+                                {{{"kod", "K"}, {"tercih", true}, {"baska", "x"}},
+                                 {{"kod", "K"}, {"tedarikci", "B"}, {"tercih", true}},
+                                 {{"paket", "0"}, {"birim_fiyat", "-1"}}}},
+                               {"kaydeden", {{"kullanici", "ayse"}, {"bilgisayar", "PC1"}}}},
+                          "\xEF\xBB\xBF");
+    Katalog k = Katalog::ac(p);
+    ASSERT_EQ(k.kayitlar.size(), 3u);
+    EXPECT_TRUE(k.kayitlar[0]->tercih);
+    EXPECT_FALSE(k.kayitlar[1]->tercih);
+    EXPECT_EQ(k.uyarilar.size(), 1);
+    EXPECT_FALSE(k.degisti);
+    EXPECT_EQ(k.guncellendi, u"2025-11-19T10:00:00+03:00"_s);
+    EXPECT_EQ(k.kaydeden["kullanici"], "ayse");
+    EXPECT_EQ(k.kayitlar[2]->paket, Ondalik(0));  // the editing rules do not apply to a file
+
+    k.kaydet();
+    const json d = json::parse(test::dosya_oku(p).toStdString());
+    EXPECT_FALSE(d.contains("fazla"));
+    EXPECT_EQ(d["kayitlar"][0], (json{{"kod", "K"}, {"para", "TRY"}, {"tercih", true}}));
+}
+
+TEST_F(KatalogDosyasi, KayitlarYoksaBosKatalog)
+{
+    for (const json& kayitlar : {json(nullptr), json::array(), json(false), json("")}) {
+        SCOPED_TRACE(kayitlar.dump());
+        Katalog k = Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}}));
+        EXPECT_TRUE(k.kayitlar.empty());
+        EXPECT_EQ(k.ad(), u"fiyat.katalog.json"_s);
+    }
+    EXPECT_TRUE(Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}})).kayitlar.empty());
+    EXPECT_EQ(ac_hatasi(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", 5}})),
+              u"fiyat.katalog.json: kayıtlar bir liste değil."_s);
+}
+
+TEST_F(KatalogDosyasi, YanlisBicim)
+{
+    const QString beklenen = u"fiyat.katalog.json: ZEMBRA fiyat kataloğu değil (biçim zembra-katalog-1 bekleniyor)."_s;
+    for (const json& j : {json::array({1}), json{{"kayitlar", json::array()}}, json{{"bicim", "zembra-maliyet-1"}},
+                          json{{"bicim", 1}}})
+        EXPECT_EQ(ac_hatasi(yaz(j)), beklenen) << j.dump();
+    EXPECT_TRUE(ac_hatasi(yol(u"yok.katalog.json"_s)).startsWith(u"Dosya okunamadı (yok.katalog.json): "_s));
+}
+
+TEST_F(KatalogDosyasi, OkunamayanKayitlar)
+{
+    struct Durum {
+        int toplam;
+        std::vector<int> bozuk;
+        int satir;
+    } durumlar[] = {{50, {7, 19, 50}, 3}, {30, {}, 20}};
+    for (int i = 1; i <= 25; ++i)
+        durumlar[1].bozuk.push_back(i + 2);
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.bozuk.size());
+        json kayitlar = json::array();
+        for (int n = 1; n <= d.toplam; ++n) {
+            const bool bozuk = std::find(d.bozuk.begin(), d.bozuk.end(), n) != d.bozuk.end();
+            kayitlar.push_back(!bozuk ? json{{"kod", std::to_string(n)}}
+                               : n % 2 ? json(n)
+                                       : json{{"kod", "x"}, {"paket", "abc"}});
+        }
+        const QStringList satirlar =
+            ac_hatasi(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}})).split(u'\n');
+        ASSERT_EQ(satirlar.size(), d.satir + 1);
+        EXPECT_EQ(satirlar[0], u"fiyat.katalog.json: "_s + QString::number(d.bozuk.size()) + u" kayıt okunamadı."_s);
+        for (int s = 1; s <= d.satir; ++s)
+            EXPECT_TRUE(satirlar[s].startsWith(QString::number(d.bozuk[s - 1]) + u". kayıt okunamadı: "_s))
+                << satirlar[s].toStdString();
+    }
+}
+
+TEST_F(KatalogDosyasi, BaskasiDegistirdiyse)
+{
+    Katalog k;
+    k.kaydet(yol());
+    Katalog::ac(yol()).kaydet();  // someone else saves after us
+    test::dosya_yaz(yol(), test::dosya_oku(yol()) + " ");
+    const QByteArray onlarinki = test::dosya_oku(yol());
+
+    // Another spelling of the same file is still the same file.
+    const QString dolambacli = klasor.path() + u"/alt/../"_s + u"fiyat.katalog.json"_s;
+    QDir().mkpath(klasor.filePath(u"alt"_s));
+    for (const QString& hedef : {QString(), yol(), dolambacli}) {
+        SCOPED_TRACE(hedef.toStdString());
+        k.degisti = true;
+        EXPECT_THROW(k.kaydet(hedef), DegistiHatasi);
+        EXPECT_EQ(test::dosya_oku(yol()), onlarinki);
+        EXPECT_TRUE(k.degisti);
+    }
+    QDir::setCurrent(klasor.path());
+    EXPECT_THROW(k.kaydet(u"fiyat.katalog.json"_s), DegistiHatasi);
+
+    k.ekle(std::make_shared<Kayit>(Kayit{.kod = u"Z"_s}));
+    k.kaydet({}, true);
+    EXPECT_TRUE(Katalog::ac(yol()).kayitlar.size() == 1);
+}
+
+TEST_F(KatalogDosyasi, BaskaAdlaKaydetmeDenetlemez)
+{
+    Katalog k;
+    k.kaydet(yol());
+    test::dosya_yaz(yol(u"diger.katalog.json"_s), "eski");
+    const QString diger = yol(u"diger.katalog.json"_s);
+    EXPECT_EQ(k.kaydet(diger), diger);
+    EXPECT_EQ(k.yol, diger);
+    EXPECT_EQ(k.ad(), u"diger.katalog.json"_s);
+    EXPECT_EQ(k.iz, dosya::Iz(diger));
+    EXPECT_EQ(Katalog(Kayitlar{}, u"C:\\fiyat\\a.katalog.json"_s).ad(), u"a.katalog.json"_s);
+}
