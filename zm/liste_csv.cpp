@@ -4,8 +4,8 @@
 #include "zm/liste_kesim.h"
 #include "zm/metin.h"
 #include "zm/sayi.h"
+#include "zm/sistem.h"
 
-#include <QFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <array>
@@ -44,18 +44,6 @@ std::optional<QString> utf8_coz(const QByteArray& baytlar) {
     if (cozucu.hasError())
         return std::nullopt;
     return metin;
-}
-
-QByteArray dosyayi_oku(const QString& yol) {
-    QFile dosya(yol);
-    if (!dosya.exists())
-        throw DosyaYokHatasi(yol, u"dosya bulunamadı"_s);
-    if (!dosya.open(QIODevice::ReadOnly))
-        throw DosyaHatasi(yol, dosya.errorString());
-    QByteArray baytlar = dosya.readAll();
-    if (dosya.error() != QFileDevice::NoError)
-        throw DosyaHatasi(yol, dosya.errorString());
-    return baytlar;
 }
 
 // The line breaks of the delimiter sample (all of Unicode's); records end only at CR and LF.
@@ -301,7 +289,7 @@ QString cp1254_coz(const QByteArray& baytlar, const QString& ad) {
 }
 
 CsvOkuma csv_oku(const QString& yol) {
-    const QByteArray baytlar = dosyayi_oku(yol);
+    const QByteArray baytlar = sistem::tumunu_oku(yol);
     std::optional<QString> metin = utf8_coz(baytlar);
     if (!metin)
         metin = cp1254_coz(baytlar, dosya_adi(yol));
