@@ -1,25 +1,13 @@
 #include "zm/liste_csv.h"
 
-#include "destek/dosya.h"
+#include "destek/liste.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using zm::liste::csv_oku;
-
-namespace {
-
-struct CsvDosyasi : ::testing::Test {
-    QTemporaryDir klasor;
-    QString yaz(const QByteArray& icerik, const QString& ad = u"liste.csv"_s) {
-        const QString yol = klasor.filePath(ad);
-        zm::test::dosya_yaz(yol, icerik);
-        return yol;
-    }
-};
-
-}  // namespace
+using CsvDosyasi = zm::test::CsvListesi;
+using CsvListe = zm::test::CsvListesi;
 
 TEST_F(CsvDosyasi, AyracEnIyiTekSatiraGoreSecilir) {
     struct Durum {
@@ -180,22 +168,6 @@ TEST(NoGecerli, NumaraDeseni) {
     for (const auto& [no, beklenen] : durumlar)
         EXPECT_EQ(zm::liste::_no_gecerli(no), beklenen) << no.toStdString();
 }
-
-namespace {
-
-struct CsvListe : CsvDosyasi {
-    zm::liste::ParcaListesi ac(const QByteArray& icerik) { return zm::liste::csv_ac(yaz(icerik)); }
-    QStringList reddi(const QByteArray& icerik) {
-        try {
-            ac(icerik);
-        } catch (const zm::AcmaHatasi& h) {
-            return h.hatalar();
-        }
-        return {u"reddedilmedi"_s};
-    }
-};
-
-}  // namespace
 
 TEST_F(CsvListe, Reddetmeler) {
     struct Durum {

@@ -1,8 +1,7 @@
 #include "zm/liste_kesim.h"
 
-#include "destek/dosya.h"
+#include "destek/liste.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -17,21 +16,8 @@ QString metin(const Ondalik& d) {
     return QString::fromStdString(d.duz_metin());
 }
 
-struct Kesim : ::testing::Test {
-    QTemporaryDir klasor;
-    ParcaListesi ac(const QByteArray& icerik, const QString& ad = u"kesim.csv"_s) {
-        const QString yol = klasor.filePath(ad);
-        zm::test::dosya_yaz(yol, icerik);
-        return zm::liste::csv_ac(yol);
-    }
-    QStringList reddi(const QByteArray& icerik) {
-        try {
-            ac(icerik);
-        } catch (const zm::AcmaHatasi& h) {
-            return h.hatalar();
-        }
-        return {u"reddedilmedi"_s};
-    }
+struct Kesim : zm::test::CsvListesi {
+    Kesim() { dosya_adi = u"kesim.csv"_s; }
 };
 
 const QByteArray PROFIL_BASLIGI = "No;Profil;Norm;Malzeme;Kesim boyu (mm);Adet;Birim kütle (kg/m)\n";

@@ -1,0 +1,24 @@
+#pragma once
+// CSV parts lists and cutting lists written by the tests into a temporary folder, then opened.
+
+#include "zm/liste.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zm::test {
+
+struct CsvListesi : ::testing::Test {
+    QTemporaryDir klasor;
+    QString dosya_adi = QStringLiteral("liste.csv");
+
+    QString yaz(const QByteArray& icerik);
+    liste::ParcaListesi ac(const QByteArray& icerik);
+    // The messages of the AcmaHatasi that opening raises; {"reddedilmedi"} when it opens.
+    QStringList reddi(const QByteArray& icerik);
+};
+
+}  // namespace zm::test
