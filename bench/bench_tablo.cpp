@@ -19,7 +19,7 @@ struct Veri {
 };
 
 const Veri& veri() {
-    static const Veri v = [] {
+    static const Veri hazir = [] {
         Veri v;
         const QStringList malzeme{u"S235JR"_s, u"X5CrNi18-10"_s, u"Çelik"_s, u"İnox"_s, u"Alüminyum"_s};
         for (int i = 0; i < SATIR; ++i) {
@@ -32,7 +32,7 @@ const Veri& veri() {
         }
         return v;
     }();
-    return v;
+    return hazir;
 }
 
 void Doldur(benchmark::State& durum) {
