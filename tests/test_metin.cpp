@@ -19,70 +19,57 @@ using zm::metin::tr_anahtar;
 namespace {
 
 struct Ornek {
+    QString (*katlama)(const QString&);
     QString girdi;
     QString beklenen;
 };
 
-TEST(Metin, Katla) {
+// The QString overloads of the two folds.
+QString (*const KATLA)(const QString&) = katla;
+QString (*const ARAMA)(const QString&) = arama;
+
+TEST(Metin, Katlamalar) {
     const Ornek ornekler[] = {
-        {u"Sipariş No"_s, u"siparişno"_s},
-        {u"SİPARİŞ  NO"_s, u"siparişno"_s},
-        {u"Sipariş\tNo"_s, u"siparişno"_s},
-        {u"sipariş\u00a0no"_s, u"siparişno"_s},
-        {u" Sipariş\r\nNo "_s, u"siparişno"_s},
-        {u"İğne"_s, u"iğne"_s},
-        {u"IŞIK"_s, u"işik"_s},
-        {u"ışık"_s, u"işik"_s},
-        {u"Kâr payı %"_s, u"kârpayi%"_s},
+        {KATLA, u"Sipariş No"_s, u"siparişno"_s},
+        {KATLA, u"SİPARİŞ  NO"_s, u"siparişno"_s},
+        {KATLA, u"Sipariş\tNo"_s, u"siparişno"_s},
+        {KATLA, u"sipariş\u00a0no"_s, u"siparişno"_s},
+        {KATLA, u" Sipariş\r\nNo "_s, u"siparişno"_s},
+        {KATLA, u"İğne"_s, u"iğne"_s},
+        {KATLA, u"IŞIK"_s, u"işik"_s},
+        {KATLA, u"ışık"_s, u"işik"_s},
+        {KATLA, u"Kâr payı %"_s, u"kârpayi%"_s},
         // Every white space of Python's isspace, the information separators and NEL included.
-        {u"a\u001cb\u001dc\u001ed\u001fe\u0085f\u000bg\u000ch"_s, u"abcdefgh"_s},
-        {u"a\u1680b\u2000c\u200ad\u2028e\u2029f\u202fg\u205fh\u3000i"_s, u"abcdefghi"_s},
+        {KATLA, u"a\u001cb\u001dc\u001ed\u001fe\u0085f\u000bg\u000ch"_s, u"abcdefgh"_s},
+        {KATLA, u"a\u1680b\u2000c\u200ad\u2028e\u2029f\u202fg\u205fh\u3000i"_s, u"abcdefghi"_s},
         // A zero-width space is no white space.
-        {u"a\u200bb"_s, u"a\u200bb"_s},
+        {KATLA, u"a\u200bb"_s, u"a\u200bb"_s},
         // Composed first: a decomposed İ (I + combining dot) and ç are their precomposed forms.
-        {u"I\u0307\u011eNE"_s, u"iğne"_s},
-        {u"c\u0327am"_s, u"çam"_s},
+        {KATLA, u"I\u0307\u011eNE"_s, u"iğne"_s},
+        {KATLA, u"c\u0327am"_s, u"çam"_s},
         // Full lower-case mapping with the final sigma, as the Unicode default mapping has it.
-        {u"ΟΔΟΣ"_s, u"οδος"_s},
-        {u""_s, u""_s},
+        {KATLA, u"ΟΔΟΣ"_s, u"οδος"_s},
+        {KATLA, u""_s, u""_s},
+        {ARAMA, u"Sipariş No"_s, u"sipariş no"_s},
+        {ARAMA, u"IŞIK"_s, u"işik"_s},
+        {ARAMA, u"I İ ı i"_s, u"i i i i"_s},
+        {ARAMA, u"  Kâr\tpayı "_s, u"  kâr\tpayi "_s},
+        {ARAMA, u"c\u0327am"_s, u"çam"_s},
+        {ARAMA, u""_s, u""_s},
+        // Lower case alone: no normalisation, the combining mark stays where it is.
+        {kucuk, u"IŞIK"_s, u"ışık"_s},
+        {kucuk, u"İNCE"_s, u"ince"_s},
+        {kucuk, u"ÇĞÖŞÜ"_s, u"çğöşü"_s},
+        {kucuk, u"Kâğıt 12"_s, u"kâğıt 12"_s},
+        {kucuk, u"C\u0327"_s, u"c\u0327"_s},
     };
     for (const auto& o : ornekler) {
         SCOPED_TRACE(o.girdi.toStdString());
-        EXPECT_EQ(katla(o.girdi), o.beklenen);
+        EXPECT_EQ(o.katlama(o.girdi), o.beklenen);
     }
     EXPECT_EQ(katla(std::optional<QString>{}), u""_s);
     EXPECT_EQ(katla(std::optional<QString>{u"Ad"_s}), u"ad"_s);
-}
-
-TEST(Metin, Arama) {
-    const Ornek ornekler[] = {
-        {u"Sipariş No"_s, u"sipariş no"_s},
-        {u"IŞIK"_s, u"işik"_s},
-        {u"I İ ı i"_s, u"i i i i"_s},
-        {u"  Kâr\tpayı "_s, u"  kâr\tpayi "_s},
-        {u"c\u0327am"_s, u"çam"_s},
-        {u""_s, u""_s},
-    };
-    for (const auto& o : ornekler) {
-        SCOPED_TRACE(o.girdi.toStdString());
-        EXPECT_EQ(arama(o.girdi), o.beklenen);
-    }
     EXPECT_EQ(arama(std::optional<QString>{}), u""_s);
-}
-
-TEST(Metin, Kucuk) {
-    const Ornek ornekler[] = {
-        {u"IŞIK"_s, u"ışık"_s},
-        {u"İNCE"_s, u"ince"_s},
-        {u"ÇĞÖŞÜ"_s, u"çğöşü"_s},
-        {u"Kâğıt 12"_s, u"kâğıt 12"_s},
-        // No normalisation: the combining mark stays where it is.
-        {u"C\u0327"_s, u"c\u0327"_s},
-    };
-    for (const auto& o : ornekler) {
-        SCOPED_TRACE(o.girdi.toStdString());
-        EXPECT_EQ(kucuk(o.girdi), o.beklenen);
-    }
 }
 
 TEST(Metin, TrAnahtarSirasi) {
