@@ -2,6 +2,7 @@
 
 #include "zm/hata.h"
 #include "zm/paket.h"
+#include "zm/sistem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,7 +181,7 @@ QString kur() {
     if (isleyici) return yol;
 
     const QString kl = klasor();
-    if (!QDir().mkpath(kl)) throw DosyaHatasi(kl, u"günlük klasörü oluşturulamadı"_s);
+    sistem::klasor_kur(kl);
 
     const QDate kesim = simdi().date().addDays(-SAKLA_GUN);
     static const QRegularExpression tarih(u"^[0-9]{4}-[0-9]{2}-[0-9]{2}$"_s);
@@ -243,12 +244,15 @@ QString beklenmeyen(std::exception_ptr deger) {
     }
     const QString kl = klasor();
     bool yazildi = false;
-    if (QDir().mkpath(kl)) {
+    try {
+        sistem::klasor_kur(kl);
         QFile dosya(dosya_yolu());
         if (dosya.open(QIODevice::WriteOnly | QIODevice::Append)) {
             const QByteArray bayt = kayit(Seviye::hata, mesaj);
             yazildi = dosya.write(bayt) == bayt.size() && dosya.flush();
         }
+    } catch (const DosyaHatasi&) {
+        // reported on standard error below
     }
     if (!yazildi) std::cerr << r.toStdString() << std::endl;
     return kl;
