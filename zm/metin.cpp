@@ -1,5 +1,7 @@
 #include "zm/metin.h"
 
+#include "zm/pymetin.h"
+
 #include <QHash>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -18,20 +20,6 @@ namespace {
 constexpr char16_t BUYUK_I = u'I';
 constexpr char16_t NOKTALI_BUYUK_I = u'\u0130';
 constexpr char16_t NOKTASIZ_I = u'\u0131';
-
-// Python's str.isspace: category Zs or bidirectional class WS, B or S (U+001C…U+001F and U+0085
-// included, unlike the Unicode White_Space property alone).
-bool bosluk_mu(char32_t c) {
-    if (u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR) return true;
-    switch (u_charDirection(static_cast<UChar32>(c))) {
-    case U_WHITE_SPACE_NEUTRAL:
-    case U_BLOCK_SEPARATOR:
-    case U_SEGMENT_SEPARATOR:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Unicode default lower-case mapping, full (one character may become several) and with the
 // final-sigma context, as Python's str.lower.
@@ -226,7 +214,7 @@ QString katla(const QString& metin) {
         const int32_t bas = i;
         UChar32 c;
         U16_NEXT(p, i, uzunluk, c);
-        if (bosluk_mu(static_cast<char32_t>(c))) continue;
+        if (pymetin::bosluk_mu(static_cast<char32_t>(c))) continue;
         if (c == BUYUK_I || c == NOKTALI_BUYUK_I || c == NOKTASIZ_I) {
             s.append(u'i');
         } else {
