@@ -76,6 +76,20 @@ Sahip sahip(const QString& kullanici, const QString& bilgisayar, qint64 pid = 0,
     return s;
 }
 
+// Pins the local time zone for one test.
+class SaatDilimi {
+public:
+    explicit SaatDilimi(const char* tz) : eski_(qgetenv("TZ")) { sec(tz); }
+    ~SaatDilimi() { eski_.isNull() ? qunsetenv("TZ") : qputenv("TZ", eski_); tzset(); }
+    void sec(const char* tz) {
+        qputenv("TZ", tz);
+        tzset();
+    }
+
+private:
+    QByteArray eski_;
+};
+
 qint64 biten_surec() {
     QProcess p;
     p.start(u"/bin/sh"_s, {u"-c"_s, u"read x"_s});
@@ -191,7 +205,7 @@ TEST(PidCanli, BeklenmemisBitenSurecOlmusSayilir) {
 #endif
 
 TEST(TarihMetni, YerelSaatVeBozukDegerler) {
-    const QByteArray eski_tz = qgetenv("TZ");
+    SaatDilimi dilim("UTC");
     struct Durum {
         const char* tz;
         QString iso, beklenen;
@@ -207,15 +221,13 @@ TEST(TarihMetni, YerelSaatVeBozukDegerler) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.iso.toStdString() + " " + d.tz);
-        qputenv("TZ", d.tz);
-        tzset();
+        dilim.sec(d.tz);
         EXPECT_EQ(zm::dosya::tarih_metni(d.iso), d.beklenen);
     }
-    qputenv("TZ", eski_tz);
-    tzset();
 }
 
 TEST(Sahip, MetinBaslangicVarsaEkler) {
+    const SaatDilimi dilim("Europe/Istanbul");
     struct Durum {
         Sahip sahip;
         QString beklenen;
@@ -306,6 +318,7 @@ TEST_F(Klasor, OkunamayanKilitSoruIsaretliSahip) {
         {"pid metin", "{\"kullanici\": \"ali\", \"pid\": \" 1234 \"}", u"ali"_s, 1234},
         {"pid kesirli", "{\"pid\": 12.9}", u"?"_s, 12},
         {"pid okunamaz", "{\"pid\": \"abc\"}", u"?"_s, 0},
+        {"metin olmayan değerler", "{\"kullanici\": 12.0, \"pid\": true}", u"12.0"_s, 1},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -455,45 +468,45 @@ TEST_F(Klasor, BaskasiBayatKilidiYokSayarDokunmaz) {
     EXPECT_TRUE(QFileInfo::exists(kilit_dosyasi));
 }
 
-TEST_F(Klasor, DevralmaArasindaDegisenKilitYerineKonur) {
-    ElleSaat saat;
-    dosya_yaz(kilit_dosyasi, kilit_icerigi(baska_bilgisayar, 0, u"eski"_s));
-    zaman_ayarla(kilit_dosyasi, QDateTime::currentDateTime().addSecs(-4000));
-    const QByteArray yeni = kilit_icerigi(baska_bilgisayar, 0, u"yeni"_s);
-
-    AraIslemler ara;
-    // Between the staleness test and the rename, its holder's colleague takes the lock afresh.
-    ara.tasimadan_once = [&](const QString&, const QString&) { dosya_yaz(kilit_dosyasi, yeni); };
-    const zm::sistem::IslemlerYerine yerine(ara);
-    Kilit k(belge, saat.saat());
-    const std::optional<Sahip> sahip = k.al();
-    ASSERT_TRUE(sahip);
-    EXPECT_EQ(sahip->kimlik, u"yeni"_s);
-    EXPECT_FALSE(k.bende);
-    EXPECT_EQ(k.devralinan, std::nullopt);
-    EXPECT_EQ(dosya_oku(kilit_dosyasi), yeni);
-    EXPECT_EQ(icindekiler(), QStringList{QFileInfo(kilit_dosyasi).fileName()});
-}
-
-TEST_F(Klasor, GeriKoymaYeniKilidinUzerineYazmaz) {
-    ElleSaat saat;
-    dosya_yaz(kilit_dosyasi, kilit_icerigi(baska_bilgisayar, 0, u"eski"_s));
-    zaman_ayarla(kilit_dosyasi, QDateTime::currentDateTime().addSecs(-4000));
-    const QByteArray araya = kilit_icerigi(baska_bilgisayar, 0, u"araya"_s);
-    const QByteArray en_yeni = kilit_icerigi(baska_bilgisayar, 0, u"enyeni"_s);
-
-    AraIslemler ara;
-    ara.tasimadan_once = [&](const QString&, const QString&) { dosya_yaz(kilit_dosyasi, araya); };
-    ara.tasidiktan_sonra = [&](const QString&, const QString&) { dosya_yaz(kilit_dosyasi, en_yeni); };
-    const zm::sistem::IslemlerYerine yerine(ara);
-    Kilit k(belge, saat.saat());
-    const std::optional<Sahip> sahip = k.al();
-    ASSERT_TRUE(sahip);
-    EXPECT_EQ(sahip->kimlik, u"enyeni"_s);
-    EXPECT_EQ(dosya_oku(kilit_dosyasi), en_yeni);
-    ASSERT_TRUE(k.devralinan);
-    EXPECT_EQ(k.devralinan->kimlik, u"eski"_s);
-    EXPECT_EQ(icindekiler(), QStringList{QFileInfo(kilit_dosyasi).fileName()});
+TEST_F(Klasor, DevralmaArasindaYenilenenKilitKorunur) {
+    // Between the staleness test and the rename, a colleague takes the lock afresh ("araya"); in the
+    // second case yet another lock ("enyeni") appears before the moved file can be put back.
+    struct Durum {
+        const char* ad;
+        const char* sonra;  // written at the lock path right after the rename, or none
+        QString beklenen_sahip;
+        bool devralindi;
+    } durumlar[] = {
+        {"geri konur", nullptr, u"araya"_s, false},
+        {"geri konamaz, yenisinin üzerine yazılmaz", "enyeni", u"enyeni"_s, true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        dosya_yaz(kilit_dosyasi, kilit_icerigi(baska_bilgisayar, 0, u"eski"_s));
+        zaman_ayarla(kilit_dosyasi, QDateTime::currentDateTime().addSecs(-4000));
+        AraIslemler ara;
+        ara.tasimadan_once = [&](const QString&, const QString&) {
+            dosya_yaz(kilit_dosyasi, kilit_icerigi(baska_bilgisayar, 0, u"araya"_s));
+        };
+        if (d.sonra) {
+            ara.tasidiktan_sonra = [&](const QString&, const QString&) {
+                dosya_yaz(kilit_dosyasi, kilit_icerigi(baska_bilgisayar, 0, QString::fromUtf8(d.sonra)));
+            };
+        }
+        const zm::sistem::IslemlerYerine yerine(ara);
+        ElleSaat saat;
+        Kilit k(belge, saat.saat());
+        const std::optional<Sahip> sahip = k.al();
+        ASSERT_TRUE(sahip);
+        EXPECT_EQ(sahip->kimlik, d.beklenen_sahip);
+        EXPECT_FALSE(k.bende);
+        EXPECT_EQ(k.oku()->kimlik, d.beklenen_sahip);
+        EXPECT_EQ(k.devralinan.has_value(), d.devralindi);
+        if (k.devralinan) {
+            EXPECT_EQ(k.devralinan->kimlik, u"eski"_s);
+        }
+        EXPECT_EQ(icindekiler(), QStringList{QFileInfo(kilit_dosyasi).fileName()});
+    }
 }
 
 TEST_F(Klasor, UcDenemeTukenirseDiskteOlanDoner) {

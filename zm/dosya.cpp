@@ -52,28 +52,12 @@ sistem::Durum atomik_yaz_durumlu(const QString& yol, QByteArrayView bayt) {
         fd = is.yeni(gecici);
     }
 
-    bool acik = true;
-    try {
-        is.yaz(*fd, bayt, gecici);
-        is.diske_yaz(*fd, gecici);
-        acik = false;
-        is.kapat(*fd, gecici);
-        const sistem::Durum d = sistem::durum(gecici);
+    sistem::Durum d;
+    doldur_ve_kapat(*fd, gecici, bayt, true, [&] {
+        d = sistem::durum(gecici);
         is.uzerine_tasi(gecici, hedef);
-        return d;
-    } catch (...) {
-        if (acik) {
-            try {
-                is.kapat(*fd, gecici);
-            } catch (const Hata&) {
-            }
-        }
-        try {
-            is.sil(gecici);
-        } catch (const Hata&) {
-        }
-        throw;
-    }
+    });
+    return d;
 }
 
 QString json_nedeni(QByteArrayView bayt, std::size_t konum) {
@@ -174,6 +158,31 @@ std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
         return {json_coz(govde), IzYapimi::yap(once, bayt)};
     } catch (const DegerHatasi& h) {
         throw okunamadi(h.mesaj());
+    }
+}
+
+void doldur_ve_kapat(int fd, const QString& yol, QByteArrayView bayt, bool diske,
+                     const std::function<void()>& sonra) {
+    sistem::Islemler& is = sistem::islemler();
+    bool acik = true;
+    try {
+        is.yaz(fd, bayt, yol);
+        if (diske) is.diske_yaz(fd, yol);
+        acik = false;
+        is.kapat(fd, yol);
+        if (sonra) sonra();
+    } catch (...) {
+        if (acik) {
+            try {
+                is.kapat(fd, yol);
+            } catch (const Hata&) {
+            }
+        }
+        try {
+            is.sil(yol);
+        } catch (const Hata&) {
+        }
+        throw;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -40,6 +41,12 @@ private:
     friend struct IzYapimi;
     Iz(std::int64_t boy_, std::int64_t zaman_, QString sha_);
 };
+
+// Fills a file just created exclusively (`fd` at `yol`), flushes it to the disk when `diske`, closes
+// it and runs `sonra`. On any failure on the way the file is closed and deleted and the same error
+// goes on, so no half-written file stays behind.
+void doldur_ve_kapat(int fd, const QString& yol, QByteArrayView bayt, bool diske,
+                     const std::function<void()>& sonra = {});
 
 // The target name holds either the complete old or the complete new content at every moment.
 void atomik_yaz(const QString& yol, QByteArrayView bayt);

@@ -3,6 +3,7 @@
 #include "zm/dosya.h"
 #include "zm/hata.h"
 #include "zm/paket.h"
+#include "zm/pymetin.h"
 #include "zm/sistem.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,10 @@ bool bos_mu(const ordered_json& j) {
 QString uye_metni(const ordered_json& nesne, const char* anahtar, const QString& yoksa) {
     const auto it = nesne.find(anahtar);
     if (it == nesne.end() || bos_mu(*it)) return yoksa;
+    // The text form the sibling programs print; a container keeps its JSON form.
     if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+    if (it->is_boolean()) return pymetin::dogruluk(it->get<bool>());
+    if (it->is_number_float()) return pymetin::kesirli(it->get<double>());
     return QString::fromStdString(it->dump());
 }
 
@@ -227,25 +231,8 @@ std::optional<Sahip> Kilit::al() {
         nesne["basladi"] = simdi_iso().toStdString();
         nesne["surum"] = SURUM.toStdString();
         nesne["kimlik"] = kimlik.toStdString();
-        bool acik = true;
-        try {
-            is.yaz(*fd, kilit_satiri(nesne), yol);
-            acik = false;
-            is.kapat(*fd, yol);
-        } catch (...) {
-            // A lock file we could not complete would block its own owner until it turned stale.
-            if (acik) {
-                try {
-                    is.kapat(*fd, yol);
-                } catch (const Hata&) {
-                }
-            }
-            try {
-                is.sil(yol);
-            } catch (const Hata&) {
-            }
-            throw;
-        }
+        // A lock file left half-written would block its own owner until it turned stale.
+        doldur_ve_kapat(*fd, yol, kilit_satiri(nesne), false);
         _gizle(yol);
         bende = true;
         hata.clear();
