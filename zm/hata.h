@@ -83,6 +83,13 @@ public:
     using Hata::Hata;
 };
 
+// A workbook or its zip archive cannot be read; the message is the reader's own reason, without
+// the file's name (callers put the name in front).
+class XlsxHatasi : public DegerHatasi {
+public:
+    using DegerHatasi::DegerHatasi;
+};
+
 // A price transfer cannot start or its target cannot be read or written.
 class AktarimHatasi : public Hata {
 public:

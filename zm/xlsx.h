@@ -6,13 +6,19 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <concepts>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
+
+struct zip;
 
 namespace zm::xlsx {
 
@@ -71,5 +77,93 @@ private:
 
 // A sheet row from column A on.
 using Satir = std::vector<Hucre>;
+
+// Largest member we decompress: supplier files are outside input, and a small archive may claim a
+// huge member.
+inline constexpr std::int64_t UYE_SINIRI = std::int64_t{1} << 30;
+
+// A zip archive open for reading. Every failure raises XlsxHatasi with a Turkish reason.
+class Arsiv {
+public:
+    explicit Arsiv(const QString& yol);
+    ~Arsiv();
+    Arsiv(const Arsiv&) = delete;
+    Arsiv& operator=(const Arsiv&) = delete;
+
+    // Member names in the order of the central directory.
+    QStringList uyeler() const;
+    bool var_mi(const QString& ad) const;
+    // The member decompressed, whole; at most UYE_SINIRI bytes.
+    QByteArray oku(const QString& ad) const;
+    // Writes a new archive at `hedef`: members in `yeni` get those bytes (deflated), members in
+    // `silinecek` are left out, every other member is copied as stored. Order, names, times and
+    // attributes stay. Write failures raise DosyaHatasi naming `hedef`.
+    void yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray>& yeni,
+                     const QSet<QString>& silinecek = {}) const;
+
+private:
+    QString yol_;
+    zip* za_ = nullptr;
+};
+
+// How a formula cell reads.
+enum class Okuma { degerler, formuller };
+
+// A workbook open for reading. Opening reads its structure, styles and shared strings; XlsxHatasi
+// when the file is no readable workbook.
+class Okuyucu {
+public:
+    explicit Okuyucu(const QString& yol);
+    ~Okuyucu();
+
+    // Worksheet names in workbook order; chart sheets do not count.
+    const QStringList& sayfa_adlari() const;
+    // Rows 1 to the last row of the sheet's used range, each from column A to the last used column
+    // (a missing cell is empty). `degerler`: a formula gives its stored value, or an empty cell;
+    // `formuller`: "=" followed by the formula text.
+    std::vector<Satir> satirlar(qsizetype sayfa, Okuma kip = Okuma::degerler) const;
+
+    const Arsiv& arsiv() const;
+    const QString& sayfa_uyesi(qsizetype sayfa) const;  // "xl/worksheets/sheet1.xml"
+
+    struct Yapi;
+
+private:
+    friend class Yama;
+    std::unique_ptr<Yapi> yapi_;
+};
+
+// Changes cells of an existing workbook in place: only the changed worksheets, the styles when a
+// new number format is needed, and the workbook's recalculation flag are rewritten; every other
+// member is copied byte for byte.
+class Yama {
+public:
+    explicit Yama(const QString& yol);
+    ~Yama();
+
+    const QStringList& sayfa_adlari() const;
+    // The rows as they stand now, formulas as "=" followed by their text.
+    std::vector<Satir> satirlar(qsizetype sayfa) const;
+    // Number of the sheet's last row holding a cell; 0 for an empty sheet.
+    int son_satir(qsizetype sayfa) const;
+    // Sets the cell at row `satir`, column `sutun` (both from 1). A text is always stored as text,
+    // never as a formula. With `sayi_bicimi` the cell keeps its style but takes that number format.
+    void yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const QString& sayi_bicimi = {});
+    // Writes the workbook to `hedef` (which may be the path it was opened from only when nothing
+    // else holds it).
+    void kaydet(const QString& hedef) const;
+
+    struct Durum;
+
+private:
+    std::unique_ptr<Durum> durum_;
+};
+
+// The id of one of Excel's own number formats ("@" is 49, "#,##0.00" 4), none for another text.
+std::optional<int> yerlesik_bicim(const QString& bicim);
+
+// A1 notation: column letters from 1 (A, …, Z, AA, …) and a cell "B3".
+QString sutun_harfi(int sutun);
+QString hucre_adi(int satir, int sutun);
 
 }  // namespace zm::xlsx

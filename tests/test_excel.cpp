@@ -1,0 +1,463 @@
+#include "zm/excel.h"
+
+#include "destek/dosya.h"
+#include "destek/zip_yazici.h"
+#include "zm/hata.h"
+#include "zm/sistem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace zm::excel;
+using zm::Ondalik;
+using zm::xlsx::Hucre;
+using zm::xlsx::Satir;
+
+namespace {
+
+std::string s(const QString& m) { return m.toStdString(); }
+
+}  // namespace
+
+TEST(Deger, YalnizBosVeBosMetinBosHucreOlur) {
+    struct Durum {
+        Hucre girdi;
+        Hucre beklenen;
+    } durumlar[] = {
+        {Hucre(), Hucre()},
+        {Hucre(u""_s), Hucre()},
+        {Hucre(u" "_s), Hucre(u" "_s)},
+        {Hucre(0), Hucre(0)},
+        {Hucre(Ondalik(0)), Hucre(Ondalik(0))},
+        {Hucre(false), Hucre(false)},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(static_cast<int>(d.girdi.tur()));
+        EXPECT_EQ(_deger(d.girdi), d.beklenen);
+    }
+}
+
+TEST(SatirKimligi, AnahtarinSha1Basindan) {
+    EXPECT_EQ(satir_kimligi(u"abc"_s), u"ca9993e3647"_s);
+    EXPECT_EQ(satir_kimligi(u"Ğ|ş"_s), satir_kimligi(u"Ğ|ş"_s));
+    for (const QString& a : {u""_s, u"K-1|M8"_s, u"çok uzun bir anahtar çok uzun bir anahtar"_s}) {
+        const QString k = satir_kimligi(a);
+        EXPECT_EQ(k.size(), 11);
+        EXPECT_TRUE(k.startsWith(u'c'));
+    }
+}
+
+TEST(SayfaAdi, TemizlerKeserVeTeklestirir) {
+    const QString kirk = QString(40, u'a');
+    const QString otuz_kesme = QString(30, u'b') + u"'xyz"_s;    // the cut ends in an apostrophe
+    const QString yirmialti_kesme = QString(26, u'd') + u"'efgh"_s;
+    struct Durum {
+        const char* ad;
+        std::vector<std::pair<std::optional<QString>, QString>> istekler;
+    } durumlar[] = {
+        {"yasak karakterler", {{u"Ara/Toplam: [A]"_s, u"Ara-Toplam- -A-"_s}, {u"a*b?c\\d"_s, u"a-b-c-d"_s}}},
+        {"kesme işaretleri", {{u"'Ali'nin'"_s, u"Ali'nin"_s}, {u"'''"_s, u"-"_s}}},
+        {"boş adlar", {{std::nullopt, u"-"_s}, {u""_s, u"- (2)"_s}, {u"-"_s, u"- (3)"_s}}},
+        {"katlama", {{u"Özet"_s, u"Özet"_s}, {u"ÖZET"_s, u"ÖZET (2)"_s}, {u"özet"_s, u"özet (3)"_s}}},
+        {"Türkçe i ayrı", {{u"Satın Alma"_s, u"Satın Alma"_s}, {u"SATIN ALMA"_s, u"SATIN ALMA"_s}}},
+        {"31 karakter", {{kirk, kirk.left(31)}, {kirk, kirk.left(27) + u" (2)"_s}, {kirk, kirk.left(27) + u" (3)"_s}}},
+        {"kesimden sonra kesme işareti", {{otuz_kesme, QString(30, u'b')}, {yirmialti_kesme, yirmialti_kesme.left(31)},
+                                          {yirmialti_kesme, QString(26, u'd') + u" (2)"_s}}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QSet<QString> kullanilan;
+        for (const auto& [ad, beklenen] : d.istekler) {
+            const auto once = kullanilan.size();
+            const QString sonuc = sayfa_adi(ad, kullanilan);
+            EXPECT_EQ(s(sonuc), s(beklenen));
+            EXPECT_EQ(kullanilan.size(), once + 1);
+            EXPECT_TRUE(kullanilan.contains(unicode_katla(sonuc)));
+        }
+    }
+}
+
+TEST(SayfaAdi, OnuncuIstekteIkiBasamak) {
+    const QString kirk = QString(40, u'k');
+    QSet<QString> kullanilan;
+    QString son;
+    for (int i = 0; i < 10; ++i) son = sayfa_adi(kirk, kullanilan);
+    EXPECT_EQ(s(son), s(kirk.left(26) + u" (10)"_s));
+    EXPECT_EQ(son.size(), 31);
+}
+
+TEST(Baslik, KalinDolguluGenislikliVeDondurulmus) {
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    _baslik(ws, {u"Kod"_s, u"Tanım"_s, u"Not"_s, u"Fazla"_s}, {12, 40, 20});
+    const Stil baslik{.sayi_bicimi = {}, .kalin = true, .dolgu = BASLIK_DOLGUSU};
+    EXPECT_EQ(ws.son_satir(), 1);
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(ws.stil(1, c), baslik);
+        ASSERT_GE(ws.sutunlar().size(), 3u);
+        EXPECT_TRUE(ws.sutunlar()[static_cast<size_t>(c - 1)].genislik.has_value());
+    }
+    EXPECT_EQ(ws.deger(1, 2), Hucre(u"Tanım"_s));
+    EXPECT_EQ(ws.deger(1, 4), Hucre(u"Fazla"_s));
+    EXPECT_EQ(ws.stil(1, 4), Stil{});  // a header without a width stays plain
+    EXPECT_EQ(ws.sutunlar()[1].genislik, 40);
+    EXPECT_EQ(ws.donuk(), std::make_pair(2, 1));
+}
+
+TEST(SatirlariYaz, IlerlemeHer500Satirda) {
+    struct Durum {
+        int satir;
+        qsizetype toplam;
+        bool geri_cagirma;
+        std::vector<double> beklenen;
+    } durumlar[] = {
+        {0, 0, true, {}},
+        {499, 499, true, {}},
+        {1000, 1000, true, {0.4, 0.8}},
+        {1250, 1250, true, {0.32, 0.64}},
+        {500, 0, true, {400.0}},  // toplam 0 divides by 1
+        {1000, 1000, false, {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.satir);
+        Kitap kitap;
+        Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+        _baslik(ws, {u"A"_s}, {10});
+        std::vector<Satir> satirlar(static_cast<size_t>(d.satir), Satir{Hucre(1)});
+        std::vector<double> cagrilar;
+        _satirlari_yaz(ws, satirlar, {SAYI}, d.geri_cagirma ? Ilerleme([&](double o) { cagrilar.push_back(o); }) : Ilerleme(),
+                       d.toplam);
+        ASSERT_EQ(cagrilar.size(), d.beklenen.size());
+        for (size_t i = 0; i < cagrilar.size(); ++i) EXPECT_DOUBLE_EQ(cagrilar[i], d.beklenen[i]);
+        EXPECT_EQ(ws.son_satir(), d.satir + 1);
+    }
+}
+
+TEST(SatirlariYaz, HerSatirBirSatirHerHucreSutunBiciminde) {
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s}, {10, 10, 10});
+    const std::vector<Satir> satirlar{
+        {Hucre(), Hucre(), Hucre()},
+        {Hucre(u"=SUM(A1:A3)"_s), Hucre(Ondalik("1.23456"))},
+        {Hucre(u"0012345"_s), Hucre(7), Hucre(Ondalik("12.50")), Hucre(u"fazla"_s)},
+    };
+    _satirlari_yaz(ws, satirlar, {METIN, SAYI, PARA});
+    EXPECT_EQ(ws.son_satir(), 4);
+    for (int c = 1; c <= 3; ++c) {  // a row of none values is still a row of styled cells
+        EXPECT_TRUE(ws.var_mi(2, c));
+        EXPECT_EQ(ws.deger(2, c), Hucre());
+    }
+    EXPECT_EQ(ws.stil(2, 1).sayi_bicimi, METIN);
+    EXPECT_EQ(ws.stil(3, 2).sayi_bicimi, SAYI);
+    EXPECT_EQ(ws.deger(3, 1), Hucre(u"=SUM(A1:A3)"_s));
+    EXPECT_EQ(ws.deger(3, 2), Hucre(1.23456));
+    EXPECT_FALSE(ws.var_mi(3, 3));  // a short row gets cells for its values only
+    EXPECT_EQ(ws.deger(4, 1), Hucre(u"0012345"_s));
+    EXPECT_FALSE(ws.var_mi(4, 4));  // beyond the last format
+    EXPECT_EQ(ws.son_sutun(), 3);
+
+    Stil kalin = ws.stil(4, 3);
+    kalin.kalin = true;
+    ws.stil_ver(4, 3, kalin);
+    EXPECT_TRUE(ws.stil(4, 3).kalin);
+    EXPECT_EQ(ws.stil(4, 3).sayi_bicimi, PARA);
+    EXPECT_FALSE(ws.stil(2, 3).kalin);
+    EXPECT_EQ(ws.stil(2, 3), (Stil{.sayi_bicimi = PARA, .kalin = false, .dolgu = {}}));
+}
+
+TEST(SatirlariYaz, GeriCagirmaHatasiYukari) {
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    std::vector<Satir> satirlar(600, Satir{Hucre(1)});
+    EXPECT_THROW(_satirlari_yaz(ws, satirlar, {SAYI}, [](double) { throw zm::Hata(u"dur"_s); }, 600), zm::Hata);
+    EXPECT_EQ(ws.son_satir(), 500);
+}
+
+TEST(KullanilanAlan, HucrelerinKapsadigiDikdortgen) {
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    EXPECT_EQ(ws.kullanilan_alan(), u"A1:A1"_s);
+    ws.yaz(3, 2, Hucre(u"x"_s));
+    EXPECT_EQ(ws.kullanilan_alan(), u"B3:B3"_s);
+    ws.yaz(5, 28, Hucre(1));
+    EXPECT_EQ(ws.kullanilan_alan(), u"B3:AB5"_s);
+}
+
+namespace {
+
+const QByteArray BAS = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                       "\n" R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+const QByteArray VERI = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&lt;drawing</t></is></c></row></sheetData>";
+const QByteArray ELEMAN = R"(<ignoredErrors><ignoredError sqref="A1:C9" numberStoredAsText="1"/></ignoredErrors>)";
+
+}  // namespace
+
+TEST(UyariElemani, YeriUstDuzeyCocuklaraGore) {
+    struct Durum {
+        const char* ad;
+        QByteArray girdi;
+        QByteArray beklenen;
+    } durumlar[] = {
+        {"yalnız kapanış", BAS + VERI + "</worksheet>", BAS + VERI + ELEMAN + "</worksheet>"},
+        {"drawing ve tableParts", BAS + VERI + "<drawing r:id=\"r1\"/><tableParts count=\"1\"/></worksheet>",
+         BAS + VERI + ELEMAN + "<drawing r:id=\"r1\"/><tableParts count=\"1\"/></worksheet>"},
+        {"liste sırası belirler", BAS + VERI + "<tableParts count=\"1\"/><drawing r:id=\"r1\"/></worksheet>",
+         BAS + VERI + "<tableParts count=\"1\"/>" + ELEMAN + "<drawing r:id=\"r1\"/></worksheet>"},
+        {"legacyDrawing", BAS + VERI + "<pageMargins/><legacyDrawing r:id=\"r2\"/></worksheet>",
+         BAS + VERI + "<pageMargins/>" + ELEMAN + "<legacyDrawing r:id=\"r2\"/></worksheet>"},
+        {"extLst", BAS + VERI + "<extLst><ext uri=\"x\"/></extLst></worksheet>",
+         BAS + VERI + ELEMAN + "<extLst><ext uri=\"x\"/></extLst></worksheet>"},
+        {"picture da sonra gelir", BAS + VERI + "<picture r:id=\"r3\"/></worksheet>",
+         BAS + VERI + ELEMAN + "<picture r:id=\"r3\"/></worksheet>"},
+        {"koşullu biçimdeki extLst sayılmaz",
+         BAS + VERI + "<conditionalFormatting sqref=\"A1\"><cfRule type=\"x\"><extLst/></cfRule></conditionalFormatting></worksheet>",
+         BAS + VERI + "<conditionalFormatting sqref=\"A1\"><cfRule type=\"x\"><extLst/></cfRule></conditionalFormatting>" + ELEMAN +
+             "</worksheet>"},
+        {"yorumdaki etiket sayılmaz", BAS + VERI + "<!-- <drawing --><pageMargins/></worksheet>",
+         BAS + VERI + "<!-- <drawing --><pageMargins/>" + ELEMAN + "</worksheet>"},
+        {"var olanla birleşir",
+         BAS + VERI + R"(<ignoredErrors><ignoredError sqref="D1" formula="1"/></ignoredErrors><drawing/></worksheet>)",
+         BAS + VERI + R"(<ignoredErrors><ignoredError sqref="D1" formula="1"/><ignoredError sqref="A1:C9" numberStoredAsText="1"/></ignoredErrors><drawing/></worksheet>)"},
+        {"boş var olan", BAS + VERI + "<ignoredErrors/></worksheet>", BAS + VERI + ELEMAN + "</worksheet>"},
+        {"önekli kök", R"(<x:worksheet xmlns:x="m"><x:sheetData/></x:worksheet>)",
+         R"(<x:worksheet xmlns:x="m"><x:sheetData/><x:ignoredErrors><x:ignoredError sqref="A1:C9" numberStoredAsText="1"/></x:ignoredErrors></x:worksheet>)"},
+        {"hiçbiri yok", R"(<workbook><sheets/></workbook>)", R"(<workbook><sheets/></workbook>)"},
+        {"kapanışsız", BAS + VERI, BAS + VERI},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EXPECT_EQ(_uyari_elemani_ekle(d.girdi, u"A1:C9"_s).toStdString(), d.beklenen.toStdString());
+    }
+}
+
+TEST(UyarilariKapat, YalnizAlaniOlanSayfalarDegisir) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    zm::test::XlsxKitap kitap;
+    for (int i = 1; i <= 4; ++i) kitap.sayfalar.push_back({u"S%1"_s.arg(i), "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"});
+    kitap.paylasilan = {u"x"_s};
+    zm::test::xlsx_yaz(yol, kitap);
+    QStringList once_adlar;
+    std::map<QString, QByteArray> once;
+    {
+        const zm::xlsx::Arsiv a(yol);
+        once_adlar = a.uyeler();
+        for (const QString& u : once_adlar) once[u] = a.oku(u);
+    }
+    _uyarilari_kapat(yol, {u"A1:A1"_s, std::nullopt, u""_s, u"A1:B2"_s, u"A1:A5"_s});
+    EXPECT_FALSE(QFile::exists(yol + u".tmp"_s));
+    const zm::xlsx::Arsiv a(yol);
+    ASSERT_EQ(a.uyeler(), once_adlar);
+    for (const QString& u : once_adlar) {
+        SCOPED_TRACE(s(u));
+        const QByteArray simdi = a.oku(u);
+        if (u == u"xl/worksheets/sheet1.xml"_s || u == u"xl/worksheets/sheet4.xml"_s) {
+            EXPECT_NE(simdi, once[u]);
+            EXPECT_TRUE(simdi.contains("numberStoredAsText=\"1\""));
+        } else {
+            EXPECT_EQ(simdi, once[u]);
+        }
+    }
+    EXPECT_TRUE(a.oku(u"xl/worksheets/sheet4.xml"_s).contains("sqref=\"A1:B2\""));
+}
+
+TEST(UyarilariKapat, ZipOlmayanDosyaTmpYaratmadanDurur) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    zm::test::dosya_yaz(yol, "düz metin");
+    EXPECT_THROW(_uyarilari_kapat(yol, {u"A1:A1"_s}), zm::XlsxHatasi);
+    EXPECT_FALSE(QFile::exists(yol + u".tmp"_s));
+}
+
+namespace {
+
+class HedefeTasimaReddi : public zm::sistem::Islemler {
+public:
+    explicit HedefeTasimaReddi(QString hedef) : hedef_(std::move(hedef)) {}
+    void uzerine_tasi(const QString& kaynak, const QString& hedef) override {
+        if (hedef == hedef_) throw zm::DosyaHatasi(hedef, u"erişim reddedildi"_s);
+        Islemler::uzerine_tasi(kaynak, hedef);
+    }
+
+private:
+    QString hedef_;
+};
+
+// A two-sheet workbook: a table and an empty sheet.
+void ornek_kitap(Kitap& kitap) {
+    Sayfa& ws = kitap.sayfa_ekle(u"Parça Listesi"_s);
+    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s}, {10, 12, 12});
+    _satirlari_yaz(ws, std::vector<Satir>{{Hucre(u"0012345"_s), Hucre(Ondalik("1.5")), Hucre(Ondalik("902.85"))},
+                                          {Hucre(u"=1+1"_s), Hucre(), Hucre(Ondalik("12.50"))}},
+                   {METIN, SAYI, PARA});
+    kitap.sayfa_ekle(u"Boş"_s);
+}
+
+}  // namespace
+
+TEST(Kaydet, YalnizHedefKalirUyariHerSayfada) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"Çıktı.xlsx"_s);
+    zm::test::dosya_yaz(yol, "eski içerik");
+    Kitap kitap;
+    ornek_kitap(kitap);
+    _kaydet(kitap, yol);
+    EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Çıktı.xlsx"_s});
+    const zm::xlsx::Arsiv a(yol);
+    const QByteArray birinci = a.oku(u"xl/worksheets/sheet1.xml"_s);
+    EXPECT_EQ(birinci.count("<ignoredErrors>"), 1);
+    EXPECT_TRUE(birinci.contains(R"(<ignoredError sqref="A1:C3" numberStoredAsText="1"/>)"));
+    EXPECT_TRUE(a.oku(u"xl/worksheets/sheet2.xml"_s).contains(R"(<ignoredError sqref="A1:A1" numberStoredAsText="1"/>)"));
+    EXPECT_EQ(zm::xlsx::Okuyucu(yol).sayfa_adlari(), (QStringList{u"Parça Listesi"_s, u"Boş"_s}));
+}
+
+TEST(Kaydet, SonTasimaReddedilinceHedefDegismez) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    zm::test::dosya_yaz(yol, "eski içerik");
+    Kitap kitap;
+    ornek_kitap(kitap);
+    HedefeTasimaReddi red(yol);
+    zm::sistem::IslemlerYerine yerine(red);
+    EXPECT_THROW(_kaydet(kitap, yol), zm::DosyaHatasi);
+    EXPECT_EQ(zm::test::dosya_oku(yol), "eski içerik");
+    EXPECT_EQ(zm::xlsx::Okuyucu(yol + u".yaziliyor"_s).sayfa_adlari().size(), 2);
+}
+
+TEST(Kaydet, KlasorYoksaHataYukari) {
+    QTemporaryDir klasor;
+    Kitap kitap;
+    ornek_kitap(kitap);
+    EXPECT_THROW(_kaydet(kitap, klasor.filePath(u"yok/k.xlsx"_s)), zm::DosyaHatasi);
+}
+
+TEST(Kaydet, GeriOkumaAyniDegerVeTurler) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    struct Durum {
+        Hucre yazilan;
+        QString bicim;
+        Hucre okunan;
+    } durumlar[] = {
+        {Hucre(u"=1+1"_s), METIN, Hucre(u"=1+1"_s)},
+        {Hucre(u"0012345"_s), METIN, Hucre(u"0012345"_s)},
+        {Hucre(u" İşçilik ₺ 😀 "_s), METIN, Hucre(u" İşçilik ₺ 😀 "_s)},
+        {Hucre(u"a<b>&\"c\""_s), {}, Hucre(u"a<b>&\"c\""_s)},
+        {Hucre(), METIN, Hucre()},
+        {Hucre(7), {}, Hucre(7)},
+        {Hucre(Ondalik("7")), SAYI, Hucre(7)},
+        {Hucre(Ondalik("12.50")), PARA, Hucre(12.5)},
+        {Hucre(Ondalik("1.23456")), SAYI, Hucre(1.23456)},
+        {Hucre(Ondalik("-1234567.891")), KUR, Hucre(-1234567.891)},
+        {Hucre(true), {}, Hucre(true)},
+        {Hucre(QDate(2024, 1, 5)), {}, Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))},
+        {Hucre(QDateTime(QDate(1900, 2, 28), QTime(6, 0))), {}, Hucre(QDateTime(QDate(1900, 2, 28), QTime(6, 0)))},
+        {Hucre(QTime(13, 30)), {}, Hucre(QTime(13, 30))},
+    };
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    for (size_t i = 0; i < std::size(durumlar); ++i)
+        ws.yaz(static_cast<int>(i) + 1, 2, durumlar[i].yazilan, Stil{.sayi_bicimi = durumlar[i].bicim, .kalin = false, .dolgu = {}});
+    _kaydet(kitap, yol);
+    const auto satirlar = zm::xlsx::Okuyucu(yol).satirlar(0);
+    ASSERT_EQ(satirlar.size(), std::size(durumlar));
+    for (size_t i = 0; i < std::size(durumlar); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(satirlar[i].size(), 2u);
+        EXPECT_EQ(satirlar[i][0], Hucre());
+        EXPECT_EQ(satirlar[i][1], durumlar[i].okunan);
+    }
+}
+
+// ---- Price tables -----------------------------------------------------------------------------
+
+namespace {
+
+const QByteArray LISTE = R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Kod</t></is></c><c r="C3" t="inlineStr"><is><t>Fiyat</t></is></c></row>)"
+                         R"(<row r="4"><c r="B4" t="inlineStr"><is><t>0012345</t></is></c><c r="C4"><v>12.5</v></c><c r="D4"><v>7</v></c></row>)"
+                         R"(<row r="5"><c r="B5" s="1"><v>45296</v></c><c r="C5"><f>C4*2</f><v>25</v></c><c r="D5"><f>D4*2</f></c></row>)"
+                         R"(<row r="6"><c r="B6" t="inlineStr"><is><t xml:space="preserve"> </t></is></c></row>)"
+                         R"(<row r="7"><c r="B7" t="inlineStr"><is><t></t></is></c><c r="C7" s="1"/></row>)"
+                         R"(<row r="9"><c r="D9" t="inlineStr"><is><t></t></is></c></row>)";
+
+QString fiyat_kitabi(const QTemporaryDir& klasor) {
+    const QString yol = klasor.filePath(u"fiyat.xlsx"_s);
+    zm::test::xlsx_yaz(yol, {.sayfalar = {{u"Liste"_s, LISTE}, {u"Fiyat"_s, R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}, {u"Boş"_s, ""}},
+                             .stiller = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)"});
+    return yol;
+}
+
+}  // namespace
+
+TEST(TabloOku, SayfaSecimi) {
+    QTemporaryDir klasor;
+    const QString yol = fiyat_kitabi(klasor);
+    const QStringList adlar{u"Liste"_s, u"Fiyat"_s, u"Boş"_s};
+    struct Durum {
+        std::optional<QString> istenen;
+        QString secilen;
+    } durumlar[] = {{std::nullopt, u"Liste"_s}, {u"Fiyat"_s, u"Fiyat"_s}, {u"fiyat"_s, u"Liste"_s}, {u"Yok"_s, u"Liste"_s}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(s(d.istenen.value_or(u"-"_s)));
+        const Tablo t = tablo_oku(yol, d.istenen);
+        EXPECT_EQ(t.adlar, adlar);
+        EXPECT_EQ(t.secili, d.secilen);
+    }
+    EXPECT_EQ(tablo_oku(yol, u"Fiyat"_s).satirlar, std::vector<Satir>{Satir{Hucre(1)}});
+    const Tablo bos = tablo_oku(yol, u"Boş"_s);
+    EXPECT_TRUE(bos.satirlar.empty());
+    EXPECT_EQ(bos.adlar, adlar);
+}
+
+TEST(TabloOku, SatirlarSayfaKonumundaSondakiBoslarAtilir) {
+    QTemporaryDir klasor;
+    const Tablo t = tablo_oku(fiyat_kitabi(klasor));
+    ASSERT_EQ(t.satirlar.size(), 6u);  // rows 7 and 9 hold only empty texts and no values
+    const Satir bos(4);
+    EXPECT_EQ(t.satirlar[0], bos);
+    EXPECT_EQ(t.satirlar[1], bos);
+    EXPECT_EQ(t.satirlar[2], (Satir{Hucre(), Hucre(u"Kod"_s), Hucre(u"Fiyat"_s), Hucre()}));
+    EXPECT_EQ(t.satirlar[3], (Satir{Hucre(), Hucre(u"0012345"_s), Hucre(12.5), Hucre(7)}));
+    EXPECT_EQ(t.satirlar[4], (Satir{Hucre(), Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0))), Hucre(25), Hucre()}));
+    EXPECT_EQ(t.satirlar[5], (Satir{Hucre(), Hucre(u" "_s), Hucre(), Hucre()}));
+}
+
+TEST(TabloOku, DosyaTuruAdindan) {
+    QTemporaryDir klasor;
+    const QByteArray csv = "Kod;Fiyat\nA;1,5\n\n\n";
+    for (const QString& ad : {u"a.CSV"_s, u"b.Txt"_s}) {
+        SCOPED_TRACE(s(ad));
+        zm::test::dosya_yaz(klasor.filePath(ad), csv);
+        const Tablo t = tablo_oku(klasor.filePath(ad), u"Liste"_s);
+        EXPECT_TRUE(t.adlar.isEmpty());
+        EXPECT_FALSE(t.secili);
+        ASSERT_EQ(t.satirlar.size(), 4u);  // empty lines at the end stay
+        EXPECT_EQ(t.satirlar[1], (Satir{Hucre(u"A"_s), Hucre(u"1,5"_s)}));
+        EXPECT_EQ(t.satirlar[3], Satir{});
+    }
+    struct Durum {
+        QString ad;
+        QByteArray icerik;
+        QString ileti;
+    } hatalar[] = {
+        {u"c.dat"_s, csv, u"c.dat açılamadı: xlsx dosyası değil (zip arşivi değil)"_s},
+        {u"eski.xls"_s, QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, '\0'),
+         u"eski.xls açılamadı: xlsx dosyası değil (zip arşivi değil)"_s},
+    };
+    for (const auto& d : hatalar) {
+        SCOPED_TRACE(s(d.ad));
+        zm::test::dosya_yaz(klasor.filePath(d.ad), d.icerik);
+        try {
+            tablo_oku(klasor.filePath(d.ad));
+            ADD_FAILURE();
+        } catch (const zm::DegerHatasi& h) {
+            EXPECT_EQ(s(h.mesaj()), s(d.ileti));
+        }
+    }
+    EXPECT_THROW(tablo_oku(klasor.filePath(u"yok.csv"_s)), zm::DosyaHatasi);
+}

@@ -1,0 +1,368 @@
+#include "zm/xlsx.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using zm::xlsx::Hucre;
+
+TEST(Hucre, TurunuKurucudanAlir) {
+    struct Durum {
+        Hucre hucre;
+        Hucre::Tur tur;
+    } durumlar[] = {
+        {Hucre(), Hucre::Tur::bos},
+        {Hucre(std::optional<QString>()), Hucre::Tur::bos},
+        {Hucre(std::optional<QString>(u"a"_s)), Hucre::Tur::metin},
+        {Hucre(7), Hucre::Tur::tamsayi},
+        {Hucre(12.5), Hucre::Tur::kesirli},
+        {Hucre(false), Hucre::Tur::dogruluk},
+        {Hucre(QDate(2024, 1, 5)), Hucre::Tur::tarih},
+        {Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0))), Hucre::Tur::tarih_saat},
+        {Hucre(QTime(13, 30)), Hucre::Tur::saat},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(static_cast<int>(d.tur));
+        EXPECT_EQ(d.hucre.tur(), d.tur);
+        EXPECT_EQ(d.hucre.bos_mu(), d.tur == Hucre::Tur::bos);
+    }
+}
+
+TEST(Hucre, ErisimYalnizKendiTurunde) {
+    const Hucre yedi(7);
+    EXPECT_EQ(yedi.tamsayi(), 7);
+    EXPECT_FALSE(yedi.kesirli());
+    EXPECT_FALSE(yedi.metin());
+    EXPECT_NE(Hucre(7), Hucre(7.0));
+    EXPECT_EQ(Hucre(u"0012345"_s).metin(), u"0012345"_s);
+}
+
+// ---- Reader -------------------------------------------------------------------------------------
+
+#include "destek/dosya.h"
+#include "destek/zip_yazici.h"
+#include "zm/hata.h"
+#include "zm/xlsx_ic.h"
+
+#include <QTemporaryDir>
+
+using zm::xlsx::Okuma;
+using zm::xlsx::Okuyucu;
+using zm::xlsx::Satir;
+
+namespace {
+
+// Styles: 0 General, 1 built-in date 14, 2 "dd.mm.yyyy", 3 quoted text only, 4 elapsed hours,
+// 5 a colour and a currency in brackets.
+const QByteArray STILLER =
+    R"(<numFmts count="4"><numFmt numFmtId="164" formatCode="dd\.mm\.yyyy"/><numFmt numFmtId="165" formatCode="0.00&quot; gün&quot;"/>)"
+    R"(<numFmt numFmtId="166" formatCode="[h]:mm"/><numFmt numFmtId="167" formatCode="[Red][$₺-41F]#,##0.00"/></numFmts>)"
+    R"(<cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="166"/><xf numFmtId="167"/></cellXfs>)";
+
+QString yaz(const QTemporaryDir& klasor, const zm::test::XlsxKitap& kitap) {
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    zm::test::xlsx_yaz(yol, kitap);
+    return yol;
+}
+
+Satir tek_satir(const QByteArray& hucreler, bool tarih_1904 = false) {
+    QTemporaryDir klasor;
+    zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s, "<row r=\"1\">" + hucreler + "</row>"}}, .stiller = STILLER,
+                              .paylasilan = {u"paylaşılan"_s, u" boşluklu "_s}, .tarih_1904 = tarih_1904};
+    const auto satirlar = Okuyucu(yaz(klasor, kitap)).satirlar(0);
+    return satirlar.empty() ? Satir{} : satirlar.front();
+}
+
+}  // namespace
+
+TEST(Okuyucu, HucreTurleri) {
+    struct Durum {
+        const char* hucre;
+        Hucre beklenen;
+    } durumlar[] = {
+        {R"(<c r="A1" t="s"><v>0</v></c>)", Hucre(u"paylaşılan"_s)},
+        {R"(<c r="A1" t="s"><v>1</v></c>)", Hucre(u" boşluklu "_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t>satır içi</t></is></c>)", Hucre(u"satır içi"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><r><t>zen</t></r><r><rPr><b/></rPr><t xml:space="preserve"> gin</t></r><rPh><t>x</t></rPh></is></c>)",
+         Hucre(u"zen gin"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t xml:space="preserve">  </t></is></c>)", Hucre(u"  "_s)},
+        {R"(<c r="A1"><v>7</v></c>)", Hucre(7)},
+        {R"(<c r="A1" t="n"><v>-3</v></c>)", Hucre(-3)},
+        {R"(<c r="A1"><v>12.5</v></c>)", Hucre(12.5)},
+        {R"(<c r="A1"><v>7.0</v></c>)", Hucre(7.0)},
+        {R"(<c r="A1"><v>1E3</v></c>)", Hucre(1000.0)},
+        {R"(<c r="A1"><v>99999999999999999999</v></c>)", Hucre(1e20)},
+        {R"(<c r="A1" t="b"><v>1</v></c>)", Hucre(true)},
+        {R"(<c r="A1" t="b"><v>0</v></c>)", Hucre(false)},
+        {R"(<c r="A1" t="e"><v>#DIV/0!</v></c>)", Hucre(u"#DIV/0!"_s)},
+        {R"(<c r="A1" t="str"><f>A2&amp;"x"</f><v>ax</v></c>)", Hucre(u"ax"_s)},
+        {R"(<c r="A1"><f>SUM(B1:B2)</f><v>3</v></c>)", Hucre(3)},
+        {R"(<c r="A1"><f>SUM(B1:B2)</f></c>)", Hucre()},
+        {R"(<c r="A1" s="1"/>)", Hucre()},
+        {R"(<c r="A1" s="1"><v>45296</v></c>)", Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))},
+        {R"(<c r="A1" s="2"><v>45296.75</v></c>)", Hucre(QDateTime(QDate(2024, 1, 5), QTime(18, 0)))},
+        {R"(<c r="A1" s="2"><v>0.5</v></c>)", Hucre(QTime(12, 0))},
+        {R"(<c r="A1" s="1"><v>59</v></c>)", Hucre(QDateTime(QDate(1900, 2, 28), QTime(0, 0)))},
+        {R"(<c r="A1" s="1"><v>61</v></c>)", Hucre(QDateTime(QDate(1900, 3, 1), QTime(0, 0)))},
+        {R"(<c r="A1" s="4"><v>1.5</v></c>)", Hucre(QDateTime(QDate(1900, 1, 1), QTime(12, 0)))},
+        {R"(<c r="A1" s="3"><v>2.5</v></c>)", Hucre(2.5)},
+        {R"(<c r="A1" s="5"><v>2.5</v></c>)", Hucre(2.5)},
+        {R"(<c r="A1" s="9"><v>2</v></c>)", Hucre(2)},
+        {R"(<c r="A1" t="d"><v>2024-01-05T10:30:00</v></c>)", Hucre(QDateTime(QDate(2024, 1, 5), QTime(10, 30)))},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.hucre);
+        const Satir satir = tek_satir(d.hucre);
+        ASSERT_EQ(satir.size(), 1u);
+        EXPECT_EQ(satir[0], d.beklenen);
+    }
+}
+
+TEST(Okuyucu, Tarih1904Sistemi) {
+    EXPECT_EQ(tek_satir(R"(<c r="A1" s="1"><v>1</v></c>)", true).at(0), Hucre(QDateTime(QDate(1904, 1, 2), QTime(0, 0))));
+}
+
+TEST(Okuyucu, BosluklarKorunurSatirlarDoldurulur) {
+    QTemporaryDir klasor;
+    const zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s,
+                                                  R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Kod</t></is></c><c r="D3"><v>1</v></c></row>)"
+                                                  R"(<row r="5" spans="1:3"><c r="C5" s="0"/></row>)"
+                                                  R"(<row><c><v>8</v></c><c><v>9</v></c></row>)"}}};
+    const auto satirlar = Okuyucu(yaz(klasor, kitap)).satirlar(0);
+    ASSERT_EQ(satirlar.size(), 6u);
+    for (const auto& s : satirlar) EXPECT_EQ(s.size(), 4u);
+    EXPECT_EQ(satirlar[0], Satir(4));
+    EXPECT_EQ(satirlar[2], (Satir{Hucre(), Hucre(u"Kod"_s), Hucre(), Hucre(1)}));
+    EXPECT_EQ(satirlar[4], Satir(4));
+    EXPECT_EQ(satirlar[5], (Satir{Hucre(8), Hucre(9), Hucre(), Hucre()}));
+}
+
+TEST(Okuyucu, FormullerKipi) {
+    QTemporaryDir klasor;
+    const zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s,
+                                                  R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">$A$1+A1*2</f><v>3</v></c></row>)"
+                                                  R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c></row>)"
+                                                  R"(<row r="3"><c r="B3"><f t="shared" si="0"/></c><c r="C3" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>)"}}};
+    const Okuyucu okuyucu(yaz(klasor, kitap));
+    const auto degerler = okuyucu.satirlar(0);
+    EXPECT_EQ(degerler[1][1], Hucre(5));
+    EXPECT_EQ(degerler[2][1], Hucre());
+    const auto formuller = okuyucu.satirlar(0, Okuma::formuller);
+    EXPECT_EQ(formuller[0][0], Hucre(1));
+    EXPECT_EQ(formuller[0][1], Hucre(u"=$A$1+A1*2"_s));
+    EXPECT_EQ(formuller[1][1], Hucre(u"=$A$1+A2*2"_s));
+    EXPECT_EQ(formuller[2][1], Hucre(u"=$A$1+A3*2"_s));
+    EXPECT_EQ(formuller[2][2], Hucre(u"=\"a\"&\"b\""_s));
+}
+
+TEST(FormulKaydir, GoreliBaglantilarKayar) {
+    struct Durum {
+        const char* formul;
+        int satir, sutun;
+        const char* beklenen;
+    } durumlar[] = {
+        {"A1*2", 1, 0, "A2*2"},
+        {"A$1+$A1", 1, 1, "B$1+$A2"},
+        {"SUM(A1:B2)", 0, 1, "SUM(B1:C2)"},
+        {"\"A1\"&A1", 1, 0, "\"A1\"&A2"},
+        {"LOG10(A1)", 1, 0, "LOG10(A2)"},
+        {"'Sayfa 1'!A1+Sheet1!B2", 1, 0, "'Sayfa 1'!A2+Sheet1!B3"},
+        {"Fiyat_2024*A1", 2, 0, "Fiyat_2024*A3"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.formul);
+        EXPECT_EQ(zm::xlsx::ic::formul_kaydir(QString::fromUtf8(d.formul), d.satir, d.sutun).toStdString(), d.beklenen);
+    }
+}
+
+TEST(Okuyucu, SayfalarIliskilerdenGrafikSayfasiSayilmaz) {
+    QTemporaryDir klasor;
+    const zm::test::XlsxKitap kitap{.sayfalar = {{u"Liste"_s, R"(<row r="1"><c r="A1"><v>1</v></c></row>)"},
+                                                 {u"Fiyat"_s, R"(<row r="1"><c r="A1"><v>2</v></c></row>)"}}};
+    auto uyeler = zm::test::xlsx_uyeleri(kitap);
+    for (auto& [ad, icerik] : uyeler) {
+        if (ad == u"xl/workbook.xml"_s)
+            icerik.replace("</sheets>", R"(<sheet name="Grafik" sheetId="9" r:id="rId9"/></sheets>)");
+        if (ad == u"xl/_rels/workbook.xml.rels"_s)
+            icerik.replace("</Relationships>",
+                           R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/></Relationships>)")
+                .replace("Target=\"worksheets/sheet2.xml\"", "Target=\"/xl/veri/fiyat.xml\"");
+        if (ad == u"xl/worksheets/sheet2.xml"_s) ad = u"xl/veri/fiyat.xml"_s;
+    }
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    zm::test::zip_yaz(yol, uyeler);
+    const Okuyucu okuyucu(yol);
+    EXPECT_EQ(okuyucu.sayfa_adlari(), (QStringList{u"Liste"_s, u"Fiyat"_s}));
+    EXPECT_EQ(okuyucu.satirlar(1).at(0).at(0), Hucre(2));
+}
+
+TEST(Okuyucu, BozukGirdilerXlsxHatasi) {
+    QTemporaryDir klasor;
+    const QByteArray doctype = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY e "x">]>)";
+    struct Durum {
+        const char* ad;
+        std::vector<std::pair<QString, QByteArray>> uyeler;
+        QString ileti;
+        bool sayfada;
+    } durumlar[] = {
+        {"kitap yok", {{u"a.txt"_s, "x"}}, u"xl/workbook.xml bölümü yok"_s, false},
+        {"kitapta DOCTYPE", {{u"xl/workbook.xml"_s, doctype + "<workbook/>"}}, u"xl/workbook.xml bölümünde DOCTYPE var; okunmaz"_s, false},
+        {"sayfada DOCTYPE", {}, u"xl/worksheets/sheet1.xml bölümünde DOCTYPE var; okunmaz"_s, true},
+    };
+    for (auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString yol = klasor.filePath(QString::fromUtf8(d.ad) + u".xlsx"_s);
+        if (d.sayfada) {
+            d.uyeler = zm::test::xlsx_uyeleri({.sayfalar = {{u"S"_s, ""}}});
+            for (auto& [ad, icerik] : d.uyeler)
+                if (ad == u"xl/worksheets/sheet1.xml"_s) icerik = doctype + "<worksheet><sheetData/></worksheet>";
+        }
+        zm::test::zip_yaz(yol, d.uyeler);
+        try {
+            const Okuyucu okuyucu(yol);
+            (void)okuyucu.satirlar(0);
+            ADD_FAILURE() << "hata bekleniyordu";
+        } catch (const zm::XlsxHatasi& h) {
+            EXPECT_EQ(h.mesaj().toStdString(), d.ileti.toStdString());
+        }
+    }
+}
+
+TEST(Okuyucu, ZipOlmayanVeYokDosya) {
+    QTemporaryDir klasor;
+    const QString duz = klasor.filePath(u"düz.xlsx"_s);
+    zm::test::dosya_yaz(duz, "Kod;Fiyat\n");
+    struct Durum {
+        QString yol;
+        QString ileti;
+    } durumlar[] = {
+        {duz, u"xlsx dosyası değil (zip arşivi değil)"_s},
+        {klasor.filePath(u"yok.xlsx"_s), u"dosya yok"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.yol.toStdString());
+        try {
+            Okuyucu o(d.yol);
+            ADD_FAILURE();
+        } catch (const zm::XlsxHatasi& h) {
+            EXPECT_EQ(h.mesaj().toStdString(), d.ileti.toStdString());
+        }
+    }
+}
+
+// ---- Patcher ------------------------------------------------------------------------------------
+
+using zm::xlsx::Arsiv;
+using zm::Ondalik;
+using zm::xlsx::Yama;
+
+namespace {
+
+// Two sheets: "Malzeme" with a shared formula in C2:C4, and "Hazır ve Norm" with codes and prices.
+// A calculation chain names the formula cells.
+QString fiyat_kitabi(const QTemporaryDir& klasor) {
+    const zm::test::XlsxKitap kitap{
+        .sayfalar = {{u"Malzeme"_s,
+                      R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"
+                      R"(<row r="2"><c r="A2" t="inlineStr"><is><t>S235</t></is></c><c r="B2"><v>10</v></c><c r="C2"><f t="shared" ref="C2:C4" si="0">B2*2</f><v>20</v></c></row>)"
+                      R"(<row r="3"><c r="B3"><v>11</v></c><c r="C3"><f t="shared" si="0"/><v>22</v></c></row>)"
+                      R"(<row r="4"><c r="B4"><v>12</v></c><c r="C4"><f t="shared" si="0"/><v>24</v></c></row>)",
+                      R"(<pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/>)"},
+                     {u"Hazır ve Norm"_s,
+                      R"(<row r="1" spans="1:3"><c r="A1" t="s"><v>1</v></c><c r="B1" s="1" t="s"><v>2</v></c></row>)"
+                      R"(<row r="2" spans="1:3"><c r="A2" t="inlineStr"><is><t>K-1</t></is></c><c r="B2" s="1"><v>5</v></c></row>)"
+                      R"(<row r="4" spans="1:3"><c r="A4" t="inlineStr"><is><t>K-3</t></is></c><c r="B4" s="1"><v>7</v></c></row>)"}},
+        .stiller = R"(<fonts count="2"><font/><font><b/></font></fonts>)"
+                   R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/></cellXfs>)",
+        .paylasilan = {u"Malzeme"_s, u"Kod"_s, u"Birim fiyat"_s}};
+    auto uyeler = zm::test::xlsx_uyeleri(kitap);
+    for (auto& [ad, icerik] : uyeler) {
+        if (ad == u"[Content_Types].xml"_s)
+            icerik.replace("</Types>", R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
+        if (ad == u"xl/_rels/workbook.xml.rels"_s)
+            icerik.replace("</Relationships>", R"(<Relationship Id="rIdC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
+        if (ad == u"xl/workbook.xml"_s) icerik.replace("</sheets>", "</sheets><calcPr calcId=\"191029\"/>");
+    }
+    uyeler.emplace_back(u"xl/calcChain.xml"_s, R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C2" i="1"/><c r="C3"/><c r="C4"/></calcChain>)");
+    const QString yol = klasor.filePath(u"Maliyet Fiyatları.xlsx"_s);
+    zm::test::zip_yaz(yol, uyeler);
+    return yol;
+}
+
+std::map<QString, QByteArray> icerikler(const QString& yol) {
+    const Arsiv a(yol);
+    std::map<QString, QByteArray> sonuc;
+    for (const QString& u : a.uyeler()) sonuc[u] = a.oku(u);
+    return sonuc;
+}
+
+}  // namespace
+
+TEST(Yama, DegismeyenBolumlerAynenKalir) {
+    QTemporaryDir klasor;
+    const QString yol = fiyat_kitabi(klasor);
+    const QString hedef = yol + u".yaziliyor"_s;
+    Yama yama(yol);
+    EXPECT_EQ(yama.sayfa_adlari(), (QStringList{u"Malzeme"_s, u"Hazır ve Norm"_s}));
+    EXPECT_EQ(yama.son_satir(1), 4);
+    yama.yaz(1, 2, 2, Hucre(Ondalik("12.345")), u"#,##0.00"_s);     // existing row, existing cell
+    yama.yaz(1, 3, 1, Hucre(u"=1+1"_s), u"@"_s);                     // a row between two rows
+    yama.yaz(1, 5, 3, Hucre(u"  açıklama"_s));                        // a new row at the end
+    yama.yaz(1, 5, 2, Hucre(Ondalik("9")), u"0.000"_s);              // a cell before an existing one
+    EXPECT_EQ(yama.son_satir(1), 5);
+    yama.kaydet(hedef);
+
+    const auto once = icerikler(yol);
+    const auto sonra = icerikler(hedef);
+    EXPECT_EQ(Arsiv(hedef).uyeler(), Arsiv(yol).uyeler());
+    const QSet<QString> degisen{u"xl/worksheets/sheet2.xml"_s, u"xl/styles.xml"_s, u"xl/workbook.xml"_s};
+    for (const auto& [ad, icerik] : once) {
+        SCOPED_TRACE(ad.toStdString());
+        if (degisen.contains(ad)) EXPECT_NE(sonra.at(ad), icerik);
+        else EXPECT_EQ(sonra.at(ad), icerik);
+    }
+    EXPECT_TRUE(sonra.at(u"xl/workbook.xml"_s).contains("fullCalcOnLoad=\"1\""));
+    const QByteArray sayfa = sonra.at(u"xl/worksheets/sheet2.xml"_s);
+    EXPECT_FALSE(sayfa.contains("<f>"));
+    EXPECT_TRUE(sayfa.contains(R"(<row r="2"><c r="A2")"));  // a changed row loses its stale span hint
+    EXPECT_TRUE(sayfa.contains(R"(<row r="4" spans="1:3">)"));
+
+    const Okuyucu okuyucu(hedef);
+    const auto satirlar = okuyucu.satirlar(1);
+    ASSERT_EQ(satirlar.size(), 5u);
+    EXPECT_EQ(satirlar[1], (Satir{Hucre(u"K-1"_s), Hucre(12.345), Hucre()}));
+    EXPECT_EQ(satirlar[2], (Satir{Hucre(u"=1+1"_s), Hucre(), Hucre()}));
+    EXPECT_EQ(satirlar[3][0], Hucre(u"K-3"_s));
+    EXPECT_EQ(satirlar[4], (Satir{Hucre(), Hucre(9), Hucre(u"  açıklama"_s)}));
+    // The price keeps its bold font and takes format 4; the new format gets its own id.
+    const QByteArray stiller = sonra.at(u"xl/styles.xml"_s);
+    EXPECT_TRUE(stiller.contains(R"(<xf numFmtId="4" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1" applyNumberFormat="1"/>)"));
+    EXPECT_TRUE(stiller.contains(R"(<numFmt numFmtId="164" formatCode="0.000"/>)"));
+    EXPECT_TRUE(stiller.contains(R"(<cellXfs count="5">)"));
+}
+
+TEST(Yama, FormulSilinenceHesapZinciriGider) {
+    QTemporaryDir klasor;
+    const QString yol = fiyat_kitabi(klasor);
+    const QString hedef = klasor.filePath(u"yeni.xlsx"_s);
+    Yama yama(yol);
+    yama.yaz(0, 2, 3, Hucre(Ondalik("99")));  // the first cell of the shared formula
+    yama.kaydet(hedef);
+    const auto sonra = icerikler(hedef);
+    EXPECT_FALSE(sonra.contains(u"xl/calcChain.xml"_s));
+    EXPECT_FALSE(sonra.at(u"[Content_Types].xml"_s).contains("calcChain"));
+    EXPECT_FALSE(sonra.at(u"xl/_rels/workbook.xml.rels"_s).contains("calcChain"));
+    EXPECT_TRUE(sonra.at(u"xl/workbook.xml"_s).contains(R"(<calcPr calcId="191029" fullCalcOnLoad="1"/>)"));
+    const auto formuller = Okuyucu(hedef).satirlar(0, Okuma::formuller);
+    EXPECT_EQ(formuller[1][2], Hucre(99));
+    EXPECT_EQ(formuller[2][2], Hucre(u"=B3*2"_s));
+    EXPECT_EQ(formuller[3][2], Hucre(u"=B4*2"_s));
+    EXPECT_EQ(Yama(hedef).satirlar(0)[3][2], Hucre(u"=B4*2"_s));
+}
+
+TEST(Yama, DegisiklikYoksaHerSeyAyni) {
+    QTemporaryDir klasor;
+    const QString yol = fiyat_kitabi(klasor);
+    const QString hedef = klasor.filePath(u"kopya.xlsx"_s);
+    Yama(yol).kaydet(hedef);
+    EXPECT_EQ(icerikler(hedef), icerikler(yol));
+}

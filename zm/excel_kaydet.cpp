@@ -1,0 +1,329 @@
+// Saving: the workbook model through libxlsxwriter, the warning switch-off and the safe rename.
+
+#include "zm/excel.h"
+
+#include "zm/hata.h"
+#include "zm/sistem.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <clocale>
+#include <cstring>
+#include <map>
+#include <string_view>
+#include <xlsxwriter.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::excel {
+namespace {
+
+// libxlsxwriter prints doubles with the C library: a Turkish LC_NUMERIC would write "1234,5".
+void sayi_yerelini_sabitle() {
+    const char* simdiki = std::setlocale(LC_NUMERIC, nullptr);
+    if (!simdiki || std::strcmp(simdiki, "C") != 0) std::setlocale(LC_NUMERIC, "C");
+}
+
+void denetle(lxw_error hata, const QString& yol) {
+    if (hata != LXW_NO_ERROR) throw DosyaHatasi(yol, u"Excel dosyası yazılamadı: %1"_s.arg(QString::fromUtf8(lxw_strerror(hata))));
+}
+
+// Frees the libxlsxwriter workbook when writing stops half-way (workbook_close never ran).
+struct KitapTutucu {
+    lxw_workbook* wb;
+    ~KitapTutucu() {
+        if (wb) lxw_workbook_free(wb);
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// The cells of one sheet as the XML of its <sheetData>, styles by their index in the saved file.
+// Texts are inline strings, always text cells; numbers in their shortest exact form.
+void hucreleri_yaz(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int>& xf, std::string& xml) {
+    std::vector<std::string> harfler(static_cast<size_t>(sayfa.son_sutun()));
+    for (size_t c = 0; c < harfler.size(); ++c) harfler[c] = xlsx::sutun_harfi(static_cast<int>(c) + 1).toStdString();
+    char tampon[32];
+    const auto sayi = [&](auto deger) {
+        const auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, deger);
+        xml.append(tampon, static_cast<size_t>(son - tampon));
+    };
+    const auto& satirlar = sayfa.kayitlar();
+    for (size_t r = 0; r < satirlar.size(); ++r) {
+        const auto& satir = satirlar[r];
+        bool acik = false;
+        for (size_t c = 0; c < satir.size(); ++c) {
+            const Sayfa::Kayit& k = satir[c];
+            if (k.tur == Sayfa::Kayit::Tur::yok || (k.tur == Sayfa::Kayit::Tur::bos && k.stil == 0)) continue;
+            if (!acik) {
+                xml += "<row r=\"";
+                sayi(r + 1);
+                xml += "\">";
+                acik = true;
+            }
+            xml += "<c r=\"";
+            xml += harfler[c];
+            sayi(r + 1);
+            xml += '"';
+            if (k.stil != 0) {
+                xml += " s=\"";
+                sayi(xf[k.stil]);
+                xml += '"';
+            }
+            switch (k.tur) {
+            case Sayfa::Kayit::Tur::bos: xml += "/>"; break;
+            case Sayfa::Kayit::Tur::metin: {
+                const std::string_view m(kitap.metin(k.metin));
+                const bool koru = !m.empty() && (m.front() == ' ' || m.back() == ' ' || m.find_first_of("\t\n\r") != std::string_view::npos);
+                xml += koru ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+                for (const char ch : m) {
+                    switch (ch) {
+                    case '&': xml += "&amp;"; break;
+                    case '<': xml += "&lt;"; break;
+                    case '>': xml += "&gt;"; break;
+                    case '\t':
+                    case '\n':
+                    case '\r': xml += ch; break;
+                    default:
+                        if (static_cast<unsigned char>(ch) < 0x20) {  // XML cannot hold it; Excel's own escape
+                            std::snprintf(tampon, sizeof tampon, "_x%04X_", static_cast<unsigned>(ch));
+                            xml += tampon;
+                        } else {
+                            xml += ch;
+                        }
+                    }
+                }
+                xml += "</t></is></c>";
+                break;
+            }
+            case Sayfa::Kayit::Tur::dogruluk: xml += k.sayi != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>"; break;
+            default:
+                if (!std::isfinite(k.sayi))
+                    throw DegerHatasi(u"%1 sayfasının %2 hücresindeki sayı sonlu değil"_s.arg(
+                        sayfa.ad(), xlsx::hucre_adi(static_cast<int>(r) + 1, static_cast<int>(c) + 1)));
+                xml += "><v>";
+                sayi(k.sayi);
+                xml += "</v></c>";
+            }
+        }
+        if (acik) xml += "</row>";
+    }
+}
+
+}  // namespace
+
+void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QString>>& alanlar) const {
+    sayi_yerelini_sabitle();
+    const QByteArray dosya = QFile::encodeName(yol);
+    KitapTutucu tutucu{workbook_new(dosya.constData())};
+    if (!tutucu.wb) throw DosyaHatasi(yol, u"Excel dosyası oluşturulamadı"_s);
+    lxw_workbook* wb = tutucu.wb;
+
+    // One format per distinct style; its index in the saved styles is fixed here.
+    std::vector<int> xf(stiller_.size(), 0);
+    for (size_t no = 1; no < stiller_.size(); ++no) {
+        const Stil& s = stiller_[no];
+        lxw_format* f = workbook_add_format(wb);
+        if (const auto yerlesik = xlsx::yerlesik_bicim(s.sayi_bicimi))
+            format_set_num_format_index(f, static_cast<uint8_t>(*yerlesik));
+        else
+            format_set_num_format(f, s.sayi_bicimi.toUtf8().constData());
+        if (s.kalin) format_set_bold(f);
+        if (s.dolgu) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_fg_color(f, static_cast<lxw_color_t>(*s.dolgu));
+        }
+        xf[no] = lxw_format_get_xf_index(f);
+    }
+
+    for (const Sayfa& sayfa : sayfalar_) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, sayfa.ad().toUtf8().constData());
+        if (!ws) throw DegerHatasi(u"Geçersiz ya da tekrarlanan sayfa adı: %1"_s.arg(sayfa.ad()));
+        const auto& sutunlar = sayfa.sutunlar();
+        for (size_t c = 0; c < sutunlar.size(); ++c) {
+            if (!sutunlar[c].genislik && !sutunlar[c].gizli) continue;
+            lxw_row_col_options gizli{};
+            gizli.hidden = sutunlar[c].gizli ? 1 : 0;
+            denetle(worksheet_set_column_opt(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                             sutunlar[c].genislik.value_or(LXW_DEF_COL_WIDTH), nullptr, &gizli),
+                    yol);
+        }
+        if (const auto [r, c] = sayfa.donuk(); r > 1 || c > 1)
+            worksheet_freeze_panes(ws, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1));
+        if (const auto& s = sayfa.suzgec())
+            denetle(worksheet_autofilter(ws, static_cast<lxw_row_t>(s->first.first - 1), static_cast<lxw_col_t>(s->first.second - 1),
+                                         static_cast<lxw_row_t>(s->second.first - 1), static_cast<lxw_col_t>(s->second.second - 1)),
+                    yol);
+    }
+    tutucu.wb = nullptr;  // workbook_close frees it, also on failure
+    denetle(workbook_close(wb), yol);
+
+    // The cells go into the sheets written without them, together with the warning element.
+    std::map<QString, QByteArray> yeni;
+    {
+        const xlsx::Arsiv arsiv(yol);
+        for (size_t i = 0; i < sayfalar_.size(); ++i) {
+            const QString uye = u"xl/worksheets/sheet%1.xml"_s.arg(i + 1);
+            QByteArray bos = arsiv.oku(uye);
+            if (i < alanlar.size() && alanlar[i] && !alanlar[i]->isEmpty()) bos = _uyari_elemani_ekle(bos, *alanlar[i]);
+            const std::string_view kabuk(bos.constData(), static_cast<size_t>(bos.size()));
+            const size_t yer = kabuk.find("<sheetData/>");
+            if (yer == std::string_view::npos) throw DosyaHatasi(yol, u"Excel dosyası beklenen biçimde yazılmadı"_s);
+            const Sayfa& sayfa = sayfalar_[i];
+            std::string xml;
+            xml.reserve(bos.size() + static_cast<size_t>(sayfa.son_satir()) * static_cast<size_t>(sayfa.son_sutun()) * 40);
+            const std::string_view once = kabuk.substr(0, yer);
+            const size_t boyut = once.find("<dimension ref=\"A1\"/>");
+            if (boyut != std::string_view::npos && sayfa.son_satir() > 0) {
+                xml.append(once.substr(0, boyut));
+                xml += "<dimension ref=\"" + sayfa.kullanilan_alan().toStdString() + "\"/>";
+                xml.append(once.substr(boyut + 21));
+            } else {
+                xml.append(once);
+            }
+            xml += "<sheetData>";
+            hucreleri_yaz(*this, sayfa, xf, xml);
+            xml += "</sheetData>";
+            xml.append(kabuk.substr(yer + 12));
+            yeni[uye] = QByteArray(xml.data(), static_cast<qsizetype>(xml.size()));
+        }
+        arsiv.yeniden_yaz(yol + u".tmp"_s, yeni);
+    }
+    sistem::islemler().uzerine_tasi(yol + u".tmp"_s, yol);
+}
+
+namespace {
+
+// Worksheet children that the schema puts after ignoredErrors, in schema order: the element goes
+// before the first of them that the sheet holds, tried in this order.
+constexpr std::array<std::string_view, 11> IZLEYENLER{
+    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture",
+    "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+
+std::string_view yerel(std::string_view ad) {
+    const size_t i = ad.find(':');
+    return i == std::string_view::npos ? ad : ad.substr(i + 1);
+}
+
+}  // namespace
+
+QByteArray _uyari_elemani_ekle(const QByteArray& uye, const QString& alan) {
+    const std::string_view x(uye.constData(), static_cast<size_t>(uye.size()));
+    const auto bul = [&](std::string_view aranan, size_t bas) { return x.find(aranan, bas); };
+    std::string onek;  // the root's namespace prefix with its colon, given to the new elements
+    size_t kapanis = std::string_view::npos;      // "</worksheet>"
+    std::array<size_t, IZLEYENLER.size()> izleyen;  // first occurrence of each as a top-level child
+    izleyen.fill(std::string_view::npos);
+    size_t mevcut_sonu = std::string_view::npos;  // "</ignoredErrors>" of an existing element
+    size_t mevcut_tek = std::string_view::npos;   // "/>" of an existing empty <ignoredErrors/>
+    int derinlik = 0;
+    size_t i = 0;
+    while ((i = bul("<", i)) != std::string_view::npos) {
+        if (x.compare(i, 4, "<!--") == 0) {
+            i = bul("-->", i);
+        } else if (x.compare(i, 9, "<![CDATA[") == 0) {
+            i = bul("]]>", i);
+        } else if (x.compare(i, 2, "<?") == 0) {
+            i = bul("?>", i);
+        } else if (x.compare(i, 2, "<!") == 0) {
+            i = bul(">", i);
+        } else if (x.compare(i, 2, "</") == 0) {
+            const size_t son = bul(">", i);
+            if (son == std::string_view::npos) break;
+            const std::string_view ad = x.substr(i + 2, x.find_first_of(" \t\r\n>", i + 2) - i - 2);
+            --derinlik;
+            if (derinlik == 0) {
+                kapanis = i;
+                break;
+            }
+            if (derinlik == 1 && yerel(ad) == "ignoredErrors") mevcut_sonu = i;
+            i = son;
+        } else {
+            const size_t ad_sonu = x.find_first_of(" \t\r\n/>", i + 1);
+            if (ad_sonu == std::string_view::npos) break;
+            const std::string_view ad = x.substr(i + 1, ad_sonu - i - 1);
+            size_t j = ad_sonu;  // the end of the tag; attribute values may hold ">"
+            char tirnak = 0;
+            for (; j < x.size(); ++j) {
+                if (tirnak) {
+                    if (x[j] == tirnak) tirnak = 0;
+                } else if (x[j] == '"' || x[j] == '\'') {
+                    tirnak = x[j];
+                } else if (x[j] == '>') {
+                    break;
+                }
+            }
+            if (j >= x.size()) break;
+            const bool tek = x[j - 1] == '/';
+            if (derinlik == 0) {
+                if (yerel(ad) != "worksheet" || tek) return uye;
+                if (ad.size() > 9) onek = std::string(ad.substr(0, ad.size() - 9));
+            } else if (derinlik == 1) {
+                const auto y = yerel(ad);
+                const auto k = std::find(IZLEYENLER.begin(), IZLEYENLER.end(), y);
+                if (k != IZLEYENLER.end() && izleyen[static_cast<size_t>(k - IZLEYENLER.begin())] == std::string_view::npos)
+                    izleyen[static_cast<size_t>(k - IZLEYENLER.begin())] = i;
+                if (y == "ignoredErrors" && tek) mevcut_tek = j - 1;
+                // The cells need no look: skip to the end of the sheet data at once.
+                if (y == "sheetData" && !tek) {
+                    const size_t son = bul("</" + std::string(ad) + ">", j);
+                    if (son == std::string_view::npos) break;
+                    i = son + ad.size() + 3;
+                    continue;
+                }
+            }
+            if (!tek) ++derinlik;
+            i = j;
+        }
+        if (i == std::string_view::npos) break;
+        ++i;
+    }
+    if (kapanis == std::string_view::npos) return uye;
+
+    const std::string hata = "<" + onek + "ignoredError sqref=\"" + alan.toStdString() + "\" numberStoredAsText=\"1\"/>";
+    QByteArray sonuc = uye;
+    if (mevcut_sonu != std::string_view::npos) {
+        sonuc.insert(static_cast<qsizetype>(mevcut_sonu), hata.c_str());
+    } else if (mevcut_tek != std::string_view::npos) {
+        sonuc.replace(static_cast<qsizetype>(mevcut_tek), 2, (">" + hata + "</" + onek + "ignoredErrors>").c_str());
+    } else {
+        const std::string eleman = "<" + onek + "ignoredErrors>" + hata + "</" + onek + "ignoredErrors>";
+        const auto ilk = std::find_if(izleyen.begin(), izleyen.end(), [](size_t k) { return k != std::string_view::npos; });
+        sonuc.insert(static_cast<qsizetype>(ilk != izleyen.end() ? *ilk : kapanis), eleman.c_str());
+    }
+    return sonuc;
+}
+
+void _uyarilari_kapat(const QString& yol, const std::vector<std::optional<QString>>& alanlar) {
+    std::map<QString, QString> hedefler;
+    for (size_t i = 0; i < alanlar.size(); ++i)
+        if (alanlar[i] && !alanlar[i]->isEmpty()) hedefler[u"xl/worksheets/sheet%1.xml"_s.arg(i + 1)] = *alanlar[i];
+    const xlsx::Arsiv arsiv(yol);
+    std::map<QString, QByteArray> yeni;
+    for (const QString& uye : arsiv.uyeler()) {
+        const auto h = hedefler.find(uye);
+        if (h == hedefler.end()) continue;
+        QByteArray eski = arsiv.oku(uye);
+        QByteArray degisen = _uyari_elemani_ekle(eski, h->second);
+        if (degisen != eski) yeni[uye] = std::move(degisen);
+    }
+    const QString gecici = yol + u".tmp"_s;
+    arsiv.yeniden_yaz(gecici, yeni);
+    sistem::islemler().uzerine_tasi(gecici, yol);
+}
+
+void _kaydet(const Kitap& wb, const QString& yol) {
+    std::vector<std::optional<QString>> alanlar;
+    for (int i = 0; i < wb.sayfa_sayisi(); ++i) alanlar.emplace_back(wb.sayfa(i).kullanilan_alan());
+    const QString gecici = yol + u".yaziliyor"_s;
+    wb.dosyaya_yaz(gecici, alanlar);
+    sistem::islemler().uzerine_tasi(gecici, yol);
+}
+
+}  // namespace zm::excel
