@@ -1,3 +1,5 @@
+#include "destek/dosya.h"
+#include "zm/levha.h"
 #include "zm/liste.h"
 #include "zm/maliyet_dosya.h"
 
@@ -140,4 +142,18 @@ TEST(MaliyetBag, LevhaPlani) {
     EXPECT_FALSE(d.plan);
     EXPECT_EQ(d.levha_plani, once);
     EXPECT_FALSE(d.degisti);
+
+    // The plan back on disk: loaded; a plan rewritten since it was bound is used with a note.
+    const QString yol = tmp.filePath(u"yok.levha.json"_s);
+    test::dosya_yaz(yol, R"({"bicim": "levha-plani-1", "gruplar": []})");
+    const QStringList degismis = d.plan_yukle(&csv);
+    ASSERT_TRUE(d.plan);
+    EXPECT_EQ(degismis, QStringList{u"levha planı (yok.levha.json) maliyet kaydedildikten sonra değişmiş (LUMIKAR "
+                                    u"yeniden yazmış olabilir); yenisiyle hesaplandı"_s});
+    EXPECT_EQ(d.levha_plani, once);
+
+    d.plan_bagla(d.plan);
+    EXPECT_EQ(d.levha_plani.at(u"sha256"_s), d.plan->sha);
+    EXPECT_TRUE(d.degisti);
+    EXPECT_TRUE(d.plan_yukle(&csv).isEmpty());
 }
