@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace zm::liste {
-struct ParcaListesi;
+class ParcaListesi;
 }
 
 namespace zm::levha {
