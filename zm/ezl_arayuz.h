@@ -2,6 +2,7 @@
 // The ezl-1 validator as a plug-in sees it. The plug-in's metadata lists the names of
 // zm::ezl_bag::SOZLESME; raise the IID's version with every change below.
 
+#include "zm/hata.h"
 #include "zm/kardes_arayuz.h"
 
 #include <QMap>

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -85,5 +86,16 @@ QString yol_bicimi(const QString& yol);
 // Whether a process with this id runs on this computer, also one of another user. Never signals
 // or otherwise touches it; an ended process that was not reaped yet counts as gone.
 bool surec_canli(std::int64_t pid);
+
+// ---- Windows registry, read only (nothing on other platforms) -------------------------------
+
+enum class KayitKoku { kullanici, makine };  // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
+
+// The names of the subkeys of `anahtar`, enumerated by index until the enumeration fails; none
+// when the key cannot be opened for reading.
+std::optional<QStringList> kayit_alt_anahtarlari(KayitKoku kok, const QString& anahtar);
+// The value `ad` of the key `anahtar` as text (numbers in decimal); none when the key or the
+// value cannot be read.
+std::optional<QString> kayit_degeri(KayitKoku kok, const QString& anahtar, const QString& ad);
 
 }  // namespace zm::sistem
