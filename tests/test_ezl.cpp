@@ -105,9 +105,9 @@ TEST(EzlOku, HatalarSirayla) {
 }
 
 TEST(EzlOku, OkunamayanBelgeVeEksikDosya) {
-    const QStringList bozuk = oku(R"({"bicim": "ezl-1" "kokler": []})").hatalar;
-    ASSERT_EQ(bozuk.size(), 1);
-    EXPECT_TRUE(bozuk[0].startsWith(u"JSON olarak okunamadı ("_s)) << bozuk[0].toStdString();
+    EXPECT_EQ(oku(R"({"bicim": "ezl-1" "kokler": []})").hatalar.join(u'\n').toStdString(),
+              "geçerli JSON değil (satır 1, sütun 26)");
+    EXPECT_EQ(oku("{\"bicim\": \"ezl-\xFF\"}").hatalar.join(u'\n').toStdString(), "metin UTF-8 değil");
     EXPECT_EQ(oku("[1, 2]").hatalar.join(u'\n').toStdString(), "belge bir JSON nesnesi değil");
     EXPECT_EQ(oku(R"({"bicim": "ezl-1"})").hatalar.join(u'\n').toStdString(),
               "\"kalemler\" yok\n\"agac\" yok\n\"kokler\" yok");

@@ -279,8 +279,8 @@ TEST_F(Kur, OkunamayanProfilAtlanir) {
     };
     const Durum durumlar[] = {
         {"[1, 2]", "seçilen profil okunamadı (profil.json: profil bir nesne değil)"},
-        {"{\"a\": ", "seçilen profil okunamadı (profil.json: geçerli JSON değil (7. baytta))"},
-        {"{\"a\": \"\xFF\"}", "seçilen profil okunamadı (profil.json: UTF-8 metin değil)"},
+        {"{\"a\": ", "seçilen profil okunamadı (profil.json: JSON metni yarıda bitiyor (satır 1, sütun 7))"},
+        {"{\"a\": \"\xFF\"}", "seçilen profil okunamadı (profil.json: metin UTF-8 değil)"},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.uyari);

@@ -1,11 +1,10 @@
 // The item-code check: the checker's set-up from the firm profile, and the findings.
 
+#include "zm/dosya.h"
 #include "zm/kardes.h"
 #include "zm/kod_bag.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -17,24 +16,18 @@ namespace {
 
 // The profile's JSON object; the reason in Turkish when the file gives none.
 std::variant<Json, QString> profil_oku(const QString& yol) {
-    QFile dosya(yol);
-    if (!dosya.open(QIODevice::ReadOnly))
-        return dosya.errorString();
-    QByteArray bayt = dosya.readAll();
-    if (dosya.error() != QFileDevice::NoError)
-        return dosya.errorString();
-    if (bayt.startsWith("\xEF\xBB\xBF"))
-        bayt.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    if (const QString metin = utf8.decode(bayt); utf8.hasError())
-        return u"UTF-8 metin değil"_s;
     try {
-        Json profil = Json::parse(bayt.cbegin(), bayt.cend());
+        QByteArray bayt = sistem::tumunu_oku(yol);
+        if (bayt.startsWith("\xEF\xBB\xBF"))
+            bayt.remove(0, 3);
+        Json profil = dosya::json_coz(bayt);
         if (!profil.is_object())
             return u"profil bir nesne değil"_s;
         return profil;
-    } catch (const Json::parse_error& e) {
-        return u"geçerli JSON değil (%1. baytta)"_s.arg(e.byte);
+    } catch (const DosyaHatasi& h) {
+        return h.neden();
+    } catch (const DegerHatasi& h) {
+        return h.mesaj();
     }
 }
 

@@ -5,9 +5,8 @@
 #include "zm/kod_bag.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -77,17 +76,17 @@ QString lumikar_klasoru(const KayitOkuyucu& kayit) {
 }
 
 QString ilk_satir(const QString& yol) {
-    QFile dosya(yol);
-    if (!dosya.open(QIODevice::ReadOnly))
+    QByteArray bayt;
+    try {
+        bayt = sistem::Okuyucu(yol).oku(EN_UZUN_SATIR);
+    } catch (const DosyaHatasi&) {
         return {};
-    QByteArray bayt = dosya.read(EN_UZUN_SATIR);
+    }
     if (bayt.startsWith("\xEF\xBB\xBF"))
         bayt.remove(0, 3);
-    const qsizetype son = std::min(bayt.indexOf('\n') < 0 ? bayt.size() : bayt.indexOf('\n'),
-                                   bayt.indexOf('\r') < 0 ? bayt.size() : bayt.indexOf('\r'));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString satir = utf8.decode(QByteArrayView(bayt).first(son));
-    return utf8.hasError() ? QString() : satir.trimmed();
+    const auto satir_sonu = [&](char c) { return bayt.contains(c) ? bayt.indexOf(c) : bayt.size(); };
+    const QByteArrayView satir = QByteArrayView(bayt).first(std::min(satir_sonu('\n'), satir_sonu('\r')));
+    return satir.isValidUtf8() ? QString::fromUtf8(satir).trimmed() : QString();
 }
 
 bool dosya_var(const QString& yol, double sure, const std::function<bool(const QString&)>& sinama) {

@@ -1,10 +1,11 @@
 // Our stand-in for the ezl-1 validator. Its rules are listed in kardes/README.md.
 
+#include "zm/dosya.h"
 #include "zm/ezl_arayuz.h"
 #include "zm/hata.h"
 #include "zm/metin.h"
+#include "zm/sistem.h"
 
-#include <QFile>
 #include <QHash>
 #include <QObject>
 #include <algorithm>
@@ -263,19 +264,14 @@ public:
     QString URETICI_BILINMIYOR() const override { return u"BİLİNMİYOR"_s; }
 
     zm::EzlOkuma oku(const QString& yol) const override {
-        QFile dosya(yol);
-        if (!dosya.exists())
-            throw zm::DosyaYokHatasi(yol, u"dosya yok"_s);
-        if (!dosya.open(QIODevice::ReadOnly))
-            throw zm::DosyaHatasi(yol, u"okunamadı (%1)"_s.arg(dosya.errorString()));
-        QByteArray bayt = dosya.readAll();
+        QByteArray bayt = zm::sistem::tumunu_oku(yol);
         if (bayt.startsWith("\xEF\xBB\xBF"))
             bayt.remove(0, 3);
         zm::EzlOkuma sonuc;
         try {
-            sonuc.belge = Json::parse(bayt.cbegin(), bayt.cend());
-        } catch (const Json::parse_error& e) {
-            sonuc.hatalar << u"JSON olarak okunamadı (%1. baytta)"_s.arg(e.byte);
+            sonuc.belge = zm::dosya::json_coz(bayt);
+        } catch (const zm::DegerHatasi& h) {
+            sonuc.hatalar << h.mesaj();
             return sonuc;
         }
         Denetim denetim;
