@@ -22,16 +22,6 @@ std::uint64_t yeni_damga()
     return ++sayac;
 }
 
-Alan metin_alani(const char16_t* ad, const char16_t* etiket, QString Kayit::*uye)
-{
-    return Alan{QString::fromUtf16(ad), QString::fromUtf16(etiket), true, uye, nullptr};
-}
-
-Alan sayi_alani(const char16_t* ad, const char16_t* etiket, std::optional<Ondalik> Kayit::*uye)
-{
-    return Alan{QString::fromUtf16(ad), QString::fromUtf16(etiket), false, nullptr, uye};
-}
-
 // The file key of a field: `not_` is written as "not".
 std::string anahtar(const Alan& a)
 {
@@ -60,36 +50,6 @@ std::optional<Ondalik> json_sayisi(const nlohmann::ordered_json& v, const Alan& 
 }
 
 }  // namespace
-
-const std::vector<Alan> ALANLAR = {
-    metin_alani(u"kod", u"Kod", &Kayit::kod),
-    metin_alani(u"uretici", u"Üretici", &Kayit::uretici),
-    metin_alani(u"siparis_no", u"Sipariş no", &Kayit::siparis_no),
-    metin_alani(u"tanim", u"Tanım", &Kayit::tanim),
-    metin_alani(u"birim", u"Birim", &Kayit::birim),
-    sayi_alani(u"paket", u"Boy / paket", &Kayit::paket),
-    sayi_alani(u"birim_fiyat", u"Alış fiyatı", &Kayit::birim_fiyat),
-    metin_alani(u"para", u"Para", &Kayit::para),
-    sayi_alani(u"liste_fiyati", u"Liste fiyatı", &Kayit::liste_fiyati),
-    sayi_alani(u"iskonto_yuzde", u"İskonto %", &Kayit::iskonto_yuzde),
-    metin_alani(u"tedarikci", u"Tedarikçi", &Kayit::tedarikci),
-    metin_alani(u"tarih", u"Tarih", &Kayit::tarih),
-    metin_alani(u"not_", u"Not", &Kayit::not_),
-};
-
-const std::vector<Alan> GORUNEN = [] {
-    std::vector<Alan> g = ALANLAR;
-    g.push_back(Alan{u"tercih"_s, u"Tercih"_s, true, nullptr, nullptr});
-    return g;
-}();
-
-const std::vector<QString> SAYI_ALANLARI = [] {
-    std::vector<QString> s;
-    for (const Alan& a : ALANLAR)
-        if (!a.metin_mi)
-            s.push_back(a.ad);
-    return s;
-}();
 
 const Alan* alan(const QString& ad)
 {

@@ -72,12 +72,37 @@ struct Alan {
     std::optional<Ondalik> Kayit::*sayi = nullptr;
 };
 
-// The record's fields in file, table and editor order.
-extern const std::vector<Alan> ALANLAR;
+// The record's fields in file, table and editor order. Inline, so that a table another module
+// builds from them while the program starts sees them filled.
+inline const std::vector<Alan> ALANLAR = {
+    {QStringLiteral("kod"), QStringLiteral("Kod"), true, &Kayit::kod, nullptr},
+    {QStringLiteral("uretici"), QStringLiteral("Üretici"), true, &Kayit::uretici, nullptr},
+    {QStringLiteral("siparis_no"), QStringLiteral("Sipariş no"), true, &Kayit::siparis_no, nullptr},
+    {QStringLiteral("tanim"), QStringLiteral("Tanım"), true, &Kayit::tanim, nullptr},
+    {QStringLiteral("birim"), QStringLiteral("Birim"), true, &Kayit::birim, nullptr},
+    {QStringLiteral("paket"), QStringLiteral("Boy / paket"), false, nullptr, &Kayit::paket},
+    {QStringLiteral("birim_fiyat"), QStringLiteral("Alış fiyatı"), false, nullptr, &Kayit::birim_fiyat},
+    {QStringLiteral("para"), QStringLiteral("Para"), true, &Kayit::para, nullptr},
+    {QStringLiteral("liste_fiyati"), QStringLiteral("Liste fiyatı"), false, nullptr, &Kayit::liste_fiyati},
+    {QStringLiteral("iskonto_yuzde"), QStringLiteral("İskonto %"), false, nullptr, &Kayit::iskonto_yuzde},
+    {QStringLiteral("tedarikci"), QStringLiteral("Tedarikçi"), true, &Kayit::tedarikci, nullptr},
+    {QStringLiteral("tarih"), QStringLiteral("Tarih"), true, &Kayit::tarih, nullptr},
+    {QStringLiteral("not_"), QStringLiteral("Not"), true, &Kayit::not_, nullptr},
+};
 // ALANLAR followed by ("tercih", "Tercih").
-extern const std::vector<Alan> GORUNEN;
+inline const std::vector<Alan> GORUNEN = [] {
+    std::vector<Alan> g = ALANLAR;
+    g.push_back({QStringLiteral("tercih"), QStringLiteral("Tercih"), true, nullptr, nullptr});
+    return g;
+}();
 // Names of the number fields of ALANLAR.
-extern const std::vector<QString> SAYI_ALANLARI;
+inline const std::vector<QString> SAYI_ALANLARI = [] {
+    std::vector<QString> s;
+    for (const Alan& a : ALANLAR)
+        if (!a.metin_mi)
+            s.push_back(a.ad);
+    return s;
+}();
 
 // The entry of ALANLAR or GORUNEN named `ad`, or nullptr.
 const Alan* alan(const QString& ad);
