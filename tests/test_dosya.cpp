@@ -271,3 +271,15 @@ TEST(MutlakYol, GoreliVeNoktaliYollarCozulur) {
     EXPECT_EQ(zm::dosya::mutlak_yol(u"a/./b/../Ç.json"_s), QDir::toNativeSeparators(cwd + u"/a/Ç.json"_s));
     EXPECT_EQ(zm::dosya::mutlak_yol(u"/x/y/../z"_s), QDir::toNativeSeparators(u"/x/z"_s));
 }
+
+TEST(DosyaAdi, PaylasimYollariOlsaDaAdKalir) {
+    const std::pair<QString, QString> durumlar[] = {
+        {u"/srv/pay/Proje.zembra.json"_s, u"Proje.zembra.json"_s},
+        {u"\\\\sunucu\\pay\\liste.csv"_s, u"liste.csv"_s},
+        {u"C:\\a/b\\c.ezl.json"_s, u"c.ezl.json"_s},
+        {u"C:katalog.json"_s, u"katalog.json"_s},
+        {u"yalniz.json"_s, u"yalniz.json"_s},
+        {u""_s, u""_s},
+    };
+    for (const auto& [yol, ad] : durumlar) EXPECT_EQ(zm::dosya::dosya_adi(yol), ad) << yol.toStdString();
+}

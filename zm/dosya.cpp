@@ -75,6 +75,11 @@ QString json_nedeni(QByteArrayView bayt, std::size_t konum) {
 
 }  // namespace
 
+QString dosya_adi(const QString& yol) {
+    const qsizetype i = std::max({yol.lastIndexOf(u'/'), yol.lastIndexOf(u'\\'), yol.lastIndexOf(u':')});
+    return yol.mid(i + 1);
+}
+
 QString mutlak_yol(const QString& yol) {
     return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(yol)));
 }

@@ -18,6 +18,9 @@ namespace zm::dosya {
 // The absolute form of a path: relative to the working folder, "." and ".." resolved, the
 // platform's separators, letter case kept. Reads nothing from the disk.
 QString mutlak_yol(const QString& yol);
+// The file name of a path as the user knows it: what follows the last slash, backslash or drive
+// colon (documents come from Windows shares whatever system reads them).
+QString dosya_adi(const QString& yol);
 
 // 64 lower-case hexadecimal digits; the file is read in 1 MiB pieces.
 QString sha256(const QString& yol);

@@ -1,6 +1,7 @@
 // Price tables for the catalogue import: one sheet of a workbook, or a CSV file, as typed rows.
 
 #include "zm/excel.h"
+#include "zm/dosya.h"
 
 #include "zm/hata.h"
 #include "zm/liste.h"
@@ -23,7 +24,7 @@ Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa) {
         kitap.emplace(yol);
         if (kitap->sayfa_adlari().isEmpty()) throw XlsxHatasi(u"çalışma sayfası yok"_s);
     } catch (const Hata& h) {
-        throw DegerHatasi(liste::dosya_adi(yol) + u" açılamadı: "_s + h.mesaj());
+        throw DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: "_s + h.mesaj());
     }
     tablo.adlar = kitap->sayfa_adlari();
     const qsizetype sira = sayfa ? std::max<qsizetype>(tablo.adlar.indexOf(*sayfa), 0) : 0;

@@ -1,4 +1,5 @@
 #include "zm/katalog.h"
+#include "zm/dosya.h"
 
 #include "zm/ezl_bag.h"
 #include "zm/hata.h"
@@ -62,12 +63,6 @@ const Alan* alan(const QString& ad)
 QString eslesme_anahtari(const QString& uretici, const QString& siparis_no)
 {
     return ezl_bag::modul().eslesme_anahtari(uretici, siparis_no);
-}
-
-QString taban_ad(const QString& yol)
-{
-    const qsizetype i = std::max({yol.lastIndexOf(u'/'), yol.lastIndexOf(u'\\'), yol.lastIndexOf(u':')});
-    return yol.mid(i + 1);
 }
 
 QString Kayit::kimlik() const
@@ -148,7 +143,7 @@ Katalog::~Katalog() = default;
 
 QString Katalog::ad() const
 {
-    return yol && !yol->isEmpty() ? taban_ad(*yol) : u"Yeni katalog"_s;
+    return yol && !yol->isEmpty() ? dosya::dosya_adi(*yol) : u"Yeni katalog"_s;
 }
 
 void Katalog::_bozuldu()

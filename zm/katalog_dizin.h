@@ -10,9 +10,6 @@ namespace zm::katalog {
 // The ezl-1 validator's maker + order-number key; empty when the pair gives none.
 QString eslesme_anahtari(const QString& uretici, const QString& siparis_no);
 
-// Base name of a path: the text after the last slash, backslash or drive colon.
-QString taban_ad(const QString& yol);
-
 struct Katalog::Dizin {
     std::unordered_map<QString, Kayitlar> kodla;
     std::unordered_map<QString, Kayitlar> eslemeyle;

@@ -59,7 +59,7 @@ QString simdi_metni()
 Katalog Katalog::ac(const QString& yol_)
 {
     auto [veri, iz_] = dosya::json_oku(yol_);
-    const QString ad_ = taban_ad(yol_);
+    const QString ad_ = dosya::dosya_adi(yol_);
     const auto bicim = veri.is_object() ? veri.find("bicim") : veri.end();
     if (!veri.is_object() || bicim == veri.end() || *bicim != BICIM.toStdString())
         throw DegerHatasi(ad_ + u": ZEMBRA fiyat kataloğu değil (biçim "_s + BICIM + u" bekleniyor)."_s);

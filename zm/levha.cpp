@@ -1,6 +1,6 @@
 #include "zm/levha.h"
 
-#include "zm/levha_ic.h"
+#include "zm/dosya.h"
 
 #include <QDir>
 
@@ -68,6 +68,6 @@ std::optional<Ondalik> Grup::artik_orani() const {
     return Ondalik(1) - net / brut;
 }
 
-QString LevhaPlani::ad() const { return ic::dosya_adi(yol); }
+QString LevhaPlani::ad() const { return dosya::dosya_adi(yol); }
 
 }  // namespace zm::levha

@@ -4,7 +4,6 @@
 #include "zm/levha.h"
 
 #include "zm/dosya.h"
-#include "zm/levha_ic.h"
 #include "zm/pymetin.h"
 
 #include <QRegularExpression>
@@ -202,7 +201,7 @@ LevhaPlani ac(const QString& yol) {
         try {
             return sozlukten(veri, yol, sha);
         } catch (const PlanHatasi& h) {
-            throw PlanHatasi(ic::dosya_adi(yol) + u": "_s + h.mesaj());
+            throw PlanHatasi(dosya::dosya_adi(yol) + u": "_s + h.mesaj());
         }
     } catch (const PlanHatasi&) {
         throw;

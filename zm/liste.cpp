@@ -1,9 +1,8 @@
 #include "zm/liste.h"
+#include "zm/dosya.h"
 
 #include "zm/liste_csv.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -33,12 +32,8 @@ const QHash<QString, qsizetype>& KalemDizini::harita(const QList<Kalem>& kalemle
 
 }  // namespace detay
 
-QString dosya_adi(const QString& yol) {
-    return QFileInfo(QDir::fromNativeSeparators(yol)).fileName();
-}
-
 QString ParcaListesi::ad() const {
-    return dosya_adi(yol);
+    return dosya::dosya_adi(yol);
 }
 
 const Kalem* ParcaListesi::kalem(const QString& anahtar) const {
@@ -53,7 +48,7 @@ ParcaListesi ac(const QString& yol) {
         return ezl_ac(yol);
     if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s))
         return csv_ac(yol);
-    throw AcmaHatasi({u"Bu dosya türü açılmıyor: "_s + dosya_adi(yol) + u" (ezl-1 .ezl.json ya da .csv)"_s});
+    throw AcmaHatasi({u"Bu dosya türü açılmıyor: "_s + dosya::dosya_adi(yol) + u" (ezl-1 .ezl.json ya da .csv)"_s});
 }
 
 }  // namespace zm::liste

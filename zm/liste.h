@@ -97,9 +97,6 @@ private:
     detay::KalemDizini dizin_;
 };
 
-// The last component of a path under the platform's rules: the file's name without its folder.
-QString dosya_adi(const QString& yol);
-
 // Opens a parts list by its lower-cased name: ".json" as ezl-1, ".csv"/".txt" as CSV (a cutting
 // list is recognised by its header). Raises AcmaHatasi; the readers' errors pass unchanged.
 ParcaListesi ac(const QString& yol);

@@ -292,7 +292,7 @@ CsvOkuma csv_oku(const QString& yol) {
     const QByteArray baytlar = sistem::tumunu_oku(yol);
     std::optional<QString> metin = utf8_coz(baytlar);
     if (!metin)
-        metin = cp1254_coz(baytlar, dosya_adi(yol));
+        metin = cp1254_coz(baytlar, dosya::dosya_adi(yol));
     const QChar ayrac = ayrac_sec(*metin);
     return {bol(*metin, ayrac), ayrac};
 }
@@ -302,7 +302,7 @@ ParcaListesi csv_ac(const QString& yol) {
     if (auto kesim = kesim_basligi(satirlar); kesim.satir)
         return kesim_ac(yol, satirlar, *kesim.satir, kesim.sutun);
 
-    const QString ad = dosya_adi(yol);
+    const QString ad = dosya::dosya_adi(yol);
     BaslikSonucu baslik = baslik_bul(satirlar);
     if (!baslik.satir)
         throw AcmaHatasi({ad + u": başlık satırı bulunamadı. Tanınan başlıklar: Kod / sipariş kodu, Kod, "

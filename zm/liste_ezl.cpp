@@ -104,7 +104,7 @@ ParcaListesi ezl_ac(const QString& yol) {
 ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     const EzlOkuma okuma = dogrulayici.oku(yol);
     if (!okuma.hatalar.isEmpty()) {
-        QStringList mesajlar{dosya_adi(yol) + u": geçerli bir ezl-1 değil (%1 hata)."_s.arg(okuma.hatalar.size())};
+        QStringList mesajlar{dosya::dosya_adi(yol) + u": geçerli bir ezl-1 değil (%1 hata)."_s.arg(okuma.hatalar.size())};
         mesajlar += okuma.hatalar;
         throw AcmaHatasi(mesajlar);
     }

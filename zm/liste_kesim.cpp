@@ -254,7 +254,7 @@ QString mm_lumikar(const Ondalik& d) {
 }
 
 ParcaListesi kesim_ac(const QString& yol, const QList<QStringList>& satirlar, int bi, const SutunHaritasi& sutun) {
-    const QString ad = dosya_adi(yol);
+    const QString ad = dosya::dosya_adi(yol);
     if (!sutun.contains(u"adet"_s))
         throw AcmaHatasi({ad + u": kesim listesinde \"Adet\" sütunu yok."_s});
     const QString belge = baslik_metni(satirlar, bi);

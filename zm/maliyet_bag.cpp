@@ -1,6 +1,7 @@
 // Binding a cost file to its parts list and sheet plan across revisions.
 
 #include "zm/levha.h"
+#include "zm/dosya.h"
 #include "zm/liste.h"
 #include "zm/maliyet_dosya.h"
 
@@ -20,7 +21,7 @@ QString ust_metni(const liste::ParcaListesi& liste, const QString& ad) {
 }  // namespace
 
 void MaliyetDosyasi::kaynaga_bagla(const liste::ParcaListesi& liste) {
-    kaynak = nlohmann::ordered_json{{"dosya", liste::dosya_adi(liste.yol).toStdString()},
+    kaynak = nlohmann::ordered_json{{"dosya", dosya::dosya_adi(liste.yol).toStdString()},
                                     {"sha256", liste.sha.toStdString()},
                                     {"bicim", liste.bicim.toStdString()}};
     if (const QString belge = ust_metni(liste, u"belge_kimligi"_s); !belge.isEmpty())

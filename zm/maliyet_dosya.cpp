@@ -1,4 +1,5 @@
 #include "zm/maliyet_dosya.h"
+#include "zm/dosya.h"
 
 #include "zm/katalog_ice.h"
 #include "zm/levha.h"
@@ -123,7 +124,7 @@ MaliyetDosyasi::MaliyetDosyasi() : kimlik(yeni_kimlik()) {
 }
 
 QString MaliyetDosyasi::ad() const {
-    return yol && !yol->isEmpty() ? liste::dosya_adi(*yol) : u"Yeni maliyet"_s;
+    return yol && !yol->isEmpty() ? dosya::dosya_adi(*yol) : u"Yeni maliyet"_s;
 }
 
 KalemAyari MaliyetDosyasi::ayar(const QString& anahtar) const {
