@@ -19,7 +19,7 @@ function(kardes_eklentisi taban kayit_dosyasi)
     COMMAND ${CMAKE_COMMAND} -DMODUL=$<TARGET_FILE:${hedef}> -DKAYIT=${veri}/${kayit_dosyasi}
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/kaynak_yaz.cmake
     VERBATIM)
-  # Tests and the program load the plug-ins: build them first. Those targets are defined after
+  # Tests, benchmarks and the program load the plug-ins: build them first. Those targets are defined after
   # kardes/, hence the deferred call; EVAL fixes the target's name now.
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL kardes_kullananlara_bagla [[${hedef}]])")
@@ -29,12 +29,19 @@ function(kardes_kullananlara_bagla hedef)
   if(TARGET VeloraZembra)
     add_dependencies(VeloraZembra ${hedef})
   endif()
+  set(klasorler)
   if(ZM_TESTLER)
-    get_property(test_hedefleri DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(t IN LISTS test_hedefleri)
-      if(t MATCHES "^(test|gui)_")
+    list(APPEND klasorler tests)
+  endif()
+  if(ZM_BENCH)
+    list(APPEND klasorler bench)
+  endif()
+  foreach(klasor_ad IN LISTS klasorler)
+    get_property(hedefler DIRECTORY ${CMAKE_SOURCE_DIR}/${klasor_ad} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS hedefler)
+      if(t MATCHES "^(test|gui|bench)_")
         add_dependencies(${t} ${hedef})
       endif()
     endforeach()
-  endif()
+  endforeach()
 endfunction()
