@@ -18,7 +18,7 @@ namespace zm {
 enum class Yuvarlama { yarim_yukari, yarim_cift };
 
 // Sign, integer coefficient and power-of-ten exponent, as in the General Decimal Arithmetic
-// specification. Arithmetic uses its default context: 28 significant digits, inexact results
+// standard. Arithmetic uses its default context: 28 significant digits, inexact results
 // rounded half-even, exact quotients at their ideal exponent. Errors of the context (division by
 // zero, a result too large) raise AritmetikHatasi. No implicit conversion from double.
 class Ondalik {
@@ -31,7 +31,7 @@ public:
     // A numeric string; throws DegerHatasi when it is none. For constants and tests.
     explicit Ondalik(std::string_view metin);
 
-    // A numeric string of the General Decimal Arithmetic specification (sign, digits with at most
+    // A numeric string of the General Decimal Arithmetic standard (sign, digits with at most
     // one point, optional exponent); none for anything else, for infinities and NaN, and for a
     // value whose adjusted exponent lies outside a sane range.
     static std::optional<Ondalik> oku(std::string_view metin);
