@@ -6,6 +6,8 @@ ZM_PAKETLER=(
   nlohmann-json3-dev libtsl-ordered-map-dev
   libxlsxwriter-dev libzip-dev libpugixml-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Real consumers of the workbooks we write and read, used by the tests and benchmarks.
+  libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter
 )
 
 eksik_paketleri_kur() {
