@@ -19,7 +19,7 @@ function(kardes_eklentisi taban kayit_dosyasi)
     COMMAND ${CMAKE_COMMAND} -DMODUL=$<TARGET_FILE:${hedef}> -DKAYIT=${veri}/${kayit_dosyasi}
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/kaynak_yaz.cmake
     VERBATIM)
-  # Tests, benchmarks and the program load the plug-ins: build them first. Those targets are defined after
+  # Tests, fuzz targets, benchmarks and the program load the plug-ins: build them first. Those targets are defined after
   # kardes/, hence the deferred call; EVAL fixes the target's name now.
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL kardes_kullananlara_bagla [[${hedef}]])")
@@ -36,10 +36,13 @@ function(kardes_kullananlara_bagla hedef)
   if(ZM_BENCH)
     list(APPEND klasorler bench)
   endif()
+  if(ZM_TESTLER OR ZM_FUZZ)
+    list(APPEND klasorler fuzz)
+  endif()
   foreach(klasor_ad IN LISTS klasorler)
     get_property(hedefler DIRECTORY ${CMAKE_SOURCE_DIR}/${klasor_ad} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(t IN LISTS hedefler)
-      if(t MATCHES "^(test|gui|bench)_")
+      if(t MATCHES "^(test|gui|bench|fuzz)_")
         add_dependencies(${t} ${hedef})
       endif()
     endforeach()

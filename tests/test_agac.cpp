@@ -1,5 +1,7 @@
 #include "zm/agac.h"
 
+#include "fuzz/destek.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -187,4 +189,28 @@ TEST(Agac, AyniAnahtarliSonSatirVeDongu) {
     EXPECT_EQ(cocuk(a.kokler[0], 0).tutar, Ondalik(8));
     EXPECT_TRUE(cocuk(cocuk(a.kokler[0], 0), 0).cocuklar.empty());  // B's way back to K is not taken
     EXPECT_EQ(a.dugum, 3);
+}
+
+TEST(Agac, DerinZincirKucukYigindaKurulurVeBirakilir) {
+    // A chain as deep as a list file may make it, on the 1 MiB stack of a Windows main thread.
+    constexpr int DERINLIK = 15000;
+    auto l = std::make_shared<liste::ParcaListesi>();
+    for (int i = 0; i < DERINLIK; ++i) {
+        liste::Kalem k;
+        k.anahtar = QString::number(i);
+        k.miktar = Ondalik(1);
+        if (i > 0) k.ustler = {ust(QString::number(i - 1), 1, 1)};
+        l->kalemler.append(k);
+    }
+    l->kokler = {u"0"_s};
+    const maliyet::Sonuc s = sonuc_(*l, {{QString::number(DERINLIK - 1), Ondalik(7)}});
+    int derinlik = 0;
+    std::optional<Ondalik> tutar;
+    fuzz::kucuk_yiginda([&] {
+        const agac::Agac a = agac::kur(l, &s);
+        tutar = a.kokler.at(0).tutar;
+        for (const Dugum* d = &a.kokler.at(0); d; d = d->cocuklar.empty() ? nullptr : &d->cocuklar[0]) ++derinlik;
+    });
+    EXPECT_EQ(derinlik, DERINLIK);
+    EXPECT_EQ(tutar, Ondalik(7));
 }

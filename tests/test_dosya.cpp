@@ -202,6 +202,48 @@ TEST_F(Klasor, DegistiMiDurumaVeIcerigeBakar) {
     }
 }
 
+TEST_F(Klasor, ParmakIziyleAyniSaatAdimindakiDegisiklikIcerikleAnlasilir) {
+    // One-second file times (FAT, some shares): the fingerprint is taken in the second the file was
+    // written, and a same-size change within that second keeps size and time.
+    const QString hedef = yol(u"belge.json"_s);
+    const QDateTime saniye = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    dosya_yaz(hedef, "aaaa");
+    zaman_ayarla(hedef, saniye);
+    const zm::dosya::Iz iz(hedef);
+    dosya_yaz(hedef, "bbbb");
+    zaman_ayarla(hedef, saniye);
+    EXPECT_TRUE(iz.degisti_mi(hedef));
+    dosya_yaz(hedef, "aaaa");
+    zaman_ayarla(hedef, saniye);
+    EXPECT_FALSE(iz.degisti_mi(hedef));
+}
+
+TEST_F(Klasor, KayitHatasiBelgeyiAdlandirirTerkEdilmisGeciciDosyalarSilinir) {
+    const QString hedef = yol(u"fiyat.katalog.json"_s);
+    {
+        struct DoluDisk : zm::sistem::Islemler {
+            void yaz(int, QByteArrayView, const QString& y) override { throw zm::DosyaHatasi(y, u"diskte yer kalmadı"_s); }
+        } disk;
+        const zm::sistem::IslemlerYerine yerine(disk);
+        try {
+            zm::dosya::json_yaz(hedef, ordered_json{{"a", 1}});
+            ADD_FAILURE() << "hata bekleniyordu";
+        } catch (const zm::DosyaHatasi& h) {
+            EXPECT_EQ(h.yol(), zm::dosya::mutlak_yol(hedef));
+            EXPECT_EQ(h.neden(), u"diskte yer kalmadı"_s);
+        }
+    }
+    // Left by saves that were killed: the old one goes at the next save, the fresh one may be
+    // someone's save still running. Other hidden files are not ours.
+    const QString eski = yol(u".zembra_00000000000000aa.tmp"_s), taze = yol(u".zembra_00000000000000bb.tmp"_s),
+                  baska = yol(u".baska.tmp"_s);
+    for (const QString& y : {eski, taze, baska}) dosya_yaz(y, "yarım");
+    zaman_ayarla(eski, QDateTime::currentDateTime().addSecs(-3700));
+    zaman_ayarla(baska, QDateTime::currentDateTime().addSecs(-3700));
+    zm::dosya::json_yaz(hedef, ordered_json{{"a", 1}});
+    EXPECT_EQ(icindekiler(), (QStringList{u".baska.tmp"_s, u".zembra_00000000000000bb.tmp"_s, u"fiyat.katalog.json"_s}));
+}
+
 TEST_F(Klasor, JsonOkuHatalariTurkceCumleyle) {
     struct Durum {
         const char* ad;

@@ -87,8 +87,12 @@ TEST(EzlOku, HatalarSirayla) {
          {u"1. kenar, alt: \"P-9\" diye bir kalem yok"_s}},
         {"kalemsiz kök", R"("kokler": ["K-0"])", R"("kokler": ["K-0", "K-1"])",
          {u"2. kök: \"K-1\" diye bir kalem yok"_s}},
+        // A root that is also a child would be counted again as a tree of its own.
+        {"alt kalem olan kök", R"("kokler": ["K-0"])", R"("kokler": ["K-0", " P-1"])",
+         {u"2. kök: \"P-1\" başka bir kalemin altında"_s}},
         {"döngü", R"("ust": "K-0", "alt": "ÖRNEK RULMAN|3-12-1")", R"("ust": "MARKASIZ|S235JR 40x40x3", "alt": "K-0")",
-         {u"ağaçta döngü var: K-0 → P-1 → MARKASIZ|S235JR 40x40x3 → K-0"_s}},
+         {u"1. kök: \"K-0\" başka bir kalemin altında"_s,
+          u"ağaçta döngü var: K-0 → P-1 → MARKASIZ|S235JR 40x40x3 → K-0"_s}},
         {"kendine kenar", R"("ust": "K-0", "alt": "P-1")", R"("ust": "P-1", "alt": "P-1")",
          {u"ağaçta döngü var: P-1 → P-1"_s}},
         {"uyarı türsüz", R"("kokler")", R"("uyarilar": [{"aciklama": "x"}], "kokler")",

@@ -8,6 +8,7 @@
 #include "zm/kardes.h"
 #include "zm/kod_bag.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,13 @@ TEST(KardesYolu, DegiskenBosKalirsaGelistirmeYolu) {
             EXPECT_EQ(bag.yol(), d.beklenen);  // read afresh on every call
         }
     }
+}
+
+TEST(KardesYolu, KurulumKlasoruUygulamaNesnesindenOnceDeProgramin) {
+    // This suite creates no QCoreApplication: the installed program asks before its own exists.
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const QString beklenen = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath() + u"/veri"_s;
+    EXPECT_EQ(zm::kardes::program_veri_klasoru(), beklenen);
 }
 
 TEST(KardesYukleyici, SozlesmedeEksikAdVeYanlisArayuzReddedilir) {

@@ -329,3 +329,17 @@ TEST(Uygula, DegisenKatalogaUygulanmaz)
     Katalog baska({yeni({.kod = u"A"_s, .birim_fiyat = D("1")}), yeni({.kod = u"B"_s, .birim_fiyat = D("1")})});
     EXPECT_EQ(hata([&] { uygula(baska, on); }), beklenen);
 }
+
+TEST(Onizle, HesaplanamayanFiyatYalnizcaSatirininHatasi)
+{
+    // A list price of 1e30 cannot be rounded to kuruş: that row is refused, the others go on.
+    Katalog k;
+    const Eslesme eslesme{{u"kod"_s, 0}, {u"liste_fiyati"_s, 1}, {u"iskonto_yuzde"_s, 2}};
+    const auto on = onizle(k, tablo({{u"A"_s, u"1e30"_s, 10LL}, {u"B"_s, u"100"_s, 10LL}},
+                                    metinler({u"Kod", u"Liste fiyatı", u"İskonto"})),
+                           0, eslesme);
+    ASSERT_EQ(on.hatali.size(), 1u);
+    EXPECT_EQ(on.hatali[0].first, 2);
+    ASSERT_EQ(on.eklenecek.size(), 1u);
+    EXPECT_EQ(on.eklenecek[0].first, 3);
+}

@@ -470,15 +470,16 @@ TEST_F(Klasor, BaskasiBayatKilidiYokSayarDokunmaz) {
 
 TEST_F(Klasor, DevralmaArasindaYenilenenKilitKorunur) {
     // Between the staleness test and the rename, a colleague takes the lock afresh ("araya"); in the
-    // second case yet another lock ("enyeni") appears before the moved file can be put back.
+    // second case yet another lock ("enyeni") appears before the moved file can be put back: the
+    // colleague's lock then stays aside, never deleted.
     struct Durum {
         const char* ad;
         const char* sonra;  // written at the lock path right after the rename, or none
         QString beklenen_sahip;
-        bool devralindi;
+        int kenarda;  // files left beside the lock
     } durumlar[] = {
-        {"geri konur", nullptr, u"araya"_s, false},
-        {"geri konamaz, yenisinin üzerine yazılmaz", "enyeni", u"enyeni"_s, true},
+        {"geri konur", nullptr, u"araya"_s, 0},
+        {"geri konamaz, yenisinin üzerine yazılmaz, silinmez", "enyeni", u"enyeni"_s, 1},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -501,12 +502,40 @@ TEST_F(Klasor, DevralmaArasindaYenilenenKilitKorunur) {
         EXPECT_EQ(sahip->kimlik, d.beklenen_sahip);
         EXPECT_FALSE(k.bende);
         EXPECT_EQ(k.oku()->kimlik, d.beklenen_sahip);
-        EXPECT_EQ(k.devralinan.has_value(), d.devralindi);
-        if (k.devralinan) {
-            EXPECT_EQ(k.devralinan->kimlik, u"eski"_s);
+        EXPECT_FALSE(k.devralinan);
+        const QStringList dosyalar = icindekiler();
+        ASSERT_EQ(dosyalar.size(), 1 + d.kenarda);
+        EXPECT_TRUE(dosyalar.contains(QFileInfo(kilit_dosyasi).fileName()));
+        for (const QString& ad : dosyalar) {
+            if (ad == QFileInfo(kilit_dosyasi).fileName()) continue;
+            EXPECT_TRUE(dosya_oku(tmp.filePath(ad)).contains("araya"));
+            QFile::remove(tmp.filePath(ad));
         }
-        EXPECT_EQ(icindekiler(), QStringList{QFileInfo(kilit_dosyasi).fileName()});
     }
+}
+
+TEST_F(Klasor, BayatSanilanKilitYenilenmisseTasinmaz) {
+    // The holder released its lock and took a new one between our read and the take-over.
+    dosya_yaz(kilit_dosyasi, kilit_icerigi(baska_bilgisayar, 0, u"eski"_s));
+    double t = 0;
+    int soru = 0;
+    Kilit k(belge, [&] {
+        if (++soru == 2) dosya_yaz(kilit_dosyasi, kilit_icerigi(baska_bilgisayar, 0, u"yeni"_s));
+        return t;
+    });
+    ASSERT_TRUE(k.al());
+    t += 301;
+    AraIslemler ara;
+    bool tasindi = false;
+    ara.tasimadan_once = [&](const QString&, const QString&) { tasindi = true; };
+    const zm::sistem::IslemlerYerine yerine(ara);
+    const std::optional<Sahip> sahip = k.al();
+    ASSERT_TRUE(sahip);
+    EXPECT_EQ(sahip->kimlik, u"yeni"_s);
+    EXPECT_FALSE(tasindi);
+    EXPECT_FALSE(k.bende);
+    EXPECT_FALSE(k.devralinan);
+    EXPECT_EQ(icindekiler(), QStringList{QFileInfo(kilit_dosyasi).fileName()});
 }
 
 TEST_F(Klasor, UcDenemeTukenirseDiskteOlanDoner) {
@@ -558,25 +587,30 @@ TEST_F(Klasor, EsleKarariTablosu) {
     EXPECT_EQ(s0, std::nullopt);
     EXPECT_TRUE(icindekiler().isEmpty());
 
-    // First change takes it; the same path spelled otherwise keeps the same object.
+    // First change takes it; the same path spelled otherwise keeps the same object. Identity is
+    // told by behaviour: a freed object's address may come back for the next one.
     Kilit* ilk = k0.get();
     auto [k1, s1] = esle(std::move(k0), belge, true);
     EXPECT_EQ(k1.get(), ilk);
     EXPECT_TRUE(k1->bende);
+    const QString ilk_kimlik = k1->kimlik;
     const QString baska_yazim = tmp.path() + u"/./alt/../"_s + QFileInfo(belge).fileName();
     QFile::remove(kilit_dosyasi);  // held: nothing on disk is looked at
     auto [k2, s2] = esle(std::move(k1), baska_yazim, true);
     EXPECT_EQ(k2.get(), ilk);
     EXPECT_TRUE(k2->bende);
+    EXPECT_EQ(k2->kimlik, ilk_kimlik);
     EXPECT_EQ(s2, std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(kilit_dosyasi));
 
     // Saved under a new name with changes still pending: old lock released, new one taken.
     auto [k3, s3] = esle(std::move(k2), belge, false);
     ASSERT_EQ(k3->al(), std::nullopt);
+    const QString eski_kimlik = k3->kimlik;
     const QString yeni_belge = tmp.filePath(u"yeni ad.katalog.json"_s);
     auto [k4, s4] = esle(std::move(k3), yeni_belge, true);
-    EXPECT_NE(k4.get(), ilk);
+    EXPECT_EQ(k4->dosya, zm::dosya::mutlak_yol(yeni_belge));
+    EXPECT_NE(k4->kimlik, eski_kimlik);
     EXPECT_TRUE(k4->bende);
     EXPECT_EQ(icindekiler(), QStringList{u"~$yeni ad.katalog.json.kilit"_s});
 

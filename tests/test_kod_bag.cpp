@@ -71,6 +71,7 @@ TEST(KodMotoru, GecersizSemalar) {
         {R"({"ayirici": "0"})", "\"ayirici\" rakam içeremez: 0"},
         {R"({"gruplar": []})", "\"gruplar\" boş olmayan bir liste olmalı"},
         {R"({"gruplar": [{"basamak": 0}]})", "1. grup: \"basamak\" 1 ile 12 arasında bir tam sayı olmalı"},
+        {R"({"gruplar": [{"basamak": 4294967297}]})", "1. grup: \"basamak\" 1 ile 12 arasında bir tam sayı olmalı"},
         {R"({"gruplar": [{"basamak": 2}, {"basamak": 2, "seviye": "Kat"}]})",
          "2. grup: seviye \"Kat\" tanınmıyor (Proje, Grup, Montaj, Parça)"},
     };

@@ -84,6 +84,13 @@ TEST_F(CsvDosyasi, KodlamaUtf8YadaCp1254) {
     }
 }
 
+TEST_F(CsvDosyasi, SondaYarimKalanUtf8DiziDosyayi1254Yapar) {
+    // A lone lead byte at the very end is no UTF-8: the whole file is code page 1254, nothing lost.
+    const auto sonuc = csv_oku(yaz("K2;Pul \xC7"));
+    ASSERT_EQ(sonuc.satirlar.size(), 1);
+    EXPECT_EQ(sonuc.satirlar[0], (QStringList{u"K2"_s, u"Pul Ç"_s}));
+}
+
 TEST_F(CsvDosyasi, Cp1254TanimsizBaytCozumlemeHatasidir) {
     for (const char bayt : {'\x81', '\x8D', '\x8E', '\x8F', '\x90', '\x9D', '\x9E'}) {
         const QString yol = yaz(QByteArray("ab;") + bayt);

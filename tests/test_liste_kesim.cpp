@@ -326,3 +326,12 @@ TEST_F(Kesim, Reddetmeler) {
         EXPECT_EQ(reddi(d.icerik), QStringList{d.mesaj});
     }
 }
+
+TEST_F(Kesim, HesaplanamayacakKadarBuyukDegerYalnizcaSatiriniAtlar) {
+    const auto l = ac(LEVHA_BASLIGI + "A;S235JR;;1E+40;1;1\nB;S235JR;;5;1;2\n");
+    ASSERT_EQ(l.kalemler.size(), 1);
+    EXPECT_EQ(l.kalemler[0].anahtar, u"MARKASIZ|S235JR 5 mm"_s);
+    ASSERT_EQ(l.uyarilar.size(), 1);
+    EXPECT_TRUE(l.uyarilar[0].startsWith(u"2. satır: "_s)) << l.uyarilar[0].toStdString();
+    EXPECT_TRUE(l.uyarilar[0].endsWith(u"; atlandı."_s)) << l.uyarilar[0].toStdString();
+}

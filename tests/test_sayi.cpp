@@ -90,6 +90,15 @@ TEST(SayiCoz, MetinIkiKipte) {
          belirsiz.arg(u"\u0661\u0662.\u0665\u0660\u0660"_s, u"\u0661\u0662\u0665\u0660\u0660"_s,
                       u"\u0661\u0662,\u0665\u0660\u0660"_s)},
         {u"12²"_s, okunamadi.arg(u"12²"_s), okunamadi.arg(u"12²"_s)},
+        // No amount needs an adjusted exponent beyond ±100; a larger one is written in a million digits.
+        {u"1E+100"_s, u"1E+100"_s, u"1E+100"_s},
+        {u"9,9E+100"_s, u"9.9E+100"_s, u"9.9E+100"_s},
+        {u"1E+101"_s, okunamadi.arg(u"1E+101"_s), okunamadi.arg(u"1E+101"_s)},
+        {u"1E+999999"_s, okunamadi.arg(u"1E+999999"_s), okunamadi.arg(u"1E+999999"_s)},
+        {u"1E-100"_s, u"1E-100"_s, u"1E-100"_s},
+        {u"0,01E-99"_s, okunamadi.arg(u"0,01E-99"_s), okunamadi.arg(u"0,01E-99"_s)},
+        {u"0E+101"_s, okunamadi.arg(u"0E+101"_s), okunamadi.arg(u"0E+101"_s)},
+        {QString(102, u'9'), okunamadi.arg(QString(102, u'9')), okunamadi.arg(QString(102, u'9'))},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.girdi.toStdString());
@@ -116,6 +125,7 @@ TEST(SayiCoz, MetinOlmayanDegerler) {
     EXPECT_EQ(sonuc([] { return coz(-1e-5); }), u"-0.00001"_s);
     EXPECT_EQ(sonuc([] { return coz(std::numeric_limits<double>::infinity()); }), u"!sayı okunamadı: \"inf\""_s);
     EXPECT_EQ(sonuc([] { return coz(std::numeric_limits<double>::quiet_NaN()); }), u"!sayı okunamadı: \"nan\""_s);
+    EXPECT_EQ(sonuc([] { return coz(1e300); }), u"!sayı okunamadı: \"1e+300\""_s);
 }
 
 TEST(SayiCoz, HatasiDegerHatasidir) {

@@ -16,6 +16,20 @@ namespace zm::agac {
 inline constexpr int SINIR = 100000;
 inline const Ondalik SIFIR{};
 
+struct Dugum;
+
+// The children of a node; freed without recursion, however deep the tree a file describes.
+class DugumListesi : public std::vector<Dugum> {
+public:
+    using std::vector<Dugum>::vector;
+    DugumListesi() = default;
+    DugumListesi(const DugumListesi&) = default;
+    DugumListesi(DugumListesi&&) noexcept = default;
+    DugumListesi& operator=(const DugumListesi&) = default;
+    DugumListesi& operator=(DugumListesi&&) noexcept = default;
+    ~DugumListesi();
+};
+
 // One occurrence of an item.
 struct Dugum {
     const liste::Kalem* kalem;
@@ -25,11 +39,11 @@ struct Dugum {
     int eksik = 0;
     bool dahil = false;
     std::optional<qsizetype> satir{};
-    std::vector<Dugum> cocuklar{};
+    DugumListesi cocuklar{};
 };
 
 struct Agac {
-    std::vector<Dugum> kokler;
+    DugumListesi kokler;
     int dugum = 0;
     bool kesildi = false;
     Ondalik toplam;

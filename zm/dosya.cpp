@@ -8,16 +8,28 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 #include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace zm::dosya {
 
+namespace {
+
+std::int64_t simdi_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 struct IzYapimi {
-    static Iz yap(const sistem::Durum& d, QByteArrayView bayt) {
+    // `alindi`: the clock read before the status `d` was taken.
+    static Iz yap(const sistem::Durum& d, QByteArrayView bayt, std::int64_t alindi) {
         return Iz(d.boy, d.zaman,
-                  QString::fromLatin1(QCryptographicHash::hash(bayt, QCryptographicHash::Sha256).toHex()));
+                  QString::fromLatin1(QCryptographicHash::hash(bayt, QCryptographicHash::Sha256).toHex()), alindi);
     }
 };
 
@@ -35,42 +47,97 @@ bool var_mi(const QString& yol) {
     }
 }
 
+// Temporary files of saves that ended without cleaning up (a killed program, a lost connection):
+// one that nobody has written to for this long belongs to no save still running.
+constexpr std::int64_t TERK_SURESI = std::int64_t{3600} * 1'000'000'000;
+
+void terk_edilmisleri_sil(const QString& klasor) {
+    const std::int64_t simdi = simdi_ns();
+    const QDir dizin(klasor);
+    for (const QString& ad : dizin.entryList({u".zembra_*.tmp"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString yol = dizin.filePath(ad);
+        try {
+            if (simdi - sistem::durum(yol).zaman > TERK_SURESI) sistem::islemler().sil(yol);
+        } catch (const Hata&) {
+        }
+    }
+}
+
 // Writes through a uniquely named temporary file beside the target and returns the status of the
-// written file, taken before it got the target's name (a rename keeps size and time).
-sistem::Durum atomik_yaz_durumlu(const QString& yol, QByteArrayView bayt) {
+// written file, taken before it got the target's name (a rename keeps size and time). Errors name
+// the document, never the temporary file the user does not know.
+sistem::Durum atomik_yaz_durumlu(const QString& yol, QByteArrayView bayt, std::int64_t& alindi) {
     const QString hedef = mutlak_yol(yol);
     const QString klasor = QFileInfo(hedef).path();
     sistem::klasor_kur(klasor);
 
     sistem::Islemler& is = sistem::islemler();
     QString gecici;
-    std::optional<int> fd;
-    for (int deneme = 0; !fd; ++deneme) {
-        if (deneme == 100) throw DosyaHatasi(klasor, u"geçici dosya oluşturulamadı"_s);
-        gecici = QDir(klasor).filePath(u".zembra_%1.tmp"_s.arg(QRandomGenerator::global()->generate64(), 16,
-                                                               16, QLatin1Char('0')));
-        fd = is.yeni(gecici);
-    }
-
     sistem::Durum d;
-    doldur_ve_kapat(*fd, gecici, bayt, true, [&] {
-        d = sistem::durum(gecici);
-        is.uzerine_tasi(gecici, hedef);
-    });
+    try {
+        std::optional<int> fd;
+        for (int deneme = 0; !fd; ++deneme) {
+            if (deneme == 100) throw DosyaHatasi(hedef, u"geçici dosya oluşturulamadı"_s);
+            gecici = QDir(klasor).filePath(u".zembra_%1.tmp"_s.arg(QRandomGenerator::global()->generate64(), 16,
+                                                                   16, QLatin1Char('0')));
+            fd = is.yeni(gecici);
+        }
+        doldur_ve_kapat(*fd, gecici, bayt, true, [&] {
+            alindi = simdi_ns();
+            d = sistem::durum(gecici);
+            is.uzerine_tasi(gecici, hedef);
+        });
+    } catch (const DosyaYokHatasi& h) {
+        if (h.yol() != gecici) throw;
+        throw DosyaYokHatasi(hedef, h.neden());
+    } catch (const DosyaHatasi& h) {
+        if (h.yol() != gecici) throw;
+        throw DosyaHatasi(hedef, h.neden());
+    }
+    terk_edilmisleri_sil(klasor);
     return d;
+}
+
+// "satır 3, sütun 7" for the byte at `kadar` (from 0).
+QString yer_metni(QByteArrayView bayt, qsizetype kadar) {
+    const QByteArrayView once = bayt.first(std::clamp<qsizetype>(kadar, 0, bayt.size()));
+    const qsizetype satir = once.count('\n') + 1;
+    const qsizetype sutun = once.size() - (once.lastIndexOf('\n') + 1) + 1;
+    return u"satır %1, sütun %2"_s.arg(satir).arg(sutun);
 }
 
 QString json_nedeni(QByteArrayView bayt, std::size_t konum) {
     if (std::all_of(bayt.begin(), bayt.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }))
         return u"dosya boş"_s;
     // nlohmann counts positions from 1; past the end means the text stopped in the middle.
-    const qsizetype kadar = std::clamp<qsizetype>(static_cast<qsizetype>(konum) - 1, 0, bayt.size());
-    const QByteArrayView once = bayt.first(kadar);
-    const qsizetype satir = once.count('\n') + 1;
-    const qsizetype sutun = once.size() - (once.lastIndexOf('\n') + 1) + 1;
-    const QString yer = u"satır %1, sütun %2"_s.arg(satir).arg(sutun);
+    const QString yer = yer_metni(bayt, static_cast<qsizetype>(konum) - 1);
     if (static_cast<qsizetype>(konum) > bayt.size()) return u"JSON metni yarıda bitiyor (%1)"_s.arg(yer);
     return u"geçerli JSON değil (%1)"_s.arg(yer);
+}
+
+// Where the arrays and objects first nest deeper than JSON_DERINLIK, or -1. Every helper that walks
+// a document recurses, so the parse must refuse what a small stack cannot walk.
+qsizetype cok_derin(QByteArrayView bayt) {
+    int derinlik = 0;
+    bool metinde = false, kacis = false;
+    for (qsizetype i = 0; i < bayt.size(); ++i) {
+        const char c = bayt[i];
+        if (metinde) {
+            if (kacis)
+                kacis = false;
+            else if (c == '\\')
+                kacis = true;
+            else if (c == '"')
+                metinde = false;
+        } else if (c == '"') {
+            metinde = true;
+        } else if (c == '[' || c == '{') {
+            if (++derinlik > JSON_DERINLIK) return i;
+        } else if (c == ']' || c == '}') {
+            --derinlik;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -91,9 +158,11 @@ QString sha256(const QString& yol) {
     return QString::fromLatin1(ozet.result().toHex());
 }
 
-Iz::Iz(std::int64_t boy_, std::int64_t zaman_, QString sha_) : boy(boy_), zaman(zaman_), sha(std::move(sha_)) {}
+Iz::Iz(std::int64_t boy_, std::int64_t zaman_, QString sha_, std::int64_t alindi_)
+    : boy(boy_), zaman(zaman_), sha(std::move(sha_)), alindi(alindi_) {}
 
 Iz::Iz(const QString& yol) {
+    alindi = simdi_ns();
     const sistem::Durum d = sistem::durum(yol);
     boy = d.boy;
     zaman = d.zaman;
@@ -107,11 +176,15 @@ bool Iz::degisti_mi(const QString& yol) const {
     } catch (const DosyaYokHatasi&) {
         return true;
     }
-    if (d.boy == boy && d.zaman == zaman) return false;
+    // A change within the same clock step as the fingerprint leaves the time as it was.
+    if (d.boy == boy && d.zaman == zaman && alindi - zaman >= ZAMAN_COZUNURLUGU) return false;
     return sha256(yol) != sha;
 }
 
-void atomik_yaz(const QString& yol, QByteArrayView bayt) { atomik_yaz_durumlu(yol, bayt); }
+void atomik_yaz(const QString& yol, QByteArrayView bayt) {
+    std::int64_t alindi = 0;
+    atomik_yaz_durumlu(yol, bayt, alindi);
+}
 
 Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri, const std::optional<Iz>& iz, bool zorla) {
     if (iz && !zorla && var_mi(yol) && iz->degisti_mi(yol)) throw DegistiHatasi(yol);
@@ -124,16 +197,30 @@ Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri, const std::o
     metin += '\n';
     const QByteArrayView bayt(metin.data(), static_cast<qsizetype>(metin.size()));
     // The fingerprint of the bytes we wrote, never of a file someone put in place after us.
-    return IzYapimi::yap(atomik_yaz_durumlu(yol, bayt), bayt);
+    std::int64_t alindi = 0;
+    const sistem::Durum d = atomik_yaz_durumlu(yol, bayt, alindi);
+    return IzYapimi::yap(d, bayt, alindi);
 }
 
 nlohmann::ordered_json json_coz(QByteArrayView bayt) {
     if (!bayt.isValidUtf8()) throw DegerHatasi(u"metin UTF-8 değil"_s);
     if (bayt.startsWith(BOM)) throw DegerHatasi(u"metin bayt sırası işaretiyle başlıyor"_s);
+    if (const qsizetype i = cok_derin(bayt); i >= 0)
+        throw DegerHatasi(u"değerler %1 düzeyden derin iç içe (%2)"_s.arg(JSON_DERINLIK).arg(yer_metni(bayt, i)));
     try {
         return nlohmann::ordered_json::parse(bayt.begin(), bayt.end());
     } catch (const nlohmann::json::parse_error& e) {
         throw DegerHatasi(json_nedeni(bayt, e.byte));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // The library names the token between quotes: "number overflow parsing '1e400'".
+        const QString neden = QString::fromUtf8(e.what());
+        QString sayi = neden.section(u'\'', 1, 1);
+        if (sayi.size() > 40) sayi = sayi.left(40) + u'…';
+        throw DegerHatasi(u"sayı okunamadı: \"%1\" çok büyük"_s.arg(sayi));
+    } catch (const nlohmann::json::exception& e) {
+        throw DegerHatasi(u"geçerli JSON değil ("_s + QString::fromUtf8(e.what()) + u")"_s);
+    } catch (const std::bad_alloc&) {
+        throw DegerHatasi(u"dosya belleğe sığmıyor"_s);
     }
 }
 
@@ -144,9 +231,11 @@ std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
     // Status before the read, checked after it: the fingerprint belongs to the bytes we parse, so
     // a rewrite by someone else in between is never taken for ours.
     sistem::Durum once;
+    std::int64_t alindi = 0;
     QByteArray bayt;
     try {
         for (int deneme = 0; deneme < 3; ++deneme) {
+            alindi = simdi_ns();
             once = sistem::durum(yol);
             bayt = sistem::tumunu_oku(yol);
             try {
@@ -160,7 +249,7 @@ std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
     QByteArrayView govde = bayt;
     if (govde.startsWith(BOM)) govde = govde.sliced(BOM.size());
     try {
-        return {json_coz(govde), IzYapimi::yap(once, bayt)};
+        return {json_coz(govde), IzYapimi::yap(once, bayt, alindi)};
     } catch (const DegerHatasi& h) {
         throw okunamadi(h.mesaj());
     }

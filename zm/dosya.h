@@ -31,19 +31,25 @@ struct Iz {
     explicit Iz(const QString& yol);
 
     // True when the file now differs from this fingerprint or no longer exists. Reads no content
-    // while size and nanosecond modification time are unchanged.
+    // while size and modification time are unchanged, unless the fingerprint was taken so soon
+    // after that time that the file system's clock could not yet tell a later change apart.
     bool degisti_mi(const QString& yol) const;
 
     std::int64_t boy = 0;
     std::int64_t zaman = 0;  // nanoseconds since the epoch
     QString sha;
+    std::int64_t alindi = 0;  // wall-clock nanoseconds since the epoch when it was taken
 
-    bool operator==(const Iz&) const = default;
+    // The same file content and status; when each was taken does not matter.
+    bool operator==(const Iz& o) const { return boy == o.boy && zaman == o.zaman && sha == o.sha; }
 
 private:
     friend struct IzYapimi;
-    Iz(std::int64_t boy_, std::int64_t zaman_, QString sha_);
+    Iz(std::int64_t boy_, std::int64_t zaman_, QString sha_, std::int64_t alindi_);
 };
+
+// The coarsest modification-time step of the file systems documents live on (FAT: 2 s).
+inline constexpr std::int64_t ZAMAN_COZUNURLUGU = 2'000'000'000;
 
 // Fills a file just created exclusively (`fd` at `yol`), flushes it to the disk when `diske`, closes
 // it and runs `sonra`. On any failure on the way the file is closed and deleted and the same error
@@ -60,8 +66,12 @@ void atomik_yaz(const QString& yol, QByteArrayView bayt);
 Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri,
             const std::optional<Iz>& iz = std::nullopt, bool zorla = false);
 
+// Deepest nesting of arrays and objects a document may have; no file of ours comes near it.
+inline constexpr int JSON_DERINLIK = 100;
+
 // One JSON value from strict UTF-8 bytes, white space around it allowed; a byte-order mark is not
-// JSON. Raises DegerHatasi with the bare reason.
+// JSON, nor are numbers beyond a double's range or nesting beyond JSON_DERINLIK. Raises
+// DegerHatasi with the bare reason.
 nlohmann::ordered_json json_coz(QByteArrayView bayt);
 
 // The document's value and the fingerprint of the bytes it was read from. A missing, unreadable,

@@ -1,6 +1,7 @@
 #include "zm/kardes.h"
 
 #include "zm/paket.h"
+#include "zm/sistem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +25,7 @@ constexpr QStringView UZANTI = u".so";
 
 QString veri_klasoru() {
     if constexpr (DERLENMIS)
-        return QCoreApplication::applicationDirPath() + u"/veri"_s;
+        return program_veri_klasoru();
     return QStringLiteral(ZM_VERI_KLASORU);
 }
 
@@ -35,6 +36,13 @@ std::map<QString, KardesModulu*>& kayitlar() {
 }
 
 }  // namespace
+
+QString program_veri_klasoru() {
+    // The application's own answer when it exists; the same folder without it.
+    const QString klasor =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : sistem::program_klasoru();
+    return klasor + u"/veri"_s;
+}
 
 QString yol(const char* degisken, const QString& taban) {
     const QString deger = qEnvironmentVariable(degisken);

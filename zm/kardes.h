@@ -22,6 +22,8 @@ namespace kardes {
 // path), else `taban` with the platform's plug-in suffix in veri/ beside the installed program, or
 // in the build tree's veri/ in a development build. The environment is read on every call.
 QString yol(const char* degisken, const QString& taban);
+// veri/ beside the installed program's executable, also before the application object exists.
+QString program_veri_klasoru();
 
 // Whether `yol` names an existing regular file (no time limit).
 bool dosya_mi(const QString& yol);

@@ -40,9 +40,9 @@ std::optional<Ondalik> json_sayisi(const nlohmann::ordered_json& v, const Alan& 
 {
     std::optional<Ondalik> d;
     if (v.is_string())
-        d = Ondalik::oku(QString::fromStdString(v.get<std::string>()).trimmed());
+        d = sayi::disaridan_oku(QString::fromStdString(v.get<std::string>()).trimmed());
     else if (v.is_number_integer() || v.is_number_unsigned())
-        d = Ondalik::oku(v.dump());
+        d = sayi::disaridan_oku(v.dump());
     else if (v.is_number_float())
         d = sayi::coz(v.get<double>());
     if (!d)

@@ -85,6 +85,9 @@ Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsiz
         } catch (const DegerHatasi& e) {
             on.hatali.emplace_back(no, e.mesaj());
             continue;
+        } catch (const AritmetikHatasi& e) {  // a value too large to compute with
+            on.hatali.emplace_back(no, e.mesaj());
+            continue;
         }
         const QString kimlik = yeni.kimlik();
         const QString tam = kimlik + u'|' + metin::katla(yeni.tedarikci);

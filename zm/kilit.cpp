@@ -28,6 +28,10 @@ namespace zm::dosya {
 
 namespace {
 
+// A lock file is one short line. A larger file (or a device or pipe in its place) is no lock of
+// ours: it reads as an unknown owner, without a long read on the window's thread.
+constexpr std::int64_t KILIT_BOYU = 64 * 1024;
+
 double duvar_saati() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -171,7 +175,7 @@ std::optional<Sahip> Kilit::oku() const {
     }
     ordered_json nesne = ordered_json::object();
     try {
-        nesne = icerik(sistem::tumunu_oku(yol));
+        nesne = icerik(sistem::tumunu_oku(yol, KILIT_BOYU));
     } catch (const DosyaYokHatasi&) {
         return std::nullopt;
     } catch (const Hata&) {
@@ -244,6 +248,10 @@ std::optional<Sahip> Kilit::al() {
 }
 
 void Kilit::_devral(const Sahip& sahip) {
+    // The holder may have released it and someone else taken it since it was read: only the very
+    // file judged stale is moved aside.
+    const std::optional<Sahip> simdiki = oku();
+    if (!simdiki || simdiki->kimlik != sahip.kimlik || simdiki->isaret != sahip.isaret) return;
     const QString bayat = yol + u".bayat-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(yeni_kimlik().left(8));
     sistem::Islemler& is = sistem::islemler();
     try {
@@ -255,7 +263,7 @@ void Kilit::_devral(const Sahip& sahip) {
     // The moved file's identity; a member that is set but no string never matches.
     std::optional<QString> tasinan = QString();
     try {
-        const ordered_json nesne = icerik(sistem::tumunu_oku(bayat));
+        const ordered_json nesne = icerik(sistem::tumunu_oku(bayat, KILIT_BOYU));
         const auto it = nesne.find("kimlik");
         if (it != nesne.end() && !bos_mu(*it)) {
             tasinan = it->is_string() ? std::optional(QString::fromStdString(it->get<std::string>())) : std::nullopt;
@@ -263,12 +271,13 @@ void Kilit::_devral(const Sahip& sahip) {
     } catch (const Hata&) {
     }
     if (tasinan != sahip.kimlik) {
-        // Not the lock judged stale: someone replaced it meanwhile. Put it back, never over a new one.
+        // Not the lock judged stale: someone replaced it meanwhile. Put it back, never over a new
+        // one; when that fails it stays aside, someone's live lock that we never delete.
         try {
             is.tasi(bayat, yol);
-            return;
         } catch (const Hata&) {
         }
+        return;
     }
     try {
         is.sil(bayat);

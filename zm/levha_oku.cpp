@@ -85,7 +85,7 @@ Ondalik _sayi(const Json& v, const QString& ad) {
         d = sayi::coz(v.get<double>());
     else {
         const QString metin = metin_bicimi(v).trimmed();
-        d = Ondalik::oku(metin);
+        d = sayi::disaridan_oku(metin);
         if (!d && sonsuz_ya_da_nan(metin)) hata(ad + u": geçersiz sayı ("_s + literal(v) + u')');
         if (!d) hata(ad + u": sayı okunamadı ("_s + literal(v) + u"; ondalık nokta bekleniyor)"_s);
     }

@@ -38,6 +38,9 @@ char16_t cp1254_karakter(unsigned char b) {
 }
 
 std::optional<QString> utf8_coz(const QByteArray& baytlar) {
+    // The decoder holds back a sequence unfinished at the very end instead of reporting it.
+    if (!QByteArrayView(baytlar).isValidUtf8())
+        return std::nullopt;
     // The default flags drop one leading byte-order mark.
     QStringDecoder cozucu(QStringConverter::Utf8);
     QString metin = cozucu.decode(baytlar);

@@ -269,12 +269,19 @@ ParcaListesi kesim_ac(const QString& yol, const QList<QStringList>& satirlar, in
         const QString profil = al(r, u"profil"_s);
         if (metin::katla(profil) == u"toplam"_s || (profil.isEmpty() && metin::katla(al(r, u"no"_s)) == u"toplam"_s))
             continue;
-        if (profil.isEmpty())
+        if (profil.isEmpty()) {
             b.uyarilar.append(satir_mesaji(n, u"profil yok; atlandı."_s));
-        else if (!al(r, u"kalinlik"_s).isEmpty())
-            _levha_satiri(r, n, al, profil, b);
-        else
-            profil_satiri(r, n, al, profil, b);
+            continue;
+        }
+        // A value too large to compute with is that row's fault alone.
+        try {
+            if (!al(r, u"kalinlik"_s).isEmpty())
+                _levha_satiri(r, n, al, profil, b);
+            else
+                profil_satiri(r, n, al, profil, b);
+        } catch (const AritmetikHatasi& h) {
+            b.uyarilar.append(satir_mesaji(n, h.mesaj() + u"; atlandı."_s));
+        }
     }
     if (b.sira.isEmpty())
         throw AcmaHatasi({ad + u": kesim listesinde profil ya da levha satırı yok."_s});

@@ -37,7 +37,7 @@ bool bos(const Json* v) {
     if (v->is_structured())
         return v->empty();
     if (const auto m = sayi_metni(*v)) {
-        const auto d = Ondalik::oku(*m);
+        const auto d = sayi::disaridan_oku(*m);
         return d && d->sifir_mi();
     }
     return false;
@@ -78,7 +78,7 @@ Ondalik sayi_al(const Json& v, const QString& yer) {
         metin = sayi_metni(v);
     if (!metin)
         throw DegerHatasi(yer + u" sayı değil: "_s + qs(v.is_binary() ? std::string("?") : v.dump()));
-    const auto d = Ondalik::oku(QString::fromStdString(*metin).trimmed());
+    const auto d = sayi::disaridan_oku(QString::fromStdString(*metin).trimmed());
     if (!d)
         throw DegerHatasi(yer + u" sayı değil: "_s + qs(*metin));
     return *d;

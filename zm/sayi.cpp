@@ -3,6 +3,7 @@
 #include "zm/pymetin.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +88,22 @@ QString turkce(const std::string& duz) {
 
 }  // namespace
 
+std::optional<Ondalik> disaridan_oku(std::string_view metin) {
+    // Every number within the exponent limit fits; a longer text would only cost time to parse.
+    if (metin.size() > 3 * US_SINIRI) return std::nullopt;
+    auto d = Ondalik::oku(metin);
+    if (!d) return d;
+    const auto basamak = static_cast<std::int64_t>(d->katsayi().str().size());
+    const std::int64_t ayarli = d->us() + (d->sifir_mi() ? 0 : basamak - 1);
+    if (ayarli > US_SINIRI || ayarli < -US_SINIRI) return std::nullopt;
+    return d;
+}
+
+std::optional<Ondalik> disaridan_oku(const QString& metin) {
+    if (metin.size() > 3 * US_SINIRI) return std::nullopt;
+    return disaridan_oku(metin.toStdString());
+}
+
 namespace detay {
 
 std::optional<Ondalik> coz_dogruluk(bool deger) {
@@ -100,7 +117,7 @@ std::optional<Ondalik> coz_tam_isaretsiz(unsigned long long deger) { return Onda
 std::optional<Ondalik> coz_kesirli(double deger) {
     // Through the shortest text that gives the same float back: 0.1 is exactly 0.1.
     const QString metin = pymetin::kesirli(deger);
-    auto d = Ondalik::oku(metin);
+    auto d = disaridan_oku(metin);
     if (!d)
         okunamadi(metin);
     return d;
@@ -158,7 +175,7 @@ std::optional<Ondalik> coz(const QString& metin, Kip kip) {
             okunamadi(metin);
         }
     }
-    auto d = Ondalik::oku(ascii);
+    auto d = disaridan_oku(ascii);
     if (!d)
         okunamadi(metin);
     return d;

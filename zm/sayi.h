@@ -85,6 +85,14 @@ enum class Kip { elle, dosya };
 inline const Ondalik SIFIR{};
 inline const Ondalik KURUS{false, 1, -2};
 
+// Largest adjusted exponent, either sign, of a number read from a user or a file. No price,
+// quantity or rate needs more; beyond it a value would be written out in up to a million digits.
+inline constexpr int US_SINIRI = 100;
+// Ondalik::oku for a value from outside: also none beyond US_SINIRI, and for a text too long to
+// be any such number.
+std::optional<Ondalik> disaridan_oku(std::string_view metin);
+std::optional<Ondalik> disaridan_oku(const QString& metin);
+
 namespace detay {
 std::optional<Ondalik> coz_dogruluk(bool deger);
 std::optional<Ondalik> coz_tam(long long deger);

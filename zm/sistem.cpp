@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -70,26 +72,58 @@ Okuyucu::Okuyucu(const QString& yol) : yol_(yol) {
 
 Okuyucu::~Okuyucu() { ::close(fd_); }
 
+namespace {
+// Reads `n` bytes, fewer only at the end of the file; the count read.
+qsizetype doldur(int fd, char* hedef, qsizetype n, const QString& yol) {
+    qsizetype dolu = 0;
+    while (dolu < n) {
+        const ssize_t okunan = ::read(fd, hedef + dolu, static_cast<size_t>(n - dolu));
+        if (okunan < 0) {
+            if (errno == EINTR) continue;
+            firlat(yol, errno);
+        }
+        if (okunan == 0) break;
+        dolu += okunan;
+    }
+    return dolu;
+}
+}  // namespace
+
 QByteArray Okuyucu::oku(std::int64_t en_cok) {
     QByteArray parca(static_cast<qsizetype>(en_cok), Qt::Uninitialized);
-    qsizetype dolu = 0;
-    while (dolu < parca.size()) {
-        const ssize_t n = ::read(fd_, parca.data() + dolu, static_cast<size_t>(parca.size() - dolu));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            firlat(yol_, errno);
-        }
-        if (n == 0) break;
-        dolu += n;
-    }
-    parca.truncate(dolu);
+    parca.truncate(doldur(fd_, parca.data(), parca.size(), yol_));
     return parca;
 }
 
-QByteArray tumunu_oku(const QString& yol) {
-    Okuyucu okuyucu(yol);
-    QByteArray tum;
-    for (QByteArray parca; !(parca = okuyucu.oku(1 << 16)).isEmpty();) tum += parca;
+QByteArray tumunu_oku(const QString& yol, std::int64_t sinir) {
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+    const int fd = ::open(ad(yol).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) firlat(yol, errno);
+    struct Kapat {
+        int fd;
+        ~Kapat() { ::close(fd); }
+    } kapat{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) firlat(yol, errno);
+    if (S_ISDIR(st.st_mode)) firlat(yol, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw DosyaHatasi(yol, u"sıradan bir dosya değil (aygıt, boru ya da soket)"_s);
+    const auto cok_buyuk = [&](std::int64_t boy) {
+        const auto mb = [](std::int64_t b) { return (b + (1 << 20) - 1) >> 20; };
+        return DosyaHatasi(yol, u"dosya çok büyük: %1 MB (en çok %2 MB)"_s.arg(mb(boy)).arg(mb(sinir)));
+    };
+    if (st.st_size > sinir) throw cok_buyuk(st.st_size);
+    // The file may grow while it is read: never more than the limit.
+    QByteArray tum(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype dolu = 0;
+    for (;;) {
+        if (dolu == tum.size()) {
+            if (tum.size() > sinir) throw cok_buyuk(tum.size());
+            tum.resize(std::min<qsizetype>(tum.size() + (1 << 16), static_cast<qsizetype>(sinir) + 1));
+        }
+        dolu += doldur(fd, tum.data() + dolu, tum.size() - dolu, yol);
+        if (dolu < tum.size()) break;
+    }
+    tum.truncate(dolu);
     return tum;
 }
 
@@ -194,6 +228,12 @@ QString yol_bicimi(const QString& yol) {
 
 #ifdef Q_OS_WIN
 
+QString program_klasoru() {
+    std::wstring yol(32768, L'\0');
+    const DWORD n = ::GetModuleFileNameW(nullptr, yol.data(), static_cast<DWORD>(yol.size()));
+    return QFileInfo(QString::fromWCharArray(yol.data(), static_cast<qsizetype>(n))).absolutePath();
+}
+
 bool surec_canli(std::int64_t pid) {
     if (pid <= 0 || pid > std::numeric_limits<DWORD>::max()) return false;
     // On Windows the call that "signals" a process ends it: ask for its exit code instead.
@@ -206,6 +246,10 @@ bool surec_canli(std::int64_t pid) {
 }
 
 #else
+
+QString program_klasoru() {
+    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
+}
 
 namespace {
 // An ended process that its parent has not reaped yet still answers kill(); /proc tells.

@@ -39,7 +39,12 @@ private:
     QString yol_;
     int fd_ = -1;
 };
-QByteArray tumunu_oku(const QString& yol);
+// Largest document a reader takes in whole: no list, catalogue or plan comes near it, and a file
+// beyond it (or a device, pipe or socket in its place) is refused before memory is spent on it.
+inline constexpr std::int64_t BELGE_SINIRI = std::int64_t{64} << 20;
+// The whole content of a regular file of at most `sinir` bytes. A larger file and anything that is
+// no regular file raise DosyaHatasi without blocking.
+QByteArray tumunu_oku(const QString& yol, std::int64_t sinir = BELGE_SINIRI);
 
 // Creates the folder and its missing parents; an existing folder is no error.
 void klasor_kur(const QString& yol);
@@ -82,6 +87,9 @@ void gizle(const QString& yol);
 QString yol_bicimi(const QString& yol);
 
 // ---- Processes -------------------------------------------------------------------------------
+
+// The folder of the running program's executable; also before a QCoreApplication exists.
+QString program_klasoru();
 
 // Whether a process with this id runs on this computer, also one of another user. Never signals
 // or otherwise touches it; an ended process that was not reaped yet counts as gone.

@@ -7,6 +7,7 @@
 #include "zm/sistem.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,7 @@ public:
 private:
     QHash<QString, qsizetype> sira_;                  // item key → first position
     std::vector<std::vector<qsizetype>> cocuklar_;   // by item position, in edge order
+    QSet<qsizetype> alt_olanlar_;                    // positions of items under another item
 
     void bicim(const Json& b) {
         const auto bulunan = b.find("bicim");
@@ -168,15 +170,21 @@ private:
             for (const char* istege_bagli : {"miktar_turu", "alan"})
                 if (!metin_ya_da_bos(e, istege_bagli))
                     hatalar << u"%1: \"%2\" metin değil"_s.arg(yer, QLatin1StringView(istege_bagli));
-            if (ust >= 0 && alt >= 0)
+            if (ust >= 0 && alt >= 0) {
                 cocuklar_[static_cast<std::size_t>(ust)].push_back(alt);
+                alt_olanlar_.insert(alt);
+            }
         }
     }
 
+    // A root that hangs under another item would be counted once more as a tree of its own.
     void kokleri(const Json& kokler) {
         qsizetype n = 0;
-        for (const Json& k : kokler)
-            kalem_yeri(k, u"%1. kök"_s.arg(++n));
+        for (const Json& k : kokler) {
+            const QString yer = u"%1. kök"_s.arg(++n);
+            if (const qsizetype i = kalem_yeri(k, yer); i >= 0 && alt_olanlar_.contains(i))
+                hatalar << u"%1: \"%2\" başka bir kalemin altında"_s.arg(yer, metin(k).trimmed());
+        }
     }
 
     void uyarilari(const Json& b) {

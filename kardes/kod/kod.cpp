@@ -88,8 +88,9 @@ std::shared_ptr<const GrupluSema> sema_kur(const Json& tanim) {
         if (!g.is_object())
             throw zm::SemaHatasi(yer + u" bir nesne değil"_s);
         const auto basamak = g.find("basamak");
-        if (basamak == g.end() || !basamak->is_number_integer() || basamak->get<int>() < 1 ||
-            basamak->get<int>() > 12)
+        // Read wide: a narrowing read would take 4294967297 for 1.
+        if (basamak == g.end() || !basamak->is_number_integer() || basamak->get<std::int64_t>() < 1 ||
+            basamak->get<std::int64_t>() > 12)
             throw zm::SemaHatasi(yer + u": \"basamak\" 1 ile 12 arasında bir tam sayı olmalı"_s);
         Grup grup{basamak->get<int>(), {}};
         const auto seviye = g.find("seviye");

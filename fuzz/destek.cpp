@@ -1,0 +1,55 @@
+#include "fuzz/destek.h"
+
+#include "zm/hata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace zm::fuzz {
+
+QString gecici_yol(const QString& ad) {
+    static const QTemporaryDir klasor;
+    if (!klasor.isValid()) std::abort();
+    return QDir(klasor.path()).filePath(ad);
+}
+
+QString dosyaya_yaz(const std::uint8_t* veri, std::size_t boy, const QString& ad) {
+    const QString yol = gecici_yol(ad);
+    QFile f(yol);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    if (boy > 0 && f.write(reinterpret_cast<const char*>(veri), static_cast<qint64>(boy)) != static_cast<qint64>(boy))
+        std::abort();
+    return yol;
+}
+
+void kucuk_yiginda(const std::function<void()>& is) {
+    std::exception_ptr hata;
+    std::unique_ptr<QThread> is_parcacigi(QThread::create([&] {
+        try {
+            is();
+        } catch (...) {
+            hata = std::current_exception();
+        }
+    }));
+    is_parcacigi->setStackSize(1u << 20);
+    is_parcacigi->start();
+    is_parcacigi->wait();
+    if (hata) std::rethrow_exception(hata);
+}
+
+void oku(const std::function<void()>& is) {
+    kucuk_yiginda([&] {
+        try {
+            is();
+        } catch (const Hata&) {
+        }
+    });
+}
+
+}  // namespace zm::fuzz
