@@ -159,6 +159,9 @@ TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {
         {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"tarih": ""}}})", "m.zembra.json: 'kur'"},
         {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": "abc"}}})", "m.zembra.json: kur EUR 'kur' sayı değil: abc"},
         {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": null}}})", "m.zembra.json: kur EUR 'kur' sayı değil: null"},
+        // Values that would stop every calculation are this file's fault alone.
+        {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": "1e30"}}})", "m.zembra.json: kur EUR 'kur' çok büyük: 1e30"},
+        {R"({"bicim": "zembra-maliyet-1", "oranlar": {"kar": "1E+999999"}})", "m.zembra.json: oran 'kar' sayı değil: 1E+999999"},
         {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": 5}})", "m.zembra.json: kur EUR bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "kurlar": [1]})", "m.zembra.json: 'kurlar' bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "oranlar": "3"})", "m.zembra.json: 'oranlar' bir nesne değil"},

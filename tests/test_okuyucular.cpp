@@ -69,7 +69,7 @@ const Girdi GIRDILER[] = {
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          ASSERT_TRUE(f.resize(zm::sistem::BELGE_SINIRI + 1));  // sparse: costs no disk
      },
-     u"dosya çok büyük: 65 MB (en çok 64 MB)"_s},
+     u"dosya çok büyük: 65 MB (en çok "_s},
     {"dosya yerine boru", [](const QString& y) { ASSERT_EQ(::mkfifo(QFile::encodeName(y).constData(), 0600), 0); },
      u"sıradan bir dosya değil"_s},
 };

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <tsl/ordered_map.h>
@@ -112,6 +113,9 @@ struct CsvOkuma {
     QChar ayrac = u';';
 };
 CsvOkuma csv_oku(const QString& yol);
+// Largest CSV file read: its rows of cells take many times its size in memory, and no parts list
+// or price table comes near it.
+inline constexpr std::int64_t CSV_SINIRI = std::int64_t{16} << 20;
 
 // A CSV parts list, or the cutting list its header reveals.
 ParcaListesi csv_ac(const QString& yol);

@@ -292,7 +292,7 @@ QString cp1254_coz(const QByteArray& baytlar, const QString& ad) {
 }
 
 CsvOkuma csv_oku(const QString& yol) {
-    const QByteArray baytlar = sistem::tumunu_oku(yol);
+    const QByteArray baytlar = sistem::tumunu_oku(yol, CSV_SINIRI);
     std::optional<QString> metin = utf8_coz(baytlar);
     if (!metin)
         metin = cp1254_coz(baytlar, dosya::dosya_adi(yol));

@@ -81,6 +81,11 @@ Ondalik sayi_al(const Json& v, const QString& yer) {
     const auto d = sayi::disaridan_oku(QString::fromStdString(*metin).trimmed());
     if (!d)
         throw DegerHatasi(yer + u" sayı değil: "_s + qs(*metin));
+    // Rates, prices, hours and amounts are multiplied together and rounded to kuruş, which holds
+    // 28 digits: a larger value would stop every calculation instead of this one file.
+    static const Ondalik SINIR("1E+15");
+    if (d->mutlak() >= SINIR)
+        throw DegerHatasi(yer + u" çok büyük: "_s + qs(*metin));
     return *d;
 }
 
