@@ -32,7 +32,7 @@ calistir() {
   mkdir -p "$kok/korpus/$ad" "$kok/bulgu/$ad"
   # Fork mode keeps going after a finding, so one run counts them all.
   "$kok/fuzz/$hedef" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-      -max_total_time="$sure" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -max_total_time="$sure" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_funcs=0 \
       -artifact_prefix="$kok/bulgu/$ad/" "$kok/korpus/$ad" "fuzz/korpus/$ad" > "$kok/bulgu/$ad.log" 2>&1 || true
   local calisma
   calisma=$(grep -oE '^#[0-9]+' "$kok/bulgu/$ad.log" | tail -1 | tr -d '#')
