@@ -4,8 +4,8 @@
 #   fuzz/calistir.sh [seconds per target, default 600] [target …, default all]
 # The seed corpus (fuzz/korpus/<name>) is only read; what the fuzzer finds new goes to
 # build/fuzz/korpus/<name>, and crash, leak, timeout and out-of-memory inputs that fail again on
-# their own to build/fuzz/bulgu/<run>/<name>/, with the log beside. Add an input that a fix cures to the seed corpus: the replay test then
-# keeps it cured.
+# their own to build/fuzz/bulgu/<run>/<name>/, with the log beside. Add an input that a fix cures
+# to the seed corpus: the replay test then keeps it cured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source ./paketler.sh
