@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -358,6 +359,12 @@ TEST(Kaydet, GeriOkumaAyniDegerVeTurler) {
         {Hucre(QDate(2024, 1, 5)), {}, Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))},
         {Hucre(QDateTime(QDate(1900, 2, 28), QTime(6, 0))), {}, Hucre(QDateTime(QDate(1900, 2, 28), QTime(6, 0)))},
         {Hucre(QTime(13, 30)), {}, Hucre(QTime(13, 30))},
+        // What XML cannot hold, a CR, and texts that read like the escape itself.
+        {Hucre(u"x\u0001y\u001F"_s), METIN, Hucre(u"x\u0001y\u001F"_s)},
+        {Hucre(u"a\uFFFEb\uFFFF"_s), METIN, Hucre(u"a\uFFFEb\uFFFF"_s)},
+        {Hucre(u"_x0041_"_s), METIN, Hucre(u"_x0041_"_s)},
+        {Hucre(u"__x005F_x0041__"_s), METIN, Hucre(u"__x005F_x0041__"_s)},
+        {Hucre(u"a\r\nb\rc"_s), METIN, Hucre(u"a\r\nb\rc"_s)},
     };
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
@@ -460,4 +467,96 @@ TEST(TabloOku, DosyaTuruAdindan) {
         }
     }
     EXPECT_THROW(tablo_oku(klasor.filePath(u"yok.csv"_s)), zm::DosyaHatasi);
+}
+
+// ---- The written range, and failures ------------------------------------------------------------
+
+#include <csignal>
+#include <sys/resource.h>
+
+TEST(Kaydet, BoyutGercekKullanilanAlan) {
+    QTemporaryDir klasor;
+    struct Durum {
+        const char* ad;
+        std::function<void(Sayfa&)> ayar;
+    } durumlar[] = {
+        {"süzgeçli", [](Sayfa& ws) { ws.otomatik_suzgec(1, 1, 5, 3); }},
+        {"genişliği verilmiş gizli sütun", [](Sayfa& ws) { ws.sutun_genisligi(2, 12); ws.sutun_gizle(2); ws.sutun_gizle(4); }},
+        {"ayarsız", [](Sayfa&) {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Kitap kitap;
+        Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+        d.ayar(ws);
+        for (int r = 1; r <= 5; ++r) ws.satir_ekle(std::vector<Hucre>{Hucre(r), Hucre(u"x"_s), Hucre(1.5)});
+        const QString yol = klasor.filePath(u"k.xlsx"_s);
+        _kaydet(kitap, yol);
+        const QByteArray sayfa = zm::xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s);
+        EXPECT_EQ(sayfa.count("<dimension "), 1);
+        EXPECT_TRUE(sayfa.contains(R"(<dimension ref="A1:C5"/>)")) << sayfa.left(400).toStdString();
+    }
+}
+
+TEST(Kaydet, DiskDolunceTurkceHataVeArtikYok) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"Teklif.xlsx"_s);
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    for (int r = 0; r < 20'000; ++r) ws.satir_ekle(std::vector<Hucre>{Hucre(u"K-%1 Çelik"_s.arg(r * 7919)), Hucre(r * 1.37)});
+    // A file-size limit fails the writes the way a full disk does.
+    rlimit eski{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &eski), 0);
+    const auto eski_sinyal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit sinir = eski;
+    sinir.rlim_cur = 64 << 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sinir), 0);
+    std::optional<zm::DosyaHatasi> hata;
+    try {
+        _kaydet(kitap, yol);
+    } catch (const zm::DosyaHatasi& h) {
+        hata = h;
+    }
+    setrlimit(RLIMIT_FSIZE, &eski);
+    std::signal(SIGXFSZ, eski_sinyal);
+    ASSERT_TRUE(hata);
+    EXPECT_EQ(hata->yol(), yol);
+    EXPECT_TRUE(hata->neden().contains(u"dosya izin verilen boyutu aşıyor"_s)) << s(hata->neden());
+    EXPECT_TRUE(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// ---- Our workbooks in the readers users know ---------------------------------------------------------
+
+#include "destek/openpyxl.h"
+#include "destek/soffice.h"
+
+TEST(Esdeger, YazdigimizKitabiOpenpyxlVeLibreOfficeAyniOkur) {
+    ZM_OPENPYXL_GEREKIR();
+    ZM_SOFFICE_GEREKIR();
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"Satın Alma.xlsx"_s);
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"Parça Listesi"_s);
+    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s, u"Tarih"_s, u"Var"_s, u"Kimlik"_s}, {10, 12, 12, 12, 6, 12});
+    ws.sutun_gizle(6);
+    std::vector<Satir> satirlar;
+    for (int i = 0; i < 200; ++i)
+        satirlar.push_back({Hucre(u"K-%1 Çelik ₺ \"ş\" <&>"_s.arg(i)), Hucre(Ondalik(false, i * 7 + 1, -3)), Hucre(Ondalik(false, i * 13, -2)),
+                            Hucre(QDateTime(QDate(2024, 1, 1).addDays(i), QTime(i % 24, 30))), Hucre(i % 2 == 0),
+                            Hucre(satir_kimligi(QString::number(i)))});
+    _satirlari_yaz(ws, satirlar, {METIN, SAYI, PARA, {}, {}, METIN});
+    ws.otomatik_suzgec(1, 1, ws.son_satir(), 6);
+    Sayfa& ikinci = kitap.sayfa_ekle(u"Notlar"_s);
+    ikinci.yaz(2, 3, Hucre(u"  boşluklu\nsatır  "_s));
+    ikinci.yaz(4, 1, Hucre(QTime(13, 45, 10)));
+    ikinci.yaz(4, 2, Hucre(-12345678901LL));
+    _kaydet(kitap, yol);
+
+    const auto biz = zm::test::biz_okuruz(yol);
+    ASSERT_EQ(biz.size(), 6u + 200u * 6u + 3u);
+    EXPECT_EQ(biz, zm::test::openpyxl_okur(yol));
+    QString hata;
+    const auto libreoffice = zm::test::soffice_donustur(yol, klasor.filePath(u"lo"_s), u"xlsx"_s, &hata);
+    ASSERT_TRUE(libreoffice) << hata.toStdString();
+    EXPECT_EQ(zm::test::biz_okuruz(*libreoffice), biz);
 }

@@ -44,6 +44,7 @@ TEST(Hucre, ErisimYalnizKendiTurunde) {
 #include "zm/xlsx_ic.h"
 
 #include <QTemporaryDir>
+#include <limits>
 
 using zm::xlsx::Okuma;
 using zm::xlsx::Okuyucu;
@@ -103,11 +104,31 @@ TEST(Okuyucu, HucreTurleri) {
         {R"(<c r="A1" s="2"><v>0.5</v></c>)", Hucre(QTime(12, 0))},
         {R"(<c r="A1" s="1"><v>59</v></c>)", Hucre(QDateTime(QDate(1900, 2, 28), QTime(0, 0)))},
         {R"(<c r="A1" s="1"><v>61</v></c>)", Hucre(QDateTime(QDate(1900, 3, 1), QTime(0, 0)))},
-        {R"(<c r="A1" s="4"><v>1.5</v></c>)", Hucre(QDateTime(QDate(1900, 1, 1), QTime(12, 0)))},
+        {R"(<c r="A1" s="4"><v>1.5</v></c>)", Hucre(1.5)},  // 36 hours: a duration, no date
         {R"(<c r="A1" s="3"><v>2.5</v></c>)", Hucre(2.5)},
         {R"(<c r="A1" s="5"><v>2.5</v></c>)", Hucre(2.5)},
         {R"(<c r="A1" s="9"><v>2</v></c>)", Hucre(2)},
         {R"(<c r="A1" t="d"><v>2024-01-05T10:30:00</v></c>)", Hucre(QDateTime(QDate(2024, 1, 5), QTime(10, 30)))},
+        // A formula without a stored result, as openpyxl writes it, and an empty inline text.
+        {R"(<c r="A1"><f>1+1</f><v></v></c>)", Hucre()},
+        {R"(<c r="A1" t="str"><f>A2</f><v/></c>)", Hucre()},
+        {R"(<c r="A1" t="inlineStr"><is><t></t></is></c>)", Hucre()},
+        {R"(<c r="A1" t="inlineStr"><is/></c>)", Hucre()},
+        // Date-styled numbers beyond the calendar stay numbers.
+        {R"(<c r="A1" s="1"><v>1e60</v></c>)", Hucre(1e60)},
+        {R"(<c r="A1" s="1"><v>-1e308</v></c>)", Hucre(-1e308)},
+        {R"(<c r="A1" s="2"><v>inf</v></c>)", Hucre(std::numeric_limits<double>::infinity())},
+        {R"(<c r="A1" s="1"><v>2958465</v></c>)", Hucre(QDateTime(QDate(9999, 12, 31), QTime(0, 0)))},
+        {R"(<c r="A1" s="1"><v>2958466</v></c>)", Hucre(2958466)},
+        {R"(<c r="A1"><v> 7 </v></c>)", Hucre(7)},
+        // The spreadsheet escape, as Excel, xlsxwriter and LibreOffice write it.
+        {R"(<c r="A1" t="inlineStr"><is><t>x_x0001_y</t></is></c>)", Hucre(u"x\u0001y"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t>_x005F_x0041_</t></is></c>)", Hucre(u"_x0041_"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t>_x00e9_ _x00G1_ _x41_</t></is></c>)", Hucre(u"é _x00G1_ _x41_"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t>_xD83D__xDE00__xFFFF_</t></is></c>)", Hucre(u"😀\uFFFF"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t>a&#x130;&#305;&amp;&lt;&quot;&apos;<![CDATA[<&>]]><!-- not -->b</t></is></c>)",
+         Hucre(u"aİı&<\"'<&>b"_s)},
+        {"<c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c>", Hucre(u"a\nb\nc"_s)},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.hucre);
@@ -365,4 +386,210 @@ TEST(Yama, DegisiklikYoksaHerSeyAyni) {
     const QString hedef = klasor.filePath(u"kopya.xlsx"_s);
     Yama(yol).kaydet(hedef);
     EXPECT_EQ(icerikler(hedef), icerikler(yol));
+}
+
+// ---- Hostile and broken input ---------------------------------------------------------------------
+
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <functional>
+
+namespace {
+
+// Runs `is` on a thread with a 1 MiB stack, as a reader must survive there; rethrows its exception.
+void kucuk_yiginda(const std::function<void()>& is) {
+    std::exception_ptr hata;
+    std::unique_ptr<QThread> is_parcacigi(QThread::create([&] {
+        try {
+            is();
+        } catch (...) {
+            hata = std::current_exception();
+        }
+    }));
+    is_parcacigi->setStackSize(1u << 20);
+    is_parcacigi->start();
+    is_parcacigi->wait();
+    if (hata) std::rethrow_exception(hata);
+}
+
+// The reader's message for the sheet's cells, or "" when they read.
+std::string okuma_hatasi(const QString& yol) {
+    std::string ileti;
+    kucuk_yiginda([&] {
+        try {
+            const Okuyucu okuyucu(yol);
+            (void)okuyucu.satirlar(0);
+        } catch (const zm::XlsxHatasi& h) {
+            ileti = h.mesaj().toStdString();
+        }
+    });
+    return ileti;
+}
+
+}  // namespace
+
+TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
+    QTemporaryDir klasor;
+    QByteArray cok_hucre = "<row r=\"1\">";
+    for (int i = 0; i < 16'385; ++i) cok_hucre += "<c><v>1</v></c>";
+    cok_hucre += "</row>";
+    QByteArray sag_kenar;
+    for (int r = 1; r <= 1000; ++r) sag_kenar += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    QByteArray derin = "<row r=\"1\"><c r=\"A1\">";
+    for (int i = 0; i < 100'000; ++i) derin += "<x>";
+    struct Durum {
+        const char* ad;
+        QByteArray hucreler;
+        std::string ileti;  // a part of the message
+    } durumlar[] = {
+        {"iki milyarıncı satır", R"(<row r="2000000000"><c><v>1</v></c></row>)", "satır numarası sayfanın dışında (2000000000)"},
+        {"taşan satır numarası", R"(<row r="99999999999999999999"><c><v>1</v></c></row>)", "satır numarası sayfanın dışında"},
+        {"son satırdan sonra numarasız", R"(<row r="1048576"/><row><c><v>1</v></c></row>)", "satır numarası sayfanın dışında"},
+        {"son sütundan sonra numarasız", cok_hucre, "1. satırda sütun sayısı sınırı aşıldı"},
+        {"sayfanın son hücresi", R"(<row r="1"><c r="XFD1048576"><v>1</v></c></row>)", "çok geniş bir alana dağılmış"},
+        {"her satırda XFD", sag_kenar, "çok geniş bir alana dağılmış"},
+        {"derin iç içe", derin, "öğeler çok derin iç içe"},
+        {"yarıda biten", R"(<row r="1"><c r="A1"><v>1</v>)", "dosya yarıda bitiyor"},
+        {"eşleşmeyen kapanış", R"(<row r="1"><c r="A1"><v>1</c></row>)", "kapanış etiketi eşleşmiyor"},
+        {"tanımsız varlık", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&nbsp;</t></is></c></row>)", "tanımsız varlık"},
+        {"yasak karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#0;</t></is></c></row>)", "geçersiz karakter başvurusu"},
+        {"dev karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#99999999999;</t></is></c></row>)", "geçersiz karakter başvurusu"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString yol = klasor.filePath(QString::fromUtf8(d.ad) + u".xlsx"_s);
+        zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, d.hucreler}}});
+        const std::string ileti = okuma_hatasi(yol);
+        EXPECT_NE(ileti.find(d.ileti), std::string::npos) << ileti;
+    }
+}
+
+TEST(Okuyucu, DegersizHucreAlaniBuyutmez) {
+    QTemporaryDir klasor;
+    // One styled empty cell at the sheet's last column, as in a supplier's price table.
+    const zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s, R"(<row r="1"><c r="A1"><v>1</v></c><c r="XFD1" s="0"/></row>)"
+                                                          R"(<row r="2"><c r="B2"><f>A1</f><v></v></c></row>)"}}};
+    std::vector<Satir> satirlar;
+    kucuk_yiginda([&] { satirlar = Okuyucu(yaz(klasor, kitap)).satirlar(0); });
+    EXPECT_EQ(satirlar, (std::vector<Satir>{Satir{Hucre(1)}}));
+}
+
+TEST(Okuyucu, HucreHatasiDosyaSayfaVeHucreyiAdlandirir) {
+    QTemporaryDir klasor;
+    struct Durum {
+        const char* hucre;
+        std::string ileti;
+    } durumlar[] = {
+        {R"(<c r="B3"><v>abc</v></c>)", R"(k.xlsx, S sayfası, B3 hücresi: sayı okunamadı ("abc"))"},
+        {R"(<c r="C1" t="s"><v>7</v></c>)", "k.xlsx, S sayfası, C1 hücresi: paylaşılan metni yok (7)"},
+        {R"(<c r="C1" t="s"><v>-1</v></c>)", "k.xlsx, S sayfası, C1 hücresi: paylaşılan metni yok (-1)"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.hucre);
+        zm::test::xlsx_yaz(klasor.filePath(u"k.xlsx"_s), {.sayfalar = {{u"S"_s, QByteArray("<row r=\"1\">") + d.hucre + "</row>"}}});
+        EXPECT_EQ(okuma_hatasi(klasor.filePath(u"k.xlsx"_s)), d.ileti);
+    }
+}
+
+TEST(Arsiv, SikistirmaBombasiReddedilir) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"bomba.xlsx"_s);
+    auto uyeler = zm::test::xlsx_uyeleri({.sayfalar = {{u"S"_s, ""}}});
+    for (auto& [ad, icerik] : uyeler)
+        if (ad == u"xl/worksheets/sheet1.xml"_s) icerik.replace("<sheetData/>", "<sheetData>" + QByteArray(40 << 20, ' ') + "</sheetData>");
+    zm::test::zip_yaz(yol, uyeler);
+    EXPECT_EQ(okuma_hatasi(yol), "xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil");
+}
+
+TEST(Tarayici, ParcaSinirlariSonucuDegistirmez) {
+    // A text longer than the scanner's first buffer, and every tag split at every place.
+    const QString uzun(300'000, u'ş');
+    const QByteArray xml = R"(<?xml version="1.0"?><worksheet xmlns="m"><!-- yorum --><sheetData>)"
+                           R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + uzun.toUtf8() + R"(</t></is></c><c r="B1" s="0"><v>12.5</v></c></row>)"
+                           R"(<row r="2"><c r="A2" t="inlineStr"><is><r><t>a&amp;</t></r><r><t xml:space="preserve"> b</t></r></is></c>)"
+                           R"(<c r="C2" t='str'><f>"x"</f><v><![CDATA[x]]></v></c></row></sheetData></worksheet>)";
+    const std::vector<Satir> beklenen{Satir{Hucre(uzun), Hucre(12.5), Hucre()}, Satir{Hucre(u"a& b"_s), Hucre(), Hucre(u"x"_s)}};
+    for (const qsizetype parca : {qsizetype{1}, qsizetype{7}, qsizetype{4096}, xml.size()}) {
+        SCOPED_TRACE(parca);
+        qsizetype konum = 0;
+        const auto kaynak = [&](char* hedef, qsizetype en_cok) {
+            const qsizetype n = std::min({en_cok, parca, xml.size() - konum});
+            std::memcpy(hedef, xml.constData() + konum, static_cast<size_t>(n));
+            konum += n;
+            return n;
+        };
+        EXPECT_EQ(zm::xlsx::ic::satirlari_oku(kaynak, u"s.xml"_s, u"S"_s, {}, Okuma::degerler), beklenen);
+    }
+}
+
+TEST(Arsiv, BolumsuzArsivYazilmazSoylenir) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    zm::test::zip_yaz(yol, {{u"a.xml"_s, "<a/>"}});
+    const QString hedef = klasor.filePath(u"yeni.xlsx"_s);
+    try {
+        Arsiv(yol).yeniden_yaz(hedef, {}, {u"a.xml"_s});
+        ADD_FAILURE() << "hata bekleniyordu";
+    } catch (const zm::DosyaHatasi& h) {
+        EXPECT_EQ(h.yol(), hedef);
+        EXPECT_EQ(h.neden(), u"yazılacak bölüm kalmadı; boş arşiv yazılmadı"_s);
+    }
+    EXPECT_FALSE(QFile::exists(hedef));
+}
+
+TEST(Yama, MetinlerKacisIleGidipGelir) {
+    QTemporaryDir klasor;
+    const QString yol = fiyat_kitabi(klasor);
+    const QString hedef = klasor.filePath(u"yeni.xlsx"_s);
+    const QStringList metinler{u"x\u0001y"_s, u"a\uFFFEb\uFFFF"_s, u"_x0041_"_s, u"_x005F_"_s, u"a\r\nb"_s, u"€_x_"_s};
+    Yama yama(yol);
+    for (int i = 0; i < metinler.size(); ++i) yama.yaz(1, 10 + i, 1, Hucre(metinler[i]));
+    yama.kaydet(hedef);
+    const auto satirlar = Okuyucu(hedef).satirlar(1);
+    for (int i = 0; i < metinler.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(satirlar.at(static_cast<size_t>(9 + i)).at(0), Hucre(metinler[i]));
+    }
+}
+
+// ---- The same cells as openpyxl ---------------------------------------------------------------------
+
+#include "destek/openpyxl.h"
+#include "destek/soffice.h"
+
+TEST(Esdeger, OpenpyxlVeXlsxwriterKitaplariniOpenpyxlGibiOkur) {
+    ZM_OPENPYXL_GEREKIR();
+    QTemporaryDir klasor;
+    for (const QString& yazici : {u"openpyxl"_s, u"xlsxwriter"_s}) {
+        SCOPED_TRACE(yazici.toStdString());
+        const QString yol = klasor.filePath(yazici + u".xlsx"_s);
+        zm::test::python_kitabi_yaz(yazici, yol);
+        auto openpyxl = zm::test::openpyxl_okur(yol);
+        auto biz = zm::test::biz_okuruz(yol);
+        ASSERT_GT(biz.size(), 40u);
+        if (yazici == u"xlsxwriter") {
+            // openpyxl leaves the spreadsheet escape as it stands; the texts meant are these.
+            EXPECT_EQ(Okuyucu(yol).satirlar(1), (std::vector<Satir>{Satir{Hucre(u"x\u0001y"_s)}, Satir{Hucre(u"_x0041_"_s)}}));
+            std::erase_if(openpyxl, [](const auto& h) { return std::get<0>(h.first) == 1; });
+            std::erase_if(biz, [](const auto& h) { return std::get<0>(h.first) == 1; });
+        }
+        EXPECT_EQ(biz, openpyxl);
+    }
+}
+
+TEST(Esdeger, LibreOfficeKaydettigiKitabiOpenpyxlGibiOkur) {
+    ZM_OPENPYXL_GEREKIR();
+    ZM_SOFFICE_GEREKIR();
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"openpyxl.xlsx"_s);
+    zm::test::python_kitabi_yaz(u"openpyxl"_s, yol);
+    QString hata;
+    const auto libreoffice = zm::test::soffice_donustur(yol, klasor.filePath(u"lo"_s), u"xlsx"_s, &hata);
+    ASSERT_TRUE(libreoffice) << hata.toStdString();
+    const auto biz = zm::test::biz_okuruz(*libreoffice);
+    EXPECT_GT(biz.size(), 40u);
+    EXPECT_EQ(biz, zm::test::openpyxl_okur(*libreoffice));
 }

@@ -118,9 +118,10 @@ public:
     std::uint32_t metin_ekle(const QString& metin);
 
     // Writes the workbook as an xlsx file at `yol`: libxlsxwriter writes the package, the styles
-    // (one format per distinct style) and each sheet's settings; the cells are then streamed into
-    // the sheet members in one archive rewrite through `yol` + ".tmp", which also puts the element
-    // switching off the number-stored-as-text warning over the range of `alanlar` into each sheet.
+    // (one format per distinct style) and each sheet's settings; the cells are then deflated row by
+    // row into the sheet members of one archive rewrite through `yol` + ".tmp", which also puts the
+    // element switching off the number-stored-as-text warning over the range of `alanlar` into each
+    // sheet.
     void dosyaya_yaz(const QString& yol, const std::vector<std::optional<QString>>& alanlar) const;
 
 private:
@@ -175,8 +176,9 @@ void _satirlari_yaz(Sayfa& ws, Satirlar&& satirlar, const QStringList& bicimler,
 }
 
 // Saves the workbook under `yol` + ".yaziliyor" with the warning switched off over each sheet's
-// used range, then renames it over `yol` in one step. Nothing is caught; a failed save leaves the
-// target as it was and the temporary file where it is.
+// used range, then renames it over `yol` in one step. A failed save leaves the target as it was;
+// a write that fails removes what it wrote and raises DosyaHatasi naming `yol`, while a failed
+// final rename leaves the complete temporary file where it is.
 void _kaydet(const Kitap& wb, const QString& yol);
 
 // Switches off the number-stored-as-text warning in a saved workbook: entry n of `alanlar` (a

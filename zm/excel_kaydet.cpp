@@ -4,13 +4,14 @@
 
 #include "zm/hata.h"
 #include "zm/sistem.h"
+#include "zm/xlsx_ic.h"
 
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <clocale>
 #include <cstring>
 #include <map>
@@ -28,8 +29,23 @@ void sayi_yerelini_sabitle() {
     if (!simdiki || std::strcmp(simdiki, "C") != 0) std::setlocale(LC_NUMERIC, "C");
 }
 
-void denetle(lxw_error hata, const QString& yol) {
-    if (hata != LXW_NO_ERROR) throw DosyaHatasi(yol, u"Excel dosyası yazılamadı: %1"_s.arg(QString::fromUtf8(lxw_strerror(hata))));
+// libxlsxwriter's errors are English and leave out the reason; the system's error number holds it.
+void denetle(lxw_error hata, const QString& yol, int sistem_hatasi = 0) {
+    if (hata == LXW_NO_ERROR) return;
+    QString neden;
+    switch (hata) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: neden = u"bellek yetmedi"_s; break;
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        neden = sistem_hatasi != 0 ? sistem::hata_nedeni(sistem_hatasi) : u"dosyaya yazılamadı"_s;
+        break;
+    default: neden = u"beklenmeyen yazma hatası (%1)"_s.arg(static_cast<int>(hata));
+    }
+    throw DosyaHatasi(yol, u"Excel dosyası yazılamadı: %1"_s.arg(neden));
 }
 
 // Frees the libxlsxwriter workbook when writing stops half-way (workbook_close never ran).
@@ -44,9 +60,11 @@ struct KitapTutucu {
 
 namespace {
 
-// The cells of one sheet as the XML of its <sheetData>, styles by their index in the saved file.
-// Texts are inline strings, always text cells; numbers in their shortest exact form.
-void hucreleri_yaz(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int>& xf, std::string& xml) {
+// The cells of one sheet as the XML of its <sheetData>, styles by their index in the saved file,
+// deflated row by row. Texts are inline strings, always text cells; numbers in their shortest exact
+// form.
+void hucreleri_yaz(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int>& xf, xlsx::ic::Sikistirici& z) {
+    std::string& xml = z.tampon();
     std::vector<std::string> harfler(static_cast<size_t>(sayfa.son_sutun()));
     for (size_t c = 0; c < harfler.size(); ++c) harfler[c] = xlsx::sutun_harfi(static_cast<int>(c) + 1).toStdString();
     char tampon[32];
@@ -82,23 +100,7 @@ void hucreleri_yaz(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int
                 const std::string_view m(kitap.metin(k.metin));
                 const bool koru = !m.empty() && (m.front() == ' ' || m.back() == ' ' || m.find_first_of("\t\n\r") != std::string_view::npos);
                 xml += koru ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
-                for (const char ch : m) {
-                    switch (ch) {
-                    case '&': xml += "&amp;"; break;
-                    case '<': xml += "&lt;"; break;
-                    case '>': xml += "&gt;"; break;
-                    case '\t':
-                    case '\n':
-                    case '\r': xml += ch; break;
-                    default:
-                        if (static_cast<unsigned char>(ch) < 0x20) {  // XML cannot hold it; Excel's own escape
-                            std::snprintf(tampon, sizeof tampon, "_x%04X_", static_cast<unsigned>(ch));
-                            xml += tampon;
-                        } else {
-                            xml += ch;
-                        }
-                    }
-                }
+                xlsx::ic::metin_yaz(m, xml);
                 xml += "</t></is></c>";
                 break;
             }
@@ -113,7 +115,35 @@ void hucreleri_yaz(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int
             }
         }
         if (acik) xml += "</row>";
+        z.ara();
     }
+}
+
+// The sheet member libxlsxwriter wrote without cells, with the cells, the true used range and the
+// warning element put in.
+xlsx::Sikistirilmis sayfa_uyesi(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int>& xf, QByteArray kabuk_xml,
+                                const std::optional<QString>& alan, const QString& yol) {
+    if (alan && !alan->isEmpty()) kabuk_xml = _uyari_elemani_ekle(kabuk_xml, *alan);
+    const std::string_view kabuk(kabuk_xml.constData(), static_cast<size_t>(kabuk_xml.size()));
+    const size_t yer = kabuk.find("<sheetData/>");
+    if (yer == std::string_view::npos) throw DosyaHatasi(yol, u"Excel dosyası beklenen biçimde yazılmadı"_s);
+    xlsx::ic::Sikistirici z;
+    std::string& xml = z.tampon();
+    std::string_view once = kabuk.substr(0, yer);
+    // libxlsxwriter states the range of what it wrote itself (the filter, the columns), not the cells.
+    const size_t boyut = once.find("<dimension ref=\"");
+    const size_t boyut_sonu = boyut == std::string_view::npos ? boyut : once.find("\"/>", boyut);
+    if (boyut_sonu != std::string_view::npos && sayfa.son_satir() > 0) {
+        xml.append(once.substr(0, boyut));
+        xml += "<dimension ref=\"" + sayfa.kullanilan_alan().toStdString() + "\"/>";
+        once = once.substr(boyut_sonu + 3);
+    }
+    xml.append(once);
+    xml += "<sheetData>";
+    hucreleri_yaz(kitap, sayfa, xf, z);
+    xml += "</sheetData>";
+    xml.append(kabuk.substr(yer + 12));
+    return z.bitir();
 }
 
 }  // namespace
@@ -162,38 +192,19 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
                     yol);
     }
     tutucu.wb = nullptr;  // workbook_close frees it, also on failure
-    denetle(workbook_close(wb), yol);
+    errno = 0;
+    const lxw_error kapanis = workbook_close(wb);
+    denetle(kapanis, yol, errno);
 
     // The cells go into the sheets written without them, together with the warning element.
-    std::map<QString, QByteArray> yeni;
+    std::map<QString, xlsx::Sikistirilmis> hazir;
     {
         const xlsx::Arsiv arsiv(yol);
         for (size_t i = 0; i < sayfalar_.size(); ++i) {
             const QString uye = u"xl/worksheets/sheet%1.xml"_s.arg(i + 1);
-            QByteArray bos = arsiv.oku(uye);
-            if (i < alanlar.size() && alanlar[i] && !alanlar[i]->isEmpty()) bos = _uyari_elemani_ekle(bos, *alanlar[i]);
-            const std::string_view kabuk(bos.constData(), static_cast<size_t>(bos.size()));
-            const size_t yer = kabuk.find("<sheetData/>");
-            if (yer == std::string_view::npos) throw DosyaHatasi(yol, u"Excel dosyası beklenen biçimde yazılmadı"_s);
-            const Sayfa& sayfa = sayfalar_[i];
-            std::string xml;
-            xml.reserve(bos.size() + static_cast<size_t>(sayfa.son_satir()) * static_cast<size_t>(sayfa.son_sutun()) * 40);
-            const std::string_view once = kabuk.substr(0, yer);
-            const size_t boyut = once.find("<dimension ref=\"A1\"/>");
-            if (boyut != std::string_view::npos && sayfa.son_satir() > 0) {
-                xml.append(once.substr(0, boyut));
-                xml += "<dimension ref=\"" + sayfa.kullanilan_alan().toStdString() + "\"/>";
-                xml.append(once.substr(boyut + 21));
-            } else {
-                xml.append(once);
-            }
-            xml += "<sheetData>";
-            hucreleri_yaz(*this, sayfa, xf, xml);
-            xml += "</sheetData>";
-            xml.append(kabuk.substr(yer + 12));
-            yeni[uye] = QByteArray(xml.data(), static_cast<qsizetype>(xml.size()));
+            hazir[uye] = sayfa_uyesi(*this, sayfalar_[i], xf, arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt, yol);
         }
-        arsiv.yeniden_yaz(yol + u".tmp"_s, yeni);
+        arsiv.yeniden_yaz(yol + u".tmp"_s, {}, {}, hazir);
     }
     sistem::islemler().uzerine_tasi(yol + u".tmp"_s, yol);
 }
@@ -322,7 +333,24 @@ void _kaydet(const Kitap& wb, const QString& yol) {
     std::vector<std::optional<QString>> alanlar;
     for (int i = 0; i < wb.sayfa_sayisi(); ++i) alanlar.emplace_back(wb.sayfa(i).kullanilan_alan());
     const QString gecici = yol + u".yaziliyor"_s;
-    wb.dosyaya_yaz(gecici, alanlar);
+    // A half-written file is of no use to anyone: nothing of it stays (a full disk above all).
+    const auto temizle = [&] {
+        for (const QString& artik : {gecici, gecici + u".tmp"_s}) {
+            try {
+                if (QFile::exists(artik)) sistem::islemler().sil(artik);
+            } catch (const Hata&) {
+            }
+        }
+    };
+    try {
+        wb.dosyaya_yaz(gecici, alanlar);
+    } catch (const DosyaHatasi& h) {
+        temizle();
+        throw DosyaHatasi(yol, h.neden());  // the document's name, not the temporary one's
+    } catch (...) {
+        temizle();
+        throw;
+    }
     sistem::islemler().uzerine_tasi(gecici, yol);
 }
 

@@ -24,9 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace zm::sistem {
 
-namespace {
-
-QString neden(int no) {
+QString hata_nedeni(int no) {
     switch (no) {
     case ENOENT: return u"böyle bir dosya ya da klasör yok"_s;
     case EACCES:
@@ -41,15 +39,18 @@ QString neden(int no) {
     case EROFS: return u"dosya sistemi salt okunur"_s;
     case EIO: return u"disk ya da ağ okuma/yazma hatası"_s;
     case ENAMETOOLONG: return u"dosya adı çok uzun"_s;
+    case EFBIG: return u"dosya izin verilen boyutu aşıyor"_s;
     case EBUSY: return u"dosya başka bir program tarafından kullanılıyor"_s;
     case ETXTBSY: return u"dosya başka bir program tarafından kullanılıyor"_s;
     default: return QString::fromLocal8Bit(std::strerror(no));
     }
 }
 
+namespace {
+
 [[noreturn]] void firlat(const QString& yol, int no) {
-    if (no == ENOENT) throw DosyaYokHatasi(yol, neden(no));
-    throw DosyaHatasi(yol, neden(no));
+    if (no == ENOENT) throw DosyaYokHatasi(yol, hata_nedeni(no));
+    throw DosyaHatasi(yol, hata_nedeni(no));
 }
 
 QByteArray ad(const QString& yol) { return QFile::encodeName(yol); }

@@ -14,6 +14,9 @@
 
 namespace zm::sistem {
 
+// The Turkish reason of an operating-system error number.
+QString hata_nedeni(int no);
+
 // ---- Files -----------------------------------------------------------------------------------
 
 // Size and last modification time of a file, symbolic links followed.

@@ -19,6 +19,7 @@
 #include <vector>
 
 struct zip;
+struct zip_file;
 
 namespace zm::xlsx {
 
@@ -81,29 +82,66 @@ using Satir = std::vector<Hucre>;
 // Largest member we decompress: supplier files are outside input, and a small archive may claim a
 // huge member.
 inline constexpr std::int64_t UYE_SINIRI = std::int64_t{1} << 30;
+// Beyond this many bytes a member may inflate to at most UYE_ORANI times its stored size. Sheet XML
+// of real workbooks deflates 5 to 30 times; only a crafted member goes far beyond.
+inline constexpr std::int64_t ORAN_ESIGI = std::int64_t{32} << 20;
+inline constexpr std::int64_t UYE_ORANI = 200;
+
+class UyeAkisi;
+
+// A member deflated by its writer as it was made (raw deflate), with its inflated size and CRC-32.
+struct Sikistirilmis {
+    QByteArray veri;
+    qint64 boyut = 0;
+    quint32 crc = 0;
+};
 
 // A zip archive open for reading. Every failure raises XlsxHatasi with a Turkish reason.
 class Arsiv {
 public:
     explicit Arsiv(const QString& yol);
     ~Arsiv();
+    const QString& yol() const { return yol_; }
     Arsiv(const Arsiv&) = delete;
     Arsiv& operator=(const Arsiv&) = delete;
 
     // Member names in the order of the central directory.
     QStringList uyeler() const;
     bool var_mi(const QString& ad) const;
-    // The member decompressed, whole; at most UYE_SINIRI bytes.
+    // The member decompressed, whole; within UYE_SINIRI and UYE_ORANI.
     QByteArray oku(const QString& ad) const;
     // Writes a new archive at `hedef`: members in `yeni` get those bytes (deflated), members in
     // `silinecek` are left out, every other member is copied as stored. Order, names, times and
-    // attributes stay. Write failures raise DosyaHatasi naming `hedef`.
+    // attributes stay; members in `hazir` take those deflated bytes as they are. Write failures
+    // raise DosyaHatasi naming `hedef`, and so does an archive that would be left with no member
+    // (a zip without members is no file at all).
     void yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray>& yeni,
-                     const QSet<QString>& silinecek = {}) const;
+                     const QSet<QString>& silinecek = {}, const std::map<QString, Sikistirilmis>& hazir = {}) const;
 
 private:
+    friend class UyeAkisi;
     QString yol_;
     zip* za_ = nullptr;
+};
+
+// One member of an Arsiv decompressed in pieces, within the same limits as Arsiv::oku.
+class UyeAkisi {
+public:
+    UyeAkisi(const Arsiv& arsiv, const QString& ad);
+    ~UyeAkisi();
+    UyeAkisi(const UyeAkisi&) = delete;
+    UyeAkisi& operator=(const UyeAkisi&) = delete;
+
+    // Up to `en_cok` further bytes into `hedef`; 0 at the end of the member.
+    qsizetype oku(char* hedef, qsizetype en_cok);
+    // The size the archive states.
+    qint64 boyut() const { return boyut_; }
+
+private:
+    QString ad_;
+    ::zip_file* dosya_ = nullptr;
+    qint64 boyut_ = 0;
+    qint64 okunan_ = 0;
 };
 
 // How a formula cell reads.

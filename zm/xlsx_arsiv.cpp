@@ -2,11 +2,15 @@
 // members replaced while the others are copied as stored.
 
 #include "zm/hata.h"
-#include "zm/xlsx.h"
+#include "zm/sistem.h"
+#include "zm/xlsx_ic.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <zip.h>
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -16,17 +20,6 @@ namespace {
 // Rewritten members are deflated at the fastest level: a sheet of 100,000 rows is about 100 MB of
 // XML, and the better levels cost seconds for a fifth less size.
 constexpr zip_uint32_t SIKISTIRMA = 1;
-
-QString sistem_nedeni(int kod) {
-    switch (kod) {
-    case EACCES:
-    case EPERM: return u"erişim reddedildi"_s;
-    case ENOENT: return u"klasör ya da dosya yok"_s;
-    case ENOSPC: return u"diskte yer kalmadı"_s;
-    case EROFS: return u"salt okunur disk"_s;
-    default: return u"sistem hatası %1"_s.arg(kod);
-    }
-}
 
 QString neden(zip_error_t* hata) {
     switch (zip_error_code_zip(hata)) {
@@ -49,7 +42,7 @@ QString neden(zip_error_t* hata) {
     case ZIP_ER_RENAME:
     case ZIP_ER_CLOSE:
     case ZIP_ER_REMOVE:
-        if (zip_error_system_type(hata) == ZIP_ET_SYS) return sistem_nedeni(zip_error_code_system(hata));
+        if (zip_error_system_type(hata) == ZIP_ET_SYS) return sistem::hata_nedeni(zip_error_code_system(hata));
         return u"dosya okunamadı ya da yazılamadı"_s;
     default: return QString::fromUtf8(zip_error_strerror(hata));
     }
@@ -61,6 +54,59 @@ QString neden(int kod) {
     QString metin = neden(&hata);
     zip_error_fini(&hata);
     return metin;
+}
+
+// Hands a member deflated beforehand to libzip, which copies it as it is when the stated method
+// is the entry's own.
+struct HazirKaynak {
+    const Sikistirilmis* uye;
+    zip_uint64_t konum = 0;
+    zip_error_t hata;
+};
+
+zip_int64_t hazir_kaynak(void* ud, void* veri, zip_uint64_t uzunluk, zip_source_cmd_t komut) {
+    auto* k = static_cast<HazirKaynak*>(ud);
+    switch (komut) {
+    case ZIP_SOURCE_OPEN: k->konum = 0; return 0;
+    case ZIP_SOURCE_READ: {
+        const auto n = std::min<zip_uint64_t>(uzunluk, static_cast<zip_uint64_t>(k->uye->veri.size()) - k->konum);
+        std::memcpy(veri, k->uye->veri.constData() + k->konum, n);
+        k->konum += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(veri);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = static_cast<zip_uint64_t>(k->uye->boyut);
+        st->comp_size = static_cast<zip_uint64_t>(k->uye->veri.size());
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = k->uye->crc;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&k->hata, veri, uzunluk);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&k->hata);
+        delete k;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: zip_error_set(&k->hata, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+zip_source_t* hazir_kaynagi(zip_t* za, const Sikistirilmis& uye) {
+    auto* k = new HazirKaynak{&uye, 0, {}};
+    zip_error_init(&k->hata);
+    zip_source_t* kaynak = zip_source_function(za, hazir_kaynak, k);
+    if (!kaynak) {
+        zip_error_fini(&k->hata);
+        delete k;
+    }
+    return kaynak;
 }
 
 }  // namespace
@@ -89,37 +135,50 @@ bool Arsiv::var_mi(const QString& ad) const {
     return zip_name_locate(za_, ad.toUtf8().constData(), ZIP_FL_ENC_GUESS) >= 0;
 }
 
-QByteArray Arsiv::oku(const QString& ad) const {
-    const zip_int64_t sira = zip_name_locate(za_, ad.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+UyeAkisi::UyeAkisi(const Arsiv& arsiv, const QString& ad) : ad_(ad) {
+    zip_t* za = arsiv.za_;
+    const zip_int64_t sira = zip_name_locate(za, ad.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     if (sira < 0) throw XlsxHatasi(u"%1 bölümü yok"_s.arg(ad));
     zip_stat_t bilgi;
     zip_stat_init(&bilgi);
-    if (zip_stat_index(za_, static_cast<zip_uint64_t>(sira), 0, &bilgi) != 0 || !(bilgi.valid & ZIP_STAT_SIZE))
-        throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, neden(zip_get_error(za_))));
-    if (bilgi.size > static_cast<zip_uint64_t>(UYE_SINIRI))
-        throw XlsxHatasi(u"%1 bölümü çok büyük"_s.arg(ad));
-    zip_file_t* dosya = zip_fopen_index(za_, static_cast<zip_uint64_t>(sira), 0);
-    if (!dosya) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, neden(zip_get_error(za_))));
-    QByteArray icerik(static_cast<qsizetype>(bilgi.size), Qt::Uninitialized);
-    qsizetype okunan = 0;
-    bool bozuk = false;
-    while (okunan < icerik.size()) {
-        const zip_int64_t n = zip_fread(dosya, icerik.data() + okunan, static_cast<zip_uint64_t>(icerik.size() - okunan));
-        if (n <= 0) {
-            bozuk = true;
-            break;
-        }
-        okunan += static_cast<qsizetype>(n);
-    }
-    QString hata_metni;
-    if (bozuk) hata_metni = neden(zip_file_get_error(dosya));
-    zip_fclose(dosya);
-    if (bozuk) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, hata_metni));
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(sira), 0, &bilgi) != 0 || !(bilgi.valid & ZIP_STAT_SIZE))
+        throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, neden(zip_get_error(za))));
+    if (bilgi.size > static_cast<zip_uint64_t>(UYE_SINIRI)) throw XlsxHatasi(u"%1 bölümü çok büyük"_s.arg(ad));
+    boyut_ = static_cast<qint64>(bilgi.size);
+    // A member that inflates far beyond what real workbooks do is a zip bomb, however small the file.
+    if (boyut_ > ORAN_ESIGI && (bilgi.valid & ZIP_STAT_COMP_SIZE) &&
+        static_cast<zip_uint64_t>(boyut_) / std::max<zip_uint64_t>(bilgi.comp_size, 1) > static_cast<zip_uint64_t>(UYE_ORANI))
+        throw XlsxHatasi(u"%1 bölümü sıkıştırılmış boyutunun %2 katından büyük; gerçek bir çalışma kitabı değil"_s.arg(ad).arg(UYE_ORANI));
+    dosya_ = zip_fopen_index(za, static_cast<zip_uint64_t>(sira), 0);
+    if (!dosya_) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, neden(zip_get_error(za))));
+}
+
+UyeAkisi::~UyeAkisi() {
+    if (dosya_) zip_fclose(dosya_);
+}
+
+qsizetype UyeAkisi::oku(char* hedef, qsizetype en_cok) {
+    // One byte beyond the stated size is asked for, so a member longer than it claims is caught.
+    const qint64 kalan = boyut_ - okunan_ + 1;
+    const zip_int64_t n = zip_fread(dosya_, hedef, static_cast<zip_uint64_t>(std::min<qint64>(en_cok, kalan)));
+    if (n < 0) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad_, neden(zip_file_get_error(dosya_))));
+    okunan_ += n;
+    if (okunan_ > boyut_) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad_, neden(ZIP_ER_INCONS)));
+    if (n == 0 && okunan_ < boyut_) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad_, neden(ZIP_ER_EOF)));
+    return static_cast<qsizetype>(n);
+}
+
+QByteArray Arsiv::oku(const QString& ad) const {
+    UyeAkisi akis(*this, ad);
+    QByteArray icerik(static_cast<qsizetype>(akis.boyut()), Qt::Uninitialized);
+    for (qsizetype okunan = 0; okunan < icerik.size();) okunan += akis.oku(icerik.data() + okunan, icerik.size() - okunan);
+    char fazla;
+    akis.oku(&fazla, 1);
     return icerik;
 }
 
 void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray>& yeni,
-                        const QSet<QString>& silinecek) const {
+                        const QSet<QString>& silinecek, const std::map<QString, Sikistirilmis>& hazir) const {
     int kod = 0;
     zip_t* cikti = zip_open(QFile::encodeName(hedef).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
     if (!cikti) throw DosyaHatasi(hedef, neden(kod));
@@ -129,6 +188,7 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
         throw DosyaHatasi(hedef, metin);
     };
     const zip_int64_t sayi = zip_get_num_entries(za_, 0);
+    zip_int64_t yazilan = 0;
     for (zip_int64_t i = 0; i < sayi; ++i) {
         const auto sira = static_cast<zip_uint64_t>(i);
         const char* ham_ad = zip_get_name(za_, sira, ZIP_FL_ENC_RAW);
@@ -137,7 +197,9 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
         const QString uye = QString::fromUtf8(ad);
         if (silinecek.contains(uye)) continue;
         const auto bulunan = yeni.find(uye);
-        zip_source_t* kaynak = bulunan != yeni.end()
+        const auto hazir_uye = hazir.find(uye);
+        zip_source_t* kaynak = hazir_uye != hazir.end() ? hazir_kaynagi(cikti, hazir_uye->second)
+            : bulunan != yeni.end()
             ? zip_source_buffer(cikti, bulunan->second.constData(), static_cast<zip_uint64_t>(bulunan->second.size()), 0)
             : zip_source_zip(cikti, za_, sira, ZIP_FL_COMPRESSED, 0, -1);
         if (!kaynak) vazgec();
@@ -146,8 +208,10 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
             zip_source_free(kaynak);
             vazgec();
         }
+        ++yazilan;
         const auto j = static_cast<zip_uint64_t>(yeni_sira);
-        if (bulunan != yeni.end() && zip_set_file_compression(cikti, j, ZIP_CM_DEFLATE, SIKISTIRMA) != 0) vazgec();
+        if ((bulunan != yeni.end() || hazir_uye != hazir.end()) && zip_set_file_compression(cikti, j, ZIP_CM_DEFLATE, SIKISTIRMA) != 0)
+            vazgec();
         zip_stat_t bilgi;
         zip_stat_init(&bilgi);
         if (zip_stat_index(za_, sira, 0, &bilgi) == 0 && (bilgi.valid & ZIP_STAT_MTIME))
@@ -157,7 +221,48 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
         if (zip_file_get_external_attributes(za_, sira, 0, &sistem, &nitelik) == 0)
             zip_file_set_external_attributes(cikti, j, 0, sistem, nitelik);
     }
+    if (yazilan == 0) {
+        zip_discard(cikti);
+        throw DosyaHatasi(hedef, u"yazılacak bölüm kalmadı; boş arşiv yazılmadı"_s);
+    }
     if (zip_close(cikti) != 0) vazgec();
 }
 
 }  // namespace zm::xlsx
+
+namespace zm::xlsx::ic {
+
+Sikistirici::Sikistirici() : z_(std::make_unique<z_stream>()) {
+    tampon_.reserve(PARCA + (PARCA >> 2));
+    // Raw deflate (negative window bits): the zip entry carries no zlib header.
+    if (deflateInit2(z_.get(), static_cast<int>(SIKISTIRMA), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+}
+
+Sikistirici::~Sikistirici() { deflateEnd(z_.get()); }
+
+void Sikistirici::bosalt(bool son) {
+    sonuc_.crc = static_cast<quint32>(crc32_z(sonuc_.crc, reinterpret_cast<const Bytef*>(tampon_.data()), tampon_.size()));
+    sonuc_.boyut += static_cast<qint64>(tampon_.size());
+    z_->next_in = reinterpret_cast<Bytef*>(tampon_.data());
+    z_->avail_in = static_cast<uInt>(tampon_.size());
+    for (;;) {
+        const qsizetype eski = sonuc_.veri.size();
+        const auto pay = static_cast<qsizetype>(deflateBound(z_.get(), z_->avail_in)) + 64;
+        sonuc_.veri.resize(eski + pay);
+        z_->next_out = reinterpret_cast<Bytef*>(sonuc_.veri.data() + eski);
+        z_->avail_out = static_cast<uInt>(pay);
+        const int durum = deflate(z_.get(), son ? Z_FINISH : Z_NO_FLUSH);
+        sonuc_.veri.resize(eski + pay - static_cast<qsizetype>(z_->avail_out));
+        if (durum == Z_STREAM_END || (!son && z_->avail_in == 0 && z_->avail_out > 0)) break;
+        if (durum != Z_OK && durum != Z_BUF_ERROR) throw std::bad_alloc();
+    }
+    tampon_.clear();
+}
+
+Sikistirilmis Sikistirici::bitir() {
+    bosalt(true);
+    return std::move(sonuc_);
+}
+
+}  // namespace zm::xlsx::ic

@@ -93,6 +93,9 @@ bool tarih_bicimi_mi(int bicim_no, const QString& bicim) {
     static const QRegularExpression ayikla(uR"re("[^"]*"|\\.|\[(?!hh?\]|mm?\]|ss?\])[^\]]*\])re"_s);
     QString kalan = bicim;
     kalan.remove(ayikla);
+    // An elapsed time in the first section makes the cell a duration, read as its number of days.
+    static const QRegularExpression gecen_sure(u"^[^;]*\\[(hh?|mm?|ss?)\\]"_s, QRegularExpression::CaseInsensitiveOption);
+    if (kalan.contains(gecen_sure)) return false;
     static const QRegularExpression tarih_harfi(u"[dmyhs]"_s, QRegularExpression::CaseInsensitiveOption);
     return kalan.contains(tarih_harfi);
 }

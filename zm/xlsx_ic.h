@@ -1,15 +1,46 @@
 #pragma once
-// Shared by the xlsx reader and patcher only.
+// Shared by the xlsx reader, the patcher and the workbook writer only.
 
 #include "zm/xlsx.h"
 
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+struct z_stream_s;
+
 namespace zm::xlsx::ic {
+
+// Deflates text as it is made (raw deflate, fastest level) into a member for Arsiv::yeniden_yaz,
+// so a sheet never stands whole in memory as XML.
+class Sikistirici {
+public:
+    Sikistirici();
+    ~Sikistirici();
+    Sikistirici(const Sikistirici&) = delete;
+    Sikistirici& operator=(const Sikistirici&) = delete;
+
+    // Text is appended here, then handed over with ara().
+    std::string& tampon() { return tampon_; }
+    // Deflates what has gathered once it is a piece's worth.
+    void ara() {
+        if (tampon_.size() >= PARCA) bosalt(false);
+    }
+    Sikistirilmis bitir();
+
+private:
+    static constexpr size_t PARCA = size_t{1} << 17;
+    void bosalt(bool son);
+
+    std::string tampon_;
+    std::unique_ptr<z_stream_s> z_;
+    Sikistirilmis sonuc_;
+};
 
 // Parses an archive member; raises XlsxHatasi for broken XML and for any DOCTYPE (no entity of an
 // outside file is ever expanded). The document points into `xml`, which must outlive it.
@@ -30,18 +61,72 @@ Konum konum_coz(std::string_view ref);
 // A member path of a relationship target, relative to the folder of `kaynak` ("xl/workbook.xml").
 QString hedef_yolu(const QString& kaynak, const QString& hedef);
 
-// Whether a number format shows a date or time.
+// Whether a number format shows a date or time of day. An elapsed time ("[h]:mm:ss") does not:
+// 36 hours is no date, so such a cell reads as its number of days.
 bool tarih_bicimi_mi(int bicim_no, const QString& bicim);
+
+// A pull scanner over XML arriving in pieces: sheets and shared strings are read as a stream,
+// never as a whole tree. It checks that tags nest, refuses a DOCTYPE and any undeclared entity,
+// and bounds the nesting depth and the length of one tag or text.
+class Tarayici {
+public:
+    // Fills up to `en_cok` bytes; 0 at the end.
+    using Kaynak = std::function<qsizetype(char* hedef, qsizetype en_cok)>;
+    enum class Olay : std::uint8_t { bas, son, metin, bitti };
+
+    Tarayici(Kaynak kaynak, QString uye);
+    Olay ilerle();
+    // Local name of the element just opened or closed ("x:c" → "c").
+    std::string_view ad() const { return ad_; }
+    // Depth of the innermost open element (the root is 1); after `son`, the depth of its parent.
+    int derinlik() const { return static_cast<int>(yigin_.size()); }
+    // Raw value of the opened element's attribute with this local name; empty when missing.
+    std::string_view nitelik(std::string_view ad) const;
+    // Appends the text just read, entities decoded and line ends normalised.
+    void metni_ekle(std::string& hedef) const;
+    // Reads on to the end of the element just opened; its own text (not that of its children) is
+    // appended to `hedef` when given.
+    void oge_sonuna(std::string* hedef = nullptr);
+    [[noreturn]] void bozuk(const QString& neden) const;
+
+private:
+    bool doldur();
+    std::string_view etiket_sonu(size_t bas, std::string_view bitis);
+
+    Kaynak kaynak_;
+    QString uye_;
+    std::vector<char> tampon_;
+    size_t konum_ = 0, son_ = 0;
+    bool kaynak_bitti_ = false;
+    bool kapanacak_ = false;  // an empty element <x/> owes its `son`
+    bool cdata_ = false;
+    std::string_view ad_, nitelikler_, metin_;
+    std::vector<std::string> yigin_;
+};
+
+// Text from a file: the spreadsheet escape "_xHHHH_" decoded ("_x005F_" keeps a literal escape).
+QString kacis_coz(std::string_view utf8);
+// Text into a file: what XML 1.0 cannot hold (and CR, which readers turn into LF) as "_xHHHH_", and
+// "_x005F_" before a text that would read as such an escape; with `varliklar`, `&`, `<` and `>` as
+// entities. Appended to `xml`.
+void metin_yaz(std::string_view utf8, std::string& xml, bool varliklar = true);
 
 // What reading cells needs of the workbook: shared strings, which styles show dates, the date system.
 struct Ortam {
     std::vector<QString> paylasilan;
     std::vector<bool> tarih_stili;  // by index of cellXfs
     bool tarih_1904 = false;
+    QString dosya;  // file name, for messages
 };
 
-// The cells of a parsed worksheet as rows (see Okuyucu::satirlar).
-std::vector<Satir> satirlari_al(const pugi::xml_document& sayfa, const Ortam& ortam, Okuma kip);
+// The cells of a worksheet read from `kaynak` as rows (see Okuyucu::satirlar). Every cell error
+// names the file, the sheet and the cell.
+std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa,
+                                 const Ortam& ortam, Okuma kip);
+// A source over bytes in memory, which must outlive it.
+Tarayici::Kaynak bellekten(const QByteArray& xml);
+// The text items of a shared-strings member.
+std::vector<QString> dizeleri_oku(const Tarayici::Kaynak& kaynak, const QString& uye);
 
 // A shared formula moved by rows and columns: references without "$" follow.
 QString formul_kaydir(const QString& formul, int satir_farki, int sutun_farki);

@@ -1,11 +1,13 @@
 // Reading workbooks: structure through workbook.xml and its relationships, then typed cells.
 
+#include "zm/dosya.h"
 #include "zm/hata.h"
 #include "zm/xlsx_ic.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -56,17 +58,6 @@ QString ture_gore(const std::unordered_map<std::string, Iliski>& iliski, QString
     return yedek;
 }
 
-// Text of a string item: its <t>, or its rich-text runs joined; phonetic runs do not count.
-QString dize_metni(const pugi::xml_node& si) {
-    QString metin;
-    for (auto c = si.first_child(); c; c = c.next_sibling()) {
-        const auto ad = yerel_ad(c);
-        if (ad == "t") metin += utf8(c.child_value());
-        else if (ad == "r") metin += utf8(cocuk(c, "t").child_value());
-    }
-    return metin;
-}
-
 void stilleri_oku(const Arsiv& arsiv, const QString& uye, ic::Ortam& ortam) {
     if (uye.isEmpty() || !arsiv.var_mi(uye)) return;
     QByteArray xml = arsiv.oku(uye);
@@ -84,6 +75,10 @@ void stilleri_oku(const Arsiv& arsiv, const QString& uye, ic::Ortam& ortam) {
     }
 }
 
+// Serial numbers of dates a spreadsheet can show: up to 31 December 9999.
+constexpr double SON_SERI_GUN = 2'958'466;
+
+// `deger` lies within ±SON_SERI_GUN.
 Hucre tarihe_cevir(double deger, bool tarih_1904) {
     static constexpr long long GUN_MS = 86'400'000;
     double gun = std::floor(deger);
@@ -99,16 +94,18 @@ Hucre tarihe_cevir(double deger, bool tarih_1904) {
     return QDateTime(baslangic.addDays(static_cast<qint64>(gun)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
-Hucre sayi_coz(std::string_view metin) {
+// A number cell's stored text: whole when it is written as one, else floating point; none when it
+// is no number.
+std::optional<Hucre> sayi_coz(std::string_view metin) {
     if (metin.find_first_of(".eE") == std::string_view::npos) {
         long long tam = 0;
         const auto [son, hata] = std::from_chars(metin.data(), metin.data() + metin.size(), tam);
-        if (hata == std::errc() && son == metin.data() + metin.size()) return tam;
+        if (hata == std::errc() && son == metin.data() + metin.size()) return Hucre(tam);
     }
     double kesirli = 0;
     const auto [son, hata] = std::from_chars(metin.data(), metin.data() + metin.size(), kesirli);
-    if (hata == std::errc() && son == metin.data() + metin.size()) return kesirli;
-    throw XlsxHatasi(u"sayı hücresi okunamadı: %1"_s.arg(QString::fromUtf8(metin.data(), static_cast<qsizetype>(metin.size()))));
+    if (hata == std::errc() && son == metin.data() + metin.size()) return Hucre(kesirli);
+    return std::nullopt;
 }
 
 struct OrtakFormul {
@@ -173,102 +170,256 @@ QString formul_kaydir(const QString& formul, int satir_farki, int sutun_farki) {
 
 namespace {
 
-// Whether an element's name is `ad`, with or without a namespace prefix.
-bool ad_mi(const char* ad_, std::string_view ad) {
-    size_t i = 0;
-    while (i < ad.size() && ad_[i] == ad[i]) ++i;
-    if (i == ad.size() && ad_[i] == 0) return true;
-    const char* iki_nokta = std::strchr(ad_, ':');
-    return iki_nokta && std::string_view(iki_nokta + 1) == ad;
+constexpr int EN_COK_SATIR = 1'048'576;
+constexpr int EN_COK_SUTUN = 16'384;
+
+// A sheet's rows grow with the cells that hold a value, never with what a reference names: the
+// padded rectangle may be at most ALAN_KATI times the cells held, or ALAN_TABANI cells.
+constexpr size_t ALAN_TABANI = size_t{1} << 20;
+constexpr size_t ALAN_KATI = 4;
+
+class Birikim {
+public:
+    explicit Birikim(std::function<XlsxHatasi(const QString&)> hata) : hata_(std::move(hata)) {}
+
+    void koy(int satir, int sutun, Hucre&& deger) {
+        ++dolu_;
+        const auto r = static_cast<size_t>(satir), c = static_cast<size_t>(sutun);
+        if (r > satirlar_.size()) {
+            denetle(ayrilan_ + r - satirlar_.size(), r, c);
+            ayrilan_ += r - satirlar_.size();
+            satirlar_.resize(r);
+        }
+        Satir& s = satirlar_[r - 1];
+        if (c > s.size()) {
+            denetle(ayrilan_ + c - s.size(), r, c);
+            ayrilan_ += c - s.size();
+            // A row as wide as the widest so far, when that fits: most sheets are rectangles.
+            if (s.empty() && c <= genislik_ && satirlar_.size() * genislik_ <= sinir()) s.reserve(genislik_);
+            s.resize(c);
+        }
+        genislik_ = std::max(genislik_, c);
+        s[c - 1] = std::move(deger);
+    }
+
+    std::vector<Satir> bitir() {
+        denetle(satirlar_.size() * genislik_, satirlar_.size(), genislik_);
+        for (Satir& s : satirlar_) s.resize(genislik_);
+        return std::move(satirlar_);
+    }
+
+private:
+    size_t sinir() const { return std::max(ALAN_TABANI, ALAN_KATI * dolu_); }
+    void denetle(size_t istenen, size_t satir, size_t sutun) const {
+        if (istenen > sinir())
+            throw hata_(u"hücreler dolu hücre sayısına göre çok geniş bir alana dağılmış (%1 dolu hücre, satır %2, sütun %3)"_s
+                            .arg(dolu_).arg(satir).arg(sutun));
+    }
+
+    std::function<XlsxHatasi(const QString&)> hata_;
+    std::vector<Satir> satirlar_;
+    size_t ayrilan_ = 0;  // cells of all rows, plus one per row
+    size_t dolu_ = 0;
+    size_t genislik_ = 0;
+};
+
+enum class HucreTuru : std::uint8_t { sayi, paylasilan, satir_ici, dogruluk, hata, formul_metni, tarih };
+
+HucreTuru hucre_turu(std::string_view t) {
+    if (t == "s") return HucreTuru::paylasilan;
+    if (t == "inlineStr") return HucreTuru::satir_ici;
+    if (t == "b") return HucreTuru::dogruluk;
+    if (t == "e") return HucreTuru::hata;
+    if (t == "str") return HucreTuru::formul_metni;
+    if (t == "d") return HucreTuru::tarih;
+    return HucreTuru::sayi;
+}
+
+std::string_view kirp(std::string_view m) {
+    while (!m.empty() && (m.front() == ' ' || m.front() == '\t' || m.front() == '\n' || m.front() == '\r')) m.remove_prefix(1);
+    while (!m.empty() && (m.back() == ' ' || m.back() == '\t' || m.back() == '\n' || m.back() == '\r')) m.remove_suffix(1);
+    return m;
+}
+
+// A whole number in 1…en_cok; 0 when the text is no number, -1 when it is one beyond the range.
+long long sinirli_sayi(std::string_view m, long long en_cok) {
+    m = kirp(m);
+    if (m.empty() || m.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    if (m.size() > 18) return -1;
+    long long n = 0;
+    std::from_chars(m.data(), m.data() + m.size(), n);
+    return n >= 1 && n <= en_cok ? n : -1;
+}
+
+QString utf8(std::string_view m) { return QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size())); }
+
+// The text of a string item (<si> or <is>, just opened): its <t>, or its rich-text runs joined;
+// phonetic runs do not count.
+void dize_oku(Tarayici& t, std::string& metin) {
+    const int d = t.derinlik();
+    bool kosu = false;
+    for (;;) {
+        const auto olay = t.ilerle();
+        if (olay == Tarayici::Olay::son && t.derinlik() < d) return;
+        if (olay != Tarayici::Olay::bas) continue;
+        const int k = t.derinlik();
+        if ((k == d + 1 || (k == d + 2 && kosu)) && t.ad() == "t") {
+            t.oge_sonuna(&metin);
+        } else if (k == d + 1 && t.ad() == "r") {
+            kosu = true;
+        } else {
+            if (k == d + 1) kosu = false;
+            t.oge_sonuna();
+        }
+    }
 }
 
 }  // namespace
 
-std::vector<Satir> satirlari_al(const pugi::xml_document& sayfa, const Ortam& ortam, Okuma kip) {
-    std::vector<Satir> satirlar;
-    std::unordered_map<std::string, OrtakFormul> ortak;
-    qsizetype genislik = 0;
-    int satir_no = 0;
-    // The stated extent only saves reallocations; the cells decide.
-    const std::string_view boyut = cocuk(sayfa.document_element(), "dimension").attribute("ref").value();
-    const auto son = konum_coz(boyut.substr(boyut.find(':') == std::string_view::npos ? 0 : boyut.find(':') + 1));
-    const auto tahmin = static_cast<size_t>(std::min(son.sutun, 1024));
-    satirlar.reserve(static_cast<size_t>(std::min(son.satir, 1 << 20)));
-    for (auto row = cocuk(sayfa.document_element(), "sheetData").first_child(); row; row = row.next_sibling()) {
-        if (!ad_mi(row.name(), "row")) continue;
-        const int r = row.attribute("r").as_int();
-        satir_no = r > 0 ? r : satir_no + 1;
-        int sutun = 0;
-        for (auto c = row.first_child(); c; c = c.next_sibling()) {
-            if (!ad_mi(c.name(), "c")) continue;
-            // One pass over the attributes and the children.
-            std::string_view ref, t;
-            unsigned long long s = 0;
-            for (auto a = c.first_attribute(); a; a = a.next_attribute()) {
-                const char* ad = a.name();
-                if (ad[0] == 'r' && ad[1] == 0) ref = a.value();
-                else if (ad[0] == 't' && ad[1] == 0) t = a.value();
-                else if (ad[0] == 's' && ad[1] == 0) s = a.as_ullong();
-            }
-            pugi::xml_node f, v, is;
-            for (auto x = c.first_child(); x; x = x.next_sibling()) {
-                const char* ad = x.name();
-                if (ad_mi(ad, "v")) v = x;
-                else if (ad_mi(ad, "f")) f = x;
-                else if (ad_mi(ad, "is")) is = x;
-            }
-            const auto k = konum_coz(ref);
-            sutun = k.sutun > 0 ? k.sutun : sutun + 1;
-            const int satir = k.satir > 0 ? k.satir : satir_no;
-            if (static_cast<qsizetype>(satirlar.size()) < satir) satirlar.resize(static_cast<size_t>(satir));
-            Satir& hedef = satirlar[static_cast<size_t>(satir - 1)];
-            if (hedef.empty()) hedef.reserve(tahmin);
-            if (static_cast<qsizetype>(hedef.size()) < sutun) hedef.resize(static_cast<size_t>(sutun));
-            genislik = std::max<qsizetype>(genislik, sutun);
+Tarayici::Kaynak bellekten(const QByteArray& xml) {
+    return [&xml, konum = qsizetype{0}](char* hedef, qsizetype en_cok) mutable {
+        const qsizetype n = std::min(en_cok, xml.size() - konum);
+        std::memcpy(hedef, xml.constData() + konum, static_cast<size_t>(n));
+        konum += n;
+        return n;
+    };
+}
 
-            Hucre deger;
-            if (kip == Okuma::formuller && f) {
-                QString metin = utf8(f.child_value());
-                if (std::string_view(f.attribute("t").value()) == "shared") {
-                    const std::string si = f.attribute("si").value();
-                    if (!metin.isEmpty()) {
-                        ortak[si] = {metin, {satir, sutun}};
-                    } else if (const auto o = ortak.find(si); o != ortak.end()) {
-                        metin = formul_kaydir(o->second.metin, satir - o->second.yer.satir, sutun - o->second.yer.sutun);
-                    }
-                }
-                deger = u"="_s + metin;
-            } else if (t == "inlineStr") {
-                deger = dize_metni(is);
-            } else if (!v) {
-            } else if (t == "s") {
-                const auto i = v.text().as_ullong(~0ull);
-                if (i >= ortam.paylasilan.size()) throw XlsxHatasi(u"%1 hücresinin paylaşılan metni yok"_s.arg(hucre_adi(satir, sutun)));
-                deger = ortam.paylasilan[i];
-            } else if (t == "b") {
-                deger = std::string_view(v.child_value()) == "1" || std::string_view(v.child_value()) == "true";
-            } else if (t == "e" || t == "str") {
-                deger = utf8(v.child_value());
-            } else if (t == "d") {
-                deger = QDateTime::fromString(utf8(v.child_value()), Qt::ISODateWithMs);
+std::vector<QString> dizeleri_oku(const Tarayici::Kaynak& kaynak, const QString& uye) {
+    Tarayici t(kaynak, uye);
+    std::vector<QString> dizeler;
+    std::string metin;
+    for (Tarayici::Olay olay; (olay = t.ilerle()) != Tarayici::Olay::bitti;) {
+        if (olay != Tarayici::Olay::bas || t.derinlik() != 2) continue;
+        if (t.ad() != "si") {
+            t.oge_sonuna();
+            continue;
+        }
+        metin.clear();
+        dize_oku(t, metin);
+        dizeler.push_back(kacis_coz(metin));
+    }
+    return dizeler;
+}
+
+std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa,
+                                 const Ortam& ortam, Okuma kip) {
+    using O = Tarayici::Olay;
+    const QString yer = u"%1, %2 sayfası"_s.arg(ortam.dosya, sayfa);
+    const auto hucre_hatasi = [&](int satir, int sutun, const QString& neden) {
+        return XlsxHatasi(u"%1, %2 hücresi: %3"_s.arg(yer, hucre_adi(satir, sutun), neden));
+    };
+    Birikim birikim([&](const QString& neden) { return XlsxHatasi(yer + u": "_s + neden); });
+    std::unordered_map<std::string, OrtakFormul> ortak;
+    Tarayici t(kaynak, uye);
+    bool veride = false, satirda = false;
+    int satir_no = 0, sutun = 0;
+    std::string v, f, is, f_si;
+    for (O olay; (olay = t.ilerle()) != O::bitti;) {
+        if (olay != O::bas) continue;
+        const int d = t.derinlik();
+        if (d == 1) continue;
+        if (d == 2) {
+            veride = t.ad() == "sheetData";
+            if (!veride) t.oge_sonuna();
+            continue;
+        }
+        if (d == 3) {
+            satirda = veride && t.ad() == "row";
+            if (!satirda) {
+                t.oge_sonuna();
+                continue;
+            }
+            const long long r = sinirli_sayi(t.nitelik("r"), EN_COK_SATIR);
+            if (r < 0 || (r == 0 && satir_no >= EN_COK_SATIR))
+                throw XlsxHatasi(u"%1: satır numarası sayfanın dışında (%2)"_s.arg(yer, utf8(t.nitelik("r"))));
+            satir_no = r > 0 ? static_cast<int>(r) : satir_no + 1;
+            sutun = 0;
+            continue;
+        }
+        if (d != 4 || !satirda || t.ad() != "c") {
+            t.oge_sonuna();
+            continue;
+        }
+        // A cell: where it is, its type and style, then its children.
+        const auto k = ic::konum_coz(kirp(t.nitelik("r")));
+        if (k.sutun == 0 && sutun >= EN_COK_SUTUN)
+            throw XlsxHatasi(u"%1: %2. satırda sütun sayısı sınırı aşıldı"_s.arg(yer).arg(satir_no));
+        sutun = k.sutun > 0 ? k.sutun : sutun + 1;
+        const int satir = k.satir > 0 ? k.satir : satir_no;
+        const HucreTuru tur = hucre_turu(t.nitelik("t"));
+        const long long s = sinirli_sayi(t.nitelik("s"), 1 << 30);
+        bool v_var = false, f_var = false, f_ortak = false;
+        v.clear();
+        f.clear();
+        is.clear();
+        for (;;) {
+            const O o = t.ilerle();
+            if (o == O::son && t.derinlik() < 4) break;
+            if (o != O::bas) continue;
+            if (t.ad() == "v") {
+                v_var = true;
+                t.oge_sonuna(&v);
+            } else if (t.ad() == "f") {
+                f_var = true;
+                f_ortak = t.nitelik("t") == "shared";
+                f_si = t.nitelik("si");
+                t.oge_sonuna(&f);
+            } else if (t.ad() == "is") {
+                dize_oku(t, is);
             } else {
-                deger = sayi_coz(v.child_value());
-                if (s < ortam.tarih_stili.size() && ortam.tarih_stili[s]) {
-                    const double d = deger.tamsayi() ? static_cast<double>(*deger.tamsayi()) : *deger.kesirli();
-                    deger = tarihe_cevir(d, ortam.tarih_1904);
+                t.oge_sonuna();
+            }
+        }
+
+        Hucre deger;
+        if (kip == Okuma::formuller && f_var) {
+            QString metin = utf8(f);
+            if (f_ortak) {
+                if (!metin.isEmpty()) {
+                    ortak[f_si] = {metin, {satir, sutun}};
+                } else if (const auto o = ortak.find(f_si); o != ortak.end()) {
+                    metin = formul_kaydir(o->second.metin, satir - o->second.yer.satir, sutun - o->second.yer.sutun);
                 }
             }
-            hedef[static_cast<size_t>(sutun - 1)] = std::move(deger);
+            deger = u"="_s + metin;
+        } else if (tur == HucreTuru::satir_ici) {
+            if (!is.empty()) deger = kacis_coz(is);
+        } else if (!v_var || v.empty()) {
+            // No stored value (a formula openpyxl wrote, or a styled cell): an empty cell.
+        } else if (tur == HucreTuru::paylasilan) {
+            const std::string_view sira = kirp(v);
+            size_t i = 0;
+            const auto [son, hata] = std::from_chars(sira.data(), sira.data() + sira.size(), i);
+            if (hata != std::errc() || son != sira.data() + sira.size() || i >= ortam.paylasilan.size())
+                throw hucre_hatasi(satir, sutun, u"paylaşılan metni yok (%1)"_s.arg(utf8(v).left(40)));
+            deger = ortam.paylasilan[i];
+        } else if (tur == HucreTuru::dogruluk) {
+            deger = v == "1" || v == "true";
+        } else if (tur == HucreTuru::hata || tur == HucreTuru::formul_metni) {
+            deger = utf8(v);
+        } else if (tur == HucreTuru::tarih) {
+            deger = QDateTime::fromString(utf8(v), Qt::ISODateWithMs);
+        } else {
+            auto sayi = sayi_coz(kirp(v));
+            if (!sayi) throw hucre_hatasi(satir, sutun, u"sayı okunamadı (\"%1\")"_s.arg(utf8(v).left(40)));
+            deger = std::move(*sayi);
+            if (s >= 0 && static_cast<size_t>(s) < ortam.tarih_stili.size() && ortam.tarih_stili[static_cast<size_t>(s)]) {
+                const double g = deger.tamsayi() ? static_cast<double>(*deger.tamsayi()) : *deger.kesirli();
+                // Beyond the calendar a spreadsheet shows "#####"; the number is what the cell holds.
+                if (std::fabs(g) < SON_SERI_GUN) deger = tarihe_cevir(g, ortam.tarih_1904);
+            }
         }
+        if (!deger.bos_mu()) birikim.koy(satir, sutun, std::move(deger));
     }
-    for (Satir& s : satirlar) s.resize(static_cast<size_t>(genislik));
-    return satirlar;
+    return birikim.bitir();
 }
 
 }  // namespace ic
 
 Okuyucu::Okuyucu(const QString& yol) : yapi_(std::make_unique<Yapi>(yol)) {
     Yapi& y = *yapi_;
+    y.ortam.dosya = dosya::dosya_adi(yol);
     y.kitap_uyesi = ture_gore(iliskiler(y.arsiv, u""_s), u"/officeDocument", u"xl/workbook.xml"_s);
     QByteArray xml = y.arsiv.oku(y.kitap_uyesi);
     pugi::xml_document kitap;
@@ -289,11 +440,8 @@ Okuyucu::Okuyucu(const QString& yol) : yapi_(std::make_unique<Yapi>(yol)) {
     stilleri_oku(y.arsiv, y.stil_uyesi = ture_gore(iliski, u"/styles", u"xl/styles.xml"_s), y.ortam);
     const QString dizeler = ture_gore(iliski, u"/sharedStrings", u"xl/sharedStrings.xml"_s);
     if (y.arsiv.var_mi(dizeler)) {
-        QByteArray dz = y.arsiv.oku(dizeler);
-        pugi::xml_document belge;
-        ic::xml_coz(belge, dz, dizeler);
-        for (auto si = belge.document_element().first_child(); si; si = si.next_sibling())
-            if (yerel_ad(si) == "si") y.ortam.paylasilan.push_back(dize_metni(si));
+        UyeAkisi akis(y.arsiv, dizeler);
+        y.ortam.paylasilan = ic::dizeleri_oku([&](char* h, qsizetype n) { return akis.oku(h, n); }, dizeler);
     }
 }
 
@@ -305,10 +453,8 @@ const QString& Okuyucu::sayfa_uyesi(qsizetype sayfa) const { return yapi_->uyele
 
 std::vector<Satir> Okuyucu::satirlar(qsizetype sayfa, Okuma kip) const {
     const QString& uye = yapi_->uyeler.at(sayfa);
-    QByteArray xml = yapi_->arsiv.oku(uye);
-    pugi::xml_document belge;
-    ic::xml_coz(belge, xml, uye);
-    return ic::satirlari_al(belge, yapi_->ortam, kip);
+    UyeAkisi akis(yapi_->arsiv, uye);
+    return ic::satirlari_oku([&](char* h, qsizetype n) { return akis.oku(h, n); }, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip);
 }
 
 }  // namespace zm::xlsx

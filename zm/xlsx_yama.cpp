@@ -170,7 +170,10 @@ Yama::~Yama() = default;
 const QStringList& Yama::sayfa_adlari() const { return durum_->okuyucu.sayfa_adlari(); }
 
 std::vector<Satir> Yama::satirlar(qsizetype sayfa) const {
-    return ic::satirlari_al(durum_->sayfa(sayfa).belge, durum_->yapi().ortam, Okuma::formuller);
+    // The changed tree goes through the one cell reader, so both give the same cells.
+    const Uye& uye = durum_->sayfa(sayfa);
+    const QByteArray xml = yazi(uye.belge);
+    return ic::satirlari_oku(ic::bellekten(xml), uye.ad, sayfa_adlari().at(sayfa), durum_->yapi().ortam, Okuma::formuller);
 }
 
 int Yama::son_satir(qsizetype sayfa) const {
@@ -243,7 +246,9 @@ void Yama::yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const 
         const QString m = *deger.metin();
         pugi::xml_node t = c.append_child(onekli(c, "is").c_str()).append_child(onekli(c, "t").c_str());
         if (m != m.trimmed() || m.contains(u'\n')) t.append_attribute("xml:space") = "preserve";
-        t.text() = m.toUtf8().constData();
+        std::string kacisli;
+        ic::metin_yaz(m.toUtf8().toStdString(), kacisli, false);
+        t.text() = kacisli.c_str();
         break;
     }
     case T::tamsayi: sayi = QString::number(*deger.tamsayi()); break;

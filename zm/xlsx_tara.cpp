@@ -1,0 +1,347 @@
+// The streaming XML scanner of sheets and shared strings, and the spreadsheet text escape.
+
+#include "zm/hata.h"
+#include "zm/xlsx_ic.h"
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::xlsx::ic {
+namespace {
+
+constexpr size_t ILK_TAMPON = size_t{256} << 10;
+// One tag or one text longer than this is no spreadsheet's: a cell holds at most 32,767 characters.
+constexpr size_t EN_UZUN_PARCA = size_t{64} << 20;
+constexpr size_t EN_DERIN = 256;
+
+bool bosluk(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view yerel(std::string_view ad) {
+    const size_t i = ad.find(':');
+    return i == std::string_view::npos ? ad : ad.substr(i + 1);
+}
+
+void utf8_ekle(char32_t c, std::string& hedef) {
+    if (c < 0x80) {
+        hedef += static_cast<char>(c);
+    } else if (c < 0x800) {
+        hedef += static_cast<char>(0xC0 | (c >> 6));
+        hedef += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        hedef += static_cast<char>(0xE0 | (c >> 12));
+        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        hedef += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        hedef += static_cast<char>(0xF0 | (c >> 18));
+        hedef += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        hedef += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Whether XML 1.0 can hold the character.
+bool xml_karakteri(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+int onaltilik(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of an escape "_xHHHH_" at the start of `m`, or -1.
+int kacis(std::string_view m) {
+    if (m.size() < 7 || m[0] != '_' || m[1] != 'x' || m[6] != '_') return -1;
+    int deger = 0;
+    for (size_t i = 2; i < 6; ++i) {
+        const int h = onaltilik(m[i]);
+        if (h < 0) return -1;
+        deger = deger * 16 + h;
+    }
+    return deger;
+}
+
+}  // namespace
+
+Tarayici::Tarayici(Kaynak kaynak, QString uye) : kaynak_(std::move(kaynak)), uye_(std::move(uye)), tampon_(ILK_TAMPON) {}
+
+void Tarayici::bozuk(const QString& neden) const { throw XlsxHatasi(u"%1 bölümü bozuk XML (%2)"_s.arg(uye_, neden)); }
+
+// Keeps the unread bytes and adds what the source gives; false when nothing more comes.
+bool Tarayici::doldur() {
+    if (kaynak_bitti_) return false;
+    if (konum_ > 0) {
+        std::memmove(tampon_.data(), tampon_.data() + konum_, son_ - konum_);
+        son_ -= konum_;
+        konum_ = 0;
+    }
+    if (son_ == tampon_.size()) {
+        if (tampon_.size() >= EN_UZUN_PARCA) bozuk(u"bir öğe ya da metin çok uzun"_s);
+        tampon_.resize(tampon_.size() * 2);
+    }
+    const qsizetype n = kaynak_(tampon_.data() + son_, static_cast<qsizetype>(tampon_.size() - son_));
+    if (n <= 0) {
+        kaynak_bitti_ = true;
+        return false;
+    }
+    son_ += static_cast<size_t>(n);
+    return true;
+}
+
+// The bytes from `bas` to the first `bitis` after it (read in as needed); konum_ moves past it.
+std::string_view Tarayici::etiket_sonu(size_t bas, std::string_view bitis) {
+    size_t aranan = bas;
+    for (;;) {
+        const std::string_view x(tampon_.data() + konum_, son_ - konum_);
+        const size_t i = x.find(bitis, aranan - konum_);
+        if (i != std::string_view::npos) {
+            const std::string_view sonuc = x.substr(bas - konum_, i - (bas - konum_));
+            konum_ += i + bitis.size();
+            return sonuc;
+        }
+        const size_t goreli_bas = bas - konum_;
+        const size_t goreli_aranan = x.size() >= bitis.size() ? x.size() - bitis.size() + 1 : 0;
+        if (!doldur()) bozuk(u"dosya yarıda bitiyor"_s);
+        bas = konum_ + goreli_bas;
+        aranan = konum_ + std::max(goreli_aranan, goreli_bas);
+    }
+}
+
+Tarayici::Olay Tarayici::ilerle() {
+    if (kapanacak_) {
+        kapanacak_ = false;
+        yigin_.pop_back();
+        return Olay::son;
+    }
+    for (;;) {
+        if (konum_ == son_ && !doldur()) {
+            if (!yigin_.empty()) bozuk(u"dosya yarıda bitiyor"_s);
+            return Olay::bitti;
+        }
+        if (tampon_[konum_] != '<') {
+            // Text runs to the next tag; it is handed over whole.
+            size_t aranan = konum_;
+            const char* lt = nullptr;
+            for (;;) {
+                lt = static_cast<const char*>(std::memchr(tampon_.data() + aranan, '<', son_ - aranan));
+                if (lt) break;
+                const size_t aranmis = son_ - konum_;
+                if (!doldur()) break;
+                aranan = konum_ + aranmis;
+            }
+            const size_t metin_sonu = lt ? static_cast<size_t>(lt - tampon_.data()) : son_;
+            metin_ = std::string_view(tampon_.data() + konum_, metin_sonu - konum_);
+            konum_ = metin_sonu;
+            if (yigin_.empty()) continue;  // white space around the root
+            cdata_ = false;
+            return Olay::metin;
+        }
+        // A tag: "<" and at least a few bytes after it are needed to tell which.
+        while (son_ - konum_ < 9 && doldur()) {
+        }
+        const std::string_view bas(tampon_.data() + konum_, son_ - konum_);
+        if (bas.starts_with("<?")) {
+            etiket_sonu(konum_, "?>");
+            continue;
+        }
+        if (bas.starts_with("<!--")) {
+            etiket_sonu(konum_ + 4, "-->");
+            continue;
+        }
+        if (bas.starts_with("<![CDATA[")) {
+            metin_ = etiket_sonu(konum_ + 9, "]]>");
+            if (yigin_.empty()) bozuk(u"kök öğenin dışında CDATA"_s);
+            cdata_ = true;
+            return Olay::metin;
+        }
+        // No entity of an outside file is ever expanded.
+        if (bas.starts_with("<!")) throw XlsxHatasi(u"%1 bölümünde DOCTYPE var; okunmaz"_s.arg(uye_));
+        if (bas.starts_with("</")) {
+            std::string_view ad = etiket_sonu(konum_ + 2, ">");
+            while (!ad.empty() && bosluk(ad.back())) ad.remove_suffix(1);
+            if (yigin_.empty() || yigin_.back() != ad) bozuk(u"kapanış etiketi eşleşmiyor"_s);
+            yigin_.pop_back();
+            ad_ = yerel(ad);
+            return Olay::son;
+        }
+        // A start tag: its end is the first ">" outside quotes.
+        size_t i = konum_ + 1;
+        char tirnak = 0;
+        for (;; ++i) {
+            if (i == son_) {
+                const size_t goreli = i - konum_;
+                if (!doldur()) bozuk(u"dosya yarıda bitiyor"_s);
+                i = konum_ + goreli;
+            }
+            const char c = tampon_[i];
+            if (tirnak) {
+                if (c == tirnak) tirnak = 0;
+            } else if (c == '"' || c == '\'') {
+                tirnak = c;
+            } else if (c == '>') {
+                break;
+            } else if (c == '<') {
+                bozuk(u"etiket içinde \"<\""_s);
+            }
+        }
+        std::string_view etiket(tampon_.data() + konum_ + 1, i - konum_ - 1);
+        konum_ = i + 1;
+        const bool tek = !etiket.empty() && etiket.back() == '/';
+        if (tek) etiket.remove_suffix(1);
+        size_t ad_sonu = 0;
+        while (ad_sonu < etiket.size() && !bosluk(etiket[ad_sonu])) ++ad_sonu;
+        const std::string_view tam_ad = etiket.substr(0, ad_sonu);
+        if (tam_ad.empty() || std::strchr(" =\"'&", tam_ad.front()) != nullptr) bozuk(u"geçersiz öğe adı"_s);
+        if (yigin_.size() >= EN_DERIN) bozuk(u"öğeler çok derin iç içe"_s);
+        yigin_.emplace_back(tam_ad);
+        ad_ = yerel(tam_ad);
+        nitelikler_ = etiket.substr(ad_sonu);
+        kapanacak_ = tek;
+        return Olay::bas;
+    }
+}
+
+std::string_view Tarayici::nitelik(std::string_view aranan) const {
+    const std::string_view x = nitelikler_;
+    size_t i = 0;
+    while (i < x.size()) {
+        while (i < x.size() && bosluk(x[i])) ++i;
+        const size_t ad_basi = i;
+        while (i < x.size() && x[i] != '=' && !bosluk(x[i])) ++i;
+        const std::string_view ad = x.substr(ad_basi, i - ad_basi);
+        while (i < x.size() && (bosluk(x[i]) || x[i] == '=')) ++i;
+        if (i >= x.size() || (x[i] != '"' && x[i] != '\'')) return {};
+        const char tirnak = x[i++];
+        const size_t deger_basi = i;
+        while (i < x.size() && x[i] != tirnak) ++i;
+        if (yerel(ad) == aranan && ad.substr(0, 6) != "xmlns:") return x.substr(deger_basi, i - deger_basi);
+        ++i;
+    }
+    return {};
+}
+
+void Tarayici::metni_ekle(std::string& hedef) const {
+    const std::string_view m = metin_;
+    if (cdata_) {
+        hedef.append(m);
+        return;
+    }
+    size_t i = 0;
+    while (i < m.size()) {
+        size_t j = i;
+        while (j < m.size() && m[j] != '&' && m[j] != '\r') ++j;
+        hedef.append(m.substr(i, j - i));
+        if (j == m.size()) break;
+        if (m[j] == '\r') {  // CR LF and a lone CR become LF
+            hedef += '\n';
+            i = j + 1 < m.size() && m[j + 1] == '\n' ? j + 2 : j + 1;
+            continue;
+        }
+        const size_t noktali = m.find(';', j);
+        if (noktali == std::string_view::npos || noktali - j > 12) bozuk(u"\"&\" bir varlık başlatmıyor"_s);
+        const std::string_view varlik = m.substr(j + 1, noktali - j - 1);
+        if (varlik == "amp") hedef += '&';
+        else if (varlik == "lt") hedef += '<';
+        else if (varlik == "gt") hedef += '>';
+        else if (varlik == "quot") hedef += '"';
+        else if (varlik == "apos") hedef += '\'';
+        else if (varlik.size() > 1 && varlik[0] == '#') {
+            const bool hex = varlik[1] == 'x';
+            char32_t c = 0;
+            const std::string_view rakamlar = varlik.substr(hex ? 2 : 1);
+            if (rakamlar.empty()) bozuk(u"geçersiz karakter başvurusu"_s);
+            for (const char r : rakamlar) {
+                const int d = hex ? onaltilik(r) : (r >= '0' && r <= '9' ? r - '0' : -1);
+                if (d < 0 || c > 0x10FFFF) bozuk(u"geçersiz karakter başvurusu"_s);
+                c = c * (hex ? 16 : 10) + static_cast<char32_t>(d);
+            }
+            if (!xml_karakteri(c)) bozuk(u"geçersiz karakter başvurusu"_s);
+            utf8_ekle(c, hedef);
+        } else {
+            bozuk(u"tanımsız varlık"_s);
+        }
+        i = noktali + 1;
+    }
+}
+
+void Tarayici::oge_sonuna(std::string* hedef) {
+    const int derinlik_ = derinlik();
+    for (;;) {
+        const Olay olay = ilerle();
+        if (olay == Olay::son && derinlik() < derinlik_) return;
+        if (olay == Olay::metin && hedef && derinlik() == derinlik_) metni_ekle(*hedef);
+        if (olay == Olay::bitti) bozuk(u"dosya yarıda bitiyor"_s);
+    }
+}
+
+QString kacis_coz(std::string_view m) {
+    if (m.find("_x") == std::string_view::npos) return QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
+    std::string sonuc;
+    sonuc.reserve(m.size());
+    for (size_t i = 0; i < m.size();) {
+        const int k = m[i] == '_' ? kacis(m.substr(i)) : -1;
+        if (k < 0) {
+            sonuc += m[i++];
+            continue;
+        }
+        // A surrogate pair comes as two escapes.
+        char32_t c = static_cast<char32_t>(k);
+        i += 7;
+        if (c >= 0xD800 && c < 0xDC00) {
+            const int alt = kacis(m.substr(i));
+            if (alt >= 0xDC00 && alt < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + static_cast<char32_t>(alt - 0xDC00);
+                i += 7;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xDC00 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        utf8_ekle(c, sonuc);
+    }
+    return QString::fromUtf8(sonuc.data(), static_cast<qsizetype>(sonuc.size()));
+}
+
+void metin_yaz(std::string_view m, std::string& xml, bool varliklar) {
+    char tampon[8];
+    const auto kacir = [&](unsigned c) {
+        static constexpr char HEX[] = "0123456789ABCDEF";
+        tampon[0] = '_';
+        tampon[1] = 'x';
+        for (int k = 0; k < 4; ++k) tampon[2 + k] = HEX[(c >> (12 - 4 * k)) & 0xF];
+        tampon[6] = '_';
+        xml.append(tampon, 7);
+    };
+    for (size_t i = 0; i < m.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(m[i]);
+        switch (ch) {
+        case '&': xml += varliklar ? "&amp;" : "&"; break;
+        case '<': xml += varliklar ? "&lt;" : "<"; break;
+        case '>': xml += varliklar ? "&gt;" : ">"; break;
+        case '\t':
+        case '\n': xml += static_cast<char>(ch); break;
+        case '\r': kacir(ch); break;  // a reader turns a bare CR into LF
+        case '_':
+            if (kacis(m.substr(i)) >= 0) kacir('_');  // a literal "_xHHHH_" stays literal
+            else xml += '_';
+            break;
+        default:
+            if (ch < 0x20) {
+                kacir(ch);
+            } else if (ch == 0xEF && i + 2 < m.size() && static_cast<unsigned char>(m[i + 1]) == 0xBF &&
+                       (static_cast<unsigned char>(m[i + 2]) == 0xBE || static_cast<unsigned char>(m[i + 2]) == 0xBF)) {
+                kacir(static_cast<unsigned char>(m[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF);  // U+FFFE, U+FFFF
+                i += 2;
+            } else {
+                xml += static_cast<char>(ch);
+            }
+        }
+    }
+}
+
+}  // namespace zm::xlsx::ic
