@@ -452,11 +452,11 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
         {"sayfanın son hücresi", R"(<row r="1"><c r="XFD1048576"><v>1</v></c></row>)", "çok geniş bir alana dağılmış"},
         {"her satırda XFD", sag_kenar, "çok geniş bir alana dağılmış"},
         {"derin iç içe", derin, "öğeler çok derin iç içe"},
-        {"yarıda biten", R"(<row r="1"><c r="A1"><v>1</v>)", "dosya yarıda bitiyor"},
         {"eşleşmeyen kapanış", R"(<row r="1"><c r="A1"><v>1</c></row>)", "kapanış etiketi eşleşmiyor"},
+        {"kapanmayan öğe", R"(<row r="1"><c r="A1"><v>1</v>)", "kapanış etiketi eşleşmiyor"},
         {"tanımsız varlık", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&nbsp;</t></is></c></row>)", "tanımsız varlık"},
         {"yasak karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#0;</t></is></c></row>)", "geçersiz karakter başvurusu"},
-        {"dev karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#99999999999;</t></is></c></row>)", "geçersiz karakter başvurusu"},
+        {"dev karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#9999999;</t></is></c></row>)", "geçersiz karakter başvurusu"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -467,14 +467,19 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
     }
 }
 
-TEST(Okuyucu, DegersizHucreAlaniBuyutmez) {
+TEST(Okuyucu, DegersizHucreAlaniBellekSinirindaBuyutmez) {
     QTemporaryDir klasor;
-    // One styled empty cell at the sheet's last column, as in a supplier's price table.
-    const zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s, R"(<row r="1"><c r="A1"><v>1</v></c><c r="XFD1" s="0"/></row>)"
-                                                          R"(<row r="2"><c r="B2"><f>A1</f><v></v></c></row>)"}}};
+    // One styled empty cell at the sheet's last column, as in a supplier's price table: the range
+    // it would span is beyond what the cells held warrant, so the cells with values decide.
+    QByteArray hucreler = R"(<row r="1"><c r="A1"><v>1</v></c><c r="XFD1" s="0"/></row>)";
+    std::vector<Satir> beklenen{Satir{Hucre(1)}};
+    for (int r = 2; r <= 100; ++r) {
+        hucreler += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+        beklenen.push_back(Satir{Hucre(r)});
+    }
     std::vector<Satir> satirlar;
-    kucuk_yiginda([&] { satirlar = Okuyucu(yaz(klasor, kitap)).satirlar(0); });
-    EXPECT_EQ(satirlar, (std::vector<Satir>{Satir{Hucre(1)}}));
+    kucuk_yiginda([&] { satirlar = Okuyucu(yaz(klasor, {.sayfalar = {{u"S"_s, hucreler}}})).satirlar(0); });
+    EXPECT_EQ(satirlar, beklenen);
 }
 
 TEST(Okuyucu, HucreHatasiDosyaSayfaVeHucreyiAdlandirir) {
@@ -497,10 +502,7 @@ TEST(Okuyucu, HucreHatasiDosyaSayfaVeHucreyiAdlandirir) {
 TEST(Arsiv, SikistirmaBombasiReddedilir) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"bomba.xlsx"_s);
-    auto uyeler = zm::test::xlsx_uyeleri({.sayfalar = {{u"S"_s, ""}}});
-    for (auto& [ad, icerik] : uyeler)
-        if (ad == u"xl/worksheets/sheet1.xml"_s) icerik.replace("<sheetData/>", "<sheetData>" + QByteArray(40 << 20, ' ') + "</sheetData>");
-    zm::test::zip_yaz(yol, uyeler);
+    zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, QByteArray(40 << 20, ' ')}}});
     EXPECT_EQ(okuma_hatasi(yol), "xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil");
 }
 

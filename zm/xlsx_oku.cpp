@@ -18,6 +18,9 @@ namespace {
 using ic::cocuk;
 using ic::yerel_ad;
 
+constexpr int EN_COK_SATIR = 1'048'576;
+constexpr int EN_COK_SUTUN = 16'384;
+
 QString utf8(const char* metin) { return QString::fromUtf8(metin); }
 
 // The value of the attribute with this local name ("r:id" → "id").
@@ -147,10 +150,11 @@ QString formul_kaydir(const QString& formul, int satir_farki, int sutun_farki) {
                                   (j >= n || (!ad_parcasi(formul[j]) && formul[j] != u'('));
             if (baglanti) {
                 const auto k = konum_coz(formul.mid(harf_basi, harf_sonu - harf_basi).toStdString() + "1");
-                const int satir = formul.mid(rakam_basi, j - rakam_basi).toInt();
+                // A row number beyond the sheet is no reference (and must not overflow when moved).
+                const int satir = std::min(formul.mid(rakam_basi, j - rakam_basi).toInt(), EN_COK_SATIR + 1);
                 const int yeni_sutun = sutun_sabit ? k.sutun : k.sutun + sutun_farki;
                 const int yeni_satir = satir_sabit ? satir : satir + satir_farki;
-                if (k.sutun > 0 && yeni_sutun > 0 && yeni_satir > 0) {
+                if (k.sutun > 0 && satir >= 1 && satir <= EN_COK_SATIR && yeni_sutun > 0 && yeni_satir > 0) {
                     sonuc += (sutun_sabit ? u"$"_s : QString()) + sutun_harfi(yeni_sutun) +
                              (satir_sabit ? u"$"_s : QString()) + QString::number(yeni_satir);
                     i = j;
@@ -170,11 +174,9 @@ QString formul_kaydir(const QString& formul, int satir_farki, int sutun_farki) {
 
 namespace {
 
-constexpr int EN_COK_SATIR = 1'048'576;
-constexpr int EN_COK_SUTUN = 16'384;
-
 // A sheet's rows grow with the cells that hold a value, never with what a reference names: the
-// padded rectangle may be at most ALAN_KATI times the cells held, or ALAN_TABANI cells.
+// padded rectangle may be at most ALAN_KATI times the cells held, or ALAN_TABANI cells. Cells
+// without a value widen it only within that bound.
 constexpr size_t ALAN_TABANI = size_t{1} << 20;
 constexpr size_t ALAN_KATI = 4;
 
@@ -202,8 +204,19 @@ public:
         s[c - 1] = std::move(deger);
     }
 
+    // A cell without a value: it only marks how far the sheet reaches.
+    void bos(int satir, int sutun) {
+        bos_satir_ = std::max(bos_satir_, static_cast<size_t>(satir));
+        bos_sutun_ = std::max(bos_sutun_, static_cast<size_t>(sutun));
+    }
+
     std::vector<Satir> bitir() {
         denetle(satirlar_.size() * genislik_, satirlar_.size(), genislik_);
+        const size_t satir = std::max(satirlar_.size(), bos_satir_), sutun = std::max(genislik_, bos_sutun_);
+        if (satir * sutun <= sinir()) {
+            satirlar_.resize(satir);
+            genislik_ = sutun;
+        }
         for (Satir& s : satirlar_) s.resize(genislik_);
         return std::move(satirlar_);
     }
@@ -221,6 +234,7 @@ private:
     size_t ayrilan_ = 0;  // cells of all rows, plus one per row
     size_t dolu_ = 0;
     size_t genislik_ = 0;
+    size_t bos_satir_ = 0, bos_sutun_ = 0;
 };
 
 enum class HucreTuru : std::uint8_t { sayi, paylasilan, satir_ici, dogruluk, hata, formul_metni, tarih };
@@ -410,7 +424,8 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
                 if (std::fabs(g) < SON_SERI_GUN) deger = tarihe_cevir(g, ortam.tarih_1904);
             }
         }
-        if (!deger.bos_mu()) birikim.koy(satir, sutun, std::move(deger));
+        if (deger.bos_mu()) birikim.bos(satir, sutun);
+        else birikim.koy(satir, sutun, std::move(deger));
     }
     return birikim.bitir();
 }

@@ -4,6 +4,7 @@
 #include "zm/xlsx_ic.h"
 
 #include <charconv>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -37,8 +38,9 @@ std::string onekli(const pugi::xml_node& komsu, const char* ad) {
 }
 
 int satir_no(const pugi::xml_node& row, int onceki) {
-    const int r = row.attribute("r").as_int();
-    return r > 0 ? r : onceki + 1;
+    const long long r = row.attribute("r").as_llong();
+    if (r > 0 && r <= std::numeric_limits<int>::max()) return static_cast<int>(r);
+    return onceki < std::numeric_limits<int>::max() ? onceki + 1 : onceki;
 }
 
 QString sayi_metni(double d) {
