@@ -3,6 +3,7 @@
 #include "zm/excel.h"
 
 #include "zm/hata.h"
+#include "zm/xlsx_ic.h"
 
 #include <QCryptographicHash>
 #include <unicode/uchar.h>
@@ -201,21 +202,7 @@ std::uint32_t Kitap::metin_ekle(const QString& metin) {
         else if (c >= 0xD800 && c < 0xE000)
             c = 0xFFFD;
         if (c == 0) c = 0xFFFD;  // the store ends texts with NUL
-        if (c < 0x80) {
-            metinler_ += static_cast<char>(c);
-        } else if (c < 0x800) {
-            metinler_ += static_cast<char>(0xC0 | (c >> 6));
-            metinler_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            metinler_ += static_cast<char>(0xE0 | (c >> 12));
-            metinler_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            metinler_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            metinler_ += static_cast<char>(0xF0 | (c >> 18));
-            metinler_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            metinler_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            metinler_ += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        xlsx::ic::utf8_ekle(c, metinler_);
     }
     metinler_ += '\0';
     return konum;

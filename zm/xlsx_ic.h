@@ -104,6 +104,9 @@ private:
     std::vector<std::string> yigin_;
 };
 
+// One code point as UTF-8.
+void utf8_ekle(char32_t c, std::string& hedef);
+
 // Text from a file: the spreadsheet escape "_xHHHH_" decoded ("_x005F_" keeps a literal escape).
 QString kacis_coz(std::string_view utf8);
 // Text into a file: what XML 1.0 cannot hold (and CR, which readers turn into LF) as "_xHHHH_", and

@@ -22,24 +22,6 @@ std::string_view yerel(std::string_view ad) {
     return i == std::string_view::npos ? ad : ad.substr(i + 1);
 }
 
-void utf8_ekle(char32_t c, std::string& hedef) {
-    if (c < 0x80) {
-        hedef += static_cast<char>(c);
-    } else if (c < 0x800) {
-        hedef += static_cast<char>(0xC0 | (c >> 6));
-        hedef += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        hedef += static_cast<char>(0xE0 | (c >> 12));
-        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        hedef += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        hedef += static_cast<char>(0xF0 | (c >> 18));
-        hedef += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        hedef += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Whether XML 1.0 can hold the character.
 bool xml_karakteri(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -275,6 +257,24 @@ void Tarayici::oge_sonuna(std::string* hedef) {
         if (olay == Olay::son && derinlik() < derinlik_) return;
         if (olay == Olay::metin && hedef && derinlik() == derinlik_) metni_ekle(*hedef);
         if (olay == Olay::bitti) bozuk(u"dosya yarıda bitiyor"_s);
+    }
+}
+
+void utf8_ekle(char32_t c, std::string& hedef) {
+    if (c < 0x80) {
+        hedef += static_cast<char>(c);
+    } else if (c < 0x800) {
+        hedef += static_cast<char>(0xC0 | (c >> 6));
+        hedef += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        hedef += static_cast<char>(0xE0 | (c >> 12));
+        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        hedef += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        hedef += static_cast<char>(0xF0 | (c >> 18));
+        hedef += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        hedef += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
