@@ -6,12 +6,17 @@
 #include "zm/excel.h"
 #include "zm/liste.h"
 #include "zm/maliyet.h"
+#include "zm/maliyet_dosya.h"
 #include "zm/maliyet_hesap.h"
 #include "zm/xlsx.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace zm::excel {
 
@@ -65,7 +70,6 @@ template <QString maliyet::Satir::*alan>
 xlsx::Hucre satir_metni(const maliyet::Satir& s) {
     return s.*alan;
 }
-xlsx::Hucre tur_adi(const maliyet::Satir& s);
 }  // namespace detay
 
 // Column A, the row id, is hidden; K is the only quantity column, M and P amounts, O the rate.
@@ -82,7 +86,7 @@ inline const std::array<ListeSutunu, 21> LISTE_SUTUNLARI = {{
     {sutun::BIRIM, 8, METIN, &detay::kalem_metni<&liste::Kalem::birim>, &liste::Kalem::birim},
     // The item's quantity in the whole list, not the row's priced quantity.
     {sutun::TOPLAM_MIKTAR, 13, SAYI, [](const maliyet::Satir& s) { return xlsx::Hucre(s.kalem->miktar); }},
-    {sutun::TUR, 13, METIN, &detay::tur_adi},
+    {sutun::TUR, 13, METIN, [](const maliyet::Satir& s) { return xlsx::Hucre(maliyet::tur_etiketi(s.tur)); }},
     {sutun::BIRIM_FIYAT, 13, PARA, &detay::satir_sayisi<&maliyet::Satir::birim_fiyat>},
     {sutun::PARA, 6, METIN, &detay::satir_metni<&maliyet::Satir::para>},
     {sutun::KUR, 10, KUR, &detay::satir_sayisi<&maliyet::Satir::kur>},
@@ -103,5 +107,36 @@ inline const QStringList GERI_SALT = {sutun::TIP,     sutun::KOD,      sutun::UR
 
 // The entry headed `baslik`, or null.
 const ListeSutunu* liste_sutunu(const QString& baslik);
+
+// Item key → the code check's text for that item, for the "Kod denetimi" column.
+using KodDenetimi = QHash<QString, QString>;
+
+// One line of the "Maliyet" sheet: label (column A), value (column B) and the value's format.
+struct OzetSatiri {
+    QString etiket;
+    xlsx::Hucre deger;
+    QString bicim = METIN;
+    friend bool operator==(const OzetSatiri&, const OzetSatiri&) = default;
+};
+
+// The labels written bold on the "Maliyet" sheet.
+inline const QString OZET_BASLIGI = QStringLiteral("VELORA ZEMBRA — maliyet özeti");
+inline const QString OZET_MALIYET = QStringLiteral("Maliyet");
+inline const QString OZET_ONERILEN = QStringLiteral("ÖNERİLEN FİYAT (TL)");
+
+// The cost summary's lines, in sheet order, as prepared at `an` (local time).
+std::vector<OzetSatiri> maliyet_ozeti(const liste::ParcaListesi* liste, const maliyet::Sonuc& sonuc,
+                                      const maliyet::MaliyetDosyasi& dosya, const QString& katalog_adi,
+                                      const QDateTime& an);
+
+// The priced parts-list workbook: "Parça Listesi" (one row per cost row) and "Maliyet". Reads its
+// inputs only, so a worker thread can write it from a snapshot while the window goes on; reports
+// progress through `ilerleme` on its own thread (the row writer up to 0.8, 0.9 after the summary,
+// 1.0 after the save). Nothing is caught; the target is touched only by the safe save. Returns
+// `yol`.
+QString cikis_yaz(const QString& yol, std::shared_ptr<const liste::ParcaListesi> liste,
+                  std::shared_ptr<const maliyet::Sonuc> sonuc,
+                  std::shared_ptr<const maliyet::MaliyetDosyasi> dosya, const QString& katalog_adi = {},
+                  const Ilerleme& ilerleme = {}, std::shared_ptr<const KodDenetimi> kod_denetimi = {});
 
 }  // namespace zm::excel

@@ -23,6 +23,8 @@ const tsl::ordered_map<QString, QString> TUR_ADI = [] {
     return m;
 }();
 
+QString tur_etiketi(const QString& kod) { return TUR_ADI.contains(kod) ? TUR_ADI.at(kod) : kod; }
+
 const tsl::ordered_map<QString, QString> VARSAYILAN_TUR = {
     {u"hammadde"_s, MALZEME},  {u"uretim"_s, MALZEME}, {u"norm"_s, SATIN_ALINAN},
     {u"hazir"_s, SATIN_ALINAN}, {u"montaj"_s, DIGER},

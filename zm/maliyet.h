@@ -24,6 +24,8 @@ inline const QString BICIM = QStringLiteral("zembra-maliyet-1");
 extern const std::vector<std::pair<QString, QString>> TURLER;
 // Code → label, in TURLER order.
 extern const tsl::ordered_map<QString, QString> TUR_ADI;
+// The label of a cost type; a code without one shows as the code itself.
+QString tur_etiketi(const QString& kod);
 // Parts-list item type → default cost type.
 extern const tsl::ordered_map<QString, QString> VARSAYILAN_TUR;
 
