@@ -3,6 +3,7 @@
 #include "destek/yigin.h"
 #include "destek/zip_yazici.h"
 #include "zm/excel.h"
+#include "zm/excel_liste.h"
 #include "zm/katalog.h"
 #include "zm/maliyet.h"
 #include "zm/metin.h"
@@ -19,11 +20,6 @@ using liste::Kalem;
 using xlsx::Hucre;
 
 namespace {
-
-const QStringList BASLIKLAR = {
-    u"Satır kimliği"_s, u"Anahtar"_s, u"Tip"_s,        u"Kod"_s,        u"Üretici"_s,    u"Sipariş no"_s, u"Tanım"_s,
-    u"Malzeme"_s,       u"Revizyon"_s, u"Birim"_s,     u"Toplam miktar"_s, u"Tür"_s,     u"Birim fiyat"_s, u"Para"_s,
-    u"Kur"_s,           u"Tutar (TL)"_s, u"Fiyat kaynağı"_s, u"Tedarikçi"_s, u"Durum"_s, u"Kod denetimi"_s, u"Not"_s};
 
 Kalem kalem(const QString& kod, const char* miktar, const QString& tanim) {
     Kalem k;
@@ -78,18 +74,18 @@ struct Proje {
 
 // The sheet as the program writes it, cells addressed by header for the edits of a test.
 struct Sayfa {
-    QStringList basliklar = BASLIKLAR;
+    QStringList basliklar;
     std::vector<std::vector<Hucre>> satirlar;
 
+    // Through the sheet's own column table, as the program writes it.
     explicit Sayfa(const maliyet::Sonuc& sonuc) {
+        for (const excel::ListeSutunu& s : excel::LISTE_SUTUNLARI)
+            basliklar << s.baslik;
         for (const maliyet::Satir& s : sonuc.satirlar) {
-            const Kalem& k = *s.kalem;
-            satirlar.push_back({excel::satir_kimligi(k.anahtar), k.anahtar, k.tip, k.kod, k.uretici, k.siparis_no,
-                                k.tanim, k.malzeme, k.revizyon, k.birim, k.miktar, maliyet::TUR_ADI.at(s.tur),
-                                s.birim_fiyat, s.para, s.kur, s.tutar_tl, s.kaynak, s.tedarikci, s.durum_metni(),
-                                QString(), s.not_});
-            for (Hucre& h : satirlar.back())
-                h = excel::_deger(h);
+            std::vector<Hucre> r;
+            for (const excel::ListeSutunu& ls : excel::LISTE_SUTUNLARI)
+                r.push_back(excel::_deger(ls.deger ? ls.deger(s) : Hucre()));
+            satirlar.push_back(std::move(r));
         }
     }
     int sutun(const QString& b) const { return static_cast<int>(basliklar.indexOf(b)); }
@@ -497,8 +493,9 @@ TEST_F(GeriAlis, EslestirmeSirasi) {
 TEST_F(GeriAlis, SolSutunOkunur) {
     Sayfa s(p.sonuc);
     s.basliklar.append(u"BİRİM FİYAT"_s);
+    const Hucre sag(99);
     for (auto& r : s.satirlar)
-        r.push_back(Hucre(99));
+        r.push_back(sag);
     EXPECT_EQ(onizle_(s).ayni, 4);
 }
 

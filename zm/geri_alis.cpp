@@ -4,6 +4,7 @@
 
 #include "zm/birim.h"
 #include "zm/excel.h"
+#include "zm/excel_liste.h"
 #include "zm/ezl_bag.h"
 #include "zm/hata.h"
 #include "zm/katalog.h"
@@ -25,25 +26,7 @@ using xlsx::Satir;
 
 namespace {
 
-// Headers of the parts-list sheet that the read-back reads.
-namespace sutun {
-const QString SATIR_KIMLIGI = u"Satır kimliği"_s;
-const QString ANAHTAR = u"Anahtar"_s;
-const QString TIP = u"Tip"_s;
-const QString KOD = u"Kod"_s;
-const QString URETICI = u"Üretici"_s;
-const QString SIPARIS_NO = u"Sipariş no"_s;
-const QString TANIM = u"Tanım"_s;
-const QString MALZEME = u"Malzeme"_s;
-const QString REVIZYON = u"Revizyon"_s;
-const QString BIRIM = u"Birim"_s;
-const QString TOPLAM_MIKTAR = u"Toplam miktar"_s;
-const QString TUR = u"Tür"_s;
-const QString BIRIM_FIYAT = u"Birim fiyat"_s;
-const QString PARA = u"Para"_s;
-const QString NOT = u"Not"_s;
-}  // namespace sutun
-const QStringList GERI_ALINAN = {sutun::BIRIM_FIYAT, sutun::PARA, sutun::TUR, sutun::NOT};
+namespace sutun = excel::sutun;
 
 const QString CIZGI = u"—"_s;
 
@@ -124,11 +107,14 @@ const tsl::ordered_map<QString, QString>& tur_tablosu() {
 }
 
 const std::vector<SaltSutun>& salt_sutunlar() {
-    static const std::vector<SaltSutun> tablo = {
-        {sutun::TIP, &Kalem::tip},           {sutun::KOD, &Kalem::kod},         {sutun::URETICI, &Kalem::uretici},
-        {sutun::SIPARIS_NO, &Kalem::siparis_no}, {sutun::TANIM, &Kalem::tanim}, {sutun::MALZEME, &Kalem::malzeme},
-        {sutun::REVIZYON, &Kalem::revizyon}, {sutun::BIRIM, &Kalem::birim},
-    };
+    // The sheet's own table says which item field each read-only text column shows.
+    static const std::vector<SaltSutun> tablo = [] {
+        std::vector<SaltSutun> t;
+        for (const QString& b : excel::GERI_SALT)
+            if (const excel::ListeSutunu* s = excel::liste_sutunu(b); s && s->kalem_alani)
+                t.push_back({b, s->kalem_alani});
+        return t;
+    }();
     return tablo;
 }
 
@@ -232,7 +218,7 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
     if (!j.kimlik)
         on.notlar << u"Satır kimliği sütunu yok: satırlar kod / üretici + sipariş no / anahtarla eşleştirildi."_s;
     QStringList eksik;
-    for (const QString& b : GERI_ALINAN)
+    for (const QString& b : excel::GERI_ALINAN)
         if (!sutunlar.j_(b))
             eksik << b;
     if (!eksik.isEmpty())
