@@ -3,6 +3,7 @@
 #include "zm/sistem.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -37,7 +38,6 @@ namespace {
 
 constexpr std::int64_t PARCA = 1 << 20;
 constexpr QByteArrayView BOM("\xEF\xBB\xBF");
-
 bool var_mi(const QString& yol) {
     try {
         sistem::durum(yol);
@@ -149,6 +149,18 @@ QString dosya_adi(const QString& yol) {
 
 QString mutlak_yol(const QString& yol) {
     return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(yol)));
+}
+
+bool ayni_dosya(const QString& a, const QString& b) {
+    return sistem::yol_bicimi(mutlak_yol(a)) == sistem::yol_bicimi(mutlak_yol(b));
+}
+
+QString kayit_zamani() {
+    const QDateTime simdi = QDateTime::currentDateTime();
+    const int fark = simdi.offsetFromUtc();
+    const int dakika = std::abs(fark) / 60;
+    return simdi.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + (fark < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2").arg(dakika / 60, 2, 10, QChar(u'0')).arg(dakika % 60, 2, 10, QChar(u'0'));
 }
 
 QString sha256(const QString& yol) {

@@ -22,6 +22,12 @@ QString mutlak_yol(const QString& yol);
 // colon (documents come from Windows shares whatever system reads them).
 QString dosya_adi(const QString& yol);
 
+// Whether two spellings name one file: absolute, cleaned, and compared the platform's way.
+bool ayni_dosya(const QString& a, const QString& b);
+
+// The local time of a save to the second with its UTC offset: "2026-01-05T14:03:09+03:00".
+QString kayit_zamani();
+
 // 64 lower-case hexadecimal digits; the file is read in 1 MiB pieces.
 QString sha256(const QString& yol);
 

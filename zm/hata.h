@@ -90,6 +90,12 @@ public:
     using DegerHatasi::DegerHatasi;
 };
 
+// One project of a purchase list cannot be loaded; the list is still combined from the others.
+class ProjeHatasi : public Hata {
+public:
+    using Hata::Hata;
+};
+
 // A price transfer cannot start or its target cannot be read or written.
 class AktarimHatasi : public Hata {
 public:

@@ -32,28 +32,6 @@ bool bos_deger(const nlohmann::ordered_json& v)
     return v.empty() || (v.is_string() && v.get<std::string>().empty());
 }
 
-// Two spellings of one file count as the same file.
-bool ayni_dosya(const QString& a, const QString& b)
-{
-    const auto temiz = [](const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); };
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity harf = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity harf = Qt::CaseSensitive;
-#endif
-    return temiz(a).compare(temiz(b), harf) == 0;
-}
-
-// Local time to the second with its UTC offset as ±hh:mm.
-QString simdi_metni()
-{
-    const QDateTime simdi = QDateTime::currentDateTime();
-    const int fark = simdi.offsetFromUtc();
-    const int dakika = std::abs(fark) / 60;
-    return simdi.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s) + (fark < 0 ? u'-' : u'+') +
-           u"%1:%2"_s.arg(dakika / 60, 2, 10, QChar(u'0')).arg(dakika % 60, 2, 10, QChar(u'0'));
-}
-
 }  // namespace
 
 Katalog Katalog::ac(const QString& yol_)
@@ -103,11 +81,11 @@ QString Katalog::kaydet(const QString& hedef_, bool zorla)
     const QString hedef = hedef_.isEmpty() ? yol.value_or(QString()) : hedef_;
     if (hedef.isEmpty())
         throw DegerHatasi(u"Kataloğun kaydedileceği dosya seçilmedi."_s);
-    const bool ayni = yol && !yol->isEmpty() && ayni_dosya(hedef, *yol);
+    const bool ayni = yol && !yol->isEmpty() && dosya::ayni_dosya(hedef, *yol);
 
     nlohmann::ordered_json d = nlohmann::ordered_json::object();
     d["bicim"] = BICIM.toStdString();
-    d["guncellendi"] = simdi_metni().toStdString();
+    d["guncellendi"] = dosya::kayit_zamani().toStdString();
     d["kayitlar"] = nlohmann::ordered_json::array();
     for (const KayitP& r : kayitlar)
         d["kayitlar"].push_back(r->sozluk());

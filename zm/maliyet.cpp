@@ -8,21 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace zm::maliyet {
 
-const std::vector<std::pair<QString, QString>> TURLER = {
-    {MALZEME, u"Malzeme"_s},
-    {ISCILIK, u"İşçilik"_s},
-    {SATIN_ALINAN, u"Satın alınan"_s},
-    {FASON, u"Fason"_s},
-    {DIGER, u"Diğer"_s},
-};
-
-const tsl::ordered_map<QString, QString> TUR_ADI = [] {
-    tsl::ordered_map<QString, QString> m;
-    for (const auto& [kod, ad] : TURLER)
-        m.emplace(kod, ad);
-    return m;
-}();
-
 QString tur_etiketi(const QString& kod) { return TUR_ADI.contains(kod) ? TUR_ADI.at(kod) : kod; }
 
 const tsl::ordered_map<QString, QString> VARSAYILAN_TUR = {

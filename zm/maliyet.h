@@ -20,10 +20,6 @@ namespace zm::maliyet {
 // Format tag of the cost file.
 inline const QString BICIM = QStringLiteral("zembra-maliyet-1");
 
-// Cost types as (code, label), in the order of every total, choice list and summary.
-extern const std::vector<std::pair<QString, QString>> TURLER;
-// Code → label, in TURLER order.
-extern const tsl::ordered_map<QString, QString> TUR_ADI;
 // The label of a cost type; a code without one shows as the code itself.
 QString tur_etiketi(const QString& kod);
 // Parts-list item type → default cost type.
@@ -34,6 +30,23 @@ inline const QString ISCILIK = QStringLiteral("iscilik");
 inline const QString SATIN_ALINAN = QStringLiteral("satin_alinan");
 inline const QString FASON = QStringLiteral("fason");
 inline const QString DIGER = QStringLiteral("diger");
+
+// Cost types as (code, label), in the order of every total, choice list and summary. Inline, so
+// that a table another module builds from them while the program starts sees them filled.
+inline const std::vector<std::pair<QString, QString>> TURLER = {
+    {MALZEME, QStringLiteral("Malzeme")},
+    {ISCILIK, QStringLiteral("İşçilik")},
+    {SATIN_ALINAN, QStringLiteral("Satın alınan")},
+    {FASON, QStringLiteral("Fason")},
+    {DIGER, QStringLiteral("Diğer")},
+};
+// Code → label, in TURLER order.
+inline const tsl::ordered_map<QString, QString> TUR_ADI = [] {
+    tsl::ordered_map<QString, QString> m;
+    for (const auto& [kod, ad] : TURLER)
+        m.emplace(kod, ad);
+    return m;
+}();
 
 // Divisor of the percentages (scrap, overhead, margin).
 inline const Ondalik YUZ{100};

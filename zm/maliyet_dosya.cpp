@@ -110,18 +110,6 @@ const Json* dizi_al(const Json* v, const QString& yer) {
     return v;
 }
 
-Json tarih_saat_simdi() {
-    const QDateTime simdi = QDateTime::currentDateTime();
-    const int fark = simdi.offsetFromUtc();
-    const int dakika = std::abs(fark) / 60;
-    return ss(simdi.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + (fark < 0 ? u'-' : u'+') +
-              u"%1:%2"_s.arg(dakika / 60, 2, 10, QLatin1Char('0')).arg(dakika % 60, 2, 10, QLatin1Char('0')));
-}
-
-bool ayni_dosya(const QString& a, const QString& b) {
-    return sistem::yol_bicimi(dosya::mutlak_yol(a)) == sistem::yol_bicimi(dosya::mutlak_yol(b));
-}
-
 }  // namespace
 
 MaliyetDosyasi::MaliyetDosyasi() : kimlik(yeni_kimlik()) {
@@ -152,7 +140,7 @@ Json MaliyetDosyasi::sozluk(const std::optional<QString>& hedef) const {
     Json v = Json::object();
     v["bicim"] = ss(BICIM);
     v["kimlik"] = ss(kimlik);
-    v["kaydedildi"] = tarih_saat_simdi();
+    v["kaydedildi"] = ss(dosya::kayit_zamani());
     v["proje_kodu"] = proje_kodu.isEmpty() ? Json(nullptr) : Json(ss(proje_kodu));
     v["kaynak"] = kaynak;
     Json& k = v["kurlar"] = Json::object();
@@ -330,7 +318,7 @@ QString MaliyetDosyasi::kaydet(const std::optional<QString>& hedef_, bool zorla)
     if (hedef.isEmpty())
         throw DegerHatasi(u"Maliyet dosyasının yolu yok."_s);
     const Json icerik = sozluk(hedef);
-    const bool kendisi = yol && !yol->isEmpty() && ayni_dosya(hedef, *yol);
+    const bool kendisi = yol && !yol->isEmpty() && dosya::ayni_dosya(hedef, *yol);
     const dosya::Iz yeni = dosya::json_yaz(hedef, icerik, kendisi ? iz : std::nullopt, zorla);
     iz = yeni;
     yol = hedef;

@@ -30,13 +30,18 @@ bool kesin_mi(const Json& v) {
     return v.is_binary() && v.get_binary().has_subtype() && v.get_binary().subtype() == KESIN_ALTTUR;
 }
 
-bool kesirli_var(const Json& v) {
-    if (v.is_number_float())
-        return true;
-    if (v.is_structured())
-        for (const auto& e : v)
-            if (kesirli_var(e))
-                return true;
+// Walks with a stack of its own: a file chooses how deep its arrays nest.
+bool kesirli_var(const Json& kok) {
+    std::vector<const Json*> bekleyen{&kok};
+    while (!bekleyen.empty()) {
+        const Json* v = bekleyen.back();
+        bekleyen.pop_back();
+        if (v->is_number_float())
+            return true;
+        if (v->is_structured())
+            for (const auto& e : *v)
+                bekleyen.push_back(&e);
+    }
     return false;
 }
 

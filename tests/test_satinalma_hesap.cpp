@@ -1,0 +1,462 @@
+// Combining projects into purchase lines, order quantities with bar cutting, and the supplier views.
+
+#include "zm/levha.h"
+#include "zm/maliyet.h"
+#include "zm/satinalma.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace zm;
+using namespace zm::satinalma;
+using katalog::Kayit;
+
+namespace {
+
+Ondalik D(const char* t) {
+    return Ondalik(t);
+}
+
+// ---- Order quantities -----------------------------------------------------------------------
+
+AlimSatiri cubuk_satiri(const char* birim, const char* miktar, std::optional<Ondalik> paket,
+                        std::vector<Parca> parcalar = {}) {
+    AlimSatiri a;
+    a.birim = QString::fromUtf8(birim);
+    a.miktar = D(miktar);
+    a.paket = paket;
+    a.parcalar = std::move(parcalar);
+    return a;
+}
+
+}  // namespace
+
+TEST(Siparis, BoyVePaketKurallari) {
+    const std::vector<Parca> ornek = {{D("2.5"), D("3")}, {D("1"), D("3")}, {D("7"), D("1")}, {D("2.50"), D("2")}};
+    const struct {
+        const char* ad;
+        AlimSatiri satir;
+        std::optional<Ondalik> siparis;
+        std::optional<Ondalik> paket_sayisi;
+        QString bilgi;
+        QString durum;
+    } durumlar[] = {
+        {"isleyen ornek", cubuk_satiri("MTR", "22.5", D("6"), ornek), D("24"), D("4"),
+         u"4 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s, u"parça boydan uzun (7 > 6 m)"_s},
+        {"ayni miktar kilogramda", cubuk_satiri("KGM", "22.5", D("6")), D("24"), D("4"),
+         u"4 × 6 kg (yaklaşık: yerleşim yapılmadı)"_s, {}},
+        {"uc 4 m parca 6 m boyda", cubuk_satiri("m", "12", D("6"), {{D("4"), D("3")}}), D("18"), D("3"),
+         u"3 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s, {}},
+        {"boy kadar parca", cubuk_satiri("m", "12", D("6"), {{D("6"), D("2")}}), D("12"), D("2"),
+         u"2 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s, {}},
+        {"parcalar miktardan az", cubuk_satiri("m", "14", D("6"), {{D("4"), D("3")}}), D("18"), D("3"),
+         u"3 × 6 m"_s, {}},
+        {"kesirli adet", cubuk_satiri("m", "10", D("6"), {{D("4"), D("2.5")}}), D("12"), D("2"), u"2 × 6 m"_s, {}},
+        {"50000 parca yerlesir", cubuk_satiri("mm", "50000", D("6000"), {{D("1"), D("50000")}}), D("54000"),
+         D("9"), u"9 boy × 6.000 mm (parça boylarıyla yerleşim, testere payı yok)"_s, {}},
+        {"50001 parca yuvarlanir", cubuk_satiri("mm", "50001", D("6000"), {{D("1"), D("50001")}}), D("54000"),
+         D("9"), u"9 × 6.000 mm"_s, {}},
+        {"tanınmayan birim", cubuk_satiri("kutu", "25", D("10")), D("30"), D("3"), u"3 × 10 kutu"_s, {}},
+        {"ton", cubuk_satiri("TNE", "2.5", D("1")), D("3"), D("3"), u"3 × 1 t (yaklaşık: yerleşim yapılmadı)"_s, {}},
+        {"tam bolunen", cubuk_satiri("adet", "24", D("6")), D("24"), D("4"), u"4 × 6 adet"_s, {}},
+        {"binlik ayraçsız sayı", cubuk_satiri("adet", "12500", D("10")), D("12500"), D("1250"), u"1250 × 10 adet"_s, {}},
+        {"paket yok", cubuk_satiri("m", "5", std::nullopt), D("5"), std::nullopt, {}, {}},
+        {"paket sifir", cubuk_satiri("m", "5", D("0")), D("5"), std::nullopt, {}, {}},
+        {"paket eksi", cubuk_satiri("m", "5", D("-6")), D("5"), std::nullopt, {}, {}},
+        {"miktar sifir", cubuk_satiri("m", "0", D("6")), D("0"), std::nullopt, {}, {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        AlimSatiri a = d.satir;
+        siparis(a);
+        EXPECT_EQ(a.siparis_miktari, d.siparis);
+        EXPECT_EQ(a.paket_sayisi, d.paket_sayisi);
+        EXPECT_EQ(a.bilgi, d.bilgi);
+        EXPECT_EQ(a.durum, d.durum);
+    }
+}
+
+TEST(Siparis, VarOlanMetinler) {
+    AlimSatiri a = cubuk_satiri("m", "7", D("6"), {{D("7"), D("1")}});
+    a.durum = u"projelerde türü farklı (Malzeme / Diğer)"_s;
+    a.bilgi = u"kod"_s;
+    siparis(a);
+    EXPECT_EQ(a.durum, u"projelerde türü farklı (Malzeme / Diğer)"_s);  // over-long not reported then
+    EXPECT_EQ(a.bilgi, u"kod; 1 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s);
+}
+
+TEST(Siparis, LevhaPlani) {
+    AlimSatiri a = cubuk_satiri("kg", "850", D("6"));
+    a.levhalar[{D("1500"), D("3000")}] = {D("4"), D("1")};
+    a.levhalar[{D("1250"), D("2500")}] = {D("2"), D("0")};
+    a.stok_kg = D("140.5");
+    siparis(a);
+    EXPECT_EQ(a.siparis_miktari, D("709.5"));
+    EXPECT_FALSE(a.paket_sayisi);
+    EXPECT_EQ(a.bilgi, u"levha planı: 1250×2500 mm: 2 levha alınır; 1500×3000 mm: 3 levha alınır (1 levha stoktan)"_s);
+
+    AlimSatiri fazla = cubuk_satiri("kg", "100", std::nullopt);
+    fazla.levhalar[{D("2.5"), D("3000")}] = {D("1"), D("1")};
+    fazla.stok_kg = D("120");
+    siparis(fazla);
+    EXPECT_EQ(fazla.siparis_miktari, D("0"));
+    EXPECT_EQ(fazla.bilgi, u"levha planı: 2,5×3000 mm: 0 levha alınır (1 levha stoktan)"_s);
+}
+
+TEST(BoySayisi, Durumlar) {
+    const struct {
+        const char* ad;
+        std::vector<Parca> parcalar;
+        Ondalik boy;
+        Ondalik sayi;
+        std::optional<Ondalik> en_uzun;
+    } durumlar[] = {
+        {"bos", {}, D("6"), D("0"), std::nullopt},
+        {"sifir ve eksiler", {{D("0"), D("3")}, {D("2"), D("0")}, {D("-1"), D("2")}, {D("9"), D("-1")}}, D("6"), D("0"),
+         std::nullopt},
+        {"2.5 ile 2.50 tek boy", {{D("2.5"), D("2")}, {D("2.50"), D("2")}}, D("5"), D("2"), std::nullopt},
+        {"6.5 ve 7", {{D("6.5"), D("1")}, {D("7"), D("1")}}, D("6"), D("2"), D("7")},
+        {"6 ve 4", {{D("6"), D("1")}, {D("4"), D("1")}}, D("6"), D("2"), std::nullopt},
+        {"kesirli adet kesilir", {{D("3"), D("2.9")}}, D("6"), D("1"), std::nullopt},
+        // Bars opened for 2.5 are filled by 1 before a new one opens: [0, 0, 0, 2.5].
+        {"ilk uyan", {{D("2.5"), D("5")}, {D("1"), D("3")}, {D("7"), D("1")}}, D("6"), D("4"), D("7")},
+        // Each bar of a stretch takes as many as fit: 4 bars of 1.5 free take 1 each, then 0.4 x 10.
+        {"parcali dolum", {{D("4.5"), D("4")}, {D("1.5"), D("3")}, {D("0.4"), D("10")}}, D("6"), D("5"), std::nullopt},
+        {"cok buyuk adet", {{D("1"), D("1000000000000000000000")}}, D("6"), D("166666666666666666667"),
+         std::nullopt},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto [sayi, en_uzun] = boy_sayisi(d.parcalar, d.boy);
+        EXPECT_EQ(sayi, d.sayi);
+        EXPECT_EQ(en_uzun, d.en_uzun);
+    }
+}
+
+// ---- Combining ------------------------------------------------------------------------------
+
+namespace {
+
+struct K {
+    QString kod;
+    const char* miktar;
+    QString birim = u"adet"_s;
+    QString tip = u"norm"_s;
+    QString tanim = {};
+    QString siparis_no = {};
+    QString uretici = {};
+    QString hata = {};
+    std::optional<Ondalik> kg_m = {};
+    bool kestirim = false;
+};
+
+struct P {
+    QString proje_kodu;
+    std::vector<K> kalemler;
+    std::vector<std::pair<QString, const char*>> kurlar = {};
+    std::map<QString, maliyet::KalemAyari> ayarlar = {};
+};
+
+// A loader over projects held in memory, by path.
+struct Bellek {
+    std::map<QString, P> projeler;
+    Yukleyici yukleyici() const {
+        return [this](const QString& yol) {
+            const auto p = projeler.find(yol);
+            if (p == projeler.end())
+                throw ProjeHatasi(u"açılamadı: "_s + yol);
+            auto l = std::make_shared<liste::ParcaListesi>();
+            int i = 0;
+            for (const K& k : p->second.kalemler) {
+                liste::Kalem kalem;
+                kalem.anahtar = k.kod.isEmpty() ? u"a"_s + QString::number(i) : k.kod;
+                ++i;
+                kalem.kod = k.kod;
+                kalem.miktar = D(k.miktar);
+                kalem.birim = k.birim;
+                kalem.tip = k.tip;
+                kalem.tanim = k.tanim;
+                kalem.siparis_no = k.siparis_no;
+                kalem.uretici = k.uretici;
+                kalem.hata = k.hata;
+                kalem.kg_m = k.kg_m;
+                kalem.kestirim = k.kestirim;
+                l->kalemler.append(kalem);
+            }
+            ProjeYuklemesi y{l, {}, {}};
+            y.dosya.proje_kodu = p->second.proje_kodu;
+            for (const auto& [para, kur] : p->second.kurlar)
+                y.dosya.kurlar[para] = maliyet::Kur{D(kur)};
+            for (const auto& [anahtar, ayar] : p->second.ayarlar)
+                y.dosya.kalemler[anahtar] = ayar;
+            return y;
+        };
+    }
+    AlimSonucu hesapla(const std::vector<std::pair<QString, const char*>>& adetler,
+                       const katalog::Katalog* katalog = nullptr, std::optional<QSet<QString>> turler = {}) const {
+        std::vector<Proje> p;
+        for (const auto& [yol, adet] : adetler)
+            p.push_back({yol, D(adet)});
+        return satinalma::hesapla(SatinAlmaDosyasi(p, std::move(turler)), katalog, yukleyici());
+    }
+};
+
+katalog::KayitP kayit(QString kod, std::optional<Ondalik> fiyat, QString tedarikci, QString para = u"TRY"_s,
+                      std::optional<Ondalik> paket = {}) {
+    auto k = std::make_shared<Kayit>();
+    k->kod = std::move(kod);
+    k->birim_fiyat = fiyat;
+    k->tedarikci = std::move(tedarikci);
+    k->para = std::move(para);
+    k->paket = paket;
+    return k;
+}
+
+const AlimSatiri& satir(const AlimSonucu& s, const QString& kod) {
+    for (const AlimSatiri& a : s.satirlar)
+        if (a.kod == kod)
+            return a;
+    throw std::runtime_error("satır yok: " + kod.toStdString());
+}
+
+std::vector<QString> kodlar(const std::vector<AlimSatiri>& satirlar) {
+    std::vector<QString> k;
+    for (const AlimSatiri& a : satirlar)
+        k.push_back(a.kod.isEmpty() ? a.siparis_no : a.kod);
+    return k;
+}
+
+}  // namespace
+
+TEST(Birlesim, BosBelge) {
+    const AlimSonucu s = Bellek{}.hesapla({});
+    EXPECT_TRUE(s.satirlar.empty());
+    EXPECT_TRUE(s.hammaddesiz.empty());
+    EXPECT_TRUE(s.projeler.empty());
+    EXPECT_TRUE(s.uyarilar.isEmpty());
+    EXPECT_EQ(s.disarida, 0);
+    ASSERT_EQ(s.kurlar.size(), 1u);
+    EXPECT_EQ(s.kurlar.at(u"TRY"_s), Ondalik(1));
+}
+
+TEST(Birlesim, MiktarlarAdetleCarpilir) {
+    Bellek b;
+    b.projeler[u"/p/a.csv"_s] = {{}, {{u"K"_s, "5"}, {u"K"_s, "1"}}};
+    b.projeler[u"/p/B.iki.zembra.json"_s] = {u"PR-B"_s, {{u"K"_s, "4"}}};
+    const AlimSonucu s = b.hesapla({{u"/p/a.csv"_s, "2"}, {u"/p/B.iki.zembra.json"_s, "3"}});
+    ASSERT_EQ(s.satirlar.size(), 1u);
+    const AlimSatiri& k = s.satirlar[0];
+    // Two items of one code in one list: one line, the project listed twice.
+    EXPECT_EQ(k.miktar, D("24"));
+    EXPECT_EQ(k.proje_metni(), u"a (10), a (2), PR-B (12)"_s);
+    EXPECT_EQ(s.projeler[0].ad, u"a"_s);
+    EXPECT_EQ(s.projeler[1].ad, u"PR-B"_s);
+    EXPECT_EQ(s.projeler[0].kalem, 2);
+}
+
+TEST(Birlesim, AnahtarVeBirimler) {
+    Bellek b;
+    b.projeler[u"a"_s] = {{}, {{u"K"_s, "1"}, {u"k"_s, "1"}, {u"U"_s, "1", u"Adet"_s}, {u"M"_s, "1", u"MTR"_s}}};
+    b.projeler[u"b"_s] = {{}, {{u"U"_s, "2", u"adet"_s}, {u"M"_s, "2", u"m"_s}}};
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}, {u"b"_s, "1"}});
+    EXPECT_EQ(s.satirlar.size(), 5u);
+    EXPECT_EQ(satir(s, u"U"_s).miktar, D("3"));
+    EXPECT_EQ(satir(s, u"U"_s).birim, u"Adet"_s);
+    EXPECT_EQ(s.uyarilar, QStringList{u"M: projelerde birimi farklı (m, mtr); ayrı satırlarda."_s});
+}
+
+TEST(Birlesim, KodsuzKimlikler) {
+    liste::Kalem kodlu;
+    kodlu.anahtar = u"x"_s;
+    kodlu.kod = u"K 1"_s;
+    EXPECT_EQ(birlesim_anahtari(kodlu), (std::pair{u"k:K 1"_s, QString()}));
+    liste::Kalem esli;
+    esli.uretici = u"Festo"_s;
+    esli.siparis_no = u"AB 12"_s;
+    esli.birim = u"Adet"_s;
+    EXPECT_EQ(birlesim_anahtari(esli), (std::pair{u"e:festo|ab12"_s, u"adet"_s}));
+    liste::Kalem sipli;
+    sipli.siparis_no = u"Ab 12"_s;
+    EXPECT_EQ(birlesim_anahtari(sipli).first, u"s:ab12"_s);
+    liste::Kalem yalin;
+    yalin.anahtar = u"u:7"_s;
+    EXPECT_EQ(birlesim_anahtari(yalin).first, u"a:u:7"_s);
+}
+
+TEST(Birlesim, KurCatismasi) {
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s, {{u"K"_s, "1"}}, {{u"EUR"_s, "35"}, {u"TRY"_s, "2"}}};
+    b.projeler[u"b"_s] = {u"B"_s, {{u"K"_s, "1"}}, {{u"EUR"_s, "35.00"}}};
+    b.projeler[u"c"_s] = {u"C"_s, {{u"K"_s, "1"}}, {{u"EUR"_s, "36"}, {u"USD"_s, "0"}}};
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}, {u"b"_s, "1"}, {u"c"_s, "1"}});
+    EXPECT_EQ(s.kurlar.at(u"EUR"_s), D("35"));
+    EXPECT_EQ(s.kurlar.at(u"TRY"_s), D("1"));
+    EXPECT_FALSE(s.kurlar.contains(u"USD"_s));  // a rate of zero is no rate
+    EXPECT_EQ(s.uyarilar, QStringList{u"EUR kuru projelerde farklı (A: 35; C: 36); ilki alındı."_s});
+}
+
+TEST(Birlesim, KullanilamayanSatirlarSayilir) {
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s, {{u"K"_s, "1"}, {u"H"_s, "0", u"adet"_s, u"norm"_s, {}, {}, {}, u"miktar okunamadı"_s}}};
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}});
+    EXPECT_EQ(kodlar(s.satirlar), std::vector<QString>{u"K"_s});
+    EXPECT_EQ(s.disarida, 0);
+    EXPECT_EQ(s.kullanilamayan, 1);
+    EXPECT_EQ(s.uyarilar, QStringList{u"A: okunamayan 1 satır alınacaklara girmedi."_s});
+}
+
+TEST(Birlesim, ProjeDurumlari) {
+    Bellek b;
+    b.projeler[u"/x/a.csv"_s] = {{}, {{u"K"_s, "1"}}, {{u"EUR"_s, "30"}}};
+    b.projeler[u"/x/sifir.csv"_s] = {{}, {{u"Z"_s, "1"}}, {{u"EUR"_s, "40"}}};
+    const AlimSonucu s = b.hesapla({{u"/x/yok.csv"_s, "1"}, {u"/x/a.csv"_s, "1"}, {u"/x/sifir.csv"_s, "0"}});
+    ASSERT_EQ(s.projeler.size(), 3u);
+    EXPECT_EQ(s.projeler[0].ad, u"yok.csv"_s);
+    EXPECT_EQ(s.projeler[0].hata, u"açılamadı: /x/yok.csv"_s);
+    EXPECT_EQ(s.projeler[0].kalem, 0);
+    // A count of zero read from a file is shown, not refused; it buys nothing and gives no rate.
+    EXPECT_EQ(s.projeler[2].notlar, QStringList{u"adet sıfırdan büyük değil (0); alınacaklara katılmadı"_s});
+    EXPECT_EQ(s.uyarilar, QStringList{u"sifir: adet sıfırdan büyük değil (0); alınacaklara katılmadı."_s});
+    EXPECT_EQ(kodlar(s.satirlar), std::vector<QString>{u"K"_s});
+    EXPECT_EQ(s.kurlar.at(u"EUR"_s), D("30"));
+}
+
+TEST(Birlesim, DosyaDegistiNotu) {
+    QTemporaryDir tmp;
+    const QString yol = tmp.filePath(u"a.csv"_s);
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    Bellek b;
+    b.projeler[yol] = {{}, {{u"K"_s, "1"}}};
+    SatinAlmaDosyasi d({{yol, D("1"), u"0000"_s}, });
+    const AlimSonucu s = hesapla(d, nullptr, b.yukleyici());
+    EXPECT_EQ(s.projeler[0].notlar, QStringList{u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s});
+    d.projeler[0].sha = dosya::sha256(yol);
+    EXPECT_TRUE(hesapla(d, nullptr, b.yukleyici()).projeler[0].notlar.isEmpty());
+}
+
+TEST(Birlesim, FiyatKaynaklari) {
+    maliyet::KalemAyari fiyatli;
+    fiyatli.birim_fiyat = D("7");
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s, {{u"P"_s, "1"}, {u"C"_s, "1"}, {u"N"_s, "1"}, {u"E"_s, "2"}}};
+    b.projeler[u"b"_s] = {u"B"_s, {{u"P"_s, "1"}, {u"C"_s, "1"}}, {}, {{u"P"_s, fiyatli}, {u"C"_s, fiyatli}}};
+    const katalog::Katalog kat({kayit(u"C"_s, D("5"), u"Cam"_s), kayit(u"N"_s, std::nullopt, u"Nur"_s, u"TRY"_s, D("10")),
+                                kayit(u"E"_s, D("2"), u"Ege"_s, u"EUR"_s)});
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}, {u"b"_s, "1"}}, &kat);
+    EXPECT_EQ(satir(s, u"P"_s).birim_fiyat, D("7"));
+    EXPECT_EQ(satir(s, u"P"_s).kaynak, u"proje: B"_s);
+    EXPECT_EQ(satir(s, u"P"_s).tutar_tl, D("14.00"));
+    EXPECT_EQ(satir(s, u"C"_s).birim_fiyat, D("5"));
+    EXPECT_EQ(satir(s, u"C"_s).kaynak, u"kod"_s);
+    // A record without a price still gives the supplier and the package.
+    EXPECT_EQ(satir(s, u"N"_s).tedarikci, u"Nur"_s);
+    EXPECT_EQ(satir(s, u"N"_s).paket, D("10"));
+    EXPECT_EQ(satir(s, u"N"_s).durum, u"fiyat yok"_s);
+    EXPECT_EQ(satir(s, u"N"_s).siparis_miktari, D("10"));
+    EXPECT_EQ(satir(s, u"E"_s).durum, u"EUR kuru yok"_s);
+    EXPECT_FALSE(satir(s, u"E"_s).kur);
+    EXPECT_FALSE(satir(s, u"E"_s).tutar_tl);
+}
+
+TEST(Birlesim, TurlerVeHammaddesiz) {
+    maliyet::KalemAyari fason;
+    fason.tur = u"fason"_s;
+    maliyet::KalemAyari diger;
+    diger.tur = u"diger"_s;
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s,
+                          {{u"U2"_s, "1", u"adet"_s, u"uretim"_s},
+                           {u"U1"_s, "1", u"adet"_s, u"uretim"_s},
+                           {u"F"_s, "1", u"adet"_s, u"uretim"_s},
+                           {u"S"_s, "1"},
+                           {u"T"_s, "1", u"adet"_s, u"hammadde"_s}},
+                          {},
+                          {{u"F"_s, fason}, {u"T"_s, diger}}};
+    b.projeler[u"b"_s] = {u"B"_s, {{u"T"_s, "1", u"adet"_s, u"hammadde"_s}}};
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}, {u"b"_s, "1"}}, nullptr, QSet<QString>{u"fason"_s, u"diger"_s});
+    EXPECT_EQ(kodlar(s.hammaddesiz), (std::vector<QString>{u"U1"_s, u"U2"_s}));
+    EXPECT_EQ(s.hammaddesiz[0].durum, u"hammaddesi yazılmamış üretim parçası"_s);
+    EXPECT_EQ(kodlar(s.satirlar), (std::vector<QString>{u"F"_s, u"T"_s}));
+    EXPECT_EQ(s.disarida, 1);  // S, bought ready-made, is outside the filter
+    EXPECT_EQ(satir(s, u"T"_s).durum, u"projelerde türü farklı (Diğer / Malzeme)"_s);
+}
+
+TEST(Birlesim, AgirlikNotu) {
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s,
+                          {{u"M"_s, "6", u"m"_s, u"hammadde"_s, {}, {}, {}, {}, D("2.5")},
+                           {u"MM"_s, "6", u"mm"_s, u"hammadde"_s, {}, {}, {}, {}, D("2.5")},
+                           {u"Y"_s, "1", u"m"_s, u"hammadde"_s, {}, {}, {}, {}, D("0.25")},
+                           {u"Z"_s, "1", u"m"_s, u"hammadde"_s, {}, {}, {}, {}, D("0.35")}}};
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}});
+    EXPECT_EQ(satir(s, u"M"_s).bilgi, u"≈ 15 kg"_s);
+    EXPECT_EQ(satir(s, u"MM"_s).bilgi, QString());
+    EXPECT_EQ(satir(s, u"Y"_s).bilgi, u"≈ 0,2 kg"_s);  // ties go to the even tenth
+    EXPECT_EQ(satir(s, u"Z"_s).bilgi, u"≈ 0,4 kg"_s);
+}
+
+TEST(Birlesim, SatirSirasi) {
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s,
+                          {{u"D1"_s, "1"},
+                           {u"Z0"_s, "1"},
+                           {u"C1"_s, "1"},
+                           {u"K10"_s, "1"},
+                           {{}, "1", u"adet"_s, u"norm"_s, u"t"_s, u"K2"_s},
+                           {u"CAM"_s, "1"}}};
+    auto k2 = kayit({}, D("1"), u"Kaya"_s);
+    k2->siparis_no = u"K2"_s;
+    const katalog::Katalog kat({kayit(u"D1"_s, D("1"), u"Demir"_s), kayit(u"C1"_s, D("1"), u"Çelik"_s),
+                                kayit(u"CAM"_s, D("1"), u"Cam"_s), kayit(u"K10"_s, D("1"), u"Kaya"_s), k2});
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}}, &kat);
+    EXPECT_EQ(kodlar(s.satirlar), (std::vector<QString>{u"CAM"_s, u"C1"_s, u"D1"_s, u"K2"_s, u"K10"_s, u"Z0"_s}));
+    EXPECT_EQ(s.satirlar.back().tedarikci, QString());
+    EXPECT_EQ(s.gruplar().size(), 5u);
+
+    const AlimSonucu katalogsuz = b.hesapla({{u"a"_s, "1"}});
+    EXPECT_EQ(kodlar(katalogsuz.satirlar),
+              (std::vector<QString>{u"C1"_s, u"CAM"_s, u"D1"_s, u"K2"_s, u"K10"_s, u"Z0"_s}));
+    for (const AlimSatiri& a : katalogsuz.satirlar)
+        EXPECT_EQ(a.tedarikci_sayisi, 0);
+}
+
+TEST(Karsilastirma, UcuzdanPahaliya) {
+    AlimSonucu s;
+    s.kurlar = {{u"TRY"_s, D("1")}, {u"EUR"_s, D("40")}};
+    AlimSatiri cok;
+    cok.kod = u"K"_s;
+    cok.tedarikci_sayisi = 5;
+    cok.adaylar = {kayit(u"K"_s, D("120"), u"a"_s), kayit(u"K"_s, std::nullopt, u"b"_s), kayit(u"K"_s, D("2"), u"c"_s, u"EUR"_s),
+                   kayit(u"K"_s, D("120"), u"d"_s), kayit(u"K"_s, D("1"), u"e"_s, u"USD"_s)};
+    AlimSatiri tek;
+    tek.kod = u"T"_s;
+    tek.tedarikci_sayisi = 1;
+    AlimSatiri yeniden;
+    yeniden.kod = u"Y"_s;
+    yeniden.tedarikci_sayisi = 2;
+    AlimSatiri bulunmaz;
+    bulunmaz.kod = u"N"_s;
+    bulunmaz.tedarikci_sayisi = 2;
+    s.satirlar = {cok, tek, yeniden, bulunmaz};
+    const katalog::Katalog kat({kayit(u"Y"_s, D("3"), u"y1"_s), kayit(u"Y"_s, D("2"), u"y2"_s)});
+
+    const auto k = karsilastirma(s, &kat);
+    ASSERT_EQ(k.size(), 3u);
+    EXPECT_EQ(k[0].first, &s.satirlar[0]);
+    std::vector<QString> sira;
+    for (const Aday& a : k[0].second)
+        sira.push_back(a.first->tedarikci);
+    EXPECT_EQ(sira, (std::vector<QString>{u"c"_s, u"a"_s, u"d"_s, u"b"_s, u"e"_s}));
+    EXPECT_EQ(k[0].second[0].second, D("80"));
+    EXPECT_FALSE(k[0].second[4].second);
+    ASSERT_EQ(k[1].second.size(), 2u);
+    EXPECT_EQ(k[1].second[0].first->tedarikci, u"y2"_s);
+    EXPECT_TRUE(k[2].second.empty());
+    EXPECT_TRUE(karsilastirma(AlimSonucu{}, &kat).empty());
+}
