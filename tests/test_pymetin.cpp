@@ -79,3 +79,30 @@ TEST(PyMetin, BoslukPythonIsspaceGibi) {
     for (char32_t c : {U'a', U'\0', U'\u001B', U'\u200B', U'\u180E', U'\uFEFF', U'_'})
         EXPECT_FALSE(zm::pymetin::bosluk_mu(c)) << static_cast<unsigned>(c);
 }
+
+TEST(PyMetin, JsonDegerleriPythonGibi) {
+    using nlohmann::ordered_json;
+    struct Durum {
+        ordered_json deger;
+        QString repr;
+        QString str;
+    };
+    const Durum durumlar[] = {
+        {nullptr, u"None"_s, u"None"_s},
+        {true, u"True"_s, u"True"_s},
+        {-12, u"-12"_s, u"-12"_s},
+        {18446744073709551615ull, u"18446744073709551615"_s, u"18446744073709551615"_s},
+        {12.0, u"12.0"_s, u"12.0"_s},
+        {1e16, u"1e+16"_s, u"1e+16"_s},
+        {"it's", u"\"it's\""_s, u"it's"_s},
+        {"a\u00a0b", u"'a\\xa0b'"_s, u"a\u00a0b"_s},
+        {ordered_json::array({1, "x", nullptr}), u"[1, 'x', None]"_s, u"[1, 'x', None]"_s},
+        {ordered_json::object(), u"{}"_s, u"{}"_s},
+        {ordered_json{{"b", 1}, {"a", ordered_json::array()}}, u"{'b': 1, 'a': []}"_s, u"{'b': 1, 'a': []}"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.deger.dump());
+        EXPECT_EQ(zm::pymetin::deger(d.deger), d.repr);
+        EXPECT_EQ(zm::pymetin::str(d.deger), d.str);
+    }
+}

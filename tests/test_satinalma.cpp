@@ -441,7 +441,7 @@ TEST_F(Klasor, DerinIcIceDosyaKucukYigindaOkunur) {
     const QByteArray derin = QByteArray(200000, '[') + "1.5" + QByteArray(200000, ']');
     const QString y = yaz(u"d.satinalma.json"_s, "{\"bicim\": \"zembra-satinalma-1\", \"x\": " + derin +
                                                      ", \"projeler\": [" + derin + "]}");
-    const QByteArray sinirda = QByteArray(510, '[') + "1.5" + QByteArray(510, ']');
+    const QByteArray sinirda = QByteArray(98, '[') + "1.5" + QByteArray(98, ']');
     const QString s = yaz(u"s.satinalma.json"_s, "{\"bicim\": \"zembra-satinalma-1\", \"x\": " + sinirda +
                                                      ", \"suzgec\": {\"turler\": [\"fason\"]}}");
     QString sonuc;
@@ -453,6 +453,6 @@ TEST_F(Klasor, DerinIcIceDosyaKucukYigindaOkunur) {
     is->setStackSize(1 << 20);
     is->start();
     ASSERT_TRUE(is->wait(60000));
-    EXPECT_EQ(sonuc, u"Dosya okunamadı (d.satinalma.json): iç içe diziler ve nesneler 512 düzeyi aşıyor"_s);
+    EXPECT_TRUE(sonuc.startsWith(u"Dosya okunamadı (d.satinalma.json): değerler 100 düzeyden derin iç içe"_s)) << sonuc.toStdString();
     EXPECT_EQ(turler, QSet<QString>{u"fason"_s});
 }

@@ -147,6 +147,13 @@ QString dosya_adi(const QString& yol) {
     return yol.mid(i + 1);
 }
 
+QString uzantisiz(const QString& ad) {
+    qsizetype bas = 0;
+    while (bas < ad.size() && ad[bas] == u'.') ++bas;
+    const qsizetype nokta = ad.lastIndexOf(u'.');
+    return nokta >= bas ? ad.left(nokta) : ad;
+}
+
 QString mutlak_yol(const QString& yol) {
     return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(yol)));
 }

@@ -21,6 +21,9 @@ QString mutlak_yol(const QString& yol);
 // The file name of a path as the user knows it: what follows the last slash, backslash or drive
 // colon (documents come from Windows shares whatever system reads them).
 QString dosya_adi(const QString& yol);
+// A file name without its last extension, the point included ("a.b.c" → "a.b"); a point of the
+// run of points that begins the name starts no extension (".ayar" stays whole).
+QString uzantisiz(const QString& ad);
 
 // Whether two spellings name one file: absolute, cleaned, and compared the platform's way.
 bool ayni_dosya(const QString& a, const QString& b);

@@ -21,6 +21,14 @@ bool bosluk_mu(char32_t c) noexcept {
     }
 }
 
+QString strip(const QString& metin) {
+    const std::u32string u = metin.toStdU32String();
+    size_t bas = 0, son = u.size();
+    while (bas < son && bosluk_mu(u[bas])) ++bas;
+    while (son > bas && bosluk_mu(u[son - 1])) --son;
+    return QString::fromStdU32String(u.substr(bas, son - bas));
+}
+
 QString kesirli(double x) {
     if (std::isnan(x))
         return u"nan"_s;
@@ -138,6 +146,65 @@ QString tirnakli(const QString& metin) {
     }
     sonuc += tirnak;
     return sonuc;
+}
+
+namespace {
+
+// Deeper than any document of ours; a hostile one cannot exhaust the stack.
+constexpr int DERINLIK_SINIRI = 200;
+
+void deger_yaz(QString& hedef, const nlohmann::ordered_json& d, int derinlik) {
+    using T = nlohmann::ordered_json::value_t;
+    if ((d.is_array() || d.is_object()) && !d.empty() && derinlik >= DERINLIK_SINIRI) {
+        hedef += d.is_array() ? u"[...]"_s : u"{...}"_s;
+        return;
+    }
+    switch (d.type()) {
+    case T::null:
+    case T::discarded:
+    case T::binary: hedef += yok(); break;
+    case T::boolean: hedef += dogruluk(d.get<bool>()); break;
+    case T::number_integer: hedef += QString::number(d.get<std::int64_t>()); break;
+    case T::number_unsigned: hedef += QString::number(d.get<std::uint64_t>()); break;
+    case T::number_float: hedef += kesirli(d.get<double>()); break;
+    case T::string: hedef += tirnakli(QString::fromStdString(d.get_ref<const std::string&>())); break;
+    case T::array: {
+        hedef += u'[';
+        bool ilk = true;
+        for (const auto& e : d) {
+            if (!ilk) hedef += u", "_s;
+            ilk = false;
+            deger_yaz(hedef, e, derinlik + 1);
+        }
+        hedef += u']';
+        break;
+    }
+    case T::object: {
+        hedef += u'{';
+        bool ilk = true;
+        for (const auto& [k, v] : d.items()) {
+            if (!ilk) hedef += u", "_s;
+            ilk = false;
+            hedef += tirnakli(QString::fromStdString(k));
+            hedef += u": "_s;
+            deger_yaz(hedef, v, derinlik + 1);
+        }
+        hedef += u'}';
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+QString deger(const nlohmann::ordered_json& d) {
+    QString sonuc;
+    deger_yaz(sonuc, d, 0);
+    return sonuc;
+}
+
+QString str(const nlohmann::ordered_json& d) {
+    return d.is_string() ? QString::fromStdString(d.get_ref<const std::string&>()) : deger(d);
 }
 
 }  // namespace zm::pymetin

@@ -3,11 +3,14 @@
 // which print them that way: floats ("12.0", "1e+16"), True/False/None and quoted texts.
 
 #include <QString>
+#include <nlohmann/json.hpp>
 
 namespace zm::pymetin {
 
 // str.isspace for one character (includes U+001C–U+001F and U+0085, unlike QChar::isSpace).
 bool bosluk_mu(char32_t c) noexcept;
+// str.strip(): white space by bosluk_mu removed at both ends.
+QString strip(const QString& metin);
 
 // repr of a float: the shortest text that reads back to the same value ("12.0", "0.1", "1e+16",
 // "1e-05", "inf", "-inf", "nan").
@@ -18,5 +21,11 @@ QString yok();                 // "None"
 
 // repr of a str: 'abc', or "it's" when the text holds ' but no ", with Python's escapes.
 QString tirnakli(const QString& metin);
+
+// repr of the value that Python's JSON reader makes of `deger`: None, True, 12, 12.5, 'text',
+// [..] and {'key': ..}. Containers nested deeper than a sane limit print as "...".
+QString deger(const nlohmann::ordered_json& deger);
+// str() of such a value: a text as it is, anything else as its repr.
+QString str(const nlohmann::ordered_json& deger);
 
 }  // namespace zm::pymetin

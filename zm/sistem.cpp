@@ -24,11 +24,17 @@ using namespace Qt::StringLiterals;
 
 namespace zm::sistem {
 
+namespace {
+
+const QString IZIN_YOK = u"erişim izni yok"_s;
+
+}  // namespace
+
 QString hata_nedeni(int no) {
     switch (no) {
     case ENOENT: return u"böyle bir dosya ya da klasör yok"_s;
     case EACCES:
-    case EPERM: return u"erişim izni yok"_s;
+    case EPERM: return IZIN_YOK;
     case ENOSPC: return u"diskte yer kalmadı"_s;
 #ifdef EDQUOT
     case EDQUOT: return u"disk kotası doldu"_s;
@@ -273,5 +279,7 @@ bool surec_canli(std::int64_t pid) {
 }
 
 #endif
+
+bool izin_reddi(const DosyaHatasi& hata) { return hata.neden() == IZIN_YOK; }
 
 }  // namespace zm::sistem

@@ -27,6 +27,10 @@ struct Durum {
 };
 Durum durum(const QString& yol);
 
+// Whether the operating system refused the access (a file held open by another program on Windows
+// is refused this way too).
+bool izin_reddi(const DosyaHatasi& hata);
+
 // A file open for reading bytes; closed when the object goes.
 class Okuyucu {
 public:
