@@ -24,6 +24,11 @@ struct XlsxKitap {
     QStringList paylasilan = {};   // shared strings; no member when empty
     bool tarih_1904 = false;
 };
+// The least styles member that lets cells take number formats.
+inline const QByteArray EN_AZ_STILLER =
+    R"(<fonts count="1"><font/></fonts><fills count="1"><fill/></fills><borders count="1"><border/></borders>)"
+    R"(<cellStyleXfs count="1"><xf/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>)";
+
 // The members of such a workbook, in the order a writer stores them.
 std::vector<std::pair<QString, QByteArray>> xlsx_uyeleri(const XlsxKitap& kitap);
 void xlsx_yaz(const QString& yol, const XlsxKitap& kitap);
