@@ -1,0 +1,26 @@
+// The installed program's entry: the smoke test when "--duman" is asked for, else the program.
+#include "kurulum/duman.h"
+#include "velora_zembra.h"
+#include "zm/gunluk.h"
+
+#include <QString>
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArrayView(argv[i]) != "--duman") continue;
+        if (i + 1 >= argc) {
+            std::fputs("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n", stderr);
+            return 2;
+        }
+        return zm::kurulum::duman(QString::fromLocal8Bit(argv[i + 1]));
+    }
+    zm::velora_zembra::surec_kur(argc, argv);
+    try {
+        return zm::velora_zembra::main();
+    } catch (...) {
+        zm::gunluk::beklenmeyen(std::current_exception());
+        return 1;
+    }
+}

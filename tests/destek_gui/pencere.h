@@ -1,0 +1,40 @@
+#pragma once
+// A main window built offscreen with every interaction replaced: choosers answer from a queue,
+// questions from a queue (yes when empty), and every box is recorded instead of shown.
+#include "zm/pencere/ana/ana_pencere.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <deque>
+#include <memory>
+
+namespace zm::test {
+
+// The day log of this test process, opened once in a folder of its own.
+QString gunluk_metni();
+
+struct PencereTesti : ::testing::Test {
+    QTemporaryDir klasor;
+    std::unique_ptr<QSettings> ayarlar;
+    std::unique_ptr<pencere::AnaPencere> p;
+    // "soru|başlık|metin", "bilgi|…", "uyari|…", "sec|başlık", "kapanis|ad", "tarayici|adres".
+    QStringList olaylar;
+    std::deque<QString> secimler;
+    std::deque<bool> cevaplar;
+    std::deque<QString> kapanis_cevaplari;
+    bool tarayici_acilir = true;
+
+    PencereTesti();
+    ~PencereTesti() override;
+    pencere::AnaPencere& kur(bool katalog_ac = false);
+    QString yol(const QString& ad) const { return klasor.filePath(ad); }
+    // Writes a small CSV parts list and returns its path.
+    QString csv_listesi(const QString& ad = QStringLiteral("pano.csv"));
+    // The recorded events whose text begins with `tur` + "|".
+    QStringList olaylari(const QString& tur) const;
+};
+
+}  // namespace zm::test

@@ -1,0 +1,335 @@
+// The main window: construction, title, routing, opening, saving, locks, the shared-folder check and
+// closing, driven offscreen with every interaction replaced.
+#include "destek/dosya.h"
+#include "destek_gui/pencere.h"
+#include "zm/dosya.h"
+#include "zm/katalog.h"
+#include "zm/kilit.h"
+#include "zm/pencere/katalog/katalog_sayfasi.h"
+#include "zm/pencere/liste/liste_sayfasi.h"
+#include "zm/pencere/maliyet/maliyet_sayfasi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <nlohmann/json.hpp>
+
+using namespace Qt::StringLiterals;
+using zm::test::dosya_yaz;
+using zm::test::PencereTesti;
+
+namespace {
+
+const QString YENI_BASLIK = u"VELORA ZEMBRA 0.1.2 — Yeni maliyet — Yeni katalog"_s;
+
+QString katalog_yaz(const QString& yol, const QString& kod = u"A-1"_s) {
+    zm::katalog::Katalog k;
+    auto kayit = std::make_shared<zm::katalog::Kayit>();
+    kayit->kod = kod;
+    k.ekle(kayit);
+    k.kaydet(yol);
+    return yol;
+}
+
+// A live lock of another user on another computer.
+void yabanci_kilit(const QString& belge) {
+    dosya_yaz(zm::dosya::kilit_yolu(belge),
+              QByteArray::fromStdString(nlohmann::ordered_json{{"bicim", "zembra-kilit-1"},
+                                                               {"kullanici", "tekniker"},
+                                                               {"bilgisayar", "BASKA-PC"},
+                                                               {"pid", 0},
+                                                               {"basladi", "2024-03-05T14:07:09+03:00"},
+                                                               {"surum", "0.1.2"},
+                                                               {"kimlik", "0123456789abcdef0123456789abcdef"}}
+                                            .dump() +
+                                        "\n"));
+}
+
+}  // namespace
+
+TEST_F(PencereTesti, YeniPencereDortSekmeBaslikVeZamanlayici) {
+    auto& w = kur();
+    EXPECT_EQ(w.windowTitle(), YENI_BASLIK);
+    ASSERT_EQ(w.sekmeler->count(), 4);
+    const QStringList beklenen{u"Parça Listesi"_s, u"Maliyet"_s, u"Fiyat Kataloğu"_s, u"Satın Alma"_s};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(w.sekmeler->tabText(i), beklenen[i]);
+    EXPECT_EQ(w.sekmeler->widget(0), w.liste_sayfasi);
+    EXPECT_EQ(w.sekmeler->widget(1), w.maliyet_sayfasi);
+    EXPECT_EQ(w.sekmeler->widget(2), w.katalog_sayfasi);
+    EXPECT_TRUE(w.bant->isHidden());
+    EXPECT_EQ(w.liste, nullptr);
+    EXPECT_TRUE(w.sonuc.has_value());
+    EXPECT_TRUE(w._zaman->isActive());
+    EXPECT_EQ(w._zaman->interval(), 60000);
+    EXPECT_FALSE(w.kod_denetci.has_value());
+    EXPECT_FALSE(w._kod_kuruldu);
+}
+
+TEST_F(PencereTesti, SonKatalogYalnizIstenirseAcilir) {
+    const QString k = katalog_yaz(yol(u"Fiyat katalogu.katalog.json"_s));
+    ayarlar->setValue(u"katalog/son"_s, k);
+    EXPECT_EQ(kur(false).katalog.ad(), u"Yeni katalog"_s);
+    EXPECT_EQ(kur(true).katalog.ad(), u"Fiyat katalogu.katalog.json"_s);
+    EXPECT_TRUE(zm::test::gunluk_metni().contains(u"Katalog açıldı | Fiyat katalogu.katalog.json · 1 kayıt"_s));
+}
+
+TEST_F(PencereTesti, OkunamayanSonKatalogYalnizIlkSatiriylaGunluge) {
+    const QString k = yol(u"bozuk.katalog.json"_s);
+    dosya_yaz(k, R"({"bicim": "baska"})");
+    ayarlar->setValue(u"katalog/son"_s, k);
+    auto& w = kur(true);
+    EXPECT_EQ(w.katalog.ad(), u"Yeni katalog"_s);
+    EXPECT_TRUE(olaylar.isEmpty());
+    EXPECT_TRUE(zm::test::gunluk_metni().contains(u"Son katalog açılamadı | bozuk.katalog.json: ZEMBRA fiyat "_s));
+}
+
+TEST_F(PencereTesti, DosyaAdinaGoreYonlendirme) {
+    struct Durum {
+        const char* ad;
+        QString dosya;
+        QString olay;
+    };
+    const Durum durumlar[] = {
+        {"maliyet, buyuk harf", u"PROJE.ZEMBRA.JSON"_s, u"uyari|Maliyet dosyası açılamadı"_s},
+        {"katalog", u"a.katalog.json"_s, u"uyari|Katalog açılamadı"_s},
+        {"levha plani listesiz", u"K1.levha.json"_s, u"bilgi|Levha planı"_s},
+        {"klasor adi sayilmaz", u"x.katalog.json/liste.csv"_s, u"uyari|Parça listesi açılamadı"_s},
+        {"baska her sey liste", u"tablo.xlsx"_s, u"uyari|Parça listesi açılamadı"_s},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        olaylar.clear();
+        auto& w = kur();
+        EXPECT_FALSE(w.dosya_ac(yol(d.dosya)));
+        ASSERT_EQ(olaylar.size(), 1) << olaylar.join(u'\n').toStdString();
+        EXPECT_TRUE(olaylar[0].startsWith(d.olay + u'|')) << olaylar[0].toStdString();
+        EXPECT_EQ(w.sekmeler->currentIndex(), 0);
+    }
+}
+
+TEST_F(PencereTesti, ListeAcilirYeniMaliyetBaslikVeSekme) {
+    auto& w = kur();
+    w.sekmeler->setCurrentIndex(2);
+    ASSERT_TRUE(w.dosya_ac(csv_listesi()));
+    EXPECT_TRUE(olaylar.isEmpty());
+    EXPECT_EQ(w.windowTitle(), u"VELORA ZEMBRA 0.1.2 — pano.csv — Yeni maliyet — Yeni katalog"_s);
+    EXPECT_EQ(w.sekmeler->currentWidget(), w.liste_sayfasi);
+    EXPECT_EQ(w.sonuc->satirlar.size(), 2u);
+    EXPECT_EQ(w.liste_sayfasi->model->rowCount(), 2);
+    EXPECT_FALSE(w.dosya.degisti);
+    EXPECT_EQ(w.dosya.kaynak["dosya"], "pano.csv");
+    EXPECT_TRUE(zm::test::gunluk_metni().contains(u"Parça listesi açıldı | pano.csv · csv · 2 kalem"_s));
+
+    w.dosya.degisti = true;
+    w.hesapla();
+    EXPECT_EQ(w.windowTitle(), u"VELORA ZEMBRA 0.1.2 — pano.csv — Yeni maliyet * — Yeni katalog"_s);
+}
+
+TEST_F(PencereTesti, KaydedilmemisMaliyetteSoruDosyaSecildiktenSonra) {
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    w.dosya.proje_kodu = u"P-1"_s;
+    w.dosya.degisti = true;
+    const auto eski = w.liste;
+
+    cevaplar = {false};
+    EXPECT_FALSE(w.liste_ac(csv_listesi(u"iki.csv"_s)));
+    EXPECT_EQ(w.liste, eski);
+    EXPECT_EQ(w.dosya.proje_kodu, u"P-1"_s);
+
+    olaylar.clear();
+    cevaplar = {true};
+    EXPECT_FALSE(w.liste_ac(yol(u"tablo.xlsx"_s)));
+    ASSERT_EQ(olaylar.size(), 2);
+    EXPECT_TRUE(olaylar[0].startsWith(u"soru|Kaydedilmemiş değişiklik|"_s));
+    EXPECT_EQ(olaylar[1], u"uyari|Parça listesi açılamadı|Bu dosya türü açılmıyor: tablo.xlsx (ezl-1 .ezl.json ya da .csv)"_s);
+    EXPECT_EQ(w.liste, eski);
+    EXPECT_TRUE(w.dosya.degisti);
+}
+
+TEST_F(PencereTesti, MaliyetAcmadanOnceKaydedilmemisDegisiklikSorulur) {
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    const QString maliyet = yol(u"pano.zembra.json"_s);
+    w.dosya.kaydet(maliyet);
+    w.dosya.proje_kodu = u"değişti"_s;
+    w.dosya.degisti = true;
+
+    cevaplar = {false};
+    olaylar.clear();
+    EXPECT_FALSE(w.maliyet_ac(maliyet));
+    ASSERT_EQ(olaylar.size(), 1);
+    EXPECT_TRUE(olaylar[0].startsWith(u"soru|Kaydedilmemiş değişiklik|"_s));
+    EXPECT_EQ(w.dosya.proje_kodu, u"değişti"_s);
+
+    EXPECT_TRUE(w.maliyet_ac(maliyet));
+    EXPECT_EQ(w.dosya.proje_kodu, QString());
+    EXPECT_FALSE(w.dosya.degisti);
+    EXPECT_TRUE(w.liste_sayfasi->fark_dugmesi->isHidden());
+}
+
+TEST_F(PencereTesti, MaliyetListesiYalnizSonAdiylaAranir) {
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    auto sozluk = w.dosya.sozluk(yol(u"m.zembra.json"_s));
+    sozluk["kaynak"]["dosya"] = "../baska/pano.csv";
+    dosya_yaz(yol(u"m.zembra.json"_s), QByteArray::fromStdString(sozluk.dump()));
+    EXPECT_TRUE(w.maliyet_ac(yol(u"m.zembra.json"_s)));
+    EXPECT_TRUE(olaylari(u"bilgi"_s).isEmpty());
+    EXPECT_EQ(w.liste->ad(), u"pano.csv"_s);
+
+    sozluk["kaynak"].erase("dosya");
+    dosya_yaz(yol(u"m.zembra.json"_s), QByteArray::fromStdString(sozluk.dump()));
+    olaylar.clear();
+    EXPECT_FALSE(w.maliyet_ac(yol(u"m.zembra.json"_s)));
+    EXPECT_EQ(olaylar, (QStringList{u"bilgi|Parça listesi bulunamadı|Bu maliyetin parça listesi (?) aynı klasörde "
+                                    u"yok. Lütfen parça listesini seçin."_s,
+                                    u"sec|Parça listesini seçin"_s}));
+}
+
+TEST_F(PencereTesti, BaskasininKilidiKaydiReddeder) {
+    auto& w = kur();
+    const QString k = katalog_yaz(yol(u"Fiyat katalogu.katalog.json"_s));
+    ASSERT_TRUE(w.katalog_ac(k));
+    yabanci_kilit(k);
+    w.katalog._bozuldu();
+    EXPECT_FALSE(w.katalog_kaydet());
+    ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
+    EXPECT_EQ(olaylari(u"uyari"_s)[0],
+              u"uyari|Katalog kaydedilemedi|Fiyat katalogu.katalog.json şu anda tekniker (BASKA-PC; başlangıç "
+              u"05.03.2024 14:07) tarafından düzenleniyor. O kaydedip bırakınca yeniden kaydedin ya da \"Farklı "
+              u"kaydet\" ile başka bir ada kaydedin."_s);
+    EXPECT_FALSE(w.bant->isHidden());
+    EXPECT_TRUE(w.bant->text().startsWith(u"Katalog (Fiyat katalogu.katalog.json) şu anda tekniker"_s));
+    EXPECT_TRUE(w.katalog.degisti);
+}
+
+TEST_F(PencereTesti, KatalogKaydiAyaraMutlakYoluYazarVeKilidiBirakir) {
+    auto& w = kur();
+    auto kayit = std::make_shared<zm::katalog::Kayit>();
+    kayit->kod = u"X"_s;
+    w.katalog.ekle(kayit);
+    secimler = {yol(u"yeni.katalog.json"_s)};
+    ASSERT_TRUE(w.katalog_kaydet());
+    EXPECT_EQ(olaylar, QStringList{u"sec|Kataloğu kaydet"_s});
+    EXPECT_EQ(ayarlar->value(u"katalog/son"_s).toString(), yol(u"yeni.katalog.json"_s));
+    EXPECT_FALSE(w.katalog.degisti);
+    EXPECT_EQ(w.windowTitle(), u"VELORA ZEMBRA 0.1.2 — Yeni maliyet — yeni.katalog.json"_s);
+    EXPECT_TRUE(zm::test::gunluk_metni().contains(u"Katalog kaydedildi | yeni.katalog.json"_s));
+}
+
+TEST_F(PencereTesti, ListesizMaliyetKaydedilmez) {
+    auto& w = kur();
+    EXPECT_FALSE(w.maliyet_kaydet());
+    EXPECT_EQ(olaylar, QStringList{u"bilgi|Maliyet|Önce bir parça listesi açın."_s});
+}
+
+TEST_F(PencereTesti, DiskteDegisenKatalogSorulurYaDaYenilenir) {
+    auto& w = kur();
+    const QString k = katalog_yaz(yol(u"k.katalog.json"_s));
+    ASSERT_TRUE(w.katalog_ac(k));
+    // Someone else saves it: another record.
+    zm::katalog::Katalog baska = zm::katalog::Katalog::ac(k);
+    auto kayit = std::make_shared<zm::katalog::Kayit>();
+    kayit->kod = u"B-2"_s;
+    baska.ekle(kayit);
+    baska.kaydet(k);
+
+    w.katalog._bozuldu();
+    w.ortak_denetle();
+    EXPECT_TRUE(w._diskte.value(u"katalog"_s));
+    EXPECT_EQ(w.katalog.kayitlar.size(), 1u);
+    EXPECT_TRUE(w.bant->text().contains(u"siz açtıktan sonra başka biri tarafından kaydedildi: kaydederken sorulur."_s));
+
+    w.katalog.degisti = false;
+    w.ortak_denetle();
+    EXPECT_FALSE(w._diskte.value(u"katalog"_s));
+    EXPECT_EQ(w.katalog.kayitlar.size(), 2u);
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith(u"Katalog yenilendi (k.katalog.json; son kayıt: "_s));
+    EXPECT_TRUE(w.bant->isHidden());
+}
+
+namespace {
+struct EtkinPencere : zm::pencere::AnaPencere {
+    using AnaPencere::AnaPencere;
+    using AnaPencere::changeEvent;
+};
+}  // namespace
+
+TEST_F(PencereTesti, EtkinlesinceDenetimBesSaniyedenSonra) {
+    double simdi = 1000.0;
+    EtkinPencere w(ayarlar.get(), false);
+    w.saat = [&simdi] { return simdi; };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!w.isActiveWindow()) GTEST_SKIP() << "bu platform eklentisi pencereyi etkin yapmıyor";
+    QEvent olay(QEvent::ActivationChange);
+    w.changeEvent(&olay);
+    EXPECT_EQ(w._son_denetim, 1000.0);
+    simdi = 1005.0;
+    w.changeEvent(&olay);
+    EXPECT_EQ(w._son_denetim, 1000.0);
+    simdi = 1005.001;
+    w.changeEvent(&olay);
+    EXPECT_EQ(w._son_denetim, 1005.001);
+}
+
+TEST_F(PencereTesti, KapanisSorulariSirayla) {
+    struct Durum {
+        const char* ad;
+        std::deque<QString> cevaplar;
+        QStringList sorulanlar;
+        bool kapandi;
+    };
+    const Durum durumlar[] = {
+        {"vazgec ilkinde durur", {u"vazgec"_s}, {u"kapanis|Maliyet (Yeni maliyet)"_s}, false},
+        {"kaydetme hepsinde kapanir",
+         {u"kaydetme"_s, u"kaydetme"_s},
+         {u"kapanis|Maliyet (Yeni maliyet)"_s, u"kapanis|Katalog (Yeni katalog)"_s},
+         true},
+        {"kaydet ve secici iptal", {u"kaydet"_s}, {u"kapanis|Maliyet (Yeni maliyet)"_s, u"sec|Maliyeti kaydet"_s}, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        auto& w = kur();
+        ASSERT_TRUE(w.liste_ac(csv_listesi()));
+        w.dosya.degisti = true;
+        w.katalog._bozuldu();
+        olaylar.clear();
+        kapanis_cevaplari = d.cevaplar;
+        QCloseEvent olay;
+        QApplication::sendEvent(&w, &olay);
+        EXPECT_EQ(olaylar, d.sorulanlar);
+        EXPECT_EQ(olay.isAccepted(), d.kapandi);
+        EXPECT_EQ(w._zaman->isActive(), !d.kapandi);
+    }
+}
+
+TEST_F(PencereTesti, DosyaAdindakiEtiketYaziOlarakGorunur) {
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi(u"<b>kalın.csv"_s)));
+    EXPECT_TRUE(w.liste_sayfasi->ust->text().startsWith(u"<b>&lt;b&gt;kalın.csv</b> (csv)"_s));
+    EXPECT_EQ(w.bant->textFormat(), Qt::PlainText);
+}
+
+TEST_F(PencereTesti, DestekAdresiTarayiciyaYaDaPanoya) {
+    auto& w = kur();
+    w.destek_eylemi->trigger();
+    ASSERT_EQ(olaylari(u"tarayici"_s).size(), 1);
+    EXPECT_TRUE(olaylari(u"tarayici"_s)[0].endsWith(u"?urun=zembra&surum=0.1.2&kaynak=program"_s));
+
+    tarayici_acilir = false;
+    olaylar.clear();
+    const QString adres = w.destek_talebi();
+    EXPECT_EQ(QApplication::clipboard()->text(), adres);
+    ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
+    EXPECT_TRUE(olaylari(u"uyari"_s)[0].endsWith(u"yapıştırın:\n"_s + adres));
+}

@@ -1,0 +1,129 @@
+// The program's start: the command line as a table, and the built executable's exit codes and log.
+#include "velora_zembra.h"
+
+#include "destek/ortam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using zm::velora_zembra::komut_coz;
+
+TEST(KomutSatiri, Tablo) {
+    struct Durum {
+        const char* ad;
+        QStringList argv;
+        int cikis;
+        QString dosya{};
+        QString katalog{};
+        bool cik = false;
+    };
+    const Durum durumlar[] = {
+        {"bos", {}, 0},
+        {"yalniz dosya", {u"a.ezl.json"_s}, 0, u"a.ezl.json"_s},
+        {"secenek dosyadan sonra", {u"b.zembra.json"_s, u"--katalog"_s, u"a.katalog.json"_s}, 0,
+         u"b.zembra.json"_s, u"a.katalog.json"_s},
+        {"secenek dosyadan once", {u"--katalog"_s, u"a.katalog.json"_s, u"b.zembra.json"_s}, 0,
+         u"b.zembra.json"_s, u"a.katalog.json"_s},
+        {"esittir ile", {u"--katalog=k.json"_s}, 0, {}, u"k.json"_s},
+        {"esittir ile bos deger", {u"--katalog="_s}, 0},
+        {"benzersiz onek", {u"--kat"_s, u"k.json"_s, u"--c"_s}, 0, {}, u"k.json"_s, true},
+        {"onek ve esittir", {u"--k=x"_s}, 0, {}, u"x"_s},
+        {"cik", {u"--cik"_s}, 0, {}, {}, true},
+        {"cift tireden sonra konumsal", {u"--"_s, u"--cik"_s}, 0, u"--cik"_s},
+        {"yardim", {u"-h"_s}, 0},
+        {"uzun yardim onekle", {u"--he"_s, u"dosya"_s}, 0},
+        {"tanınmayan secenek", {u"--yok"_s}, 2},
+        {"tek tireli bilinmeyen", {u"-x"_s}, 2},
+        {"ikinci konumsal", {u"a.csv"_s, u"b.csv"_s}, 2},
+        {"degersiz katalog", {u"--katalog"_s}, 2},
+        {"katalog degeri yerine secenek", {u"--katalog"_s, u"--cik"_s}, 2},
+        {"cik deger almaz", {u"--cik=1"_s}, 2},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto c = komut_coz(d.argv);
+        EXPECT_EQ(c.cikis, d.cikis);
+        const bool yardim = d.argv.contains(u"-h"_s) || d.argv.contains(u"--he"_s);
+        if (d.cikis == 2 || yardim) {
+            EXPECT_FALSE(c.komut.has_value());
+            EXPECT_TRUE(c.metin.startsWith(u"kullanım: VeloraZembra"_s));
+            continue;
+        }
+        ASSERT_TRUE(c.komut.has_value());
+        EXPECT_EQ(c.komut->dosya, d.dosya);
+        EXPECT_EQ(c.komut->katalog, d.katalog);
+        EXPECT_EQ(c.komut->cik, d.cik);
+    }
+}
+
+TEST(KomutSatiri, YardimMetni) {
+    const auto c = komut_coz({u"--help"_s});
+    EXPECT_TRUE(c.metin.contains(u"VELORA ZEMBRA"_s));
+    EXPECT_TRUE(c.metin.contains(u"açıp hemen kapat (sınama)"_s));
+}
+
+namespace {
+
+struct Calisma {
+    int cikis;
+    QString cikti;
+    QString hata;
+};
+
+Calisma calistir(const QStringList& argumanlar, const QString& gunluk_klasoru) {
+    QProcess surec;
+    auto ortam = QProcessEnvironment::systemEnvironment();
+    ortam.insert(u"VL_ZEMBRA_GUNLUK"_s, gunluk_klasoru);
+    ortam.insert(u"VL_ZEMBRA_PROFIL"_s, u"yok"_s);
+    ortam.insert(u"HOME"_s, gunluk_klasoru);
+    ortam.insert(u"XDG_CONFIG_HOME"_s, gunluk_klasoru);
+    surec.setProcessEnvironment(ortam);
+    surec.start(QStringLiteral(ZM_PROGRAM), argumanlar);
+    if (!surec.waitForFinished(120000)) return {-1, {}, u"zaman aşımı"_s};
+    return {surec.exitCode(), QString::fromLocal8Bit(surec.readAllStandardOutput()),
+            QString::fromLocal8Bit(surec.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(Program, CikisKodlari) {
+    QTemporaryDir klasor;
+    struct Durum {
+        const char* ad;
+        QStringList argv;
+        int cikis;
+        QString cikti{};
+        QString hata{};
+    };
+    const Durum durumlar[] = {
+        {"yardim", {u"-h"_s}, 0, u"açıp hemen kapat (sınama)"_s},
+        {"bilinmeyen secenek", {u"--yok"_s}, 2, {}, u"kullanım: VeloraZembra"_s},
+        {"raporsuz duman", {u"--cik"_s, u"--duman"_s}, 2, {}, u"--duman bir rapor dosyası bekler"_s},
+        {"duman her seyi gecer", {u"--yok"_s, u"--duman"_s, klasor.filePath(u"r.json"_s)}, 1, {}, u"Duman"_s},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const Calisma c = calistir(d.argv, klasor.path());
+        EXPECT_EQ(c.cikis, d.cikis) << c.hata.toStdString();
+        EXPECT_TRUE(c.cikti.contains(d.cikti)) << c.cikti.toStdString();
+        EXPECT_TRUE(c.hata.contains(d.hata)) << c.hata.toStdString();
+    }
+}
+
+TEST(Program, CikAcarVeKapatir) {
+    QTemporaryDir klasor;
+    const Calisma c = calistir({u"--cik"_s}, klasor.path());
+    ASSERT_EQ(c.cikis, 0) << c.hata.toStdString();
+    const QStringList gunlukler = QDir(klasor.path()).entryList({u"*.log"_s});
+    ASSERT_EQ(gunlukler.size(), 1);
+    QFile f(QDir(klasor.path()).filePath(gunlukler.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString metin = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(metin.contains(u"Açıldı"_s));
+    EXPECT_TRUE(metin.contains(u"Kapandı"_s));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The interactive program's start-up: the command line, the Qt application, the main window and
+// the event loop.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QCoreApplication;
+
+namespace zm::velora_zembra {
+
+// What the command line asks for.
+struct Komut {
+    QString dosya;
+    QString katalog;
+    bool cik = false;
+};
+
+// A parsed command line: the command, or the exit code and the text for the user (the help on
+// standard output with 0, the usage and the fault on standard error with 2).
+struct Cozum {
+    std::optional<Komut> komut;
+    int cikis = 0;
+    QString metin;
+};
+
+// `argv` without the program path. Options may stand either side of `dosya`; "--katalog x" and
+// "--katalog=x"; a unique prefix of an option's name stands for it; "--" ends the options.
+Cozum komut_coz(const QStringList& argv);
+
+// Remembers the process's command line (program path first) for main() without arguments.
+void surec_kur(int argc, char** argv);
+
+// Installs Qt's own Turkish texts; false when they are not on this system.
+bool turkce_kur(QCoreApplication& uygulama);
+
+// Runs the program and returns the exit code. `argv` without the program path; none: the
+// process's own arguments.
+int main(std::optional<QStringList> argv = std::nullopt);
+
+}  // namespace zm::velora_zembra

@@ -1,0 +1,97 @@
+// Construction, recalculation and the title.
+#include "zm/pencere/ana/ana_pencere.h"
+
+#include "zm/gunluk.h"
+#include "zm/paket.h"
+#include "zm/pencere/cerceve/sozluk.h"
+#include "zm/pencere/katalog/katalog_sayfasi.h"
+#include "zm/pencere/liste/liste_sayfasi.h"
+#include "zm/pencere/maliyet/maliyet_sayfasi.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zm::pencere {
+
+namespace {
+double monoton_saniye() { return double(QDeadlineTimer::current().deadlineNSecs()) / 1e9; }
+}  // namespace
+
+AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_) : QMainWindow(nullptr) {
+    ayarlar = ayarlar_ ? ayarlar_ : new QSettings(u"VELORA"_s, u"VeloraZembra"_s, this);
+    saat = monoton_saniye;
+    _varsayilan_etkilesimler();
+
+    bant = new QLabel();
+    bant->setWordWrap(true);
+    bant->setTextFormat(Qt::PlainText);
+    bant->setStyleSheet(BANT_STILI);
+    bant->hide();
+    resize(1400, 860);
+    sekmeler = new QTabWidget();
+    liste_sayfasi = new ListeSayfasi(this);
+    maliyet_sayfasi = new MaliyetSayfasi(this);
+    katalog_sayfasi = new KatalogSayfasi(this);
+    satinalma_sayfasi = new SatinAlmaSayfasi(this);
+    sekmeler->addTab(liste_sayfasi, u"Parça Listesi"_s);
+    sekmeler->addTab(maliyet_sayfasi, u"Maliyet"_s);
+    sekmeler->addTab(katalog_sayfasi, u"Fiyat Kataloğu"_s);
+    sekmeler->addTab(satinalma_sayfasi, u"Satın Alma"_s);
+    auto* orta = new QWidget();
+    auto* duzen = new QVBoxLayout(orta);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->setSpacing(0);
+    duzen->addWidget(bant);
+    duzen->addWidget(sekmeler, 1);
+    setCentralWidget(orta);
+
+    _menuler();
+    if (katalog_ac_) _son_katalogu_ac();
+
+    maliyet_sayfasi->yukle();
+    hesapla();
+    katalog_sayfasi->yenile();
+
+    _zaman = new QTimer(this);
+    _zaman->setInterval(dosya::TAZELEME * 1000);
+    connect(_zaman, &QTimer::timeout, this, &AnaPencere::ortak_denetle);
+    _zaman->start();
+}
+
+AnaPencere::~AnaPencere() = default;
+
+void AnaPencere::_son_katalogu_ac() {
+    const QString yol = ayarlar->value(u"katalog/son"_s, QString()).toString();
+    if (yol.isEmpty() || !QFileInfo(yol).isFile()) return;
+    try {
+        katalog = katalog::Katalog::ac(yol);
+        gunluk::bilgi(u"Katalog açıldı"_s,
+                      katalog.ad() + u" · "_s + QString::number(katalog.kayitlar.size()) + u" kayıt"_s);
+    } catch (const DegerHatasi& h) {
+        gunluk::uyari(u"Son katalog açılamadı"_s, h.mesaj().section(u'\n', 0, 0));
+    }
+}
+
+void AnaPencere::hesapla() {
+    sonuc = maliyet::hesapla(liste, &katalog, dosya);
+    liste_sayfasi->yenile();
+    maliyet_sayfasi->goster();
+    baslik_yaz();
+}
+
+void AnaPencere::baslik_yaz() {
+    QStringList parcalar{AD + u' ' + SURUM};
+    if (liste) parcalar << liste->ad();
+    parcalar << dosya.ad() + (dosya.degisti ? u" *"_s : QString());
+    parcalar << katalog.ad() + (katalog.degisti ? u" *"_s : QString());
+    setWindowTitle(parcalar.join(u" — "_s));
+    kilit_durumu();
+}
+
+}  // namespace zm::pencere

@@ -1,0 +1,155 @@
+#pragma once
+// The program's one main window. It owns every open document (parts list, cost file, catalogue;
+// the purchase list through its tab), keeps the locks of the shared ones in step, checks the shared
+// folder once a minute and reaches the user only through its replaceable interaction members.
+#include "zm/katalog.h"
+#include "zm/kilit.h"
+#include "zm/kod_bag.h"
+#include "zm/liste.h"
+#include "zm/maliyet_dosya.h"
+#include "zm/maliyet_hesap.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QSettings;
+class QTabWidget;
+class QTimer;
+
+namespace zm::pencere {
+
+class ListeSayfasi;
+class MaliyetSayfasi;
+class KatalogSayfasi;
+class SatinAlmaSayfasi;
+
+// One shared document as the lock and save steps see it.
+struct OrtakBelge {
+    QString rol;    // "katalog", "maliyet", "satinalma"
+    QString etiket; // "Katalog", "Maliyet", "Satın alma listesi"
+    std::function<std::optional<QString>()> yol;
+    std::function<bool()> degisti;
+    std::function<std::optional<dosya::Iz>()> iz;
+};
+
+class AnaPencere : public QMainWindow {
+    Q_OBJECT
+public:
+    // `ayarlar`: a store of the caller's (it must outlive the window); none: the program's own.
+    explicit AnaPencere(QSettings* ayarlar = nullptr, bool katalog_ac = true);
+    ~AnaPencere() override;
+
+    // ---- Replaceable interactions: the only places that open a chooser, a box, a dialog or a
+    // browser. Tests and the smoke test put their own functions here.
+    std::function<QString(const QString& baslik, const QString& suzgec, bool kaydet, const QString& ad)> dosya_sec;
+    std::function<QStringList(const QString& baslik, const QString& suzgec)> dosyalar_sec;
+    std::function<bool(const QString& baslik, const QString& metin)> soru;
+    std::function<void(const QString& baslik, const QString& metin)> bilgi;
+    std::function<void(const QString& baslik, const QString& metin)> uyari;
+    std::function<bool(QDialog* pencere)> pencere_ac;
+    // "kaydet", "kaydetme" or "vazgec".
+    std::function<QString(const QString& ad)> kapanis_sorusu;
+    std::function<bool(const QString& adres)> tarayici_ac;
+    // Monotonic seconds for the shared-folder check; tests put a clock of their own here.
+    std::function<double()> saat;
+
+    // ---- Documents and state.
+    QSettings* ayarlar;
+    std::shared_ptr<const liste::ParcaListesi> liste;
+    katalog::Katalog katalog;
+    maliyet::MaliyetDosyasi dosya;
+    std::optional<maliyet::Sonuc> sonuc;
+    QStringList levha_notlari;
+    bool arka_plan = true;
+    std::map<QString, std::unique_ptr<dosya::Kilit>> _kilitler;
+    QHash<QString, bool> _diskte;
+    QSet<QString> _kilit_hatasi;
+    double _son_denetim = 0.0;
+    std::optional<kod_bag::Denetci> kod_denetci;
+    QStringList kod_uyarilari;
+    bool _kod_kuruldu = false;
+
+    // ---- Widgets.
+    QLabel* bant;
+    QTabWidget* sekmeler;
+    ListeSayfasi* liste_sayfasi;
+    MaliyetSayfasi* maliyet_sayfasi;
+    KatalogSayfasi* katalog_sayfasi;
+    SatinAlmaSayfasi* satinalma_sayfasi;
+    QTimer* _zaman = nullptr;
+    QAction* destek_eylemi = nullptr;
+
+    // ---- Recalculation and title.
+    void hesapla();
+    void baslik_yaz();
+
+    // ---- Opening.
+    bool dosya_ac(const QString& yol);
+    bool liste_ac(const QString& yol = {});
+    bool maliyet_ac(const QString& yol = {});
+    bool levha_plani_sec(const QString& yol = {});
+    bool levha_plani_kaldir();
+    void _levha_gunluk();
+
+    // ---- Saving.
+    bool maliyet_kaydet(bool farkli = false);
+    bool katalog_kaydet(bool farkli = false);
+    // `kaydet(yol, zorla)` writes the document; `ad` is its label in every message.
+    bool _kaydet(const std::function<void(const QString& yol, bool zorla)>& kaydet, const QString& yol,
+                 const QString& ad);
+
+    // ---- Locks and the band.
+    std::vector<OrtakBelge> _ortak_nesneler();
+    void kilit_durumu();
+    void _bant_yaz();
+
+    // ---- Shared folder.
+    void ortak_denetle();
+    bool _katalog_yenile();
+
+    // ---- Catalogue and purchase list.
+    void katalog_degisti();
+    bool _katalog_birak();
+    void katalog_yeni();
+    bool katalog_ac(const QString& yol = {});
+
+    // ---- Code scheme.
+    void kod_kur();
+    const QHash<QString, kod_bag::Bulgu>& kod_bulgulari();
+    bool kod_semasi_sec(const QString& yol = {});
+
+    // ---- Support.
+    QString destek_talebi();
+
+protected:
+    void changeEvent(QEvent* olay) override;
+    void closeEvent(QCloseEvent* olay) override;
+
+private:
+    void _menuler();
+    void _varsayilan_etkilesimler();
+    void _son_katalogu_ac();
+    // The folder that every chooser starts in and remembers.
+    void _klasoru_hatirla(const QString& yol);
+    QString _son_klasor() const;
+
+    // Key of the cached findings: the list object and the generation of the checker.
+    std::shared_ptr<const liste::ParcaListesi> _kod_liste;
+    int _kod_nesli = 0;
+    int _onbellek_nesli = -1;
+    QHash<QString, kod_bag::Bulgu> _kod_onbellek;
+};
+
+}  // namespace zm::pencere

@@ -1,0 +1,250 @@
+#include "zm/pencere/liste/liste_sayfasi.h"
+
+#include "zm/agac.h"
+#include "zm/ezl_bag.h"
+#include "zm/maliyet.h"
+#include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/cerceve/gorunum.h"
+#include "zm/pencere/cerceve/gosterim.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zm::pencere {
+
+namespace {
+
+const QString ACILMADI = u"Parça listesi açılmadı. Dosya ▸ Parça listesi aç… (ezl-1 ya da CSV)"_s;
+const QString KOD_SEMASI_YOK = u"Kod şeması yok (Dosya ▸ Kod şeması… ile LUMIKAR profilini seçin)"_s;
+constexpr int GOSTERILEN_UYARI = 8;
+
+// Header keys of the list shown in the header line, with their labels.
+const QList<std::pair<QString, QString>> UST_ALANLARI{
+    {u"tur"_s, u"Liste"_s},  {u"urun"_s, u"Yazan"_s},          {u"urun_surumu"_s, u"sürüm"_s},
+    {u"proje_kodu"_s, u"Proje"_s}, {u"makine_seri_no"_s, u"Makine"_s},
+};
+
+QPushButton* dugme(const QString& metin, const QString& ipucu = {}) {
+    auto* d = new QPushButton(metin);
+    if (!ipucu.isEmpty()) d->setToolTip(ipucu);
+    return d;
+}
+
+// A header value counts when it is neither empty nor zero.
+bool dolu(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return false;
+    const QString s = v.toString();
+    return !s.isEmpty() && s != u"0"_s;
+}
+
+}  // namespace
+
+ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
+    ust = new QLabel(ACILMADI);
+    ust->setWordWrap(true);
+    uyari = new QLabel();
+    uyari->setWordWrap(true);
+    uyari->setStyleSheet(UYARI_STILI);
+    uyari->hide();
+    suzgec = new QLineEdit();
+    suzgec->setPlaceholderText(u"Süz: kod, tanım, üretici, sipariş no…"_s);
+    suzgec->setClearButtonEnabled(true);
+    fiyatsiz = new QCheckBox(u"Yalnız fiyatı olmayanlar"_s);
+    kod_sorunlu = new QCheckBox(u"Yalnız kodu sorunlu"_s);
+    kod_sorunlu->setToolTip(u"Firmanın LUMIKAR kod şemasına uymayan ya da seviyesi türüne uymayan kodlar"_s);
+    kod_sorunlu->hide();
+    ekle = dugme(u"Fiyatı olmayanları kataloğa ekle"_s);
+    fark_dugmesi = dugme(u"Eski revizyonla farkı göster…"_s,
+                         u"Bu maliyet kaydedildikten sonra parça listesi değişmiş: eski dosyayı seçin"_s);
+    fark_dugmesi->hide();
+    model = new Tablo(SUTUNLAR, this);
+    tablo = _tablo_gorunumu(model);
+    agac_kutusu = new QCheckBox(u"Ağaç görünümü"_s);
+    agac_kutusu->setToolTip(u"Montaj hiyerarşisi; alt toplam = kalem tutarlarının o yoldaki payı (fire, "
+                            u"işçilik, genel gider Maliyet sayfasında). ezl-1 ya da girintili CSV'de."_s);
+    agac_kutusu->setEnabled(false);
+    ac_hepsi = dugme(u"Tümünü aç"_s);
+    kapa_hepsi = dugme(u"Tümünü kapat"_s);
+    agac_model = new QStandardItemModel(this);
+    agac = new QTreeView();
+    agac->setModel(agac_model);
+    agac->setUniformRowHeights(true);
+    agac->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    agac->setAlternatingRowColors(true);
+    agac->setSortingEnabled(false);
+    yigin = new QStackedWidget();
+    yigin->addWidget(tablo);
+    yigin->addWidget(agac);
+    yigin->setCurrentIndex(0);
+    ozet = new QLabel();
+
+    auto* duzen = new QVBoxLayout(this);
+    duzen->addWidget(ust);
+    duzen->addWidget(uyari);
+    auto* sira = new QHBoxLayout();
+    sira->addWidget(suzgec, 1);
+    for (QWidget* w : {static_cast<QWidget*>(fiyatsiz), static_cast<QWidget*>(kod_sorunlu),
+                       static_cast<QWidget*>(ekle), static_cast<QWidget*>(fark_dugmesi),
+                       static_cast<QWidget*>(agac_kutusu), static_cast<QWidget*>(ac_hepsi),
+                       static_cast<QWidget*>(kapa_hepsi)})
+        sira->addWidget(w);
+    duzen->addLayout(sira);
+    duzen->addWidget(yigin, 1);
+    duzen->addWidget(ozet);
+    ac_hepsi->hide();
+    kapa_hepsi->hide();
+
+    connect(kapa_hepsi, &QPushButton::clicked, agac, &QTreeView::collapseAll);
+    connect(suzgec, &QLineEdit::textChanged, this, [this] { _suz(); });
+    connect(fiyatsiz, &QCheckBox::toggled, this, [this] { _suz(); });
+    connect(kod_sorunlu, &QCheckBox::toggled, this, [this] { _suz(); });
+}
+
+void ListeSayfasi::yenile() {
+    if (!p->liste) {
+        model->doldur({});
+        ozet->clear();
+        return;
+    }
+    const liste::ParcaListesi& pl = *p->liste;
+    const maliyet::Sonuc& s = *p->sonuc;
+
+    QStringList parcalar{u"<b>"_s + _html(pl.ad()) + u"</b> ("_s + _html(pl.bicim) + u")"_s,
+                         QString::number(pl.kalemler.size()) + u" kalem"_s};
+    for (const auto& [anahtar, etiket] : UST_ALANLARI) {
+        const auto bulunan = pl.ust.find(anahtar);
+        if (bulunan != pl.ust.end() && dolu(bulunan->second))
+            parcalar << etiket + u": "_s + _html(bulunan->second.toString());
+    }
+    // Asked first: the first request sets the code scheme up.
+    const QHash<QString, kod_bag::Bulgu>& bulgular = p->kod_bulgulari();
+    parcalar << (p->kod_denetci ? u"Kod şeması: "_s + _html(p->kod_denetci->kaynak()) : KOD_SEMASI_YOK);
+    kod_sorunlu->setVisible(p->kod_denetci.has_value());
+    ust->setText(parcalar.join(u" · "_s));
+
+    QStringList uyarilar = pl.uyarilar;
+    for (const QString& u : p->kod_uyarilari) uyarilar << u"kod şeması: "_s + u;
+    if (!pl.taninmayan.isEmpty())
+        uyarilar << u"Tanınmayan sütunlar (hesaba girmez): "_s + pl.taninmayan.join(u", "_s);
+    if (uyarilar.isEmpty()) {
+        uyari->hide();
+    } else {
+        QString metin = u"Uyarılar: "_s + uyarilar.mid(0, GOSTERILEN_UYARI).join(u"; "_s);
+        if (uyarilar.size() > GOSTERILEN_UYARI)
+            metin += u" … (+"_s + QString::number(uyarilar.size() - GOSTERILEN_UYARI) + u")"_s;
+        uyari->setText(metin);
+        uyari->show();
+    }
+
+    const QMap<QString, QString> birimler =
+        pl.bicim == u"ezl-1"_s ? ezl_bag::modul().BIRIMLER() : QMap<QString, QString>{};
+    QList<QStringList> metinler;
+    QList<Tablo::Sayilar> sayilar;
+    QList<std::optional<QColor>> renkler;
+    metinler.reserve(qsizetype(s.satirlar.size()));
+    sayilar.reserve(qsizetype(s.satirlar.size()));
+    renkler.reserve(qsizetype(s.satirlar.size()));
+    for (const maliyet::Satir& r : s.satirlar) {
+        const liste::Kalem& k = *r.kalem;
+        QString tur;
+        if (maliyet::fiyatlanir_mi(k)) {
+            const auto ad = maliyet::TUR_ADI.find(r.tur);
+            tur = ad != maliyet::TUR_ADI.end() ? ad->second : r.tur;
+        }
+        QStringList durum;
+        if (const QString d = r.durum_metni(); !d.isEmpty()) durum << d;
+        if (k.kestirim) durum << u"miktar kestirim"_s;
+        const auto bulgu = bulgular.constFind(k.anahtar);
+        metinler.append({k.tip, k.kod, k.uretici, k.siparis_no, k.tanim, k.malzeme, birimler.value(k.birim, k.birim),
+                         sayi::miktar_yaz(k.miktar), tur, sayi::fiyat_yaz(r.birim_fiyat), r.para,
+                         sayi::yaz(r.tutar_tl), r.kaynak, r.tedarikci, durum.join(u" · "_s),
+                         bulgu != bulgular.cend() ? bulgu->metin : QString()});
+        Tablo::Sayilar satir_sayilari(SUTUNLAR.size());
+        satir_sayilari[7] = k.miktar;
+        satir_sayilari[9] = r.birim_fiyat;
+        satir_sayilari[11] = r.tutar_tl;
+        sayilar.append(std::move(satir_sayilari));
+        renkler.append(r.hesap_disi()        ? std::optional<QColor>(GRI)
+                       : !r.durum.isEmpty() ? std::optional<QColor>(KIRMIZI)
+                                            : std::nullopt);
+    }
+    model->doldur(std::move(metinler), std::move(sayilar), std::move(renkler));
+    _suz();
+    if (_ilk) {
+        _genislik_ayarla(tablo, model);
+        _ilk = false;
+    }
+
+    QString o = QString::number(s.yaprak) + u" fiyatlanan kalem · fiyatı olmayan "_s + QString::number(s.fiyatsiz);
+    if (!s.kursuz.isEmpty()) o += u" · kuru girilmemiş: "_s + s.kursuz.join(u", "_s);
+    if (s.hatali != 0) o += u" · miktarı okunamayan "_s + QString::number(s.hatali);
+    if (p->kod_denetci) {
+        int sorunlu = 0;
+        for (const kod_bag::Bulgu& b : bulgular) sorunlu += b.sorunlu ? 1 : 0;
+        o += u" · kodu sorunlu "_s + QString::number(sorunlu);
+    }
+    o += u" · maliyet "_s + sayi::yaz(s.maliyet) + u" TL · <b>önerilen fiyat "_s + sayi::yaz(s.onerilen) +
+         u" TL</b>"_s;
+    ozet->setText(o);
+
+    const bool agacli = agac::var_mi(&pl);
+    agac_kutusu->setEnabled(agacli);
+    if (!agacli && agac_kutusu->isChecked()) agac_kutusu->setChecked(false);
+}
+
+void ListeSayfasi::_suz() {
+    std::vector<Tablo::Kosul> kosullar;
+    if (p->sonuc) {
+        const maliyet::Sonuc* s = &*p->sonuc;
+        if (fiyatsiz->isChecked())
+            kosullar.push_back([s](int r) { return s->satirlar.at(size_t(r)).fiyatsiz(); });
+        if (kod_sorunlu->isChecked()) {
+            const QHash<QString, kod_bag::Bulgu> bulgular = p->kod_bulgulari();
+            kosullar.push_back([s, bulgular](int r) {
+                return bulgular.value(s->satirlar.at(size_t(r)).kalem->anahtar).sorunlu;
+            });
+        }
+    }
+    Tablo::Kosul ek;
+    if (!kosullar.empty())
+        ek = [kosullar](int r) {
+            for (const auto& k : kosullar)
+                if (!k(r)) return false;
+            return true;
+        };
+    model->suz(suzgec->text(), ek);
+}
+
+void ListeSayfasi::yeni_liste() {
+    _ilk = true;
+    _agac_ilk = true;
+    suzgec->clear();
+    fiyatsiz->setChecked(false);
+    kod_sorunlu->setChecked(false);
+}
+
+QSet<QString> ListeSayfasi::_acik_yollar() const {
+    QSet<QString> yollar;
+    _acik_topla(QModelIndex(), yollar);
+    return yollar;
+}
+
+void ListeSayfasi::_acik_topla(const QModelIndex& ust_, QSet<QString>& yollar) const {
+    for (int r = 0; r < agac_model->rowCount(ust_); ++r) {
+        const QModelIndex i = agac_model->index(r, 0, ust_);
+        if (!agac->isExpanded(i)) continue;
+        yollar.insert(i.data(YOL_ROLU).toString());
+        _acik_topla(i, yollar);
+    }
+}
+
+
+}  // namespace zm::pencere
