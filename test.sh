@@ -7,7 +7,6 @@ eksik_paketleri_kur
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS="-O1 -g" > /dev/null
-# The load limit keeps parallel builds on a shared machine from starving each other.
-cmake --build build/test -j"$(nproc)" -- -l "$(nproc)"
+cmake --build build/test -j"$(nproc)"
 cd build/test
 ctest --output-on-failure -j"$(nproc)" "$@"
