@@ -69,12 +69,15 @@ public:
     };
 
     // Used by the row writer: one cell in column `sutun` of the row being appended.
+    // 16 bytes: a sheet may hold millions. A text cell has no number, so the two share a place.
     struct Kayit {
         enum class Tur : std::uint8_t { yok, bos, metin, sayi, dogruluk, tarih, tarih_saat, saat };
         Tur tur = Tur::yok;
         std::uint32_t stil = 0;
-        double sayi = 0;         // numbers; dates and times as serial day numbers
-        std::uint32_t metin = 0; // offset of the UTF-8 text in the workbook's text store
+        union {
+            double sayi = 0;       // numbers and truth values; dates and times as serial day numbers
+            std::uint32_t metin;   // texts: offset of the UTF-8 text in the workbook's text store
+        };
     };
     Kayit kayit(const xlsx::Hucre& deger, std::uint32_t stil_no);
     void kayit_satiri_ekle(std::vector<Kayit> satir);

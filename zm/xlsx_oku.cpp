@@ -5,6 +5,11 @@
 #include "zm/xlsx_ic.h"
 
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -466,10 +471,106 @@ const QStringList& Okuyucu::sayfa_adlari() const { return yapi_->adlar; }
 const Arsiv& Okuyucu::arsiv() const { return yapi_->arsiv; }
 const QString& Okuyucu::sayfa_uyesi(qsizetype sayfa) const { return yapi_->uyeler.at(sayfa); }
 
+namespace {
+
+// Inflates a large member on a second thread while the scanner works through what is ready:
+// inflating is a third of reading a sheet.
+class OncedenAcan {
+public:
+    explicit OncedenAcan(UyeAkisi& akis) : akis_(akis), is_([this] { calis(); }) {}
+    ~OncedenAcan() {
+        {
+            const std::lock_guard kilit(kilit_);
+            dur_ = true;
+        }
+        yer_acildi_.notify_all();
+        is_.join();
+    }
+    OncedenAcan(const OncedenAcan&) = delete;
+    OncedenAcan& operator=(const OncedenAcan&) = delete;
+
+    qsizetype oku(char* hedef, qsizetype en_cok) {
+        std::unique_lock kilit(kilit_);
+        hazir_oldu_.wait(kilit, [&] { return !hazir_.empty() || bitti_; });
+        if (hazir_.empty()) {
+            if (hata_) std::rethrow_exception(hata_);
+            return 0;
+        }
+        Parca& p = hazir_.front();
+        const qsizetype n = std::min(en_cok, p.boy - p.konum);
+        std::memcpy(hedef, p.veri.data() + p.konum, static_cast<size_t>(n));
+        p.konum += n;
+        if (p.konum == p.boy) {
+            bos_.push_back(std::move(p.veri));
+            hazir_.pop_front();
+            yer_acildi_.notify_one();
+        }
+        return n;
+    }
+
+private:
+    static constexpr qsizetype PARCA = qsizetype{1} << 20;
+    static constexpr size_t EN_COK_PARCA = 4;
+    struct Parca {
+        std::vector<char> veri;
+        qsizetype boy = 0, konum = 0;
+    };
+
+    void calis() {
+        try {
+            for (;;) {
+                std::vector<char> veri;
+                {
+                    std::unique_lock kilit(kilit_);
+                    yer_acildi_.wait(kilit, [&] { return dur_ || hazir_.size() < EN_COK_PARCA; });
+                    if (dur_) return;
+                    if (!bos_.empty()) {
+                        veri = std::move(bos_.back());
+                        bos_.pop_back();
+                    }
+                }
+                veri.resize(static_cast<size_t>(PARCA));
+                qsizetype boy = 0;
+                for (qsizetype n; boy < PARCA && (n = akis_.oku(veri.data() + boy, PARCA - boy)) > 0;) boy += n;
+                {
+                    const std::lock_guard kilit(kilit_);
+                    if (boy == 0) bitti_ = true;
+                    else hazir_.push_back({std::move(veri), boy, 0});
+                }
+                hazir_oldu_.notify_one();
+                if (boy == 0) return;
+            }
+        } catch (...) {
+            {
+                const std::lock_guard kilit(kilit_);
+                hata_ = std::current_exception();
+                bitti_ = true;
+            }
+            hazir_oldu_.notify_one();
+        }
+    }
+
+    UyeAkisi& akis_;
+    std::mutex kilit_;
+    std::condition_variable hazir_oldu_, yer_acildi_;
+    std::deque<Parca> hazir_;
+    std::vector<std::vector<char>> bos_;
+    bool bitti_ = false, dur_ = false;
+    std::exception_ptr hata_;
+    std::thread is_;  // last: starts once everything above stands
+};
+
+}  // namespace
+
 std::vector<Satir> Okuyucu::satirlar(qsizetype sayfa, Okuma kip) const {
     const QString& uye = yapi_->uyeler.at(sayfa);
     UyeAkisi akis(yapi_->arsiv, uye);
-    return ic::satirlari_oku([&](char* h, qsizetype n) { return akis.oku(h, n); }, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip);
+    const auto oku = [&](const ic::Tarayici::Kaynak& kaynak) {
+        return ic::satirlari_oku(kaynak, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip);
+    };
+    if (akis.boyut() < (qint64{4} << 20)) return oku([&](char* h, qsizetype n) { return akis.oku(h, n); });
+    OncedenAcan acan(akis);
+    return oku([&](char* h, qsizetype n) { return acan.oku(h, n); });
 }
 
 }  // namespace zm::xlsx
