@@ -120,9 +120,11 @@ def main():
     print("|---|---|---|---|")
     with tempfile.TemporaryDirectory() as klasor:
         for satir, sutun in OLCULER:
-            # Our reading case reads the file our writing case keeps; made once before timing.
-            subprocess.run([bench, "--benchmark_filter=^BM_oku/%d/%d$" % (satir, sutun)], check=True, capture_output=True)
+            # Our reading case reads the file it keeps between runs: made anew, once, before timing.
             okunan = os.path.join(tempfile.gettempdir(), "zm-bench-%dx%d.xlsx" % (satir, sutun))
+            if os.path.exists(okunan):
+                os.remove(okunan)
+            subprocess.run([bench, "--benchmark_filter=^BM_oku/%d/%d$" % (satir, sutun)], check=True, capture_output=True)
             for ad, akranlar in (("yaz", [("xlsxwriter", [python, "-c", YAZ_XLSXWRITER, "%d" % satir, "%d" % sutun, os.path.join(klasor, "x.xlsx"), "0"]),
                                           ("xlsxwriter constant_memory", [python, "-c", YAZ_XLSXWRITER, "%d" % satir, "%d" % sutun, os.path.join(klasor, "x.xlsx"), "1"]),
                                           ("openpyxl write_only", [python, "-c", YAZ_OPENPYXL, "%d" % satir, "%d" % sutun, os.path.join(klasor, "o.xlsx")])]),
