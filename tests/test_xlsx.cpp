@@ -595,3 +595,33 @@ TEST(Esdeger, LibreOfficeKaydettigiKitabiOpenpyxlGibiOkur) {
     EXPECT_GT(biz.size(), 40u);
     EXPECT_EQ(biz, zm::test::openpyxl_okur(*libreoffice));
 }
+
+TEST(Okuyucu, BuyukSayfaIkinciIsParcacigindaAcilir) {
+    QTemporaryDir klasor;
+    // Over 4 MiB of sheet XML: inflated on a second thread while the cells are read.
+    QByteArray hucreler;
+    constexpr int SATIR = 40'000;
+    for (int r = 1; r <= SATIR; ++r)
+        hucreler += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>K-" +
+                    QByteArray::number(r) + " Çelik</t></is></c><c r=\"B" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r * 7) +
+                    ".25</v></c><c r=\"C" + QByteArray::number(r) + "\" s=\"1\"><v>45296</v></c></row>";
+    ASSERT_GT(hucreler.size(), 4 << 20);
+    const QString yol = klasor.filePath(u"büyük.xlsx"_s);
+    zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, hucreler}}, .stiller = STILLER});
+    std::vector<Satir> satirlar;
+    zm::test::kucuk_yiginda([&] { satirlar = Okuyucu(yol).satirlar(0); });
+    ASSERT_EQ(satirlar.size(), static_cast<size_t>(SATIR));
+    EXPECT_EQ(satirlar[0], (Satir{Hucre(u"K-1 Çelik"_s), Hucre(7.25), Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))}));
+    EXPECT_EQ(satirlar[SATIR - 1][1], Hucre(SATIR * 7 + 0.25));
+
+    // A break at the end stops the reading; the inflating thread ends with it.
+    const QString bozuk = klasor.filePath(u"bozuk.xlsx"_s);
+    zm::test::xlsx_yaz(bozuk, {.sayfalar = {{u"S"_s, hucreler + "<row><c><v>1</c></row>"}}});
+    EXPECT_EQ(okuma_hatasi(bozuk), "xl/worksheets/sheet1.xml bölümü bozuk XML (kapanış etiketi eşleşmiyor)");
+    // A damaged member fails on the inflating thread; the reader reports it.
+    QByteArray zip = zm::test::dosya_oku(bozuk);
+    const qsizetype orta = zip.indexOf("xl/worksheets/sheet1.xml") + 200'000;
+    for (qsizetype i = orta; i < orta + 64; ++i) zip[i] = static_cast<char>(zip[i] ^ 0x5A);
+    zm::test::dosya_yaz(bozuk, zip);
+    EXPECT_NE(okuma_hatasi(bozuk).find("xl/worksheets/sheet1.xml bölümü okunamadı: arşiv bozuk"), std::string::npos) << okuma_hatasi(bozuk);
+}
