@@ -390,35 +390,19 @@ TEST(Yama, DegisiklikYoksaHerSeyAyni) {
 
 // ---- Hostile and broken input ---------------------------------------------------------------------
 
+#include "destek/yigin.h"
+
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <functional>
 
 namespace {
 
-// Runs `is` on a thread with a 1 MiB stack, as a reader must survive there; rethrows its exception.
-void kucuk_yiginda(const std::function<void()>& is) {
-    std::exception_ptr hata;
-    std::unique_ptr<QThread> is_parcacigi(QThread::create([&] {
-        try {
-            is();
-        } catch (...) {
-            hata = std::current_exception();
-        }
-    }));
-    is_parcacigi->setStackSize(1u << 20);
-    is_parcacigi->start();
-    is_parcacigi->wait();
-    if (hata) std::rethrow_exception(hata);
-}
-
 // The reader's message for the sheet's cells, or "" when they read.
 std::string okuma_hatasi(const QString& yol) {
     std::string ileti;
-    kucuk_yiginda([&] {
+    zm::test::kucuk_yiginda([&] {
         try {
             const Okuyucu okuyucu(yol);
             (void)okuyucu.satirlar(0);
@@ -478,7 +462,7 @@ TEST(Okuyucu, DegersizHucreAlaniBellekSinirindaBuyutmez) {
         beklenen.push_back(Satir{Hucre(r)});
     }
     std::vector<Satir> satirlar;
-    kucuk_yiginda([&] { satirlar = Okuyucu(yaz(klasor, {.sayfalar = {{u"S"_s, hucreler}}})).satirlar(0); });
+    zm::test::kucuk_yiginda([&] { satirlar = Okuyucu(yaz(klasor, {.sayfalar = {{u"S"_s, hucreler}}})).satirlar(0); });
     EXPECT_EQ(satirlar, beklenen);
 }
 
