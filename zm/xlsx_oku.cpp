@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <cmath>
 #include <cstring>
@@ -437,7 +438,16 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
 
 }  // namespace ic
 
-Okuyucu::Okuyucu(const QString& yol) : yapi_(std::make_unique<Yapi>(yol)) {
+namespace {
+
+// Memory a file made the reader ask for beyond what there is is the file's fault, told as such.
+[[noreturn]] void bellek_yetmedi(const QString& dosya) {
+    throw XlsxHatasi(u"%1 okunamadı: bellek yetmedi"_s.arg(dosya));
+}
+
+}  // namespace
+
+Okuyucu::Okuyucu(const QString& yol) try : yapi_(std::make_unique<Yapi>(yol)) {
     Yapi& y = *yapi_;
     y.ortam.dosya = dosya::dosya_adi(yol);
     y.kitap_uyesi = ture_gore(iliskiler(y.arsiv, u""_s), u"/officeDocument", u"xl/workbook.xml"_s);
@@ -463,6 +473,8 @@ Okuyucu::Okuyucu(const QString& yol) : yapi_(std::make_unique<Yapi>(yol)) {
         UyeAkisi akis(y.arsiv, dizeler);
         y.ortam.paylasilan = ic::dizeleri_oku([&](char* h, qsizetype n) { return akis.oku(h, n); }, dizeler);
     }
+} catch (const std::bad_alloc&) {
+    bellek_yetmedi(dosya::dosya_adi(yol));
 }
 
 Okuyucu::~Okuyucu() = default;
@@ -568,9 +580,13 @@ std::vector<Satir> Okuyucu::satirlar(qsizetype sayfa, Okuma kip) const {
     const auto oku = [&](const ic::Tarayici::Kaynak& kaynak) {
         return ic::satirlari_oku(kaynak, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip);
     };
-    if (akis.boyut() < (qint64{4} << 20)) return oku([&](char* h, qsizetype n) { return akis.oku(h, n); });
-    OncedenAcan acan(akis);
-    return oku([&](char* h, qsizetype n) { return acan.oku(h, n); });
+    try {
+        if (akis.boyut() < (qint64{4} << 20)) return oku([&](char* h, qsizetype n) { return akis.oku(h, n); });
+        OncedenAcan acan(akis);
+        return oku([&](char* h, qsizetype n) { return acan.oku(h, n); });
+    } catch (const std::bad_alloc&) {
+        bellek_yetmedi(yapi_->ortam.dosya);
+    }
 }
 
 }  // namespace zm::xlsx
