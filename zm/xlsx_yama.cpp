@@ -21,6 +21,10 @@ struct Uye {
     QByteArray xml;  // the parsed document points into it
     pugi::xml_document belge;
     bool degisti = false;
+    // A sheet's rows by number, made at its first write: thousands of writes into a sheet of
+    // thousands of rows must not each walk it from the top.
+    std::map<int, pugi::xml_node> satirlar;
+    bool dizinli = false;
 };
 
 QByteArray yazi(const pugi::xml_document& belge) {
@@ -113,8 +117,16 @@ struct Yama::Durum {
         (liste.attribute("count") ? liste.attribute("count") : liste.append_attribute("count")) = n;
     }
 
-    // The style index of `stil` with its number format replaced by `no`.
+    // The style index of `stil` with its number format replaced by `no`; each pair is looked up once.
+    std::map<std::pair<unsigned, int>, unsigned> bicimli_stiller;
     unsigned bicimli_stil(unsigned stil, int no, bool tarih) {
+        if (const auto i = bicimli_stiller.find({stil, no}); i != bicimli_stiller.end()) return i->second;
+        const unsigned bulunan = bicimli_stil_bul(stil, no, tarih);
+        bicimli_stiller.emplace(std::pair{stil, no}, bulunan);
+        return bulunan;
+    }
+
+    unsigned bicimli_stil_bul(unsigned stil, int no, bool tarih) {
         pugi::xml_node kok = stil_koku();
         pugi::xml_node xfs = cocuk(kok, "cellXfs");
         if (!xfs) throw XlsxHatasi(u"biçim bölümünde hücre biçimleri yok"_s);
@@ -197,19 +209,26 @@ void Yama::yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const 
     pugi::xml_node veri = cocuk(kok, "sheetData");
 
     // The row, kept in row order.
-    pugi::xml_node row;
-    int r = 0;
-    for (auto x = veri.first_child(); x; x = x.next_sibling()) {
-        if (yerel_ad(x) != "row") continue;
-        r = satir_no(x, r);
-        if (r == satir) row = x;
-        if (r >= satir) {
-            if (r > satir) row = veri.insert_child_before(onekli(veri, "row").c_str(), x);
-            break;
+    if (!uye.dizinli) {
+        int r = 0;
+        for (auto x = veri.first_child(); x; x = x.next_sibling()) {
+            if (yerel_ad(x) != "row") continue;
+            r = satir_no(x, r);
+            // A row placed before one without a number would change that one's number.
+            if (!x.attribute("r")) x.append_attribute("r") = r;
+            uye.satirlar.try_emplace(r, x);
         }
+        uye.dizinli = true;
     }
-    if (!row) row = veri.append_child(onekli(veri, "row").c_str());
-    if (!row.attribute("r")) row.append_attribute("r") = satir;
+    pugi::xml_node row;
+    if (const auto i = uye.satirlar.lower_bound(satir); i != uye.satirlar.end() && i->first == satir) {
+        row = i->second;
+    } else {
+        row = i != uye.satirlar.end() ? veri.insert_child_before(onekli(veri, "row").c_str(), i->second)
+                                      : veri.append_child(onekli(veri, "row").c_str());
+        row.append_attribute("r") = satir;
+        uye.satirlar.emplace_hint(i, satir, row);
+    }
     row.remove_attribute("spans");  // a hint only, stale once a cell is added
 
     // The cell, kept in column order.
