@@ -602,10 +602,14 @@ TEST(Okuyucu, BuyukSayfaIkinciIsParcacigindaAcilir) {
     const QString bozuk = klasor.filePath(u"bozuk.xlsx"_s);
     zm::test::xlsx_yaz(bozuk, {.sayfalar = {{u"S"_s, hucreler + "<row><c><v>1</c></row>"}}});
     EXPECT_EQ(okuma_hatasi(bozuk), "xl/worksheets/sheet1.xml bölümü bozuk XML (kapanış etiketi eşleşmiyor)");
-    // A damaged member fails on the inflating thread; the reader reports it.
-    QByteArray zip = zm::test::dosya_oku(bozuk);
-    const qsizetype orta = zip.indexOf("xl/worksheets/sheet1.xml") + 200'000;
-    for (qsizetype i = orta; i < orta + 64; ++i) zip[i] = static_cast<char>(zip[i] ^ 0x5A);
+    // A member whose checksum fails does so on the inflating thread, at its end; the reader
+    // reports it. (The checksum sits 16 bytes into the central-directory entry, 46 before the name.)
+    const QString saglam = klasor.filePath(u"sağlam.xlsx"_s);
+    zm::test::xlsx_yaz(saglam, {.sayfalar = {{u"S"_s, hucreler}}});
+    QByteArray zip = zm::test::dosya_oku(saglam);
+    const qsizetype merkez = zip.lastIndexOf("xl/worksheets/sheet1.xml") - 46;
+    ASSERT_TRUE(zip.mid(merkez, 4) == QByteArray("PK\x01\x02", 4));
+    zip[merkez + 16] = static_cast<char>(zip[merkez + 16] ^ 0xFF);
     zm::test::dosya_yaz(bozuk, zip);
     EXPECT_NE(okuma_hatasi(bozuk).find("xl/worksheets/sheet1.xml bölümü okunamadı: arşiv bozuk"), std::string::npos) << okuma_hatasi(bozuk);
 }
