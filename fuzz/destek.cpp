@@ -47,6 +47,8 @@ void oku(const std::function<void()>& is) {
     kucuk_yiginda([&] {
         try {
             is();
+        } catch (const AritmetikHatasi&) {
+            throw;  // a value too large to compute with must become the reader's own refusal
         } catch (const Hata&) {
         }
     });

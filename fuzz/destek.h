@@ -18,7 +18,8 @@ QString dosyaya_yaz(const std::uint8_t* veri, std::size_t boy, const QString& ad
 void kucuk_yiginda(const std::function<void()>& is);
 
 // Runs a reader on a small stack: its own refusal (zm::Hata) is the expected end of a bad input;
-// any other exception goes on and ends the run as a finding.
+// an arithmetic error (which names no file or row) or any other exception goes on and ends the run
+// as a finding.
 void oku(const std::function<void()>& is);
 
 }  // namespace zm::fuzz

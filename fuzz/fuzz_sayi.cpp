@@ -1,4 +1,5 @@
-// Number reading in both modes, and every text form of what was read.
+// Number reading in both modes, and the text forms that show a number as read. Rounding to kuruş
+// is arithmetic, which refuses values beyond its 28 digits by design; it is not fuzzed here.
 
 #include "fuzz/destek.h"
 #include "zm/sayi.h"
@@ -9,10 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy)
         for (const auto kip : {zm::sayi::Kip::elle, zm::sayi::Kip::dosya}) {
             const auto d = zm::sayi::coz(metin, kip);
             if (!d) continue;
-            zm::sayi::fiyat_yaz(d);
             zm::sayi::miktar_yaz(d);
             zm::sayi::metin(*d);
-            zm::sayi::kurus(*d);
+            d->bilimsel_metin();
         }
     });
     return 0;
