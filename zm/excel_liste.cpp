@@ -66,8 +66,9 @@ QString cikis_yaz(const QString& yol, std::shared_ptr<const liste::ParcaListesi>
                   const QString& katalog_adi, const Ilerleme& ilerleme,
                   std::shared_ptr<const KodDenetimi> kod_denetimi) {
     if (!sonuc || !dosya) throw DegerHatasi(u"Excel'e çıkarılacak maliyet hesabı yok."_s);
+    static const KodDenetimi denetimsiz;
     Kitap wb;
-    parca_listesi_yaz(wb, *sonuc, kod_denetimi ? *kod_denetimi : KodDenetimi{}, ilerleme);
+    parca_listesi_yaz(wb, *sonuc, kod_denetimi ? *kod_denetimi : denetimsiz, ilerleme);
     maliyet_yaz(wb, maliyet_ozeti(liste.get(), *sonuc, *dosya, katalog_adi, QDateTime::currentDateTime()));
     if (ilerleme) ilerleme(0.9);
     _kaydet(wb, yol);
