@@ -28,6 +28,10 @@ class QSettings;
 class QTabWidget;
 class QTimer;
 
+namespace zm::fark {
+struct Fark;
+}
+
 namespace zm::pencere {
 
 class ListeSayfasi;
@@ -132,6 +136,16 @@ public:
 
     // ---- Support.
     QString destek_talebi();
+
+    // ---- Revision difference.
+    // The list at `yol`, or null after a warning titled `baslik` naming at most 25 problems.
+    std::shared_ptr<const liste::ParcaListesi> _liste_yukle(const QString& yol, const QString& baslik);
+    // Writes the difference as a workbook (asking for the path when none is given); false when
+    // cancelled or refused.
+    bool fark_excel(const fark::Fark& fark, QString yol = {}, bool ayni_da = false);
+    // Compares two revisions (the open list as the new one unless given, the rest chosen) and
+    // shows the result; null when no comparison was made.
+    std::shared_ptr<const fark::Fark> revizyon_farki(QString eski = {}, QString yeni = {});
 
 protected:
     void changeEvent(QEvent* olay) override;
