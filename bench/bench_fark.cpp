@@ -1,12 +1,12 @@
 // Revision difference of two 5,000-item revisions (goal: under 50 ms) and the read-back preview
-// of a 5,000-row parts-list workbook (goal: under 0.15 s), release build. Needs the ezl-1
-// stand-in: build the target kardes_ezl as well.
+// of the 5,000-row parts-list workbook the program writes (goal: under 0.15 s), release build.
+// Needs the ezl-1 stand-in: build the target kardes_ezl as well.
 
+#include "ornek_hesap.h"
+#include "zm/excel_liste.h"
 #include "zm/fark.h"
 #include "zm/geri_alis.h"
-#include "zm/ornek.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -14,51 +14,46 @@ using namespace zm;
 
 namespace {
 
-struct Ornek {
-    QTemporaryDir klasor;
-    std::shared_ptr<const liste::ParcaListesi> eski, yeni;
-    std::optional<katalog::Katalog> katalog;
-    maliyet::MaliyetDosyasi dosya;
-
-    Ornek() {
-        auto [yol, k] = ornek::uret(5000, klasor.path());
-        auto l = std::make_shared<liste::ParcaListesi>(liste::ac(yol));
-        eski = l;
-        // The new revision: every 10th quantity raised, every 50th item gone, 100 items new.
-        auto y = std::make_shared<liste::ParcaListesi>(*l);
-        y->sha = u"yeni"_s;
-        QList<liste::Kalem> kalemler;
-        for (qsizetype i = 0; i < y->kalemler.size(); ++i) {
-            liste::Kalem kalem = y->kalemler[i];
-            if (i % 50 == 49)
-                continue;
-            if (i % 10 == 0)
-                kalem.miktar += Ondalik(1);
-            kalemler.append(kalem);
-        }
-        for (int i = 0; i < 100; ++i) {
-            liste::Kalem kalem = kalemler[i];
-            kalem.anahtar += u"-yeni"_s;
-            kalem.kod += u"-yeni"_s;
-            kalemler.append(kalem);
-        }
-        y->kalemler = kalemler;
-        yeni = y;
-        katalog.emplace(std::move(k));
-        maliyet::hesapla(eski, &*katalog, dosya);  // the catalogue's indexes are built once
+// The new revision: every 10th quantity raised, every 50th item gone, 100 items new.
+std::shared_ptr<const liste::ParcaListesi> yeni_revizyon(const liste::ParcaListesi& eski) {
+    auto y = std::make_shared<liste::ParcaListesi>(eski);
+    y->sha = u"yeni"_s;
+    QList<liste::Kalem> kalemler;
+    for (qsizetype i = 0; i < eski.kalemler.size(); ++i) {
+        if (i % 50 == 49)
+            continue;
+        liste::Kalem k = eski.kalemler[i];
+        if (i % 10 == 0)
+            k.miktar += Ondalik(1);
+        kalemler.append(k);
     }
-};
-
-Ornek& ornek_() {
-    static Ornek o;
-    return o;
+    for (qsizetype i = 0; i < 100; ++i) {
+        liste::Kalem k = kalemler[i];
+        k.anahtar += u"-yeni"_s;
+        k.kod += u"-yeni"_s;
+        kalemler.append(k);
+    }
+    y->kalemler = std::move(kalemler);
+    return y;
 }
 
 void BM_karsilastir(benchmark::State& state) {
-    Ornek& o = ornek_();
+    auto& o = olcum::ornek_hesap();
+    const auto yeni = yeni_revizyon(*o.liste);
     for (auto _ : state)
-        benchmark::DoNotOptimize(fark::karsilastir(o.eski, o.yeni, &*o.katalog, &o.dosya));
+        benchmark::DoNotOptimize(fark::karsilastir(o.liste, yeni, &*o.katalog, &o.dosya));
 }
 BENCHMARK(BM_karsilastir)->Unit(benchmark::kMillisecond);
+
+void BM_geri_onizle(benchmark::State& state) {
+    auto& o = olcum::ornek_hesap();
+    const auto sonuc = std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(o.liste, &*o.katalog, o.dosya));
+    const QString yol = excel::cikis_yaz(o.klasor.filePath(u"geri.xlsx"_s), o.liste, sonuc,
+                                         std::make_shared<const maliyet::MaliyetDosyasi>(o.dosya), o.katalog->ad());
+    geri_alis::onizle(yol, *sonuc, o.dosya);  // loads the validator once
+    for (auto _ : state)
+        benchmark::DoNotOptimize(geri_alis::onizle(yol, *sonuc, o.dosya));
+}
+BENCHMARK(BM_geri_onizle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "zm/excel_fark.h"
 
+#include "zm/excel_liste.h"
 #include "zm/paket.h"
 
 #include <QDateTime>
@@ -21,12 +22,6 @@ Hucre kalem_metni(const FarkSatiri& r) {
 std::optional<Ondalik> miktar(const std::optional<liste::Kalem>& k) {
     return k ? std::optional<Ondalik>(k->miktar) : std::nullopt;
 }
-
-struct OzetSatiri {
-    QString etiket;
-    Hucre deger;
-    QString bicim;
-};
 
 }  // namespace
 
