@@ -45,14 +45,36 @@ void BM_karsilastir(benchmark::State& state) {
 }
 BENCHMARK(BM_karsilastir)->Unit(benchmark::kMillisecond);
 
-void BM_geri_onizle(benchmark::State& state) {
-    auto& o = olcum::ornek_hesap();
-    const auto sonuc = std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(o.liste, &*o.katalog, o.dosya));
-    const QString yol = excel::cikis_yaz(o.klasor.filePath(u"geri.xlsx"_s), o.liste, sonuc,
-                                         std::make_shared<const maliyet::MaliyetDosyasi>(o.dosya), o.katalog->ad());
-    geri_alis::onizle(yol, *sonuc, o.dosya);  // loads the validator once
+// The sample's workbook as the program writes it, with the result it was written from.
+struct GeriKitap {
+    std::shared_ptr<const maliyet::Sonuc> sonuc;
+    QString yol;
+    GeriKitap() {
+        auto& o = olcum::ornek_hesap();
+        sonuc = std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(o.liste, &*o.katalog, o.dosya));
+        yol = excel::cikis_yaz(o.klasor.filePath(u"geri.xlsx"_s), o.liste, sonuc,
+                               std::make_shared<const maliyet::MaliyetDosyasi>(o.dosya), o.katalog->ad());
+        geri_alis::onizle(yol, *sonuc, o.dosya);  // loads the validator once
+    }
+};
+
+GeriKitap& geri_kitap() {
+    static GeriKitap k;
+    return k;
+}
+
+void BM_geri_oku(benchmark::State& state) {
+    const QString& yol = geri_kitap().yol;
     for (auto _ : state)
-        benchmark::DoNotOptimize(geri_alis::onizle(yol, *sonuc, o.dosya));
+        benchmark::DoNotOptimize(geri_alis::oku(yol));
+}
+BENCHMARK(BM_geri_oku)->Unit(benchmark::kMillisecond);
+
+void BM_geri_onizle(benchmark::State& state) {
+    const GeriKitap& k = geri_kitap();
+    auto& o = olcum::ornek_hesap();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(geri_alis::onizle(k.yol, *k.sonuc, o.dosya));
 }
 BENCHMARK(BM_geri_onizle)->Unit(benchmark::kMillisecond);
 
