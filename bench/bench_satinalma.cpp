@@ -3,6 +3,7 @@
 // held in memory, so reading their files is not measured. Needs the ezl-1 stand-in: build the
 // target kardes_ezl as well.
 
+#include "zm/maliyet_hesap.h"
 #include "zm/ornek.h"
 #include "zm/satinalma_excel.h"
 
@@ -62,6 +63,18 @@ void BM_birlestir(benchmark::State& state) {
     state.counters["satir"] = static_cast<double>(o.hesapla().satirlar.size());
 }
 BENCHMARK(BM_birlestir)->Unit(benchmark::kMillisecond);
+
+// The ten projects' own cost calculations alone: the share of the combining that is not ours.
+void BM_maliyet_hesaplari(benchmark::State& state) {
+    const Ornek& o = ornek_();
+    maliyet::MaliyetDosyasi d;
+    d.kurlar.emplace(u"EUR"_s, maliyet::Kur{Ondalik("35.50"), u"2026-11-19"_s});
+    d.kurlar.emplace(u"USD"_s, maliyet::Kur{Ondalik("32.75"), u"2026-11-19"_s});
+    for (auto _ : state)
+        for (const auto& l : o.listeler)
+            benchmark::DoNotOptimize(maliyet::hesapla(l, &*o.katalog, d));
+}
+BENCHMARK(BM_maliyet_hesaplari)->Unit(benchmark::kMillisecond);
 
 void BM_satinalma_yaz(benchmark::State& state) {
     const Ornek& o = ornek_();

@@ -27,9 +27,8 @@ QString tur_adi(const QString& tur) {
 
 // One project that opened, with what its rows need.
 struct Hesap {
-    const ProjeDurumu* durum;
     Ondalik adet;
-    maliyet::Sonuc sonuc;
+    std::unique_ptr<const maliyet::Sonuc> sonuc;  // built in place: a result is never copied
 };
 
 // The rates of all projects, the first project's rate winning.
@@ -90,9 +89,9 @@ std::optional<Hesap> proje_hesapla(ProjeDurumu& durum, const katalog::Katalog* k
         return std::nullopt;
     }
     kurlar.ekle(y.dosya, durum.ad, uyarilar);
-    maliyet::Sonuc sonuc = maliyet::hesapla(y.liste, katalog, y.dosya);
-    durum.notlar.append(sonuc.levha_uyarilari);
-    return Hesap{&durum, p.adet, std::move(sonuc)};
+    std::unique_ptr<const maliyet::Sonuc> sonuc(new maliyet::Sonuc(maliyet::hesapla(y.liste, katalog, y.dosya)));
+    durum.notlar.append(sonuc->levha_uyarilari);
+    return Hesap{p.adet, std::move(sonuc)};
 }
 
 using Anahtar = std::pair<QString, QString>;
@@ -222,19 +221,20 @@ void agirlik_notu(AlimSatiri& a) {
     a.bilgi = maliyet::birlestir(a.bilgi, u"≈ "_s + sayi::miktar_yaz(kg) + u" kg"_s);
 }
 
+// The lines in a stable order by `anahtar`, each moved once out of the merge table.
 template <typename Anahtar>
-void sirala(std::vector<AlimSatiri>& satirlar, Anahtar anahtar) {
-    using K = decltype(anahtar(satirlar.front()));
-    std::vector<std::pair<K, size_t>> sira;
+std::vector<AlimSatiri> sirali(const std::vector<AlimSatiri*>& satirlar, Anahtar anahtar) {
+    using K = decltype(anahtar(*satirlar.front()));
+    std::vector<std::pair<K, AlimSatiri*>> sira;
     sira.reserve(satirlar.size());
-    for (size_t i = 0; i < satirlar.size(); ++i)
-        sira.emplace_back(anahtar(satirlar[i]), i);
+    for (AlimSatiri* a : satirlar)
+        sira.emplace_back(anahtar(*a), a);
     std::ranges::stable_sort(sira, [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AlimSatiri> yeni;
     yeni.reserve(satirlar.size());
-    for (const auto& [k, i] : sira)
-        yeni.push_back(std::move(satirlar[i]));
-    satirlar = std::move(yeni);
+    for (const auto& [k, a] : sira)
+        yeni.push_back(std::move(*a));
+    return yeni;
 }
 
 }  // namespace
@@ -255,41 +255,43 @@ std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
 
 AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle) {
     AlimSonucu sonuc;
-    sonuc.projeler.reserve(dosya.projeler.size());  // statuses are pointed at while rows merge
     KurBirlestirme kurlar;
-    std::vector<Hesap> hesaplar;
+    Birlesim birlesim;
+    QStringList satir_uyarilari;
+    // Each project's rows are merged as soon as it is priced and its result let go: the lines copy
+    // what they keep, and ten results held at once cost more in memory traffic than in work.
     for (const Proje& p : dosya.projeler) {
         ProjeDurumu& durum = sonuc.projeler.emplace_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
-        if (auto h = proje_hesapla(durum, katalog, yukle, kurlar, sonuc.uyarilar))
-            hesaplar.push_back(std::move(*h));
-    }
-
-    Birlesim birlesim;
-    for (Hesap& h : hesaplar) {
+        const std::optional<Hesap> h = proje_hesapla(durum, katalog, yukle, kurlar, sonuc.uyarilar);
+        if (!h)
+            continue;
         qsizetype hatali = 0;
-        for (const maliyet::Satir& s : h.sonuc.satirlar) {
+        for (const maliyet::Satir& s : h->sonuc->satirlar) {
             if (!s.kalem->hata.isEmpty()) {
                 ++hatali;
                 continue;
             }
             if (s.durum == maliyet::ALT_KALEMLER || s.durum == maliyet::DAHIL)
                 continue;
-            birlesim.ekle(s, h.durum->ad, h.adet);
+            birlesim.ekle(s, durum.ad, h->adet);
         }
         if (hatali > 0) {
             sonuc.kullanilamayan += hatali;
-            sonuc.uyarilar.append(h.durum->ad + u": okunamayan "_s + QString::number(hatali) +
-                                  u" satır alınacaklara girmedi."_s);
+            satir_uyarilari.append(durum.ad + u": okunamayan "_s + QString::number(hatali) +
+                                   u" satır alınacaklara girmedi."_s);
         }
     }
+    sonuc.uyarilar.append(satir_uyarilari);
     birlesim.birim_uyarilari(sonuc.uyarilar);
 
+    std::vector<AlimSatiri*> alinacak;
+    std::vector<AlimSatiri*> hammaddesiz;
     for (auto it = birlesim.satirlar.begin(); it != birlesim.satirlar.end(); ++it) {
         AlimSatiri& a = it.value();
         if (alinmaz(a)) {
             if (a.durum.isEmpty())
                 a.durum = u"hammaddesi yazılmamış üretim parçası"_s;
-            sonuc.hammaddesiz.push_back(std::move(a));
+            hammaddesiz.push_back(&a);
             continue;
         }
         if (!dosya.turler.contains(a.tur) || std::ranges::find(KALEM_TURLERI, a.tur) == KALEM_TURLERI.end()) {
@@ -301,15 +303,15 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         siparis(a);
         agirlik_notu(a);
         tutar(a, kurlar.kurlar);
-        sonuc.satirlar.push_back(std::move(a));
+        alinacak.push_back(&a);
     }
 
-    sirala(sonuc.satirlar, [](const AlimSatiri& a) {
+    sonuc.satirlar = sirali(alinacak, [](const AlimSatiri& a) {
         return std::make_tuple(a.tedarikci.isEmpty(), metin::tr_anahtar(a.tedarikci),
                                metin::tr_anahtar(a.kod.isEmpty() ? a.siparis_no : a.kod), metin::tr_anahtar(a.tanim));
     });
-    sirala(sonuc.hammaddesiz,
-           [](const AlimSatiri& a) { return metin::tr_anahtar(a.kod.isEmpty() ? a.anahtar : a.kod); });
+    sonuc.hammaddesiz =
+        sirali(hammaddesiz, [](const AlimSatiri& a) { return metin::tr_anahtar(a.kod.isEmpty() ? a.anahtar : a.kod); });
     sonuc.kurlar = std::move(kurlar.kurlar);
     return sonuc;
 }
