@@ -19,6 +19,8 @@ function(kardes_eklentisi taban kayit_dosyasi)
     COMMAND ${CMAKE_COMMAND} -DMODUL=$<TARGET_FILE:${hedef}> -DKAYIT=${veri}/${kayit_dosyasi}
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/kaynak_yaz.cmake
     VERBATIM)
+  # Copied byte for byte, so the recorded digest still holds in the installed program.
+  install(FILES $<TARGET_FILE:${hedef}> ${veri}/${kayit_dosyasi} DESTINATION veri)
   # Tests, fuzz targets, benchmarks and the program load the plug-ins: build them first. Those targets are defined after
   # kardes/, hence the deferred call; EVAL fixes the target's name now.
   cmake_language(EVAL CODE

@@ -6,6 +6,7 @@
 #include "zm/katalog.h"
 #include "zm/kilit.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
+#include "zm/pencere/liste/kalem_penceresi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -332,4 +335,72 @@ TEST_F(PencereTesti, DestekAdresiTarayiciyaYaDaPanoya) {
     EXPECT_EQ(QApplication::clipboard()->text(), adres);
     ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
     EXPECT_TRUE(olaylari(u"uyari"_s)[0].endsWith(u"yapıştırın:\n"_s + adres));
+}
+
+TEST_F(PencereTesti, GoreliKatalogYoluAyaraMutlakYazilir) {
+    auto& w = kur();
+    katalog_yaz(yol(u"k.katalog.json"_s));
+    const QString onceki = QDir::currentPath();
+    QDir::setCurrent(klasor.path());
+    const bool acildi = w.katalog_ac(u"k.katalog.json"_s);
+    QDir::setCurrent(onceki);
+    ASSERT_TRUE(acildi);
+    EXPECT_EQ(ayarlar->value(u"katalog/son"_s).toString(), QDir(klasor.path()).absoluteFilePath(u"k.katalog.json"_s));
+}
+
+TEST_F(PencereTesti, CsvListesindeLevhaPlaniSorulmazVeKaldirilacakPlanYok) {
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    EXPECT_FALSE(w.levha_plani_sec(yol(u"K1.levha.json"_s)));
+    EXPECT_EQ(olaylar, QStringList{u"bilgi|Levha planı|Önce LUMIKAR'ın parça listesini (ezl-1) açın."_s});
+    EXPECT_FALSE(w.levha_plani_kaldir());
+    EXPECT_FALSE(w.dosya.degisti);
+}
+
+TEST_F(PencereTesti, KodBulgulariListesizKurulmaz) {
+    auto& w = kur();
+    EXPECT_TRUE(w.kod_bulgulari().isEmpty());
+    EXPECT_FALSE(w._kod_kuruldu);
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    EXPECT_TRUE(w._kod_kuruldu);
+    EXPECT_FALSE(w.kod_denetci.has_value());
+    EXPECT_EQ(&w.kod_bulgulari(), &w.kod_bulgulari());
+}
+
+TEST_F(PencereTesti, KalemAyariPencereyleSaklanir) {
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    // Sorted by description, visible row 0 is the second item of the list.
+    w.liste_sayfasi->model->sort(4, Qt::AscendingOrder);
+    const int kaynak = w.liste_sayfasi->model->kaynak(0);
+    ASSERT_EQ(kaynak, 1);
+    ASSERT_EQ(w.sonuc->satirlar[size_t(kaynak)].kalem->tanim, u"Somun M6"_s);
+
+    w.pencere_ac = [](QDialog*) { return false; };
+    w.kalem_duzenle(kaynak);
+    EXPECT_FALSE(w.dosya.degisti);
+
+    w.pencere_ac = [](QDialog* d) {
+        auto* k = qobject_cast<zm::pencere::KalemPenceresi*>(d);
+        k->fiyat->setText(u"-1"_s);
+        k->_tamam();
+        EXPECT_EQ(k->hata->text(), u"fiyat eksi olamaz"_s);
+        k->fiyat->setText(u"12,5"_s);
+        k->para->setCurrentText(u"€"_s);
+        k->not_->setText(u"  elle  "_s);
+        k->_tamam();
+        return k->result() == QDialog::Accepted;
+    };
+    w.kalem_duzenle(kaynak);
+    const auto ayar = w.dosya.ayar(w.sonuc->satirlar[size_t(kaynak)].kalem->anahtar);
+    EXPECT_EQ(ayar.birim_fiyat, zm::Ondalik("12.5"));
+    EXPECT_EQ(ayar.para, u"EUR"_s);
+    EXPECT_EQ(ayar.not_, u"elle"_s);
+    EXPECT_TRUE(w.dosya.degisti);
+    EXPECT_EQ(w.sonuc->satirlar[size_t(kaynak)].kaynak, u"proje"_s);
+    EXPECT_TRUE(w.windowTitle().contains(u"Yeni maliyet *"_s));
+
+    w.kalem_duzenle(99);
+    EXPECT_EQ(w._kurlar().size(), 1u);
+    EXPECT_EQ(w._kurlar().at(u"TRY"_s), zm::Ondalik(1));
 }

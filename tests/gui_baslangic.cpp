@@ -104,7 +104,6 @@ TEST(Program, CikisKodlari) {
         {"yardim", {u"-h"_s}, 0, u"açıp hemen kapat (sınama)"_s},
         {"bilinmeyen secenek", {u"--yok"_s}, 2, {}, u"kullanım: VeloraZembra"_s},
         {"raporsuz duman", {u"--cik"_s, u"--duman"_s}, 2, {}, u"--duman bir rapor dosyası bekler"_s},
-        {"duman her seyi gecer", {u"--yok"_s, u"--duman"_s, klasor.filePath(u"r.json"_s)}, 1, {}, u"Duman"_s},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -129,6 +129,13 @@ public:
     void katalog_yeni();
     bool katalog_ac(const QString& yol = {});
 
+    // ---- Editing.
+    // `sira`: the row's position in `sonuc->satirlar`.
+    void kalem_duzenle(qsizetype sira);
+    // `sira`: the record's position in `katalog.kayitlar`; none adds a record.
+    bool kayit_duzenle(std::optional<qsizetype> sira = std::nullopt);
+    katalog::Kurlar _kurlar() const;
+
     // ---- Code scheme.
     void kod_kur();
     const QHash<QString, kod_bag::Bulgu>& kod_bulgulari();

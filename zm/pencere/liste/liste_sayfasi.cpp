@@ -103,9 +103,14 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     kapa_hepsi->hide();
 
     connect(kapa_hepsi, &QPushButton::clicked, agac, &QTreeView::collapseAll);
+    connect(agac, &QTreeView::doubleClicked, this, &ListeSayfasi::_agac_cift_tik);
     connect(suzgec, &QLineEdit::textChanged, this, [this] { _suz(); });
     connect(fiyatsiz, &QCheckBox::toggled, this, [this] { _suz(); });
     connect(kod_sorunlu, &QCheckBox::toggled, this, [this] { _suz(); });
+    connect(tablo, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        // The source row: sorting and filtering never change which item is meant.
+        if (const int r = model->kaynak(i.row()); r >= 0) p->kalem_duzenle(r);
+    });
 }
 
 void ListeSayfasi::yenile() {
@@ -246,5 +251,9 @@ void ListeSayfasi::_acik_topla(const QModelIndex& ust_, QSet<QString>& yollar) c
     }
 }
 
+void ListeSayfasi::_agac_cift_tik(const QModelIndex& i) {
+    const QVariant sira = i.sibling(i.row(), 0).data(SATIR_ROLU);
+    if (sira.isValid() && !sira.isNull()) p->kalem_duzenle(sira.toLongLong());
+}
 
 }  // namespace zm::pencere

@@ -38,6 +38,7 @@ public:
     void yeni_liste();
     // Paths of the expanded tree rows whose ancestors are all expanded.
     QSet<QString> _acik_yollar() const;
+    void _agac_cift_tik(const QModelIndex& i);
 
     AnaPencere* p;
     bool _agac_ilk = true;

@@ -1,0 +1,82 @@
+// The main window offscreen: start-up until the window is shown (goal: under 0.3 s), and opening
+// the 5,000-item sample list with its catalogue until the priced table is filled (goal: under
+// 0.25 s). Release build; needs the ezl-1 stand-in (kardes_ezl).
+
+#include "zm/ornek.h"
+#include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/liste/liste_sayfasi.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using namespace zm;
+
+namespace {
+
+QApplication& uygulama() {
+    static int argc = 1;
+    static char ad[] = "bench_pencere";
+    static char* argv[] = {ad, nullptr};
+    static QApplication* u = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("VL_ZEMBRA_PROFIL", "yok");
+        return new QApplication(argc, argv);
+    }();
+    return *u;
+}
+
+struct Ornek {
+    QTemporaryDir klasor;
+    QString liste;
+    QString katalog;
+    QSettings ayarlar{klasor.filePath(u"ayarlar.ini"_s), QSettings::IniFormat};
+
+    Ornek() {
+        auto [yol, k] = ornek::uret(5000, klasor.path());
+        liste = yol;
+        katalog = klasor.filePath(u"ornek.katalog.json"_s);
+        k.kaydet(katalog);
+    }
+};
+
+Ornek& ornek_() {
+    static Ornek o;
+    return o;
+}
+
+void sessiz(pencere::AnaPencere& p) {
+    p.soru = [](const QString&, const QString&) { return true; };
+    p.bilgi = [](const QString&, const QString&) {};
+    p.uyari = [](const QString&, const QString&) {};
+}
+
+void BM_acilis(benchmark::State& state) {
+    uygulama();
+    QTemporaryDir klasor;
+    QSettings ayarlar(klasor.filePath(u"ayarlar.ini"_s), QSettings::IniFormat);
+    for (auto _ : state) {
+        pencere::AnaPencere p(&ayarlar, false);
+        p.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(p.isVisible());
+    }
+}
+BENCHMARK(BM_acilis)->Unit(benchmark::kMillisecond);
+
+void BM_liste_ac(benchmark::State& state) {
+    uygulama();
+    Ornek& o = ornek_();
+    pencere::AnaPencere p(&o.ayarlar, false);
+    sessiz(p);
+    p.katalog_ac(o.katalog);
+    for (auto _ : state) {
+        p.dosya_ac(o.liste);
+        benchmark::DoNotOptimize(p.liste_sayfasi->model->rowCount());
+    }
+}
+BENCHMARK(BM_liste_ac)->Unit(benchmark::kMillisecond);
+
+}  // namespace

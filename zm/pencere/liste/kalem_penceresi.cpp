@@ -1,0 +1,79 @@
+#include "zm/pencere/liste/kalem_penceresi.h"
+
+#include "zm/katalog.h"
+#include "zm/katalog_duzen.h"
+#include "zm/maliyet.h"
+#include "zm/pencere/cerceve/gorunum.h"
+#include "zm/pencere/cerceve/sozluk.h"
+#include "zm/sayi.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace zm::pencere {
+
+KalemPenceresi::KalemPenceresi(QWidget* ust, const maliyet::Satir& satir, const maliyet::KalemAyari& ayar)
+    : QDialog(ust) {
+    setWindowTitle(u"Kalem ayarı"_s);
+    const liste::Kalem& k = *satir.kalem;
+
+    tur = new QComboBox();
+    tur->addItem(u"Varsayılan ("_s + maliyet::TUR_ADI.at(maliyet::varsayilan_tur(k)) + u")"_s, QString());
+    for (const auto& [kod, ad] : maliyet::TURLER)
+        if (kod != maliyet::ISCILIK) tur->addItem(ad, kod);
+    tur->setCurrentIndex(std::max(0, tur->findData(ayar.tur)));
+    fiyat = _sayi_kutusu(u"boş = katalogdan"_s);
+    if (ayar.birim_fiyat) fiyat->setText(sayi::miktar_yaz(ayar.birim_fiyat));
+    para = new QComboBox();
+    para->setEditable(true);
+    for (const QString& p : katalog::PARALAR) para->addItem(p);
+    para->setCurrentText(ayar.para.isEmpty() ? u"TRY"_s : ayar.para);
+    not_ = new QLineEdit(ayar.not_);
+    hata = new QLabel();
+    hata->setStyleSheet(HATA_STILI);
+
+    auto* form = new QFormLayout(this);
+    const QString ad = !k.kod.isEmpty() ? k.kod : !k.siparis_no.isEmpty() ? k.siparis_no : k.anahtar;
+    const QString kaynak = !satir.kaynak.isEmpty() && satir.kaynak != u"proje"_s ? satir.kaynak : u"yok"_s;
+    auto* baslik = new QLabel(u"<b>"_s + ad + u"</b> — "_s + k.tanim + u"<br>Toplam miktar "_s +
+                              sayi::miktar_yaz(k.miktar) + u" · katalog: "_s + kaynak);
+    baslik->setTextFormat(Qt::RichText);
+    form->addRow(baslik);
+    if (k.hammaddeli) {
+        auto* aciklama = new QLabel(
+            u"Hammaddeli üretim parçası. Kendi fiyatı yoksa (katalogda ya da burada) yalnız hammaddesi sayılır. "
+            u"Fiyatı varsa parça sayılır: tür <b>Fason</b> ise fiyat işlem bedelidir, hammaddesi de sayılır; öbür "
+            u"türlerde hammaddesi bu fiyata dahildir."_s);
+        aciklama->setWordWrap(true);
+        form->addRow(aciklama);
+    }
+    form->addRow(u"Tür"_s, tur);
+    form->addRow(u"Bu projeye özel birim fiyat"_s, fiyat);
+    form->addRow(u"Para"_s, para);
+    form->addRow(u"Not"_s, not_);
+    form->addRow(hata);
+    auto* dugmeler = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(dugmeler);
+    connect(dugmeler, &QDialogButtonBox::accepted, this, &KalemPenceresi::_tamam);
+    connect(dugmeler, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void KalemPenceresi::_tamam() {
+    std::optional<Ondalik> birim_fiyat;
+    QString para_kodu;
+    try {
+        birim_fiyat = sayi::coz(fiyat->text(), sayi::Kip::elle);
+        if (birim_fiyat && *birim_fiyat < sayi::SIFIR) throw SayiHatasi(u"fiyat eksi olamaz"_s);
+        if (birim_fiyat) para_kodu = katalog::para_coz(para->currentText());
+    } catch (const DegerHatasi& h) {
+        hata->setText(h.mesaj());
+        return;
+    }
+    sonuc = maliyet::KalemAyari{tur->currentData().toString(), birim_fiyat, para_kodu, not_->text().trimmed(), {}};
+    accept();
+}
+
+}  // namespace zm::pencere

@@ -1,0 +1,32 @@
+#pragma once
+// The item-settings dialog "Kalem ayarı": one item's project setting (cost type, a unit price for
+// this project only with its currency, a note). It never touches the catalogue.
+#include "zm/maliyet_dosya.h"
+#include "zm/maliyet_hesap.h"
+
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace zm::pencere {
+
+class KalemPenceresi : public QDialog {
+    Q_OBJECT
+public:
+    KalemPenceresi(QWidget* ust, const maliyet::Satir& satir, const maliyet::KalemAyari& ayar);
+
+    // Reads the inputs; on success sets `sonuc` and accepts, else shows the first fault in `hata`.
+    void _tamam();
+
+    QComboBox* tur;
+    QLineEdit* fiyat;
+    QComboBox* para;
+    QLineEdit* not_;
+    QLabel* hata;
+    std::optional<maliyet::KalemAyari> sonuc;
+};
+
+}  // namespace zm::pencere
