@@ -86,12 +86,12 @@ public:
     bool _kod_kuruldu = false;
 
     // ---- Widgets.
-    QLabel* bant;
-    QTabWidget* sekmeler;
-    ListeSayfasi* liste_sayfasi;
-    MaliyetSayfasi* maliyet_sayfasi;
-    KatalogSayfasi* katalog_sayfasi;
-    SatinAlmaSayfasi* satinalma_sayfasi;
+    QLabel* bant = nullptr;
+    QTabWidget* sekmeler = nullptr;
+    ListeSayfasi* liste_sayfasi = nullptr;
+    MaliyetSayfasi* maliyet_sayfasi = nullptr;
+    KatalogSayfasi* katalog_sayfasi = nullptr;
+    SatinAlmaSayfasi* satinalma_sayfasi = nullptr;
     QTimer* _zaman = nullptr;
     QAction* destek_eylemi = nullptr;
 
