@@ -9,6 +9,7 @@
 #include "zm/pencere/liste/kalem_penceresi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +103,7 @@ TEST_F(PencereTesti, DosyaAdinaGoreYonlendirme) {
     };
     const Durum durumlar[] = {
         {"maliyet, buyuk harf", u"PROJE.ZEMBRA.JSON"_s, u"uyari|Maliyet dosyası açılamadı"_s},
+        {"satin alma", u"a.satinalma.json"_s, u"uyari|Satın alma listesi açılamadı"_s},
         {"katalog", u"a.katalog.json"_s, u"uyari|Katalog açılamadı"_s},
         {"levha plani listesiz", u"K1.levha.json"_s, u"bilgi|Levha planı"_s},
         {"klasor adi sayilmaz", u"x.katalog.json/liste.csv"_s, u"uyari|Parça listesi açılamadı"_s},
@@ -403,4 +405,23 @@ TEST_F(PencereTesti, KalemAyariPencereyleSaklanir) {
     w.kalem_duzenle(99);
     EXPECT_EQ(w._kurlar().size(), 1u);
     EXPECT_EQ(w._kurlar().at(u"TRY"_s), zm::Ondalik(1));
+}
+
+TEST_F(PencereTesti, SatinAlmaProjeleriEklenirAyniYolBirKez) {
+    auto& w = kur();
+    const QString liste = csv_listesi();
+    EXPECT_EQ(w.satinalma_proje_ekle({liste, liste}), 1);
+    ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
+    EXPECT_EQ(olaylari(u"uyari"_s)[0], u"uyari|Proje eklenemedi|pano.csv listede zaten var."_s);
+    EXPECT_EQ(w.sekmeler->currentWidget(), w.satinalma_sayfasi);
+    EXPECT_TRUE(w.satinalma_sayfasi->sonuc.has_value());
+
+    // Closing asks about the changed purchase list last, after the catalogue.
+    w.katalog._bozuldu();
+    olaylar.clear();
+    QCloseEvent olay;
+    QApplication::sendEvent(&w, &olay);
+    EXPECT_EQ(olaylar, (QStringList{u"kapanis|Katalog (Yeni katalog)"_s,
+                                    u"kapanis|Satın alma listesi (Yeni satın alma listesi)"_s}));
+    EXPECT_TRUE(olay.isAccepted());
 }

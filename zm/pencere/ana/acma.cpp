@@ -39,6 +39,7 @@ std::shared_ptr<const liste::ParcaListesi> liste_oku(const QString& yol) {
 bool AnaPencere::dosya_ac(const QString& yol) {
     const QString ad = dosya::dosya_adi(yol).toLower();
     if (ad.endsWith(u".zembra.json"_s)) return maliyet_ac(yol);
+    if (ad.endsWith(u".satinalma.json"_s)) return satinalma_ac(yol);
     if (ad.endsWith(u".katalog.json"_s)) {
         const bool acildi = katalog_ac(yol);
         if (acildi) sekmeler->setCurrentWidget(katalog_sayfasi);

@@ -110,6 +110,7 @@ public:
     // ---- Saving.
     bool maliyet_kaydet(bool farkli = false);
     bool katalog_kaydet(bool farkli = false);
+    bool satinalma_kaydet(bool farkli = false);
     // `kaydet(yol, zorla)` writes the document; `ad` is its label in every message.
     bool _kaydet(const std::function<void(const QString& yol, bool zorla)>& kaydet, const QString& yol,
                  const QString& ad);
@@ -128,6 +129,9 @@ public:
     bool _katalog_birak();
     void katalog_yeni();
     bool katalog_ac(const QString& yol = {});
+    bool satinalma_ac(const QString& yol = {});
+    // The number of projects added: the paths given minus those refused.
+    int satinalma_proje_ekle(const QStringList& yollar = {});
 
     // ---- Editing.
     // `sira`: the row's position in `sonuc->satirlar`.

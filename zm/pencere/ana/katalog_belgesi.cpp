@@ -4,6 +4,7 @@
 #include "zm/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
 
 #include <QSettings>
 
@@ -46,6 +47,7 @@ void AnaPencere::katalog_yeni() {
 void AnaPencere::katalog_degisti() {
     katalog_sayfasi->yenile();
     hesapla();
+    if (satinalma_sayfasi && satinalma_sayfasi->sonuc) satinalma_sayfasi->hesapla();
 }
 
 }  // namespace zm::pencere

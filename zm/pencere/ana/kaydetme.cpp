@@ -4,6 +4,7 @@
 #include "zm/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
 #include "zm/sistem.h"
 
 #include <QFileInfo>
@@ -55,6 +56,19 @@ bool AnaPencere::katalog_kaydet(bool farkli) {
         return false;
     ayarlar->setValue(u"katalog/son"_s, dosya::mutlak_yol(yol));
     return true;
+}
+
+bool AnaPencere::satinalma_kaydet(bool farkli) {
+    satinalma::SatinAlmaDosyasi& s = satinalma_sayfasi->dosya;
+    QString yol = s.yol.value_or(QString());
+    if (farkli || yol.isEmpty()) {
+        yol = dosya_sec(u"Satın alma listesini kaydet"_s, SUZ_SATINALMA, true, u"Satın alma.satinalma.json"_s);
+        if (yol.isEmpty()) return false;
+    }
+    const bool yazildi =
+        _kaydet([&s](const QString& y, bool zorla) { s.kaydet(y, zorla); }, yol, u"Satın alma listesi"_s);
+    satinalma_sayfasi->goster();
+    return yazildi;
 }
 
 bool AnaPencere::_kaydet(const std::function<void(const QString&, bool)>& kaydet, const QString& yol,

@@ -3,6 +3,7 @@
 
 #include "zm/gunluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,12 @@ std::vector<OrtakBelge> AnaPencere::_ortak_nesneler() {
                         [this] { return katalog.iz; }});
     belgeler.push_back({u"maliyet"_s, u"Maliyet"_s, [this] { return dosya.yol; }, [this] { return dosya.degisti; },
                         [this] { return dosya.iz; }});
+    // The purchase tab does not exist yet while the constructor builds it.
+    if (satinalma_sayfasi) {
+        const satinalma::SatinAlmaDosyasi* s = &satinalma_sayfasi->dosya;
+        belgeler.push_back({u"satinalma"_s, u"Satın alma listesi"_s, [s] { return s->yol; },
+                            [s] { return s->degisti; }, [s] { return s->iz; }});
+    }
     return belgeler;
 }
 
@@ -151,6 +158,8 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
     const std::vector<Aday> adaylar{
         {dosya.degisti && liste, u"Maliyet ("_s + dosya.ad() + u")"_s, [this] { return maliyet_kaydet(); }},
         {katalog.degisti, u"Katalog ("_s + katalog.ad() + u")"_s, [this] { return katalog_kaydet(); }},
+        {satinalma_sayfasi->dosya.degisti && !satinalma_sayfasi->dosya.projeler.empty(),
+         u"Satın alma listesi ("_s + satinalma_sayfasi->dosya.ad() + u")"_s, [this] { return satinalma_kaydet(); }},
     };
     for (const Aday& a : adaylar) {
         if (!a.kaydedilmemis) continue;

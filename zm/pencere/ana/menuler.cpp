@@ -43,6 +43,12 @@ void AnaPencere::_menuler() {
     eylem(k, u"Kataloğu kaydet"_s, [this] { katalog_kaydet(); });
     eylem(k, u"Kataloğu farklı kaydet…"_s, [this] { katalog_kaydet(true); });
 
+    QMenu* s = menuBar()->addMenu(u"&Satın Alma"_s);
+    eylem(s, u"Proje ekle… (maliyet dosyası, ezl-1, CSV)"_s, [this] { satinalma_proje_ekle(); });
+    eylem(s, u"Satın alma listesi aç…"_s, [this] { satinalma_ac(); });
+    eylem(s, u"Satın alma listesini kaydet"_s, [this] { satinalma_kaydet(); });
+    eylem(s, u"Satın alma listesini farklı kaydet…"_s, [this] { satinalma_kaydet(true); });
+
     QMenu* y = menuBar()->addMenu(u"&Yardım"_s);
     destek_eylemi = eylem(y, u"Destek talebi…"_s, [this] { destek_talebi(); });
     y->addSeparator();

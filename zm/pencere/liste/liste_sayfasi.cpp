@@ -159,11 +159,7 @@ void ListeSayfasi::yenile() {
     renkler.reserve(qsizetype(s.satirlar.size()));
     for (const maliyet::Satir& r : s.satirlar) {
         const liste::Kalem& k = *r.kalem;
-        QString tur;
-        if (maliyet::fiyatlanir_mi(k)) {
-            const auto ad = maliyet::TUR_ADI.find(r.tur);
-            tur = ad != maliyet::TUR_ADI.end() ? ad->second : r.tur;
-        }
+        const QString tur = maliyet::fiyatlanir_mi(k) ? maliyet::tur_etiketi(r.tur) : QString();
         QStringList durum;
         if (const QString d = r.durum_metni(); !d.isEmpty()) durum << d;
         if (k.kestirim) durum << u"miktar kestirim"_s;

@@ -173,11 +173,8 @@ void MaliyetSayfasi::yukle() {
     }
     for (const maliyet::Iscilik& i : d.iscilik)
         _satir_ekle(iscilik, {i.ad, sayi::miktar_yaz(i.saat), sayi::miktar_yaz(i.ucret)});
-    for (const maliyet::EkSatir& e : d.ek_satirlar) {
-        const auto ad = maliyet::TUR_ADI.find(e.tur);
-        _satir_ekle(ek, {e.tanim, ad != maliyet::TUR_ADI.end() ? ad->second : e.tur, sayi::miktar_yaz(e.tutar),
-                         e.para});
-    }
+    for (const maliyet::EkSatir& e : d.ek_satirlar)
+        _satir_ekle(ek, {e.tanim, maliyet::tur_etiketi(e.tur), sayi::miktar_yaz(e.tutar), e.para});
     _yukleniyor = false;
     hata->clear();
 }
