@@ -37,6 +37,7 @@ namespace zm::pencere {
 class ListeSayfasi;
 class MaliyetSayfasi;
 class KatalogSayfasi;
+class KarsilastirmaPenceresi;
 class SatinAlmaSayfasi;
 
 // One shared document as the lock and save steps see it.
@@ -139,6 +140,15 @@ public:
     // `sira`: the record's position in `katalog.kayitlar`; none adds a record.
     bool kayit_duzenle(std::optional<qsizetype> sira = std::nullopt);
     katalog::Kurlar _kurlar() const;
+
+    // ---- Catalogue tab (its dialogs and actions).
+    // The cost file's rates without their dates.
+    katalog::Kurlar _kurlar() const;
+    // None: a new record. True when the catalogue took the edited record.
+    bool kayit_duzenle(std::optional<qsizetype> sira);
+    std::unique_ptr<KarsilastirmaPenceresi> tedarikci_karsilastir(const QString& kimlik);
+    bool katalog_ice_al(const QString& yol = {});
+    void katalog_excel(const QString& yol = {});
 
     // ---- Code scheme.
     void kod_kur();
