@@ -7,9 +7,11 @@
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/katalog/kayit_penceresi.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -145,4 +147,19 @@ TEST_F(KatalogIslemleri, KatalogExceleCikar) {
     w.katalog_excel(yol(u"yok/k.xlsx"_s));
     ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
     EXPECT_TRUE(olaylari(u"uyari"_s).at(0).startsWith(u"uyari|Excel'e çıkarılamadı|"_s));
+}
+
+TEST_F(KatalogIslemleri, KatalogMenusuVeSayfaDugmeleriUlasir) {
+    auto& w = ac({});
+    const auto tetikle = [&](const QString& metin) {
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->text() == metin) return a->trigger(), true;
+        return false;
+    };
+    EXPECT_TRUE(tetikle(u"Fiyat tablosunu içe al (xlsx, csv)…"_s));
+    EXPECT_TRUE(tetikle(u"Kataloğu Excel'e çıkar…"_s));
+    for (auto* d : w.katalog_sayfasi->findChildren<QPushButton*>())
+        if (d->text() == u"Fiyat tablosunu içe al…"_s || d->text() == u"Excel'e çıkar…"_s) d->click();
+    EXPECT_EQ(olaylar, (QStringList{u"sec|Fiyat tablosunu içe al"_s, u"sec|Kataloğu Excel'e çıkar"_s,
+                                    u"sec|Fiyat tablosunu içe al"_s, u"sec|Kataloğu Excel'e çıkar"_s}));
 }

@@ -42,6 +42,9 @@ void AnaPencere::_menuler() {
     eylem(k, u"Katalog aç…"_s, [this] { katalog_ac(); });
     eylem(k, u"Kataloğu kaydet"_s, [this] { katalog_kaydet(); });
     eylem(k, u"Kataloğu farklı kaydet…"_s, [this] { katalog_kaydet(true); });
+    k->addSeparator();
+    eylem(k, u"Fiyat tablosunu içe al (xlsx, csv)…"_s, [this] { katalog_ice_al(); });
+    eylem(k, u"Kataloğu Excel'e çıkar…"_s, [this] { katalog_excel(); });
 
     QMenu* s = menuBar()->addMenu(u"&Satın Alma"_s);
     eylem(s, u"Proje ekle… (maliyet dosyası, ezl-1, CSV)"_s, [this] { satinalma_proje_ekle(); });
