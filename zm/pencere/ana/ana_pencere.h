@@ -141,11 +141,7 @@ public:
     bool kayit_duzenle(std::optional<qsizetype> sira = std::nullopt);
     katalog::Kurlar _kurlar() const;
 
-    // ---- Catalogue tab (its dialogs and actions).
-    // The cost file's rates without their dates.
-    katalog::Kurlar _kurlar() const;
-    // None: a new record. True when the catalogue took the edited record.
-    bool kayit_duzenle(std::optional<qsizetype> sira);
+    // ---- Catalogue tab's actions.
     std::unique_ptr<KarsilastirmaPenceresi> tedarikci_karsilastir(const QString& kimlik);
     bool katalog_ice_al(const QString& yol = {});
     void katalog_excel(const QString& yol = {});

@@ -1,5 +1,5 @@
-// The window's operations behind the catalogue tab: editing a record, comparing the suppliers of
-// an item, importing a price table and writing the catalogue as a workbook. Each reaches the user
+// The window's actions behind the catalogue tab: comparing the suppliers of an item, importing a
+// price table and writing the catalogue as a workbook. Each reaches the user
 // through the window's hooks and changes the catalogue only after the user confirmed.
 #include "zm/excel_katalog.h"
 #include "zm/gunluk.h"
@@ -10,7 +10,6 @@
 #include "zm/pencere/katalog/ice_al_penceresi.h"
 #include "zm/pencere/katalog/karsilastirma_penceresi.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
-#include "zm/pencere/katalog/kayit_penceresi.h"
 
 #include <QStatusBar>
 #include <QTabWidget>
@@ -27,31 +26,6 @@ Uyari uyari_kancasi(AnaPencere* p) {
 }
 
 }  // namespace
-
-katalog::Kurlar AnaPencere::_kurlar() const {
-    katalog::Kurlar k;
-    for (const auto& [para, kur] : dosya.kurlar) k.insert({para, kur.kur});
-    return k;
-}
-
-bool AnaPencere::kayit_duzenle(std::optional<qsizetype> sira) {
-    const bool yeni = !sira;
-    const katalog::Kayit kayit = yeni ? katalog::Kayit{} : *katalog.kayitlar.at(std::size_t(*sira));
-    KayitPenceresi pencere(this, kayit, yeni ? u"Katalog kaydı ekle"_s : u"Katalog kaydını düzelt"_s);
-    if (!pencere_ac(&pencere) || !pencere.sonuc) return false;
-    try {
-        auto yeni_kayit = std::make_shared<katalog::Kayit>(*pencere.sonuc);
-        if (yeni)
-            katalog.ekle(std::move(yeni_kayit));
-        else
-            katalog.guncelle(*sira, std::move(yeni_kayit));
-    } catch (const Hata& h) {
-        uyari(u"Katalog"_s, h.mesaj());
-        return false;
-    }
-    katalog_degisti();
-    return true;
-}
 
 std::unique_ptr<KarsilastirmaPenceresi> AnaPencere::tedarikci_karsilastir(const QString& kimlik) {
     auto pencere = std::make_unique<KarsilastirmaPenceresi>(this, katalog, kimlik, _kurlar(), uyari_kancasi(this));
