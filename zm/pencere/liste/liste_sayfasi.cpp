@@ -13,12 +13,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace zm::pencere {
+
+namespace {
+
+}  // namespace
+
+const QString ListeSayfasi::KOD_IPUCU = u"Firmanın LUMIKAR kod şemasına uymayan ya da seviyesi türüne uymayan kodlar"_s;
 
 namespace {
 
@@ -45,6 +55,24 @@ bool dolu(const QVariant& v) {
     return !s.isEmpty() && s != u"0"_s;
 }
 
+// A row test decided now for every row: the predicate keeps no pointer into a result that the next
+// calculation replaces.
+Tablo::Kosul satir_kosulu(const std::vector<maliyet::Satir>& satirlar,
+                          const std::function<bool(const maliyet::Satir&)>& test) {
+    auto gecer = std::make_shared<std::vector<bool>>();
+    gecer->reserve(satirlar.size());
+    for (const maliyet::Satir& r : satirlar) gecer->push_back(test(r));
+    return [gecer](int r) { return r >= 0 && size_t(r) < gecer->size() && (*gecer)[size_t(r)]; };
+}
+
+// Texts from files, each made safe for the rich-text label.
+QStringList guvenli(const QStringList& metinler) {
+    QStringList s;
+    s.reserve(metinler.size());
+    for (const QString& m : metinler) s << _html(m);
+    return s;
+}
+
 }  // namespace
 
 ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
@@ -59,7 +87,7 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     suzgec->setClearButtonEnabled(true);
     fiyatsiz = new QCheckBox(u"Yalnız fiyatı olmayanlar"_s);
     kod_sorunlu = new QCheckBox(u"Yalnız kodu sorunlu"_s);
-    kod_sorunlu->setToolTip(u"Firmanın LUMIKAR kod şemasına uymayan ya da seviyesi türüne uymayan kodlar"_s);
+    kod_sorunlu->setToolTip(KOD_IPUCU);
     kod_sorunlu->hide();
     ekle = dugme(u"Fiyatı olmayanları kataloğa ekle"_s);
     fark_dugmesi = dugme(u"Eski revizyonla farkı göster…"_s,
@@ -102,8 +130,13 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     ac_hepsi->hide();
     kapa_hepsi->hide();
 
+    connect(agac_kutusu, &QCheckBox::toggled, this, [this](bool evet) { _agac_kip(evet); });
+    connect(ac_hepsi, &QPushButton::clicked, this, [this] { _hepsini_ac(); });
     connect(kapa_hepsi, &QPushButton::clicked, agac, &QTreeView::collapseAll);
     connect(agac, &QTreeView::doubleClicked, this, &ListeSayfasi::_agac_cift_tik);
+    connect(agac, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        if (QStandardItem* oge = agac_model->itemFromIndex(i.siblingAtColumn(0))) _cocuklari_kur(oge);
+    });
     connect(suzgec, &QLineEdit::textChanged, this, [this] { _suz(); });
     connect(fiyatsiz, &QCheckBox::toggled, this, [this] { _suz(); });
     connect(kod_sorunlu, &QCheckBox::toggled, this, [this] { _suz(); });
@@ -135,10 +168,10 @@ void ListeSayfasi::yenile() {
     kod_sorunlu->setVisible(p->kod_denetci.has_value());
     ust->setText(parcalar.join(u" · "_s));
 
-    QStringList uyarilar = pl.uyarilar;
-    for (const QString& u : p->kod_uyarilari) uyarilar << u"kod şeması: "_s + u;
+    QStringList uyarilar = guvenli(pl.uyarilar);
+    for (const QString& u : p->kod_uyarilari) uyarilar << u"kod şeması: "_s + _html(u);
     if (!pl.taninmayan.isEmpty())
-        uyarilar << u"Tanınmayan sütunlar (hesaba girmez): "_s + pl.taninmayan.join(u", "_s);
+        uyarilar << u"Tanınmayan sütunlar (hesaba girmez): "_s + guvenli(pl.taninmayan).join(u", "_s);
     if (uyarilar.isEmpty()) {
         uyari->hide();
     } else {
@@ -185,7 +218,7 @@ void ListeSayfasi::yenile() {
     }
 
     QString o = QString::number(s.yaprak) + u" fiyatlanan kalem · fiyatı olmayan "_s + QString::number(s.fiyatsiz);
-    if (!s.kursuz.isEmpty()) o += u" · kuru girilmemiş: "_s + s.kursuz.join(u", "_s);
+    if (!s.kursuz.isEmpty()) o += u" · kuru girilmemiş: "_s + guvenli(s.kursuz).join(u", "_s);
     if (s.hatali != 0) o += u" · miktarı okunamayan "_s + QString::number(s.hatali);
     if (p->kod_denetci) {
         int sorunlu = 0;
@@ -198,20 +231,23 @@ void ListeSayfasi::yenile() {
 
     const bool agacli = agac::var_mi(&pl);
     agac_kutusu->setEnabled(agacli);
-    if (!agacli && agac_kutusu->isChecked()) agac_kutusu->setChecked(false);
+    if (!agacli && agac_kutusu->isChecked())
+        agac_kutusu->setChecked(false);
+    else if (agac_kutusu->isChecked())
+        agac_doldur();
 }
 
 void ListeSayfasi::_suz() {
     std::vector<Tablo::Kosul> kosullar;
     if (p->sonuc) {
-        const maliyet::Sonuc* s = &*p->sonuc;
+        const std::vector<maliyet::Satir>& satirlar = p->sonuc->satirlar;
         if (fiyatsiz->isChecked())
-            kosullar.push_back([s](int r) { return s->satirlar.at(size_t(r)).fiyatsiz(); });
+            kosullar.push_back(satir_kosulu(satirlar, [](const maliyet::Satir& r) { return r.fiyatsiz(); }));
         if (kod_sorunlu->isChecked()) {
-            const QHash<QString, kod_bag::Bulgu> bulgular = p->kod_bulgulari();
-            kosullar.push_back([s, bulgular](int r) {
-                return bulgular.value(s->satirlar.at(size_t(r)).kalem->anahtar).sorunlu;
-            });
+            const QHash<QString, kod_bag::Bulgu>& bulgular = p->kod_bulgulari();
+            kosullar.push_back(satir_kosulu(satirlar, [&bulgular](const maliyet::Satir& r) {
+                return bulgular.value(r.kalem->anahtar).sorunlu;
+            }));
         }
     }
     Tablo::Kosul ek;
@@ -230,21 +266,6 @@ void ListeSayfasi::yeni_liste() {
     suzgec->clear();
     fiyatsiz->setChecked(false);
     kod_sorunlu->setChecked(false);
-}
-
-QSet<QString> ListeSayfasi::_acik_yollar() const {
-    QSet<QString> yollar;
-    _acik_topla(QModelIndex(), yollar);
-    return yollar;
-}
-
-void ListeSayfasi::_acik_topla(const QModelIndex& ust_, QSet<QString>& yollar) const {
-    for (int r = 0; r < agac_model->rowCount(ust_); ++r) {
-        const QModelIndex i = agac_model->index(r, 0, ust_);
-        if (!agac->isExpanded(i)) continue;
-        yollar.insert(i.data(YOL_ROLU).toString());
-        _acik_topla(i, yollar);
-    }
 }
 
 void ListeSayfasi::_agac_cift_tik(const QModelIndex& i) {

@@ -1,19 +1,24 @@
 #pragma once
 // The "Parça Listesi" tab: the priced parts list as a fast flat table, or as the assembly tree with
 // subtotals. It reads the window's list, result and code findings and changes no document itself.
+#include "zm/agac.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/cerceve/tablo.h"
 
+#include <QHash>
+#include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QModelIndex;
 class QPushButton;
 class QStackedWidget;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QTreeView;
@@ -27,6 +32,8 @@ class ListeSayfasi : public QWidget {
 public:
     inline static const SutunTablosu& SUTUNLAR = LISTE_SUTUNLARI;
     inline static const QStringList& AGAC_SUTUNLARI = zm::pencere::AGAC_SUTUNLARI;
+    // The "Yalnız kodu sorunlu" box's own hint, given back when the tree is left.
+    static const QString KOD_IPUCU;
 
     explicit ListeSayfasi(AnaPencere* pencere);
 
@@ -39,6 +46,19 @@ public:
     // Paths of the expanded tree rows whose ancestors are all expanded.
     QSet<QString> _acik_yollar() const;
     void _agac_cift_tik(const QModelIndex& i);
+
+    // Rebuilds the assembly tree from the window's list and result, reopening the open branches.
+    void agac_doldur();
+    // Shows the tree (`evet`) or the flat table; the filters rest while the tree shows.
+    void _agac_kip(bool evet);
+    // The nine cells of node `d` under the parent path `yol` ("" for a root); parks a node with children.
+    QList<QStandardItem*> _agac_satiri(const agac::Dugum& d, const QString& yol);
+    // Builds the child rows of the row whose first cell is `oge`, when it is still parked.
+    void _cocuklari_kur(QStandardItem* oge);
+    // Opens the rows under `ust` whose paths are in `acik` (every top row when `ilk`), depth first.
+    void _geri_ac(QStandardItem* ust, const QSet<QString>& acik, bool ilk);
+    // Builds and opens every branch.
+    void _hepsini_ac();
 
     AnaPencere* p;
     bool _agac_ilk = true;
@@ -61,9 +81,11 @@ public:
     QStackedWidget* yigin;
     QLabel* ozet;
 
-private:
-    // Walks the children of `ust` (invalid: the root) and collects the expanded ones.
-    void _acik_topla(const QModelIndex& ust, QSet<QString>& yollar) const;
+    // The tree on screen; the parked nodes point into it.
+    std::optional<agac::Agac> _agac;
+    // Path → node whose row still holds the placeholder.
+    QHash<QString, const agac::Dugum*> _bekleyen;
+    QMap<QString, QString> _birimler;
 };
 
 }  // namespace zm::pencere

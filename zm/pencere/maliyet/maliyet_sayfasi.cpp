@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace zm::pencere {
 
@@ -182,10 +183,12 @@ void MaliyetSayfasi::yukle() {
 void MaliyetSayfasi::oku() {
     if (_yukleniyor) return;
     maliyet::MaliyetDosyasi& d = p->dosya;
+    // Compared as content: the sorted form makes key order ({EUR, TRY} or {TRY, EUR}) no change,
+    // while numbers stay texts, so 3,0 typed over 3 still is one.
     auto icerik = [&d] {
         auto s = d.sozluk();
         s.erase("kaydedildi");
-        return s;
+        return nlohmann::json(s);
     };
     const auto onceki = icerik();
     QStringList sorunlar;
@@ -309,7 +312,7 @@ void MaliyetSayfasi::oku() {
     if (sorunlar.isEmpty())
         hata->clear();
     else
-        hata->setText(u"Uygulanmayan değerler: "_s + sorunlar.join(u"; "_s));
+        hata->setText(u"Uygulanmayan değerler: "_s + _html(sorunlar.join(u"; "_s)));
     if (icerik() != onceki) d.degisti = true;
     p->hesapla();
 }

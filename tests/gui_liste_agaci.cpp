@@ -1,0 +1,173 @@
+// The parts-list page's assembly tree: lazy branches, placeholders, reopening by path after a
+// recalculation, switching views and expand all, driven offscreen through the main window.
+#include "destek_gui/pencere.h"
+#include "zm/pencere/liste/liste_sayfasi.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+using zm::Ondalik;
+using zm::test::PencereTesti;
+
+namespace {
+
+struct Tanim {
+    QString anahtar;
+    long long miktar;
+    QList<zm::liste::UstPay> ustler{};
+};
+
+// Roots A and E; A holds B and C, B holds D, and C also sits twice in E.
+std::shared_ptr<zm::liste::ParcaListesi> montaj() {
+    auto l = std::make_shared<zm::liste::ParcaListesi>();
+    l->yol = u"montaj.csv"_s;
+    l->bicim = u"csv"_s;
+    const Tanim tanimlar[]{
+        {u"A"_s, 1},
+        {u"E"_s, 1},
+        {u"B"_s, 2, {{u"A"_s, Ondalik(2), Ondalik(2)}}},
+        {u"C"_s, 3, {{u"A"_s, Ondalik(1), Ondalik(1)}, {u"E"_s, Ondalik(2), Ondalik(2)}}},
+        {u"D"_s, 4, {{u"B"_s, Ondalik(2), Ondalik(4)}}},
+    };
+    for (const Tanim& t : tanimlar) {
+        zm::liste::Kalem k;
+        k.anahtar = t.anahtar;
+        k.kod = t.anahtar + u"-1"_s;
+        k.tanim = u"Parça "_s + t.anahtar;
+        k.birim = u"adet"_s;
+        k.miktar = Ondalik(t.miktar);
+        k.ustler = t.ustler;
+        l->kalemler.append(k);
+    }
+    l->kokler = {u"A"_s, u"E"_s};
+    l->dizini_kur();
+    return l;
+}
+
+QStringList yollar(const QStandardItem* ust) {
+    QStringList s;
+    for (int r = 0; r < ust->rowCount(); ++r) s << ust->child(r, 0)->data(zm::pencere::YOL_ROLU).toString();
+    return s;
+}
+
+struct AgacTesti : PencereTesti {
+    zm::pencere::ListeSayfasi* s = nullptr;
+
+    void SetUp() override {
+        auto& w = kur();
+        w.liste = montaj();
+        w.hesapla();
+        s = w.liste_sayfasi;
+        ASSERT_TRUE(s->agac_kutusu->isEnabled());
+        s->agac_kutusu->setChecked(true);
+    }
+    QStandardItem* kok(int r) const { return s->agac_model->item(r, 0); }
+    bool acik(const QStandardItem* o) const { return s->agac->isExpanded(o->index()); }
+};
+
+}  // namespace
+
+TEST_F(AgacTesti, IlkDoldurmaKokleriBirKatAcar) {
+    EXPECT_EQ(s->yigin->currentWidget(), s->agac);
+    EXPECT_FALSE(s->suzgec->isEnabled());
+    EXPECT_FALSE(s->kod_sorunlu->isEnabled());
+    EXPECT_FALSE(s->suzgec->toolTip().isEmpty());
+    EXPECT_TRUE(s->ac_hepsi->isVisibleTo(s));
+    ASSERT_EQ(s->agac_model->columnCount(), 9);
+    EXPECT_EQ(s->agac_model->horizontalHeaderItem(6)->text(), u"Alt toplam (TL)"_s);
+
+    ASSERT_EQ(s->agac_model->rowCount(), 2);
+    QStandardItem* a = kok(0);
+    EXPECT_EQ(a->text(), u"Parça A"_s);
+    EXPECT_TRUE(acik(a));
+    EXPECT_TRUE(acik(kok(1)));
+    EXPECT_EQ(yollar(a), (QStringList{u"/A/B"_s, u"/A/C"_s}));
+    EXPECT_EQ(yollar(kok(1)), QStringList{u"/E/C"_s});
+    // The shared item keeps its quantities per path.
+    EXPECT_EQ(a->child(1, 4)->text(), u"1"_s);
+    EXPECT_EQ(kok(1)->child(0, 4)->text(), u"2"_s);
+
+    QStandardItem* b = a->child(0, 0);
+    EXPECT_FALSE(acik(b));
+    EXPECT_TRUE(b->font().bold());
+    EXPECT_EQ(a->child(0, 3)->textAlignment(), zm::pencere::SAG);
+    ASSERT_EQ(b->rowCount(), 1);
+    EXPECT_TRUE(b->child(0, 0)->text().isEmpty());  // the placeholder, not D
+    EXPECT_EQ(s->_bekleyen.keys(), QStringList{u"/A/B"_s});
+
+    // Position 0 is a value, not "no row".
+    const QVariant satir = a->data(zm::pencere::SATIR_ROLU);
+    ASSERT_TRUE(satir.isValid());
+    EXPECT_EQ(satir.toInt(), 0);
+}
+
+TEST_F(AgacTesti, DalAcilincaBirKatKurulurVeYenidenKurulmaz) {
+    QStandardItem* b = kok(0)->child(0, 0);
+    s->agac->expand(b->index());
+    EXPECT_EQ(yollar(b), QStringList{u"/A/B/D"_s});
+    EXPECT_EQ(b->child(0, 0)->text(), u"Parça D"_s);
+    EXPECT_TRUE(s->_bekleyen.isEmpty());
+    QStandardItem* d = b->child(0, 0);
+    s->agac->collapse(b->index());
+    s->agac->expand(b->index());
+    EXPECT_EQ(b->child(0, 0), d);
+}
+
+TEST_F(AgacTesti, HesaptanSonraAcikDallarYoluylaAcilir) {
+    s->agac->expand(kok(0)->child(0, 0)->index());
+    s->agac->collapse(kok(1)->index());
+    s->p->hesapla();
+    ASSERT_EQ(s->agac_model->rowCount(), 2);
+    EXPECT_TRUE(acik(kok(0)));
+    EXPECT_FALSE(acik(kok(1)));
+    QStandardItem* b = kok(0)->child(0, 0);
+    EXPECT_TRUE(acik(b));
+    EXPECT_EQ(yollar(b), QStringList{u"/A/B/D"_s});
+    EXPECT_EQ(s->_acik_yollar(), (QSet<QString>{u"/A"_s, u"/A/B"_s}));
+
+    // Only A open: afterwards only A, and B is a placeholder again.
+    s->agac->collapse(b->index());
+    s->p->hesapla();
+    EXPECT_EQ(s->_acik_yollar(), QSet<QString>{u"/A"_s});
+    EXPECT_TRUE(kok(0)->child(0, 0)->child(0, 0)->text().isEmpty());
+
+    // After collapse all nothing reopens, not even the roots.
+    s->kapa_hepsi->click();
+    s->p->hesapla();
+    EXPECT_TRUE(s->_acik_yollar().isEmpty());
+}
+
+TEST_F(AgacTesti, GorunumDegisinceAyniDallarAcilir) {
+    s->agac->expand(kok(0)->child(0, 0)->index());
+    const QSet<QString> once = s->_acik_yollar();
+    s->agac_kutusu->setChecked(false);
+    EXPECT_EQ(s->yigin->currentWidget(), s->tablo);
+    EXPECT_TRUE(s->suzgec->isEnabled());
+    EXPECT_TRUE(s->suzgec->toolTip().isEmpty());
+    EXPECT_EQ(s->kod_sorunlu->toolTip(), zm::pencere::ListeSayfasi::KOD_IPUCU);
+    EXPECT_FALSE(s->ac_hepsi->isVisibleTo(s));
+    s->agac_kutusu->setChecked(true);
+    EXPECT_EQ(s->_acik_yollar(), once);
+}
+
+TEST_F(AgacTesti, TumunuAcHerDaliKurar) {
+    s->ac_hepsi->click();
+    EXPECT_TRUE(s->_bekleyen.isEmpty());
+    EXPECT_EQ(s->_acik_yollar(), (QSet<QString>{u"/A"_s, u"/A/B"_s, u"/E"_s}));
+    EXPECT_EQ(yollar(kok(0)->child(0, 0)), QStringList{u"/A/B/D"_s});
+}
+
+TEST_F(AgacTesti, AgacsizListeKutuyuKaldirir) {
+    ASSERT_TRUE(s->p->liste_ac(csv_listesi()));
+    EXPECT_FALSE(s->agac_kutusu->isChecked());
+    EXPECT_FALSE(s->agac_kutusu->isEnabled());
+    EXPECT_EQ(s->yigin->currentWidget(), s->tablo);
+    EXPECT_TRUE(s->suzgec->isEnabled());
+}

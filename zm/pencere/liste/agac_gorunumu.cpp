@@ -1,0 +1,172 @@
+// The parts-list page's assembly tree. Rows are built one branch at a time, when the branch opens:
+// a branch not yet opened holds one empty placeholder row and its node waits in `_bekleyen` under
+// its path. After a rebuild the branches that were open are found again by their paths. Every walk
+// keeps its own stack, however deep the tree a file describes.
+#include "zm/ezl_bag.h"
+#include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/liste/liste_sayfasi.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItem>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+#include <utility>
+#include <vector>
+
+namespace zm::pencere {
+
+namespace {
+
+const QString SUZME_YOK = u"Ağaçta süzme yok; düz listeye dönün."_s;
+const QColor DAHIL_RENGI{u"#777777"_s};
+constexpr int ILK_SUTUN_EN_COK = 420;
+
+}  // namespace
+
+void ListeSayfasi::_agac_kip(bool evet) {
+    yigin->setCurrentWidget(evet ? static_cast<QWidget*>(agac) : static_cast<QWidget*>(tablo));
+    for (QWidget* w : {static_cast<QWidget*>(suzgec), static_cast<QWidget*>(fiyatsiz),
+                       static_cast<QWidget*>(kod_sorunlu)})
+        w->setEnabled(!evet);
+    suzgec->setToolTip(evet ? SUZME_YOK : QString());
+    fiyatsiz->setToolTip(evet ? SUZME_YOK : QString());
+    kod_sorunlu->setToolTip(evet ? SUZME_YOK : KOD_IPUCU);
+    ac_hepsi->setVisible(evet);
+    kapa_hepsi->setVisible(evet);
+    if (evet) agac_doldur();
+}
+
+void ListeSayfasi::agac_doldur() {
+    const bool ilk = _agac_ilk;
+    const QSet<QString> acik = ilk ? QSet<QString>() : _acik_yollar();
+    agac_model->clear();
+    agac_model->setHorizontalHeaderLabels(AGAC_SUTUNLARI);
+    _bekleyen.clear();
+    _agac.reset();
+    if (!p->liste || !p->sonuc) return;
+
+    _agac = agac::kur(p->liste, &*p->sonuc);
+    _birimler = p->liste->bicim == u"ezl-1"_s ? ezl_bag::modul().BIRIMLER() : QMap<QString, QString>{};
+    QStandardItem* kok = agac_model->invisibleRootItem();
+    for (const agac::Dugum& d : _agac->kokler) kok->appendRow(_agac_satiri(d, QString()));
+    _geri_ac(kok, acik, ilk);
+
+    if (ilk) {
+        for (int c = 0; c < AGAC_SUTUNLARI.size(); ++c) agac->resizeColumnToContents(c);
+        agac->setColumnWidth(0, std::min(agac->columnWidth(0) + 40, ILK_SUTUN_EN_COK));
+        _agac_ilk = false;
+    }
+    if (_agac->kesildi) {
+        const QString not_ = u" · <span style='color:#8a4b00'>ağaç "_s + QString::number(_agac->dugum) +
+                             u" düğümde kesildi (ortak kalemler çok yerde)</span>"_s;
+        if (!ozet->text().endsWith(not_)) ozet->setText(ozet->text() + not_);
+    }
+}
+
+QList<QStandardItem*> ListeSayfasi::_agac_satiri(const agac::Dugum& d, const QString& yol) {
+    const liste::Kalem& k = *d.kalem;
+    const QString kendi_yolu = yol + u'/' + k.anahtar;
+    // Bounds-checked: the position comes from the result this tree was built from.
+    const maliyet::Satir* satir = nullptr;
+    if (d.satir && p->sonuc && *d.satir >= 0 && size_t(*d.satir) < p->sonuc->satirlar.size())
+        satir = &p->sonuc->satirlar[size_t(*d.satir)];
+    const QString durum = d.dahil ? u"parça fiyatına dahil"_s : satir ? satir->durum_metni() : QString();
+
+    const QStringList metinler{k.tanim.isEmpty() ? k.anahtar : k.tanim,
+                               k.kod,
+                               k.tip,
+                               sayi::miktar_yaz(d.basi),
+                               sayi::miktar_yaz(d.toplam),
+                               _birimler.value(k.birim, k.birim),
+                               sayi::yaz(d.tutar),
+                               d.eksik > 0 ? QString::number(d.eksik) : QString(),
+                               durum};
+    QList<QStandardItem*> ogeler;
+    ogeler.reserve(metinler.size());
+    for (const QString& m : metinler) ogeler << new QStandardItem(m);
+    QStandardItem* ilk = ogeler[0];
+    ilk->setData(k.anahtar, ANAHTAR_ROLU);
+    // Position 0 is a value: no row is an invalid QVariant.
+    ilk->setData(d.satir ? QVariant(qlonglong(*d.satir)) : QVariant(), SATIR_ROLU);
+    ilk->setData(kendi_yolu, YOL_ROLU);
+    for (int c : {3, 4, 6, 7}) ogeler[c]->setTextAlignment(SAG);
+    if (!d.cocuklar.empty()) {
+        for (int c : {0, 6}) {
+            QFont f = ogeler[c]->font();
+            f.setBold(true);
+            ogeler[c]->setFont(f);
+        }
+        _bekleyen.insert(kendi_yolu, &d);
+        ilk->appendRow(new QStandardItem());
+    }
+    if (d.dahil)
+        for (QStandardItem* o : ogeler) o->setForeground(DAHIL_RENGI);
+    if (d.eksik > 0) ogeler[7]->setBackground(KIRMIZI);
+    return ogeler;
+}
+
+void ListeSayfasi::_cocuklari_kur(QStandardItem* oge) {
+    const QVariant yol = oge->data(YOL_ROLU);
+    if (!yol.isValid()) return;
+    const agac::Dugum* d = _bekleyen.take(yol.toString());
+    if (!d) return;
+    oge->removeRows(0, oge->rowCount());
+    for (const agac::Dugum& c : d->cocuklar) oge->appendRow(_agac_satiri(c, yol.toString()));
+}
+
+void ListeSayfasi::_geri_ac(QStandardItem* ust, const QSet<QString>& acik, bool ilk) {
+    // (parent, whether its rows are the top rows of a first fill), children visited in row order.
+    std::vector<std::pair<QStandardItem*, bool>> yigit{{ust, ilk}};
+    while (!yigit.empty()) {
+        const auto [u, hepsi] = yigit.back();
+        yigit.pop_back();
+        std::vector<QStandardItem*> acilan;
+        for (int r = 0; r < u->rowCount(); ++r) {
+            QStandardItem* oge = u->child(r, 0);
+            if (!oge) continue;
+            const QVariant yol = oge->data(YOL_ROLU);
+            if (!yol.isValid() || !(hepsi || acik.contains(yol.toString()))) continue;
+            _cocuklari_kur(oge);
+            agac->expand(oge->index());
+            acilan.push_back(oge);
+        }
+        for (auto o = acilan.rbegin(); o != acilan.rend(); ++o) yigit.emplace_back(*o, false);
+    }
+}
+
+QSet<QString> ListeSayfasi::_acik_yollar() const {
+    QSet<QString> yollar;
+    std::vector<QModelIndex> yigit{QModelIndex()};
+    while (!yigit.empty()) {
+        const QModelIndex ust = yigit.back();
+        yigit.pop_back();
+        for (int r = 0; r < agac_model->rowCount(ust); ++r) {
+            const QModelIndex i = agac_model->index(r, 0, ust);
+            if (!agac->isExpanded(i)) continue;
+            yollar.insert(i.data(YOL_ROLU).toString());
+            yigit.push_back(i);
+        }
+    }
+    return yollar;
+}
+
+void ListeSayfasi::_hepsini_ac() {
+    std::vector<QStandardItem*> yigit;
+    QStandardItem* kok = agac_model->invisibleRootItem();
+    for (int r = kok->rowCount() - 1; r >= 0; --r) yigit.push_back(kok->child(r, 0));
+    while (!yigit.empty()) {
+        QStandardItem* oge = yigit.back();
+        yigit.pop_back();
+        _cocuklari_kur(oge);
+        for (int r = oge->rowCount() - 1; r >= 0; --r)
+            if (QStandardItem* c = oge->child(r, 0); c && c->hasChildren()) yigit.push_back(c);
+    }
+    agac->expandAll();
+}
+
+}  // namespace zm::pencere
