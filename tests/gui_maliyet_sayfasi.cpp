@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -84,4 +85,35 @@ TEST_F(PencereTesti, MaliyetGirdileriUygulanirReddedilenKalir) {
     m.yukle();
     EXPECT_TRUE(m.hata->text().isEmpty());
     EXPECT_EQ(m.genel->text(), u"0"_s);
+}
+
+TEST_F(PencereTesti, LevhaPaneliPlansizNotlarla) {
+    const QString PLANSIZ =
+        u"Levha planı yok: sac hammaddesi net kütle + genel fireyle hesaplanıyor. LUMIKAR KESİM PLANI'nın "
+        u"<i>&lt;kök kod&gt;.levha.json</i> dosyası parça listesinin yanında ya da <i>..\\XLSX DOSYALARI</i> "
+        u"klasöründe olursa kendiliğinden bulunur."_s;
+    struct Durum {
+        const char* ad;
+        QStringList notlar;
+        QString ek;
+    };
+    QStringList dokuz;
+    for (int i = 1; i <= 9; ++i) dokuz << u"n"_s + QString::number(i);
+    const Durum durumlar[]{
+        {"not yok", {}, {}},
+        {"kacirilan not", {u"a & <b>"_s}, u"<br><span style='color:#8a4b00'>a &amp; &lt;b&gt;</span>"_s},
+        {"tam sekiz", dokuz.mid(0, 8), u"<br><span style='color:#8a4b00'>"_s + dokuz.mid(0, 8).join(u"<br>"_s) +
+                                           u"</span>"_s},
+        {"dokuz", dokuz, u"<br><span style='color:#8a4b00'>"_s + dokuz.mid(0, 8).join(u"<br>"_s) +
+                             u"<br>… (+1)</span>"_s},
+    };
+    auto& w = kur();
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        w.levha_notlari = d.notlar;
+        w.maliyet_sayfasi->levha_goster();
+        EXPECT_EQ(w.maliyet_sayfasi->levha->text(), PLANSIZ + d.ek);
+        EXPECT_FALSE(w.maliyet_sayfasi->levha_kaldir->isEnabled());
+        EXPECT_FALSE(w.maliyet_sayfasi->levha_sec->isEnabled());
+    }
 }
