@@ -87,8 +87,10 @@ BENCHMARK(Suz)->Unit(benchmark::kMillisecond);
 void Sirala(benchmark::State& durum) {
     auto& w = pencere();
     int i = 0;
-    for (auto _ : durum)
-        w.liste_sayfasi->model->sort((i % 2) ? 4 : 7, (i++ % 4) < 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    for (auto _ : durum) {
+        const int n = i++;
+        w.liste_sayfasi->model->sort(n % 2 ? 4 : 7, n % 4 < 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
 }
 BENCHMARK(Sirala)->Unit(benchmark::kMillisecond);
 

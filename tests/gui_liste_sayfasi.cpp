@@ -21,6 +21,7 @@ void uyarilarla_hesapla(zm::pencere::AnaPencere& w, const QStringList& uyarilar,
     auto pl = std::make_shared<zm::liste::ParcaListesi>(*w.liste);
     pl->uyarilar = uyarilar;
     pl->taninmayan = taninmayan;
+    pl->dizini_kur();
     w.liste = pl;
     w.hesapla();
 }
@@ -67,33 +68,38 @@ TEST_F(PencereTesti, ListeSayfasiUyarilarSatiri) {
     struct Durum {
         const char* ad;
         int liste_uyarisi;
+        QStringList kod;
         QStringList taninmayan;
         QString beklenen;  // empty: the line is hidden
     };
     const QString sekiz = sirali(8).join(u"; "_s);
     const Durum durumlar[]{
-        {"uyari yok", 0, {}, {}},
-        {"tam sekiz kuyruksuz", 8, {}, u"Uyarılar: "_s + sekiz},
-        {"dokuz bir artar", 9, {}, u"Uyarılar: "_s + sekiz + u" … (+1)"_s},
-        {"on bir uc artar", 11, {}, u"Uyarılar: "_s + sekiz + u" … (+3)"_s},
-        {"taninmayan sonda", 1, {u"Renk"_s, u"Not"_s},
-         u"Uyarılar: u1; Tanınmayan sütunlar (hesaba girmez): Renk, Not"_s},
-        {"taninmayan sayilir", 8, {u"Renk"_s}, u"Uyarılar: "_s + sekiz + u" … (+1)"_s},
+        {"uyari yok", 0, {}, {}, {}},
+        {"tam sekiz kuyruksuz", 8, {}, {}, u"Uyarılar: "_s + sekiz},
+        {"dokuz bir artar", 9, {}, {}, u"Uyarılar: "_s + sekiz + u" … (+1)"_s},
+        {"on bir uc artar", 11, {}, {}, u"Uyarılar: "_s + sekiz + u" … (+3)"_s},
+        {"kod semasi arada, taninmayan sonda", 1, {u"k1"_s}, {u"Renk"_s, u"Not"_s},
+         u"Uyarılar: u1; kod şeması: k1; Tanınmayan sütunlar (hesaba girmez): Renk, Not"_s},
+        {"taninmayan sayilir", 8, {}, {u"Renk"_s}, u"Uyarılar: "_s + sekiz + u" … (+1)"_s},
     };
     auto& w = kur();
     ASSERT_TRUE(w.liste_ac(csv_listesi()));
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
+        w.kod_uyarilari = d.kod;  // the scheme is set up once, by the first fill
         uyarilarla_hesapla(w, sirali(d.liste_uyarisi), d.taninmayan);
         auto* u = w.liste_sayfasi->uyari;
         EXPECT_EQ(u->isHidden(), d.beklenen.isEmpty());
-        if (!d.beklenen.isEmpty()) EXPECT_EQ(u->text(), d.beklenen);
+        if (!d.beklenen.isEmpty()) {
+            EXPECT_EQ(u->text(), d.beklenen);
+        }
     }
 }
 
 TEST_F(PencereTesti, ListeSayfasiDosyadanGelenMetniKacirir) {
     auto& w = kur();
     ASSERT_TRUE(w.liste_ac(csv_listesi(u"<i>pano.csv"_s)));
+    w.kod_uyarilari.clear();
     uyarilarla_hesapla(w, {u"satır 3: <b>kalın</b>"_s}, {u"<img src=x>"_s});
     auto* s = w.liste_sayfasi;
     EXPECT_TRUE(s->ust->text().startsWith(u"<b>&lt;i&gt;pano.csv</b> (csv)"_s)) << s->ust->text().toStdString();

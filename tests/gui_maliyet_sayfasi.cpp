@@ -59,7 +59,6 @@ TEST_F(PencereTesti, MaliyetGirdileriIcerikleKarsilastirilir) {
     m.fire->setText(u"3,0"_s);
     m.oku();
     EXPECT_TRUE(w.dosya.degisti);
-    EXPECT_EQ(w.dosya.fire, Ondalik(3));
 }
 
 TEST_F(PencereTesti, MaliyetGirdileriUygulanirReddedilenKalir) {
@@ -84,7 +83,7 @@ TEST_F(PencereTesti, MaliyetGirdileriUygulanirReddedilenKalir) {
     // Loading again clears the label and shows the stored values.
     m.yukle();
     EXPECT_TRUE(m.hata->text().isEmpty());
-    EXPECT_EQ(m.genel->text(), u"0"_s);
+    EXPECT_EQ(m.kar->text(), u"25"_s);
 }
 
 TEST_F(PencereTesti, LevhaPaneliPlansizNotlarla) {

@@ -119,9 +119,9 @@ void ListeSayfasi::_cocuklari_kur(QStandardItem* oge) {
     for (const agac::Dugum& c : d->cocuklar) oge->appendRow(_agac_satiri(c, yol.toString()));
 }
 
-void ListeSayfasi::_geri_ac(QStandardItem* ust, const QSet<QString>& acik, bool ilk) {
+void ListeSayfasi::_geri_ac(QStandardItem* ata, const QSet<QString>& acik, bool ilk) {
     // (parent, whether its rows are the top rows of a first fill), children visited in row order.
-    std::vector<std::pair<QStandardItem*, bool>> yigit{{ust, ilk}};
+    std::vector<std::pair<QStandardItem*, bool>> yigit{{ata, ilk}};
     while (!yigit.empty()) {
         const auto [u, hepsi] = yigit.back();
         yigit.pop_back();
@@ -143,10 +143,10 @@ QSet<QString> ListeSayfasi::_acik_yollar() const {
     QSet<QString> yollar;
     std::vector<QModelIndex> yigit{QModelIndex()};
     while (!yigit.empty()) {
-        const QModelIndex ust = yigit.back();
+        const QModelIndex ata = yigit.back();
         yigit.pop_back();
-        for (int r = 0; r < agac_model->rowCount(ust); ++r) {
-            const QModelIndex i = agac_model->index(r, 0, ust);
+        for (int r = 0; r < agac_model->rowCount(ata); ++r) {
+            const QModelIndex i = agac_model->index(r, 0, ata);
             if (!agac->isExpanded(i)) continue;
             yollar.insert(i.data(YOL_ROLU).toString());
             yigit.push_back(i);

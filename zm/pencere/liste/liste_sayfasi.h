@@ -55,8 +55,8 @@ public:
     QList<QStandardItem*> _agac_satiri(const agac::Dugum& d, const QString& yol);
     // Builds the child rows of the row whose first cell is `oge`, when it is still parked.
     void _cocuklari_kur(QStandardItem* oge);
-    // Opens the rows under `ust` whose paths are in `acik` (every top row when `ilk`), depth first.
-    void _geri_ac(QStandardItem* ust, const QSet<QString>& acik, bool ilk);
+    // Opens the rows under `ata` whose paths are in `acik` (every top row when `ilk`), depth first.
+    void _geri_ac(QStandardItem* ata, const QSet<QString>& acik, bool ilk);
     // Builds and opens every branch.
     void _hepsini_ac();
 
