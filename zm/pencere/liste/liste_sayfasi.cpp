@@ -24,10 +24,6 @@
 
 namespace zm::pencere {
 
-namespace {
-
-}  // namespace
-
 const QString ListeSayfasi::KOD_IPUCU = u"Firmanın LUMIKAR kod şemasına uymayan ya da seviyesi türüne uymayan kodlar"_s;
 
 namespace {
