@@ -7,6 +7,5 @@ source ./paketler.sh
 eksik_paketleri_kur
 
 cmake -S . -B build/calistir -G Ninja -DCMAKE_BUILD_TYPE=Release -DZM_TESTLER=OFF -DZM_BENCH=OFF > /dev/null
-# The load limit keeps parallel builds on a shared machine from starving each other.
-cmake --build build/calistir --target VeloraZembra -j"$(nproc)" -- -l "$(nproc)"
+cmake --build build/calistir --target VeloraZembra -j"$(nproc)"
 exec build/calistir/VeloraZembra "$@"
