@@ -147,7 +147,8 @@ QSet<QString> ListeSayfasi::_acik_yollar() const {
         yigit.pop_back();
         for (int r = 0; r < agac_model->rowCount(ata); ++r) {
             const QModelIndex i = agac_model->index(r, 0, ata);
-            if (!agac->isExpanded(i)) continue;
+            // A shown view may mark leaves expanded after "Tümünü aç"; only branches are open paths.
+            if (!agac->isExpanded(i) || !agac_model->hasChildren(i)) continue;
             yollar.insert(i.data(YOL_ROLU).toString());
             yigit.push_back(i);
         }
