@@ -1,6 +1,7 @@
 // The purchase-list document, its file and the loading of one project.
 
 #include "destek/dosya.h"
+#include "destek/yigin.h"
 #include "zm/liste.h"
 #include "zm/satinalma.h"
 #include "zm/sistem.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -446,13 +446,10 @@ TEST_F(Klasor, DerinIcIceDosyaKucukYigindaOkunur) {
                                                      ", \"suzgec\": {\"turler\": [\"fason\"]}}");
     QString sonuc;
     QSet<QString> turler;
-    std::unique_ptr<QThread> is(QThread::create([&] {
+    zm::test::kucuk_yiginda([&] {
         sonuc = mesaj([&] { SatinAlmaDosyasi::ac(y); });
         turler = SatinAlmaDosyasi::ac(s).turler;
-    }));
-    is->setStackSize(1 << 20);
-    is->start();
-    ASSERT_TRUE(is->wait(60000));
+    });
     EXPECT_TRUE(sonuc.startsWith(u"Dosya okunamadı (d.satinalma.json): değerler 100 düzeyden derin iç içe"_s)) << sonuc.toStdString();
     EXPECT_EQ(turler, QSet<QString>{u"fason"_s});
 }
