@@ -126,6 +126,8 @@ public:
     bool _katalog_yenile();
 
     // ---- Catalogue and purchase list.
+    // The purchase list of the tab as a workbook grouped by supplier, with the supplier comparison.
+    bool satinalma_excel(const QString& yol = {});
     void katalog_degisti();
     bool _katalog_birak();
     void katalog_yeni();

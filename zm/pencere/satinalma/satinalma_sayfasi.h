@@ -1,31 +1,64 @@
 #pragma once
-// The "Satın Alma" tab. The minimal page the main window needs: the purchase-list document, its
-// computed result and the three steps the window calls; the purchase-list page's own work fills it.
+// The "Satın Alma" tab: the projects of a combined purchase list with their counts, the cost types
+// it takes, and the merged purchase lines with order quantities, prices, suppliers and totals. The
+// lines are computed afresh from the projects on every change; every file operation goes through
+// the window.
+#include "zm/pencere/cerceve/sozluk.h"
 #include "zm/satinalma.h"
 
 #include <QWidget>
 #include <optional>
+#include <tsl/ordered_map.h>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTableWidget;
+class QTableWidgetItem;
 
 namespace zm::pencere {
 
 class AnaPencere;
+class Tablo;
 
 class SatinAlmaSayfasi : public QWidget {
     Q_OBJECT
 public:
+    // The lines table's columns.
+    static inline const SutunTablosu& SUTUNLAR = SATINALMA_SUTUNLARI;
+
     explicit SatinAlmaSayfasi(AnaPencere* pencere);
 
-    // Takes up the document's type filter; the next display sizes the columns afresh.
+    // Puts the document's cost-type filter into the boxes, without marking a change.
     void yukle();
-    // Computes the list against the window's catalogue (none without projects), then shows it.
+    // Recomputes the lines from the projects and the window's catalogue, then redraws.
     void hesapla();
-    // Redraws the tab and has the window bring its locks in step.
+    // Redraws the projects, the header, the lines and the summary from `dosya` and `sonuc`.
     void goster();
+
+    void _kaldir();
+    void _tur_degisti();
+    void _adet_degisti(QTableWidgetItem* h);
 
     AnaPencere* p;
     satinalma::SatinAlmaDosyasi dosya;
     std::optional<satinalma::AlimSonucu> sonuc;
+    QLabel* ust;
+    QTableWidget* projeler;
+    tsl::ordered_map<QString, QCheckBox*> turler;
+    QCheckBox* hammaddesiz;
+    QLineEdit* suzgec;
+    Tablo* model;
+    QTableView* tablo;
+    QLabel* ozet;
+    bool _yukleniyor = false;
     bool _ilk = true;
+
+private:
+    void _projeleri_doldur();
+    void _satirlari_doldur();
+    QString _ozet_metni() const;
 };
 
 }  // namespace zm::pencere

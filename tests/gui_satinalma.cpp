@@ -1,0 +1,198 @@
+// The purchase-list tab, driven offscreen in a main window whose interactions are replaced.
+#include "destek/dosya.h"
+#include "destek_gui/pencere.h"
+#include "zm/pencere/cerceve/tablo.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using namespace zm;
+using zm::pencere::SatinAlmaSayfasi;
+using zm::test::PencereTesti;
+
+namespace {
+
+struct SatinAlmaTesti : PencereTesti {
+    SatinAlmaSayfasi& sayfa() {
+        if (!p)
+            kur();
+        return *p->satinalma_sayfasi;
+    }
+    // Adds projects straight to the document and recomputes, as the window's add does.
+    void ekle(const QStringList& yollar) {
+        for (const QString& y : yollar)
+            sayfa().dosya.ekle(y);
+        sayfa().hesapla();
+    }
+    QString liste(const QString& ad, const QByteArray& icerik) {
+        test::dosya_yaz(yol(ad), icerik);
+        return yol(ad);
+    }
+    QString hucre(int satir, int sutun) { return sayfa().projeler->item(satir, sutun)->text(); }
+    QStringList satir(int i) {
+        QStringList s;
+        for (int j = 0; j < sayfa().model->columnCount(); ++j)
+            s << sayfa().model->index(i, j).data().toString();
+        return s;
+    }
+    void adet_gir(int satir, const QString& metin) { sayfa().projeler->item(satir, 1)->setText(metin); }
+};
+
+}  // namespace
+
+TEST_F(SatinAlmaTesti, YeniSayfa) {
+    SatinAlmaSayfasi& s = sayfa();
+    EXPECT_EQ(s.projeler->rowCount(), 0);
+    EXPECT_EQ(s.turler.size(), 4u);
+    for (const auto& [tur, kutu] : s.turler)
+        EXPECT_TRUE(kutu->isChecked()) << tur.toStdString();
+    EXPECT_EQ(s.turler.begin()->second->text(), u"Malzeme"_s);
+    EXPECT_FALSE(s.hammaddesiz->isChecked());
+    EXPECT_EQ(s.model->rowCount(), 0);
+    EXPECT_FALSE(s.sonuc);
+    EXPECT_FALSE(s.dosya.degisti);
+    EXPECT_EQ(s.ust->text(), u"<b>Yeni satın alma listesi</b> · 0 proje. Kalemler projelerden her seferinde yeniden "
+                             u"hesaplanır; fiyat ve tedarikçi katalogdan (tercih, yoksa en ucuz)."_s);
+    EXPECT_EQ(s.ozet->text(),
+              u"Proje ekleyin (Proje ekle…): maliyet dosyası (.zembra.json) ya da parça listesi (ezl-1, CSV)."_s);
+    EXPECT_EQ(s.model->columnCount(), 16);
+}
+
+TEST_F(SatinAlmaTesti, ProjelerSatirlarVeOzet) {
+    ekle({liste(u"a.csv"_s, "Kod;Adet;Birim\nK1;2;adet\nK2;3;adet\n"), liste(u"b.csv"_s, "Kod;Adet;Birim\nK1;4;adet\n"),
+          yol(u"yok.csv"_s)});
+    SatinAlmaSayfasi& s = sayfa();
+    ASSERT_EQ(s.projeler->rowCount(), 3);
+    EXPECT_EQ(hucre(0, 1), u"1"_s);
+    EXPECT_EQ(hucre(0, 2), u"2"_s);
+    EXPECT_EQ(hucre(0, 3), u"açıldı (a)"_s);
+    EXPECT_EQ(hucre(2, 2), QString());
+    EXPECT_FALSE(hucre(2, 3).isEmpty());
+    EXPECT_EQ(s.projeler->item(2, 0)->background().color(), pencere::KIRMIZI);
+    EXPECT_FALSE(s.projeler->item(0, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(s.projeler->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(s.ust->text().contains(u"</b> * · 3 proje."_s)) << s.ust->text().toStdString();
+
+    ASSERT_EQ(s.model->rowCount(), 2);
+    const QStringList k1 = satir(0);
+    EXPECT_EQ(k1[0], u"Tedarikçisi yok"_s);
+    EXPECT_EQ(k1[1], u"K1"_s);
+    EXPECT_EQ(k1[6], u"6"_s);
+    EXPECT_EQ(k1[9], u"Satın alınan"_s);
+    EXPECT_EQ(k1[14], u"a (2), b (4)"_s);
+    EXPECT_EQ(k1[15], u"fiyat yok"_s);
+    EXPECT_EQ(s.model->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), pencere::KIRMIZI);
+    EXPECT_EQ(s.ozet->text(), u"2 alınacak kalem · 1 tedarikçi grubu · fiyatı olmayan 2 · <b>toplam 0,00 TL</b>"_s);
+}
+
+TEST_F(SatinAlmaTesti, AdetDuzenleme) {
+    ekle({liste(u"a.csv"_s, "Kod;Adet\nK1;2\n")});
+    SatinAlmaSayfasi& s = sayfa();
+    s.dosya.degisti = false;
+    const struct {
+        QString girilen;
+        QString uyari;
+        QString gorunen;
+    } durumlar[] = {
+        {QString(), u"uyari|Adet|Adet sıfırdan büyük olmalı."_s, u"1"_s},
+        {u"0"_s, u"uyari|Adet|Adet sıfırdan büyük olmalı."_s, u"1"_s},
+        {u"-2"_s, u"uyari|Adet|Adet sıfırdan büyük olmalı."_s, u"1"_s},
+        {u"iki"_s, u"uyari|Adet|sayı okunamadı: \"iki\""_s, u"1"_s},
+        {u"2,5"_s, {}, u"2,5"_s},
+        {u"1.500"_s, {}, u"1.500"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.girilen.toStdString());
+        olaylar.clear();
+        adet_gir(0, d.girilen);
+        EXPECT_EQ(olaylari(u"uyari"_s), d.uyari.isEmpty() ? QStringList() : QStringList{d.uyari});
+        EXPECT_EQ(hucre(0, 1), d.gorunen);
+        EXPECT_EQ(s.dosya.degisti, d.uyari.isEmpty());
+    }
+    EXPECT_EQ(s.dosya.projeler[0].adet, Ondalik(1500));
+    EXPECT_EQ(satir(0)[6], u"3.000"_s);
+}
+
+TEST_F(SatinAlmaTesti, Kaldir) {
+    ekle({liste(u"a.csv"_s, "Kod;Adet\nA;1\n"), liste(u"b.csv"_s, "Kod;Adet\nB;1\n"), liste(u"c.csv"_s, "Kod;Adet\nC;1\n")});
+    SatinAlmaSayfasi& s = sayfa();
+    s.dosya.degisti = false;
+    s._kaldir();  // nothing selected: nothing changes
+    EXPECT_FALSE(s.dosya.degisti);
+    EXPECT_EQ(s.dosya.projeler.size(), 3u);
+
+    s.projeler->selectionModel()->select(s.projeler->model()->index(2, 1), QItemSelectionModel::Select);
+    s.projeler->selectionModel()->select(s.projeler->model()->index(0, 3), QItemSelectionModel::Select);
+    s._kaldir();
+    ASSERT_EQ(s.dosya.projeler.size(), 1u);
+    EXPECT_TRUE(s.dosya.projeler[0].yol.endsWith(u"b.csv"_s));
+    EXPECT_TRUE(s.dosya.degisti);
+
+    s.projeler->selectRow(0);
+    s._kaldir();
+    EXPECT_FALSE(s.sonuc);
+    EXPECT_EQ(s.model->rowCount(), 0);
+    EXPECT_TRUE(s.ozet->text().startsWith(u"Proje ekleyin"_s));
+}
+
+TEST_F(SatinAlmaTesti, TurKutulariVeYukle) {
+    ekle({liste(u"a.csv"_s, "Kod;Adet\nK1;2\n")});
+    SatinAlmaSayfasi& s = sayfa();
+    for (const auto& [tur, kutu] : s.turler)
+        kutu->setChecked(false);
+    EXPECT_TRUE(s.dosya.turler.isEmpty());
+    EXPECT_EQ(s.model->rowCount(), 0);
+    EXPECT_TRUE(s.ozet->text().contains(u"süzgeç dışında 1"_s)) << s.ozet->text().toStdString();
+
+    s.dosya = satinalma::SatinAlmaDosyasi({}, QSet<QString>{u"malzeme"_s, u"diger"_s});
+    s.yukle();
+    EXPECT_TRUE(s.turler.at(u"malzeme"_s)->isChecked());
+    EXPECT_FALSE(s.turler.at(u"fason"_s)->isChecked());
+    EXPECT_FALSE(s.dosya.degisti);
+}
+
+TEST_F(SatinAlmaTesti, SuzgecVeHammaddesizYenidenHesaplamaz) {
+    ekle({liste(u"a.csv"_s, "Kod;Adet;Tip\nK1;2;\nK2;3;\n")});
+    SatinAlmaSayfasi& s = sayfa();
+    s.dosya.degisti = false;
+    s.suzgec->setText(u"k2"_s);
+    EXPECT_EQ(s.model->rowCount(), 1);
+    const satinalma::AlimSonucu* once = &*s.sonuc;
+    s.hammaddesiz->setChecked(true);
+    EXPECT_EQ(&*s.sonuc, once);
+    EXPECT_FALSE(s.dosya.degisti);
+    s.hesapla();
+    EXPECT_EQ(s.model->rowCount(), 1);  // the filter survives a recomputation
+}
+
+TEST_F(SatinAlmaTesti, HammaddesizSatirlarGriVeSonda) {
+    SatinAlmaSayfasi& s = sayfa();
+    satinalma::AlimSonucu r;
+    satinalma::AlimSatiri a;
+    a.kod = u"A"_s;
+    a.tedarikci = u"Ada"_s;
+    satinalma::AlimSatiri u;
+    u.kod = u"U"_s;
+    u.durum = u"hammaddesi yazılmamış üretim parçası"_s;
+    r.satirlar = {a};
+    r.hammaddesiz = {u};
+    for (int i = 0; i < 7; ++i)
+        r.uyarilar << u"u"_s + QString::number(i) + u" <x>"_s;
+    s.sonuc = r;
+    s.goster();
+    EXPECT_EQ(s.model->rowCount(), 1);
+    s.hammaddesiz->setChecked(true);
+    ASSERT_EQ(s.model->rowCount(), 2);
+    EXPECT_EQ(satir(1)[0], u"— alınmaz"_s);
+    EXPECT_EQ(s.model->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), pencere::GRI);
+    EXPECT_FALSE(s.model->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(s.ozet->text(), u"1 alınacak kalem · 1 tedarikçi grubu · fiyatı olmayan 1 · hammaddesi yazılmamış üretim "
+                              u"parçası 1 · <b>toplam 0,00 TL</b><br><span style='color:#8a4b00'>u0 &lt;x&gt;; u1 "
+                              u"&lt;x&gt;; u2 &lt;x&gt;; u3 &lt;x&gt;; u4 &lt;x&gt;</span>"_s);
+}

@@ -1,0 +1,36 @@
+// The window's export of the purchase tab's result as a workbook grouped by supplier.
+#include "zm/gunluk.h"
+#include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/cerceve/sozluk.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
+#include "zm/satinalma_excel.h"
+
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::pencere {
+
+bool AnaPencere::satinalma_excel(const QString& yol_) {
+    if (!satinalma_sayfasi || !satinalma_sayfasi->sonuc) {
+        bilgi(u"Satın alma"_s, u"Önce proje ekleyin."_s);
+        return false;
+    }
+    QString yol = yol_;
+    if (yol.isEmpty())
+        yol = dosya_sec(u"Satın alma listesini Excel'e çıkar"_s, SUZ_XLSX, true, u"Satın alma listesi.xlsx"_s);
+    if (yol.isEmpty())
+        return false;
+    const satinalma::AlimSonucu& sonuc = *satinalma_sayfasi->sonuc;
+    try {
+        excel::satinalma_yaz(yol, sonuc, satinalma::karsilastirma(sonuc, &katalog), katalog.ad());
+    } catch (const std::exception& h) {
+        uyari(u"Excel'e çıkarılamadı"_s, QString::fromUtf8(h.what()));
+        return false;
+    }
+    gunluk::bilgi(u"Satın alma listesi Excel'e çıkarıldı"_s, dosya::dosya_adi(yol));
+    statusBar()->showMessage(u"Excel dosyası yazıldı: "_s + yol, 15000);
+    return true;
+}
+
+}  // namespace zm::pencere
