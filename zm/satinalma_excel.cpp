@@ -23,10 +23,6 @@ Hucre sayi(const AlimSatiri& a) {
     return a.*alan;
 }
 
-Hucre tur_adi(const AlimSatiri& a) {
-    const auto i = maliyet::TUR_ADI.find(a.tur);
-    return i == maliyet::TUR_ADI.end() ? a.tur : i->second;
-}
 
 // The header row of a table sheet from its column table; returns the columns' number formats.
 template <typename Sutunlar>
@@ -170,7 +166,7 @@ const std::array<AlimSutunu, 15> ALIM_SUTUNLARI = {{
     {u"Toplam miktar"_s, 13, SAYI, [](const AlimSatiri& a) { return Hucre(a.miktar); }},
     {u"Sipariş miktarı"_s, 13, SAYI, [](const AlimSatiri& a) { return Hucre(a.paketli_siparis()); }},
     {u"Boy / paket"_s, 11, SAYI, &sayi<&AlimSatiri::paket>},
-    {u"Tür"_s, 13, METIN, &tur_adi},
+    {u"Tür"_s, 13, METIN, [](const AlimSatiri& a) { return Hucre(maliyet::tur_etiketi(a.tur)); }},
     {u"Birim fiyat"_s, 13, PARA, &sayi<&AlimSatiri::birim_fiyat>},
     {u"Para"_s, 6, METIN, &metin<&AlimSatiri::para>},
     {u"Tutar (TL)"_s, 15, PARA, &sayi<&AlimSatiri::tutar_tl>},

@@ -20,11 +20,6 @@ namespace zm::satinalma {
 
 namespace {
 
-QString tur_adi(const QString& tur) {
-    const auto i = maliyet::TUR_ADI.find(tur);
-    return i == maliyet::TUR_ADI.end() ? tur : i->second;
-}
-
 // One project that opened, with what its rows need.
 struct Hesap {
     Ondalik adet;
@@ -152,7 +147,7 @@ struct Birlesim {
             a.kaynak = u"proje: "_s + proje;
         }
         if (s.tur != a.tur)
-            a.durum = u"projelerde türü farklı ("_s + tur_adi(a.tur) + u" / "_s + tur_adi(s.tur) + u')';
+            a.durum = u"projelerde türü farklı ("_s + maliyet::tur_etiketi(a.tur) + u" / "_s + maliyet::tur_etiketi(s.tur) + u')';
     }
 
     // One warning per identity seen with several units.

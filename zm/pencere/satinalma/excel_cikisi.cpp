@@ -21,9 +21,9 @@ bool AnaPencere::satinalma_excel(const QString& yol_) {
         yol = dosya_sec(u"Satın alma listesini Excel'e çıkar"_s, SUZ_XLSX, true, u"Satın alma listesi.xlsx"_s);
     if (yol.isEmpty())
         return false;
-    const satinalma::AlimSonucu& sonuc = *satinalma_sayfasi->sonuc;
+    const satinalma::AlimSonucu& alim = *satinalma_sayfasi->sonuc;
     try {
-        excel::satinalma_yaz(yol, sonuc, satinalma::karsilastirma(sonuc, &katalog), katalog.ad());
+        excel::satinalma_yaz(yol, alim, satinalma::karsilastirma(alim, &katalog), katalog.ad());
     } catch (const std::exception& h) {
         uyari(u"Excel'e çıkarılamadı"_s, QString::fromUtf8(h.what()));
         return false;

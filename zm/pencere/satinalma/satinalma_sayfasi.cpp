@@ -24,11 +24,6 @@ using satinalma::AlimSatiri;
 
 namespace {
 
-QString tur_adi(const QString& tur) {
-    const auto i = maliyet::TUR_ADI.find(tur);
-    return i == maliyet::TUR_ADI.end() ? tur : i->second;
-}
-
 QString proje_durumu(const satinalma::ProjeDurumu& d) {
     if (!d.hata.isEmpty())
         return d.hata;
@@ -68,7 +63,7 @@ SatinAlmaSayfasi::SatinAlmaSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pe
     dugmeler->addSpacing(16);
     dugmeler->addWidget(new QLabel(u"Türler:"_s));
     for (const QString& tur : satinalma::KALEM_TURLERI) {
-        auto* kutu = new QCheckBox(tur_adi(tur));
+        auto* kutu = new QCheckBox(maliyet::tur_etiketi(tur));
         kutu->setObjectName(u"tur_"_s + tur);
         // Ticked before the connection, so building the page changes nothing.
         kutu->setChecked(true);
@@ -226,7 +221,7 @@ void SatinAlmaSayfasi::_satirlari_doldur() {
         const std::optional<Ondalik> paket = a.paket && !a.paket->sifir_mi() ? a.paket : std::nullopt;
         metinler.append(QStringList{alinmaz ? u"— alınmaz"_s : a.tedarikci.isEmpty() ? satinalma::TEDARIKCISIZ : a.tedarikci,
                          a.kod, a.uretici, a.siparis_no, a.tanim, a.birim, sayi::miktar_yaz(a.miktar),
-                         sayi::miktar_yaz(siparis), sayi::miktar_yaz(paket), tur_adi(a.tur),
+                         sayi::miktar_yaz(siparis), sayi::miktar_yaz(paket), maliyet::tur_etiketi(a.tur),
                          sayi::fiyat_yaz(a.birim_fiyat), a.para, sayi::yaz(a.tutar_tl), a.kaynak, a.proje_metni(),
                          a.durum_metni()});
         sayilar.append(Tablo::Sayilar{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, a.miktar,
