@@ -84,7 +84,7 @@ TEST_F(SatinAlmaTesti, ProjelerSatirlarVeOzet) {
     EXPECT_EQ(k1[0], u"Tedarikçisi yok"_s);
     EXPECT_EQ(k1[1], u"K1"_s);
     EXPECT_EQ(k1[6], u"6"_s);
-    EXPECT_EQ(k1[9], u"Satın alınan"_s);
+    EXPECT_EQ(k1[9], u"Malzeme"_s);
     EXPECT_EQ(k1[14], u"a (2), b (4)"_s);
     EXPECT_EQ(k1[15], u"fiyat yok"_s);
     EXPECT_EQ(s.model->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), pencere::KIRMIZI);
