@@ -1,9 +1,101 @@
-#include "kurulum/adimlar.h"
+// The lock of a shared document between two takers, and the support-request address of the Help menu.
+#include "kurulum/adim_yardim.h"
+
+#include "zm/destek.h"
+#include "zm/kilit.h"
+#include "zm/paket.h"
+#include "zm/pencere/ana/ana_pencere.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMap>
+#include <QOperatingSystemVersion>
+#include <QSet>
+#include <QUrl>
+#include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-Ek ortak_kilit(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+namespace {
 
-Ek destek_talebi(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+// The address's query as the support centre reads it: "+" and percent-encoding decoded, empty
+// fields left out, a repeated key's last value kept.
+QMap<QString, QString> sorgu(const QString& adres) {
+    QMap<QString, QString> alanlar;
+    const qsizetype soru_isareti = adres.indexOf(u'?');
+    if (soru_isareti < 0) return alanlar;
+    for (const QString& alan : adres.mid(soru_isareti + 1).split(u'&', Qt::SkipEmptyParts)) {
+        auto coz = [](QString metin) { return QUrl::fromPercentEncoding(metin.replace(u'+', u' ').toUtf8()); };
+        const qsizetype esit = alan.indexOf(u'=');
+        const QString deger = esit < 0 ? QString() : coz(alan.mid(esit + 1));
+        if (!deger.isEmpty()) alanlar.insert(coz(alan.left(esit)), deger);
+    }
+    return alanlar;
+}
+
+QString sorgu_metni(const QMap<QString, QString>& alanlar) {
+    QStringList ciftler;
+    for (auto it = alanlar.cbegin(); it != alanlar.cend(); ++it) ciftler << it.key() + u": "_s + it.value();
+    return u"{"_s + ciftler.join(u", "_s) + u"}"_s;
+}
+
+Ek surum_cifti(const std::optional<destek::Surum>& surum) {
+    return surum ? Ek::array({surum->first, surum->second}) : Ek();
+}
+
+}  // namespace
+
+Ek ortak_kilit(Ortam& o) {
+    const QString belge = gecici_yol(o, u"Ortak Fiyatlar Şığ.katalog.json"_s);
+    dosya::Kilit birinci(belge), ikinci(belge);
+
+    const std::optional<dosya::Sahip> ilk_alis = birinci.al();
+    dogrula(!ilk_alis && birinci.bende, birinci.hata);
+
+    const std::optional<dosya::Sahip> sahip = ikinci.al();
+    const std::int64_t ben = QCoreApplication::applicationPid();
+    dogrula(sahip && sahip->pid == ben && !ikinci.bende, sahip ? sahip->metin() : u"None"_s);
+    dogrula(dosya::pid_canli(ben) && !dosya::pid_canli(0));
+
+    birinci.birak();
+    dogrula(!ikinci.al() && ikinci.bende);
+    ikinci.birak();
+    dogrula(!QFileInfo::exists(dosya::kilit_yolu(belge)));
+    return {{"sahip", sahip->metin().toStdString()}};
+}
+
+Ek destek_talebi(Ortam& o) {
+    pencere::AnaPencere& p = o.pencere();
+    auto adresler = std::make_shared<QStringList>();
+    p.tarayici_ac = [adresler](const QString& adres) {
+        adresler->append(adres);
+        return true;
+    };
+    p.destek_eylemi->trigger();
+    dogrula(adresler->size() == 1 && adresler->first() == destek::adres(), u"["_s + adresler->join(u", "_s) + u"]"_s);
+
+    const QMap<QString, QString> alanlar = sorgu(adresler->first());
+    const QString alan_metni = sorgu_metni(alanlar);
+    dogrula(alanlar.value(u"urun"_s) == u"zembra"_s && alanlar.value(u"surum"_s) == SURUM &&
+                alanlar.value(u"kaynak"_s) == u"program"_s,
+            alan_metni);
+    // Off Windows there is no Windows version to read, and the address rightly carries none.
+    QSet<QString> beklenen{u"urun"_s, u"surum"_s, u"kaynak"_s};
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows) {
+        const QString windows = alanlar.value(u"windows"_s);
+        dogrula(!windows.isEmpty() && windows == destek::windows_yapisi(), alan_metni);
+        beklenen << u"windows"_s;
+    }
+    const QStringList anahtarlar = alanlar.keys();
+    dogrula(QSet<QString>(anahtarlar.begin(), anahtarlar.end()) == beklenen, alan_metni);
+
+    const std::optional<destek::SurumKaydi> kayit = destek::sistem_kaydi();
+    return {{"adres", adresler->first().toStdString()},
+            {"kayit", surum_cifti(destek::kayittan())},
+            {"getwindowsversion", surum_cifti(kayit ? std::optional(destek::surumden(*kayit)) : std::nullopt)}};
+}
 
 }  // namespace zm::kurulum

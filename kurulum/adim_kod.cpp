@@ -1,7 +1,86 @@
-#include "kurulum/adimlar.h"
+// The code-scheme engine end to end: its copy, its contract, a firm profile in a folder with Turkish
+// letters found through VL_ZEMBRA_PROFIL, and the window's check of the sample list under a scheme
+// that cannot read its codes and one that can.
+#include "kurulum/adim_yardim.h"
+
+#include "zm/kod_bag.h"
+#include "zm/paket.h"
+#include "zm/pencere/ana/ana_pencere.h"
+#include "zm/sistem.h"
+
+#include <QFileInfo>
+#include <chrono>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-Ek kod_denetimi(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+namespace {
+
+constexpr char PROFIL_DEGISKENI[] = "VL_ZEMBRA_PROFIL";
+
+// Puts VL_ZEMBRA_PROFIL back as it was, whatever ends the step.
+class ProfilDegiskeni {
+public:
+    ProfilDegiskeni() : vardi_(qEnvironmentVariableIsSet(PROFIL_DEGISKENI)), deger_(qgetenv(PROFIL_DEGISKENI)) {}
+    ~ProfilDegiskeni() {
+        if (vardi_)
+            qputenv(PROFIL_DEGISKENI, deger_);
+        else
+            qunsetenv(PROFIL_DEGISKENI);
+    }
+    ProfilDegiskeni(const ProfilDegiskeni&) = delete;
+    ProfilDegiskeni& operator=(const ProfilDegiskeni&) = delete;
+
+private:
+    bool vardi_;
+    QByteArray deger_;
+};
+
+}  // namespace
+
+Ek kod_denetimi(Ortam& o) {
+    const KodMotoru& motor = kod_bag::modul();
+    const QString motor_yolu = motor.ZEMBRA_YOLU();
+    Ek ek{{"kod", motor_yolu.toStdString()}};
+    if constexpr (DERLENMIS)
+        ek["kod_sha"] =
+            kopya_ozeti(motor_yolu, u"KOD_KAYNAK.txt"_s, u"veri/"_s + QFileInfo(motor_yolu).fileName()).toStdString();
+    sozlesme_denetle(motor_yolu, kod_bag::SOZLESME);
+
+    const QString klasor = gecici_yol(o, u"Ortak Profil İşığı"_s);
+    sistem::klasor_kur(klasor);
+    const QString profil = klasor + u"/profil.json"_s;
+    const ProfilDegiskeni eski_deger;
+
+    pencere::AnaPencere& p = o.pencere();
+    dogrula(p.liste_ac(o.yol));
+    qsizetype denetlenen = 0;
+    for (const liste::Kalem& k : p.liste->kalemler)
+        if (!k.kod.isEmpty() && kod_bag::BEKLENEN.contains(k.tip)) ++denetlenen;
+
+    for (const auto& [ayirici, beklenen] : {std::pair{".", denetlenen}, std::pair{"-", qsizetype{0}}}) {
+        Ek sema = Ek::parse(motor.VARSAYILAN_SEMA().dump());
+        sema["ayirici"] = ayirici;
+        dosya_yaz(profil, QByteArray::fromStdString(Ek{{"firma_adi", "ÖRNEK ŞİRKET"}, {"kod_semasi", sema}}.dump()));
+        qputenv(PROFIL_DEGISKENI, profil.toUtf8());
+
+        const auto once = std::chrono::steady_clock::now();
+        p.kod_kur();
+        const QHash<QString, kod_bag::Bulgu>& bulgular = p.kod_bulgulari();
+        const std::chrono::duration<double, std::milli> sure = std::chrono::steady_clock::now() - once;
+
+        qsizetype sorunlu = 0;
+        for (const kod_bag::Bulgu& b : bulgular) sorunlu += b.sorunlu;
+        ek[std::string("ayirici ") + ayirici] = {{"ms", std::llrint(sure.count())}, {"sorunlu", sorunlu}};
+        dogrula(p.kod_denetci && sorunlu == beklenen, QString::fromStdString(ek.dump()));
+    }
+    for (const kod_bag::Bulgu& b : p.kod_bulgulari())
+        dogrula(b.metin.startsWith(u"uygun"_s), QString::fromStdString(ek.dump()));
+
+    ek["denetlenen"] = denetlenen;
+    return ek;
+}
 
 }  // namespace zm::kurulum

@@ -21,17 +21,16 @@ std::optional<int> tamsayi(const std::optional<QString>& metin) {
     return tamam ? std::optional<int>(deger) : std::nullopt;
 }
 
-// The record the system reports; none where the system is not Windows.
+QByteArray kodla(const QString& metin) { return QUrl::toPercentEncoding(metin).replace("%20", "+"); }
+
+}  // namespace
+
 std::optional<SurumKaydi> sistem_kaydi() {
     const QOperatingSystemVersion s = QOperatingSystemVersion::current();
     if (s.type() != QOperatingSystemVersion::Windows || s.majorVersion() < 0 || s.microVersion() < 0)
         return std::nullopt;
     return SurumKaydi{s.majorVersion(), s.microVersion()};
 }
-
-QByteArray kodla(const QString& metin) { return QUrl::toPercentEncoding(metin).replace("%20", "+"); }
-
-}  // namespace
 
 bool uygun(const std::optional<QString>& deger, int sinir) {
     if (!deger || deger->isEmpty()) return false;

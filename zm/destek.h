@@ -27,6 +27,8 @@ struct SurumKaydi {
     std::optional<std::array<int, 3>> platform_version{};  // the kernel library file's version
 };
 
+// The record the system reports to this process; none where the system is not Windows.
+std::optional<SurumKaydi> sistem_kaydi();
 // Whether the centre's filter accepts the text: not empty, at most `sinir` characters, each a
 // letter, a number or one of IZINLI.
 bool uygun(const std::optional<QString>& deger, int sinir);

@@ -1,0 +1,102 @@
+#include "kurulum/adim_yardim.h"
+
+#include "zm/dosya.h"
+#include "zm/pencere/ana/ana_pencere.h"
+
+#include <QDir>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::kurulum {
+
+void dogrula(bool kosul, const QString& mesaj) {
+    if (!kosul) throw DenetimHatasi(mesaj.toStdString());
+}
+
+QString gecici_yol(const Ortam& o, const QString& ad) {
+    return QDir(QString::fromStdU16String(o.gecici.u16string())).filePath(ad);
+}
+
+void dosya_yaz(const QString& yol, const QByteArray& bayt) {
+    dosya::atomik_yaz(yol, bayt);
+}
+
+QByteArray csv_metni(std::initializer_list<const char*> satirlar) {
+    QByteArray bayt("\xEF\xBB\xBF");
+    for (const char* satir : satirlar) bayt += QByteArray(satir) + "\r\n";
+    return bayt;
+}
+
+Ek ezl_listesi(const char* uretildi, Ek kalemler, Ek agac) {
+    return Ek{{"bicim", "ezl-1"},
+              {"urun", "VELORA LUMIKAR"},
+              {"urun_surumu", "0"},
+              {"uretildi", uretildi},
+              {"alanlar", Ek::array({"mekanik"})},
+              {"kokler", Ek::array({"K-0"})},
+              {"kalemler", std::move(kalemler)},
+              {"agac", std::move(agac)}};
+}
+
+Ek ezl_kenari(const std::string& ust, const std::string& alt, Ek miktar) {
+    return Ek{{"ust", ust}, {"alt", alt}, {"miktar", std::move(miktar)}};
+}
+
+pencere::AnaPencere& yazip_ac(Ortam& o, const QString& yol, const QByteArray& icerik) {
+    dosya_yaz(yol, icerik);
+    pencere::AnaPencere& p = o.pencere();
+    dogrula(p.liste_ac(yol));
+    return p;
+}
+
+std::string ek_metni(const Ondalik& d) {
+    return sayi::metin(d).toStdString();
+}
+
+QString kalem_metni(const liste::Kalem* k) {
+    if (!k) return {};
+    return u"Kalem(anahtar=%1, tanim=%2, birim=%3, miktar=%4, malzeme=%5)"_s.arg(k->anahtar, k->tanim, k->birim,
+                                                                                 sayi::metin(k->miktar), k->malzeme);
+}
+
+QString satir_metni(const maliyet::Satir& s) {
+    return u"Satir(kalem=%1, miktar=%2, birim_fiyat=%3, tutar_tl=%4, durum=%5)"_s.arg(
+        s.kalem->anahtar, sayi::metin(s.miktar), sayi::metin(s.birim_fiyat).value_or(u"None"_s),
+        sayi::metin(s.tutar_tl).value_or(u"None"_s), s.durum_metni());
+}
+
+const liste::Kalem& ilk_kalem(const pencere::AnaPencere& p) {
+    if (!p.liste || p.liste->kalemler.isEmpty()) throw std::out_of_range("listede kalem yok");
+    return p.liste->kalemler.first();
+}
+
+const maliyet::Satir& satir_bul(const maliyet::Sonuc& sonuc, const QString& anahtar) {
+    for (const maliyet::Satir& s : sonuc.satirlar)
+        if (s.kalem->anahtar == anahtar) return s;
+    throw std::out_of_range((u"maliyet satırı yok: "_s + anahtar).toStdString());
+}
+
+katalog::Katalog kilo_katalogu(const QString& siparis_no, int fiyat) {
+    auto kayit = std::make_shared<katalog::Kayit>();
+    kayit->uretici = katalog::MARKASIZ;
+    kayit->siparis_no = siparis_no;
+    kayit->birim = u"kg"_s;
+    kayit->birim_fiyat = Ondalik(fiyat);
+    return katalog::Katalog({kayit});
+}
+
+const satinalma::AlimSatiri& alim_satiri(const satinalma::AlimSonucu& sonuc, const QString& siparis_no) {
+    const auto satir = std::ranges::find(sonuc.satirlar, siparis_no, &satinalma::AlimSatiri::siparis_no);
+    if (satir == sonuc.satirlar.end())
+        throw std::out_of_range((u"satın alma satırı yok: "_s + siparis_no).toStdString());
+    return *satir;
+}
+
+satinalma::AlimSonucu tek_proje_alimi(const QString& yol, const katalog::Katalog& katalog) {
+    satinalma::SatinAlmaDosyasi alim;
+    alim.ekle(yol);
+    return satinalma::hesapla(alim, &katalog);
+}
+
+}  // namespace zm::kurulum

@@ -1,0 +1,58 @@
+#pragma once
+// What the exchange, list and lock steps share: their checks, their input files and the text form
+// of what a failed check shows.
+#include "kurulum/adimlar.h"
+
+#include "zm/katalog.h"
+#include "zm/liste.h"
+#include "zm/maliyet_hesap.h"
+#include "zm/satinalma.h"
+#include "zm/sayi.h"
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+#include <string>
+
+namespace zm::kurulum {
+
+// A failed check ends the step with `mesaj`.
+void dogrula(bool kosul, const QString& mesaj = {});
+
+// The path of `ad` in the run's folder.
+QString gecici_yol(const Ortam& o, const QString& ad);
+
+// Writes `bayt` to `yol`, replacing what stood there.
+void dosya_yaz(const QString& yol, const QByteArray& bayt);
+// A CSV file as the sibling programs write it: UTF-8 with a byte-order mark, each line ended by CR LF.
+QByteArray csv_metni(std::initializer_list<const char*> satirlar);
+
+// An ezl-1 list as LUMIKAR writes it, with one root "K-0".
+Ek ezl_listesi(const char* uretildi, Ek kalemler, Ek agac);
+// An edge of its assembly tree: `miktar` of `alt` in one `ust`.
+Ek ezl_kenari(const std::string& ust, const std::string& alt, Ek miktar);
+
+// Writes `icerik` to `yol` and opens it in the window; a list that does not open ends the step.
+pencere::AnaPencere& yazip_ac(Ortam& o, const QString& yol, const QByteArray& icerik);
+
+// Decimal text for the report: "2360.00".
+std::string ek_metni(const Ondalik& d);
+
+// The items' and rows' form in a failure message.
+QString kalem_metni(const liste::Kalem* k);
+QString satir_metni(const maliyet::Satir& s);
+
+// A catalogue of one unbranded record ("MARKASIZ", `siparis_no`) priced per kilogram in TRY.
+katalog::Katalog kilo_katalogu(const QString& siparis_no, int fiyat);
+
+// The first item of the window's open list; an empty list ends the step.
+const liste::Kalem& ilk_kalem(const pencere::AnaPencere& p);
+
+// The first cost row of the item `anahtar`; a missing row ends the step.
+const maliyet::Satir& satir_bul(const maliyet::Sonuc& sonuc, const QString& anahtar);
+// The first purchase line of the order number; a missing line ends the step.
+const satinalma::AlimSatiri& alim_satiri(const satinalma::AlimSonucu& sonuc, const QString& siparis_no);
+// The purchase list of the one project `yol`, priced from `katalog`.
+satinalma::AlimSonucu tek_proje_alimi(const QString& yol, const katalog::Katalog& katalog);
+
+}  // namespace zm::kurulum

@@ -1,0 +1,156 @@
+// The smoke test's exchange, list, lock, code-check and sheet-plan steps on an offscreen window:
+// the extra data each reports, the code check's environment and the sibling copies' digest check.
+#include "destek/dosya.h"
+#include "destek_gui/pencere.h"
+#include "kurulum/adimlar.h"
+#include "zm/dosya.h"
+#include "zm/ornek.h"
+#include "zm/paket.h"
+
+#include <QDir>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using zm::kurulum::Ek;
+using zm::test::dosya_yaz;
+
+namespace {
+
+struct AdimTesti : zm::test::PencereTesti {
+    zm::kurulum::Ortam o;
+
+    AdimTesti() {
+        kur();
+        o.gecici = klasor.path().toStdU16String();
+        o.p = p.get();
+    }
+};
+
+struct Beklenen {
+    const char* ad;
+    std::function<Ek(zm::kurulum::Ortam&)> adim;
+    Ek ek;
+};
+
+TEST_F(AdimTesti, AdimlarBeklenenEkiVerir) {
+    const Beklenen durumlar[] = {
+        {"malzeme eşdeğeri", zm::kurulum::malzeme_esdeger, nullptr},
+        {"DARVENTO CSV", zm::kurulum::darvento_csv, {{"tanim", "ÖRNEK kontaktör"}}},
+        {"CSV aç", zm::kurulum::csv_ac, {{"kalem", 2}}},
+        {"hammadde", zm::kurulum::hammadde, {{"profil_m", "10.4"}, {"boy", 2}}},
+        {"kesim listesi", zm::kurulum::kesim_listesi, {{"metre", "2.08"}, {"tutar", "205.92"}}},
+        {"ortak kilit", zm::kurulum::ortak_kilit, nullptr},
+        {"levha planı", zm::kurulum::levha_plani, {{"kg", "241.950"}, {"alinacak_kg", "135.975"}}},
+        {"kesim + levha", zm::kurulum::kesim_levha, {{"kalem", 3}, {"sac_tutar", "3.40"}}},
+    };
+    for (const Beklenen& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const Ek ek = d.adim(o);
+        if (!d.ek.is_null()) {
+            EXPECT_EQ(ek, d.ek) << ek.dump();
+        }
+    }
+}
+
+TEST_F(AdimTesti, EsdegerModuluYolunuVerir) {
+    const Ek ek = zm::kurulum::malzeme_esdeger(o);
+    ASSERT_TRUE(ek.contains("yol")) << ek.dump();
+    EXPECT_EQ(ek.contains("sha"), zm::DERLENMIS);
+}
+
+TEST_F(AdimTesti, EsdegerModuluYoksaYoluSoyler) {
+    const QByteArray eski = qgetenv("VL_ZEMBRA_ESDEGER");
+    const QString yok = yol(u"yok/malzeme_esdeger.so"_s);
+    qputenv("VL_ZEMBRA_ESDEGER", yok.toUtf8());
+    try {
+        zm::kurulum::malzeme_esdeger(o);
+        ADD_FAILURE() << "geçmemeliydi";
+    } catch (const zm::kurulum::DenetimHatasi& h) {
+        EXPECT_EQ(QString::fromUtf8(h.what()), u"eşdeğer modülü yok: "_s + yok);
+    }
+    qputenv("VL_ZEMBRA_ESDEGER", eski);
+}
+
+TEST_F(AdimTesti, OrtakKilitSahibiBuSuregiAdlandirir) {
+    const Ek ek = zm::kurulum::ortak_kilit(o);
+    EXPECT_TRUE(QString::fromStdString(ek["sahip"].get<std::string>()).contains(u"başlangıç"_s)) << ek.dump();
+    EXPECT_TRUE(QDir(klasor.path()).entryList({u"~$*"_s}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Off Windows no version can be read: the address carries no "windows" field and both readings are null.
+TEST_F(AdimTesti, DestekTalebiAdresiVeSurumler) {
+    const Ek ek = zm::kurulum::destek_talebi(o);
+    EXPECT_EQ(QString::fromStdString(ek["adres"].get<std::string>()),
+              u"https://destek.velora.example/talep/?urun=zembra&surum=0.1.2&kaynak=program"_s);
+    EXPECT_TRUE(ek["kayit"].is_null());
+    EXPECT_TRUE(ek["getwindowsversion"].is_null());
+    // The replaced browser hook stays in force: no browser and no clipboard afterwards either.
+    EXPECT_TRUE(olaylari(u"tarayici"_s).isEmpty());
+    p->destek_talebi();
+    EXPECT_TRUE(olaylari(u"uyari"_s).isEmpty());
+}
+
+TEST_F(AdimTesti, KodDenetimiIkiSemaVeDegiskeniGeriKoyar) {
+    o.yol = zm::ornek::uret(200, klasor.path()).first;
+    for (const std::optional<QByteArray>& once : {std::optional<QByteArray>(), std::optional<QByteArray>("yok")}) {
+        SCOPED_TRACE(once ? "değişken vardı" : "değişken yoktu");
+        if (once)
+            qputenv("VL_ZEMBRA_PROFIL", *once);
+        else
+            qunsetenv("VL_ZEMBRA_PROFIL");
+        const Ek ek = zm::kurulum::kod_denetimi(o);
+        EXPECT_GT(ek["denetlenen"].get<int>(), 0);
+        EXPECT_EQ(ek["ayirici ."]["sorunlu"], ek["denetlenen"]) << ek.dump();
+        EXPECT_EQ(ek["ayirici -"]["sorunlu"], 0) << ek.dump();
+        EXPECT_EQ(ek.contains("kod_sha"), zm::DERLENMIS);
+        EXPECT_EQ(qEnvironmentVariableIsSet("VL_ZEMBRA_PROFIL"), once.has_value());
+        if (once) {
+            EXPECT_EQ(qgetenv("VL_ZEMBRA_PROFIL"), *once);
+        }
+    }
+}
+
+TEST_F(AdimTesti, KodDenetimiListeAcilmazsaDegiskeneDokunmaz) {
+    qputenv("VL_ZEMBRA_PROFIL", "yok");
+    o.yol = yol(u"olmayan.ezl.json"_s);
+    EXPECT_THROW(zm::kurulum::kod_denetimi(o), zm::kurulum::DenetimHatasi);
+    EXPECT_EQ(qgetenv("VL_ZEMBRA_PROFIL"), "yok");
+}
+
+TEST_F(AdimTesti, LevhaKlasoruZatenVarsaAdimDurur) {
+    ASSERT_TRUE(QDir(klasor.path()).mkpath(u"Proje Işık/00/ERP DOSYALARI"_s));
+    EXPECT_THROW(zm::kurulum::levha_plani(o), zm::DosyaHatasi);
+}
+
+TEST(KopyaOzeti, KayitliOzetleKarsilastirir) {
+    QTemporaryDir klasor;
+    const QString modul = klasor.filePath(u"ezl.so"_s);
+    dosya_yaz(modul, "modül");
+    const QString ozet = zm::dosya::sha256(modul);
+    struct Durum {
+        const char* ad;
+        QString kayit;
+        QString hata;  // empty: passes
+    };
+    const Durum durumlar[] = {
+        {"eşit", u"kaynak: x\nsha256 "_s + ozet + u"\n"_s, {}},
+        {"ilk geçen sayılır", u"sha256 "_s + ozet + u" sha256 0000"_s, {}},
+        {"büyük harf", u"sha256 "_s + ozet.toUpper(),
+         u"ezl kopyası bozuk: "_s + ozet.left(12) + u" ≠ "_s + ozet.toUpper().left(12)},
+        {"özet yok", u"sha256 "_s, u"özet yok"_s},
+        {"işaret yok", u"kaynak"_s, u"özet yok"_s},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        dosya_yaz(klasor.filePath(u"EZL_KAYNAK.txt"_s), d.kayit.toUtf8());
+        try {
+            EXPECT_EQ(zm::kurulum::kopya_ozeti(modul, u"EZL_KAYNAK.txt"_s, u"ezl"_s), ozet.left(12));
+            EXPECT_TRUE(d.hata.isEmpty());
+        } catch (const std::exception& h) {
+            EXPECT_TRUE(!d.hata.isEmpty() && QString::fromUtf8(h.what()).endsWith(d.hata)) << h.what();
+        }
+    }
+    EXPECT_THROW(zm::kurulum::kopya_ozeti(modul, u"YOK.txt"_s, u"ezl"_s), zm::DosyaHatasi);
+}
+
+}  // namespace
