@@ -148,6 +148,15 @@ public:
     bool katalog_ice_al(const QString& yol = {});
     void katalog_excel(const QString& yol = {});
 
+    // ---- Exchange: price transfers, the cost estimate, unpriced items into the catalogue.
+    // Each returns the path written ("" when nothing was): the backup copy of LUMIKAR's workbook,
+    // DARVENTO's import workbook, the estimate file.
+    QString lumikar_aktar(QString yol = {});
+    QString darvento_aktar(QString dv_yol = {}, QString yol = {});
+    QString teravin_dosyasi(QString yol = {});
+    // The number of records added.
+    int fiyatsizlari_ekle();
+
     // ---- Code scheme.
     void kod_kur();
     const QHash<QString, kod_bag::Bulgu>& kod_bulgulari();

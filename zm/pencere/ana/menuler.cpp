@@ -35,6 +35,8 @@ void AnaPencere::_menuler() {
     d->addSeparator();
     eylem(d, u"Kod şeması (LUMIKAR profili)…"_s, [this] { kod_semasi_sec(); });
     d->addSeparator();
+    eylem(d, u"TERAVIN için maliyet tahmini…"_s, [this] { teravin_dosyasi(); });
+    d->addSeparator();
     eylem(d, u"Çık"_s, [this] { close(); });
 
     QMenu* k = menuBar()->addMenu(u"&Katalog"_s);
@@ -45,6 +47,9 @@ void AnaPencere::_menuler() {
     k->addSeparator();
     eylem(k, u"Fiyat tablosunu içe al (xlsx, csv)…"_s, [this] { katalog_ice_al(); });
     eylem(k, u"Kataloğu Excel'e çıkar…"_s, [this] { katalog_excel(); });
+    k->addSeparator();
+    eylem(k, u"LUMIKAR'a aktar (Maliyet Fiyatları.xlsx)…"_s, [this] { lumikar_aktar(); });
+    eylem(k, u"DARVENTO'e aktar (firma kataloğu için xlsx)…"_s, [this] { darvento_aktar(); });
 
     QMenu* s = menuBar()->addMenu(u"&Satın Alma"_s);
     eylem(s, u"Proje ekle… (maliyet dosyası, ezl-1, CSV)"_s, [this] { satinalma_proje_ekle(); });

@@ -3,6 +3,7 @@
 #include "zm/dosya.h"
 #include "zm/excel.h"
 #include "zm/hata.h"
+#include "zm/pencere/cerceve/onay_kutusu.h"
 #include "zm/pencere/cerceve/sozluk.h"
 
 #include <QGridLayout>
@@ -67,11 +68,9 @@ IceAlPenceresi::IceAlPenceresi(QWidget* ust, const katalog::Katalog& katalog_, c
     ust_satir->addWidget(para);
     ust_satir->addStretch(1);
 
-    dugmeler = new QDialogButtonBox;
-    uygula = dugmeler->addButton(u"Uygula"_s, QDialogButtonBox::AcceptRole);
-    dugmeler->addButton(u"Vazgeç"_s, QDialogButtonBox::RejectRole);
-    connect(dugmeler, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(dugmeler, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const OnayKutusu kutu = _onay_kutusu(this, u"Uygula"_s);
+    dugmeler = kutu.kutu;
+    uygula = kutu.onay;
 
     auto* duzen = new QVBoxLayout(this);
     duzen->addLayout(ust_satir);

@@ -133,6 +133,7 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     connect(agac, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         if (QStandardItem* oge = agac_model->itemFromIndex(i.siblingAtColumn(0))) _cocuklari_kur(oge);
     });
+    connect(ekle, &QPushButton::clicked, this, [this] { p->fiyatsizlari_ekle(); });
     connect(suzgec, &QLineEdit::textChanged, this, [this] { _suz(); });
     connect(fiyatsiz, &QCheckBox::toggled, this, [this] { _suz(); });
     connect(kod_sorunlu, &QCheckBox::toggled, this, [this] { _suz(); });
