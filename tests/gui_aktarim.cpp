@@ -204,14 +204,15 @@ struct Aktarimlar : zm::test::PencereTesti {
     }
     // Opening a list starts a new cost file: its rates are set again after.
     void eur_kuru() { p->dosya.kurlar.insert({u"EUR"_s, {D("40"), u"2026-11-01"_s}}); }
-    // LUMIKAR's template: a Malzeme sheet, a Hazır ve Norm sheet with A-1 at 10, and Ayarlar.
+    // LUMIKAR's template: a Malzeme sheet with S235 at 85.5, a Hazır ve Norm sheet with A-1 at 10, and Ayarlar.
     QString lumikar(const QString& klasor_adi = {}, const char* a1 = "10") {
         const QString k = klasor_adi.isEmpty() ? klasor.path() : yol(klasor_adi);
         QDir().mkpath(k);
         const QString y = QDir(k).filePath(a::LUMIKAR_DOSYA);
         zm::test::XlsxKitap kitap;
         kitap.stiller = zm::test::EN_AZ_STILLER;
-        kitap.sayfalar.push_back({u"Malzeme"_s, xsatir(1, metin_hucresi("A1", u"Malzeme"_s))});
+        kitap.sayfalar.push_back({u"Malzeme"_s, xsatir(1, metin_hucresi("A1", u"Malzeme"_s)) +
+                                                    xsatir(2, metin_hucresi("A2", u"S235"_s) + sayi_hucresi("B2", "85.5"))});
         kitap.sayfalar.push_back({u"İşçilik"_s, {}});
         kitap.sayfalar.push_back({u"Hazır ve Norm"_s,
                                   xsatir(1, metin_hucresi("A1", u"Kod"_s) + metin_hucresi("B1", u"Birim fiyat"_s)) +
@@ -337,6 +338,57 @@ TEST_F(Aktarimlar, LumikarEzlListesiyleMalzemeCumlesiAdiKacirir) {
     w.lumikar_aktar(lumikar());
     EXPECT_TRUE(son_aciklama.contains(u"açık parça listesinin (a&lt;b&gt;.ezl.json) hammaddelerinden"_s))
         << son_aciklama.toStdString();
+}
+
+TEST_F(Aktarimlar, LumikarFarkliOlculerDisaridaKalirsaYazilmaz) {
+    auto& w = ac();
+    // Two sizes of one material at different prices per kilogram.
+    for (const auto& [kod, fiyat] : {std::pair{u"S235-10"_s, "85.50"}, std::pair{u"S235-20"_s, "92"}}) {
+        auto r = std::make_shared<zm::katalog::Kayit>();
+        r->kod = kod;
+        r->birim = u"kg"_s;
+        r->birim_fiyat = D(fiyat);
+        w.katalog.kayitlar.push_back(r);
+    }
+    w.katalog._bozuldu();
+    auto liste = std::make_shared<zm::liste::ParcaListesi>();
+    liste->yol = yol(u"pano.ezl.json"_s);
+    liste->bicim = u"ezl-1"_s;
+    for (const auto& [anahtar, kod, tanim] : {std::tuple{u"k1"_s, u"S235-10"_s, u"Sac 10"_s},
+                                             std::tuple{u"k2"_s, u"S235-20"_s, u"Sac 20"_s}}) {
+        zm::liste::Kalem k;
+        k.anahtar = anahtar;
+        k.tip = u"hammadde"_s;
+        k.malzeme = u"S235"_s;
+        k.tanim = tanim;
+        k.kod = kod;
+        k.birim = u"kg"_s;
+        liste->kalemler.push_back(k);
+    }
+    w.liste = liste;
+    const QString kitap = lumikar();
+    const auto malzeme_fiyati = [&] { return a::_hucre_metni(zm::xlsx::Okuyucu(kitap).satirlar(0).at(1).at(1)); };
+    const QString once = malzeme_fiyati();
+
+    yanit(true, [](AktarimPenceresi* d) {
+        EXPECT_FALSE(d->farkli->isHidden());
+        ASSERT_TRUE(d->farkli->isChecked());
+        d->farkli->setChecked(false);
+        const auto bulunan = d->tablo->findItems(u"Malzeme: S235"_s, Qt::MatchExactly);
+        ASSERT_EQ(bulunan.size(), 1);
+        EXPECT_EQ(d->tablo->item(bulunan[0]->row(), 0)->text(), u"aktarılmaz"_s);
+    });
+    const QString yedek = w.lumikar_aktar(kitap);
+    ASSERT_FALSE(yedek.isEmpty());
+    EXPECT_EQ(olaylari(u"bilgi"_s).at(0), u"bilgi|LUMIKAR'a aktarıldı|5 kod fiyatı, 0 malzeme fiyatı yazıldı.\nYedek: "_s + yedek);
+    EXPECT_EQ(malzeme_fiyati(), once);
+
+    // Let in, the material's highest price goes to the Malzeme sheet.
+    olaylar.clear();
+    yanit(true);
+    ASSERT_FALSE(w.lumikar_aktar(kitap).isEmpty());
+    EXPECT_TRUE(olaylari(u"bilgi"_s).at(0).contains(u" kod fiyatı, 1 malzeme fiyatı yazıldı."_s));
+    EXPECT_EQ(malzeme_fiyati(), u"92"_s);
 }
 
 TEST_F(Aktarimlar, DarventoVarsayilanKatalogYoksaSorulur) {

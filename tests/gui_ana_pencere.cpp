@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -323,6 +324,32 @@ TEST_F(PencereTesti, DosyaAdindakiEtiketYaziOlarakGorunur) {
     ASSERT_TRUE(w.liste_ac(csv_listesi(u"<b>kalın.csv"_s)));
     EXPECT_TRUE(w.liste_sayfasi->ust->text().startsWith(u"<b>&lt;b&gt;kalın.csv</b> (csv)"_s));
     EXPECT_EQ(w.bant->textFormat(), Qt::PlainText);
+}
+
+TEST_F(PencereTesti, KutulardakiMetinYaziOlarakGorunur) {
+    // The window's own boxes, answered as soon as each opens.
+    zm::pencere::AnaPencere w(ayarlar.get(), false);
+    QStringList gorulen;
+    const auto yanitla = [&](QMessageBox::StandardButton dugme) {
+        QTimer::singleShot(0, [&gorulen, dugme] {
+            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(m, nullptr);
+            gorulen << m->text() + u'|' + QString::number(int(m->textFormat()));
+            m->button(dugme)->click();
+        });
+    };
+    const QString ad = u"<b>kalın</b>.csv"_s;
+    yanitla(QMessageBox::Ok);
+    w.uyari(u"Açılamadı"_s, ad);
+    yanitla(QMessageBox::Ok);
+    w.bilgi(u"Bilgi"_s, ad);
+    yanitla(QMessageBox::No);
+    EXPECT_FALSE(w.soru(u"Soru"_s, ad));
+    yanitla(QMessageBox::Discard);
+    EXPECT_EQ(w.kapanis_sorusu(ad), u"kaydetme"_s);
+    const QString duz = QString::number(int(Qt::PlainText));
+    EXPECT_EQ(gorulen, (QStringList{ad + u'|' + duz, ad + u'|' + duz, ad + u'|' + duz,
+                                    ad + u" kaydedilmedi. Kaydedilsin mi?|"_s + duz}));
 }
 
 TEST_F(PencereTesti, DestekAdresiTarayiciyaYaDaPanoya) {

@@ -19,6 +19,14 @@ const QString KLASOR_SON = u"klasor/son"_s;
 
 // Separators made uniform, doubled separators and dot parts folded.
 QString olagan(const QString& yol) { return QDir::toNativeSeparators(QDir::cleanPath(yol)); }
+
+// Box texts name files, items and notes from files: shown as written, never taken as markup.
+QMessageBox::StandardButton kutu(QWidget* ust, QMessageBox::Icon simge, const QString& baslik, const QString& metin,
+                                 QMessageBox::StandardButtons dugmeler) {
+    QMessageBox m(simge, baslik, metin, dugmeler, ust);
+    m.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(m.exec());
+}
 }  // namespace
 
 QString AnaPencere::_son_klasor() const { return ayarlar->value(KLASOR_SON, QString()).toString(); }
@@ -48,15 +56,19 @@ void AnaPencere::_varsayilan_etkilesimler() {
         return sonuc_;
     };
     soru = [this](const QString& baslik, const QString& metin) {
-        return QMessageBox::question(this, baslik, metin) == QMessageBox::Yes;
+        return kutu(this, QMessageBox::Question, baslik, metin, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    bilgi = [this](const QString& baslik, const QString& metin) { QMessageBox::information(this, baslik, metin); };
-    uyari = [this](const QString& baslik, const QString& metin) { QMessageBox::warning(this, baslik, metin); };
+    bilgi = [this](const QString& baslik, const QString& metin) {
+        kutu(this, QMessageBox::Information, baslik, metin, QMessageBox::Ok);
+    };
+    uyari = [this](const QString& baslik, const QString& metin) {
+        kutu(this, QMessageBox::Warning, baslik, metin, QMessageBox::Ok);
+    };
     pencere_ac = [](QDialog* pencere) { return pencere->exec() == QDialog::Accepted; };
     kapanis_sorusu = [this](const QString& ad) {
-        const auto cevap = QMessageBox::question(this, u"Kaydedilmemiş değişiklik"_s,
-                                                 ad + u" kaydedilmedi. Kaydedilsin mi?"_s,
-                                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        const auto cevap = kutu(this, QMessageBox::Question, u"Kaydedilmemiş değişiklik"_s,
+                                ad + u" kaydedilmedi. Kaydedilsin mi?"_s,
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         if (cevap == QMessageBox::Save) return u"kaydet"_s;
         if (cevap == QMessageBox::Discard) return u"kaydetme"_s;
         return u"vazgec"_s;
