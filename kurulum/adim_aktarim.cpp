@@ -2,9 +2,20 @@
 // estimate for TERAVIN and a DARVENTO parts list in CSV.
 #include "kurulum/adim_yardim.h"
 
+#include "zm/aktarim.h"
+#include "zm/dosya.h"
 #include "zm/esdeger_bag.h"
+#include "zm/excel.h"
 #include "zm/paket.h"
+#include "zm/pencere/aktarim/aktarim_penceresi.h"
+#include "zm/pencere/aktarim/teravin_penceresi.h"
 #include "zm/pencere/ana/ana_pencere.h"
+#include "zm/teravin.h"
+#include "zm/xlsx.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
