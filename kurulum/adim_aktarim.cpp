@@ -21,8 +21,56 @@ using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-Ek aktarim(Ortam&) {
-    throw DenetimHatasi("adım henüz yazılmadı");
+namespace {
+
+// LUMIKAR's price workbook as LUMIKAR lays it out, with only its headers: "Malzeme" first,
+// "Hazır ve Norm" third, "Ayarlar" fourth with the currency TL.
+void lumikar_kitabi_yaz(const QString& yol) {
+    excel::Kitap kitap;
+    kitap.sayfa_ekle(u"Malzeme"_s);
+    kitap.sayfa_ekle(u"İşçilik"_s);
+    const xlsx::Hucre baslik[] = {u"Kod"_s, u"Birim fiyat"_s, u"Açıklama"_s};
+    kitap.sayfa_ekle(u"Hazır ve Norm"_s).satir_ekle(baslik);
+    const xlsx::Hucre para[] = {u"Para birimi"_s, u"TL"_s};
+    kitap.sayfa_ekle(u"Ayarlar"_s).satir_ekle(para);
+    excel::_kaydet(kitap, yol);
+}
+
+// Rows below the header of the sheet `sayfa` (the first sheet when empty).
+qsizetype veri_satirlari(const QString& yol, const QString& sayfa = {}) {
+    const xlsx::Okuyucu kitap(yol);
+    const qsizetype sira = sayfa.isEmpty() ? 0 : kitap.sayfa_adlari().indexOf(sayfa);
+    if (sira < 0) throw std::out_of_range((dosya::dosya_adi(yol) + u": sayfa yok: "_s + sayfa).toStdString());
+    return std::max<qsizetype>(0, qsizetype(kitap.satirlar(sira).size()) - 1);
+}
+
+// The last message the window showed, as a list of one (title, text) pair; empty when none.
+QString son_ileti(const Ortam& o) {
+    if (!o.iletiler || o.iletiler->empty()) return u"[]"_s;
+    const auto& [baslik, metin] = o.iletiler->back();
+    return u"[("_s + baslik + u", "_s + metin + u")]"_s;
+}
+
+}  // namespace
+
+Ek aktarim(Ortam& o) {
+    pencere::AnaPencere& p = o.pencere();
+    const QString lumikar = gecici_yol(o, aktarim::LUMIKAR_DOSYA);
+    lumikar_kitabi_yaz(lumikar);
+    const QString yedek = p.lumikar_aktar(lumikar);
+    dogrula(!yedek.isEmpty() && QFileInfo(yedek).isFile());
+    const qsizetype lumikar_kod = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
+
+    const QString dv_katalog = gecici_yol(o, u"firma_katalogu.json"_s);
+    dosya_yaz(dv_katalog, R"({"bicim": "dv-katalog-1", "kayitlar": []})");
+    // DARVENTO's catalogue holds nothing yet: only records offered as new ones can be written.
+    p.pencere_ac = [](QDialog* d) {
+        if (auto* pencere = qobject_cast<pencere::AktarimPenceresi*>(d)) pencere->yeniler->setChecked(true);
+        return true;
+    };
+    const QString dv = p.darvento_aktar(dv_katalog, gecici_yol(o, u"dv.xlsx"_s));
+    dogrula(!dv.isEmpty(), u"DARVENTO dosyası yazılmadı"_s);
+    return {{"lumikar_kod", lumikar_kod}, {"darvento_satir", veri_satirlari(dv)}};
 }
 
 Ek malzeme_esdeger(Ortam&) {
@@ -36,8 +84,28 @@ Ek malzeme_esdeger(Ortam&) {
     return ek;
 }
 
-Ek teravin(Ortam&) {
-    throw DenetimHatasi("adım henüz yazılmadı");
+Ek teravin(Ortam& o) {
+    pencere::AnaPencere& p = o.pencere();
+    const QString hedef = gecici_yol(o, u"ornek.ezt.json"_s);
+    p.dosya_sec = [hedef](const QString&, const QString&, bool, const QString&) { return hedef; };
+    p.pencere_ac = [](QDialog* d) {
+        if (auto* pencere = qobject_cast<pencere::TeravinPenceresi*>(d))
+            pencere->para->setCurrentIndex(pencere->para->findData(u"EUR"_s));
+        return true;
+    };
+    dogrula(p.teravin_dosyasi() == hedef, son_ileti(o));
+
+    const Ek veri = dosya::json_oku(hedef).first;
+    const Ek bicim = veri.is_object() ? veri.value("bicim", Ek()) : Ek();
+    dogrula(bicim == "ezt-1" && veri.value("para_birimi", Ek()) == "EUR",
+            QString::fromStdString(bicim.is_string() ? bicim.get<std::string>() : bicim.dump()));
+    const Ek kaynak = veri.value("kaynak", Ek());
+    dogrula(kaynak.is_object() && kaynak.value("kimlik", Ek()) == p.dosya.kimlik.toStdString());
+    const QStringList hatalar = teravin::denetle(veri);
+    dogrula(hatalar.isEmpty(), u"["_s + hatalar.join(u", "_s) + u"]"_s);
+    return {{"satir", veri.value("satirlar", Ek::array()).size()},
+            {"toplam_eur", veri.value("toplam", Ek())},
+            {"toplam_try", veri.value("toplam_try", Ek())}};
 }
 
 Ek darvento_csv(Ortam& o) {

@@ -8,6 +8,7 @@
 #include "zm/paket.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,37 @@ TEST_F(AdimTesti, AdimlarBeklenenEkiVerir) {
             EXPECT_EQ(ek, d.ek) << ek.dump();
         }
     }
+}
+
+// The window as the earlier steps leave it: a priced sample list with its catalogue, and a saved cost
+// file with EUR and USD rates and an unsaved change.
+TEST_F(AdimTesti, AktarimVeMaliyetTahmini) {
+    auto [liste, katalog] = zm::ornek::uret(200, klasor.path());
+    p->katalog = std::move(katalog);
+    ASSERT_TRUE(p->liste_ac(liste));
+    p->dosya.kurlar = {{u"EUR"_s, {zm::Ondalik("48.10"), u"2026-12-01"_s}},
+                       {u"USD"_s, {zm::Ondalik("41.85"), u"2026-12-01"_s}}};
+    secimler.push_back(yol(u"ornek.zembra.json"_s));
+    ASSERT_TRUE(p->maliyet_kaydet());
+    p->dosya.degisti = true;
+    p->hesapla();
+    p->pencere_ac = [](QDialog*) { return true; };
+
+    const Ek aktarim = zm::kurulum::aktarim(o);
+    EXPECT_GT(aktarim["lumikar_kod"].get<int>(), 0) << aktarim.dump();
+    EXPECT_GT(aktarim["darvento_satir"].get<int>(), 0) << aktarim.dump();
+    EXPECT_TRUE(QFileInfo::exists(yol(u"dv.xlsx"_s)));
+
+    Ek tahmin;
+    try {
+        tahmin = zm::kurulum::teravin(o);
+    } catch (const std::exception& h) {
+        FAIL() << h.what() << " · " << olaylar.join(u" / "_s).toStdString();
+    }
+    EXPECT_GT(tahmin["satir"].get<int>(), 0) << tahmin.dump();
+    EXPECT_TRUE(tahmin["toplam_eur"].is_string() && tahmin["toplam_try"].is_string()) << tahmin.dump();
+    EXPECT_EQ(ayarlar->value(u"teravin/para"_s).toString(), u"EUR"_s);
+    EXPECT_FALSE(p->dosya.degisti);
 }
 
 TEST_F(AdimTesti, EsdegerModuluYolunuVerir) {
