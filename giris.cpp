@@ -8,15 +8,21 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    zm::velora_zembra::surec_kur(argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (QByteArrayView(argv[i]) != "--duman") continue;
         if (i + 1 >= argc) {
             std::fputs("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n", stderr);
-            return 2;
+            return 1;
         }
-        return zm::kurulum::duman(QString::fromLocal8Bit(argv[i + 1]));
+        try {
+            return zm::kurulum::duman(QString::fromLocal8Bit(argv[i + 1]));
+        } catch (...) {
+            // No report was written; the log (or standard error) keeps the reason.
+            zm::gunluk::beklenmeyen(std::current_exception());
+            return 1;
+        }
     }
-    zm::velora_zembra::surec_kur(argc, argv);
     try {
         return zm::velora_zembra::main();
     } catch (...) {

@@ -119,6 +119,22 @@ void surec_kur(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) surec_argumanlari << QString::fromLocal8Bit(argv[i]);
 }
 
+QApplication& uygulama_al(std::unique_ptr<QApplication>& kendi) {
+    auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!uygulama) {
+        // Qt sees only the program path, never the program's own options.
+        static int qt_argc = 1;
+        static QByteArray program =
+            (surec_argumanlari.isEmpty() ? TEKNIK_AD : surec_argumanlari.first()).toLocal8Bit();
+        static char* qt_argv[] = {program.data(), nullptr};
+        kendi = std::make_unique<Uygulama>(qt_argc, qt_argv);
+        uygulama = kendi.get();
+    }
+    // libxlsxwriter prints numbers through the C library: a Turkish locale would write "1234,5".
+    std::setlocale(LC_NUMERIC, "C");
+    return *uygulama;
+}
+
 bool turkce_kur(QCoreApplication& uygulama) {
     const QString klasor = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* ceviri = new QTranslator(&uygulama);
@@ -146,18 +162,8 @@ int main(std::optional<QStringList> argv) {
     }
     std::set_terminate(sonlandir);
 
-    // Qt sees only the program path, never the program's own options.
-    static int qt_argc = 1;
-    static QByteArray program = (surec_argumanlari.isEmpty() ? TEKNIK_AD : surec_argumanlari.first()).toLocal8Bit();
-    static char* qt_argv[] = {program.data(), nullptr};
     std::unique_ptr<QApplication> kendi;
-    auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!uygulama) {
-        kendi = std::make_unique<Uygulama>(qt_argc, qt_argv);
-        uygulama = kendi.get();
-    }
-    // libxlsxwriter prints numbers through the C library: a Turkish locale would write "1234,5".
-    std::setlocale(LC_NUMERIC, "C");
+    QApplication* uygulama = &uygulama_al(kendi);
     uygulama->setApplicationName(AD);
     if (QFileInfo(SIMGE).isFile()) uygulama->setWindowIcon(QIcon(SIMGE));
     turkce_kur(*uygulama);

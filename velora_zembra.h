@@ -3,8 +3,10 @@
 // the event loop.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class QApplication;
 class QCoreApplication;
 
 namespace zm::velora_zembra {
@@ -30,6 +32,10 @@ Cozum komut_coz(const QStringList& argv);
 
 // Remembers the process's command line (program path first) for main() without arguments.
 void surec_kur(int argc, char** argv);
+
+// The running application, else a new one that sees only the program path and hands the errors
+// of its event handlers to the log; `kendi` then owns it. Sets the C library's number format.
+QApplication& uygulama_al(std::unique_ptr<QApplication>& kendi);
 
 // Installs Qt's own Turkish texts; false when they are not on this system.
 bool turkce_kur(QCoreApplication& uygulama);

@@ -1,11 +1,103 @@
+// The hidden main window on the 5,000-item sample: open and price, sort and filter, assembly tree.
 #include "kurulum/adimlar.h"
+
+#include "zm/ornek.h"
+#include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/cerceve/tablo.h"
+#include "zm/pencere/liste/liste_sayfasi.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-Ek pencere(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+namespace {
 
-Ek sirala_suz(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+constexpr int KALEM = 5000;
+constexpr int TUTAR_SUTUNU = 11;  // "Tutar (TL)"
 
-Ek agac_gorunumu(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+// The window every later step drives: its own settings file, questions answered yes, messages
+// collected instead of shown, the close question answered "kaydetme", drawn but never on screen.
+pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
+    o.ayarlar = std::make_unique<QSettings>(o.dosya(u"ayar.ini"_s), QSettings::IniFormat);
+    o.ana_pencere = std::make_unique<pencere::AnaPencere>(o.ayarlar.get(), false);
+    pencere::AnaPencere& p = *o.ana_pencere;
+    p.arka_plan = false;
+    p.soru = [](const QString&, const QString&) { return true; };
+    const auto topla = [&o](const QString& baslik, const QString& metin) {
+        if (!o.iletiler) o.iletiler.emplace();
+        o.iletiler->emplace_back(baslik, metin);
+    };
+    p.bilgi = topla;
+    p.uyari = topla;
+    p.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
+    p.katalog = std::move(katalog);
+    p.setAttribute(Qt::WA_DontShowOnScreen);
+    p.show();
+    QCoreApplication::processEvents();
+    return p;
+}
+
+}  // namespace
+
+Ek pencere(Ortam& o) {
+    auto [yol, katalog] = ornek::uret(KALEM, QString::fromStdWString(o.gecici.wstring()));
+    pencere::AnaPencere& p = gizli_pencere(o, std::move(katalog));
+
+    QElapsedTimer saat;
+    saat.start();
+    dogrula(p.liste_ac(yol), o.iletiler_eki());
+    QCoreApplication::processEvents();
+    p.liste_sayfasi->tablo->viewport()->repaint();  // the first screen of rows is part of the time
+    o.p = &p;
+    o.yol = yol;
+    dogrula(p.liste_sayfasi->model->rowCount() == KALEM);
+    Ek ek;
+    ek["acilis_ms"] = milisaniye(saat);
+    ek["fiyatsiz"] = p.sonuc->fiyatsiz;
+    ek["kursuz"] = p.sonuc->kursuz;
+    return ek;
+}
+
+Ek sirala_suz(Ortam& o) {
+    pencere::ListeSayfasi& sayfa = *o.pencere().liste_sayfasi;
+    sayfa.model->sort(TUTAR_SUTUNU, Qt::DescendingOrder);
+    sayfa.suzgec->setText(u"rulman"_s);
+    QCoreApplication::processEvents();
+    const int suzulen = sayfa.model->rowCount();
+    sayfa.suzgec->setText(QString());  // later steps see every row, still sorted by amount
+    dogrula(suzulen > 0 && suzulen < KALEM);
+    return {{"suzulen", suzulen}};
+}
+
+Ek agac_gorunumu(Ortam& o) {
+    pencere::AnaPencere& p = o.pencere();
+    pencere::ListeSayfasi& sayfa = *p.liste_sayfasi;
+    QElapsedTimer saat;
+    saat.start();
+    sayfa.agac_kutusu->setChecked(true);
+    QCoreApplication::processEvents();
+    const double sn = std::nearbyint(double(saat.nsecsElapsed()) / 1e7) / 100;
+
+    const int sutun = int(pencere::ListeSayfasi::AGAC_SUTUNLARI.indexOf(u"Alt toplam (TL)"_s));
+    const QString kok = sayfa.agac_model->index(0, sutun).data().toString();
+    Ondalik toplam;
+    for (const maliyet::Satir& satir : p.sonuc->satirlar)
+        if (satir.tutar_tl) toplam += *satir.tutar_tl;
+    dogrula(kok == sayi::yaz(toplam), Ek::array({kok, toplam}));
+    const int alt = sayfa.agac_model->rowCount(sayfa.agac_model->index(0, 0));
+    dogrula(alt == KALEM / 50, Ek(alt));
+
+    sayfa.agac_kutusu->setChecked(false);
+    return {{"sn", sn}, {"kok", kok}};
+}
 
 }  // namespace zm::kurulum

@@ -10,10 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-void dogrula(bool kosul, const QString& mesaj) {
-    if (!kosul) throw DenetimHatasi(mesaj.toStdString());
-}
-
 QString gecici_yol(const Ortam& o, const QString& ad) {
     return QDir(QString::fromStdU16String(o.gecici.u16string())).filePath(ad);
 }

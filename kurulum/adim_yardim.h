@@ -16,9 +16,6 @@
 
 namespace zm::kurulum {
 
-// A failed check ends the step with `mesaj`.
-void dogrula(bool kosul, const QString& mesaj = {});
-
 // The path of `ad` in the run's folder.
 QString gecici_yol(const Ortam& o, const QString& ad);
 

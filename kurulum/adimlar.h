@@ -2,11 +2,7 @@
 // The smoke test's steps, in run order. Each returns its extra data for the report or throws.
 #include "kurulum/ortam.h"
 
-#include <nlohmann/json.hpp>
-
 namespace zm::kurulum {
-
-using Ek = nlohmann::ordered_json;
 
 // Installation
 Ek surum_ve_ezl(Ortam&);

@@ -1,13 +1,23 @@
 #pragma once
-// What the smoke-test steps share: the run's folder, the hidden window and the messages it showed.
+// What the smoke-test steps share: the run's folder, the hidden window and the messages it showed;
+// the checks that fail a step; how values enter the report.
+#include "zm/sayi.h"
+
 #include <QString>
 #include <QStringList>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
+
+class QElapsedTimer;
+class QSettings;
 
 namespace zm::pencere {
 class AnaPencere;
@@ -15,13 +25,57 @@ class AnaPencere;
 
 namespace zm::kurulum {
 
-// A failed check inside a step.
+// A step's extra data in the report.
+using Ek = nlohmann::ordered_json;
+
+// A failed check inside a step. Keeps where it failed, for the report's error text.
 class DenetimHatasi : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DenetimHatasi(const char* mesaj = "", std::source_location yer = std::source_location::current());
+    explicit DenetimHatasi(const std::string& mesaj, std::source_location yer = std::source_location::current());
+    explicit DenetimHatasi(const QString& mesaj, std::source_location yer = std::source_location::current());
+    const std::source_location& yer() const noexcept { return yer_; }
+
+private:
+    std::source_location yer_;
 };
 
+// A mapping without the key asked for (the message names the key: 'p').
+class AnahtarHatasi : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// A text without the part it must hold (a record file without its digest).
+class SiraHatasi : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// A measured span in whole milliseconds, halves to even.
+long long milisaniye(const QElapsedTimer& saat);
+
+// Checks: false fails the step with no message, with a text, or with the values compared (a text
+// value as it is, anything else in the form Python prints it).
+void dogrula(bool kosul, std::source_location yer = std::source_location::current());
+void dogrula(bool kosul, const QString& mesaj, std::source_location yer = std::source_location::current());
+void dogrula(bool kosul, const Ek& degerler, std::source_location yer = std::source_location::current());
+
+// The first 12 hex digits of the SHA-256 of a sibling module's copy, after checking it against the
+// digest recorded in the text file `kaynak` ("EZL_KAYNAK.txt", …) beside it: the first word after the
+// first "sha256 ". A different digest fails with "<ad> kopyası bozuk: <computed> ≠ <recorded>"; a
+// missing record file raises DosyaHatasi, a record without a digest SiraHatasi.
+QString kopya_ozeti(const QString& modul_yolu, const QString& kaynak, const QString& ad);
+
+// Fails without a message unless the plug-in at `modul_yolu` lists every name of `sozlesme`.
+void sozlesme_denetle(const QString& modul_yolu, const QStringList& sozlesme);
+
 struct Ortam {
+    Ortam();
+    ~Ortam();
+    Ortam(const Ortam&) = delete;
+    Ortam& operator=(const Ortam&) = delete;
+
     std::filesystem::path gecici;
     pencere::AnaPencere* p = nullptr;  // set by the step that opens the sample list
     QString yol;                        // that list's path
@@ -29,14 +83,27 @@ struct Ortam {
 
     // The window; a step asking before it exists fails naming "p".
     pencere::AnaPencere& pencere() const;
+    // A file of the run's folder.
+    QString dosya(const QString& ad) const;
+    // The collected messages as [[title, text], …]; null before the first one.
+    Ek iletiler_eki() const;
+
+    // Owned for the whole run, also when the list never opened: the hidden window's settings store
+    // ("ayar.ini") and the window itself, which the runner closes at the end.
+    std::unique_ptr<QSettings> ayarlar;
+    std::unique_ptr<pencere::AnaPencere> ana_pencere;
 };
 
-// The first 12 hex digits of the SHA-256 of a sibling module's copy, after checking it against the
-// digest recorded in the text file `kaynak` ("EZL_KAYNAK.txt", …) beside it: the first word after the
-// first "sha256 ". A different digest fails with "<ad> kopyası bozuk: <computed> ≠ <recorded>".
-QString kopya_ozeti(const QString& modul_yolu, const QString& kaynak, const QString& ad);
-
-// Fails without a message unless the plug-in at `modul_yolu` lists every name of `sozlesme`.
-void sozlesme_denetle(const QString& modul_yolu, const QStringList& sozlesme);
-
 }  // namespace zm::kurulum
+
+namespace zm {
+// In the report a decimal is its plain text with a point ("2360.00").
+void to_json(nlohmann::ordered_json& j, const Ondalik& d);
+}  // namespace zm
+
+namespace nlohmann {
+template <>
+struct adl_serializer<QString> {
+    static void to_json(ordered_json& j, const QString& metin) { j = metin.toStdString(); }
+};
+}  // namespace nlohmann

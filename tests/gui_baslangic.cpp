@@ -103,7 +103,7 @@ TEST(Program, CikisKodlari) {
     const Durum durumlar[] = {
         {"yardim", {u"-h"_s}, 0, u"açıp hemen kapat (sınama)"_s},
         {"bilinmeyen secenek", {u"--yok"_s}, 2, {}, u"kullanım: VeloraZembra"_s},
-        {"raporsuz duman", {u"--cik"_s, u"--duman"_s}, 2, {}, u"--duman bir rapor dosyası bekler"_s},
+        {"raporsuz duman", {u"--cik"_s, u"--duman"_s}, 1, {}, u"--duman bir rapor dosyası bekler"_s},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

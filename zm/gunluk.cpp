@@ -141,6 +141,11 @@ Istisna istisna_bilgisi(const std::exception_ptr& deger) {
     }
 }
 
+// "Tur: mesaj", or "Tur" alone when the exception has no message.
+QString tur_ve_mesaj(const Istisna& istisna) {
+    return istisna.mesaj.isEmpty() ? istisna.tur : istisna.tur + u": "_s + istisna.mesaj;
+}
+
 // The report of an exception: the stack, outermost call first, then "Tur: mesaj" ("Tur" alone
 // when the exception has no message).
 QString rapor(const Istisna& istisna, const boost::stacktrace::stacktrace& iz) {
@@ -155,12 +160,16 @@ QString rapor(const Istisna& istisna, const boost::stacktrace::stacktrace& iz) {
         if (!kaynak.empty()) r += u" ("_s + QString::fromStdString(kaynak) + u':' + QString::number(cerceve.source_line()) + u')';
         r += u'\n';
     }
-    r += istisna.mesaj.isEmpty() ? istisna.tur : istisna.tur + u": "_s + istisna.mesaj;
+    r += tur_ve_mesaj(istisna);
     r += u'\n';
     return r;
 }
 
 }  // namespace
+
+QString istisna_satiri(const std::exception_ptr& deger) {
+    return tur_ve_mesaj(istisna_bilgisi(deger));
+}
 
 QString klasor() {
     const QString ozel = qEnvironmentVariable("VL_ZEMBRA_GUNLUK");

@@ -34,6 +34,10 @@ void hata(const QString& olay, const QString& ayrinti = {});
 // The exception's report (the stack where it is logged, then its type name and message) follows.
 void hata(const QString& olay, const std::exception& ex, const QString& ayrinti = {});
 
+// The last line of an exception's report: its type's simple name, then ": " and its message when
+// it has one ("DosyaHatasi: a.json: bulunamadı", "AssertionHatasi").
+QString istisna_satiri(const std::exception_ptr& deger);
+
 // Records an exception nobody caught (std::current_exception() of the handler) with the current
 // stack. Writes even while the log is closed, straight into today's file, and when that fails
 // puts the report on standard error. Returns the log folder. Never shows anything.

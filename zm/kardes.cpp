@@ -35,7 +35,19 @@ std::map<QString, KardesModulu*>& kayitlar() {
     return tablo;
 }
 
+// The contract names a plug-in's metadata lists.
+QStringList listelenen_adlar(const QJsonObject& bilgi) {
+    QStringList adlar;
+    for (const QJsonValue& ad : bilgi.value(u"MetaData"_s).toObject().value(u"sozlesme"_s).toArray())
+        adlar << ad.toString();
+    return adlar;
+}
+
 }  // namespace
+
+QStringList sozlesme_adlari(const QString& yol) {
+    return listelenen_adlar(QPluginLoader(QFileInfo(yol).absoluteFilePath()).metaData());
+}
 
 QString program_veri_klasoru() {
     // The application's own answer when it exists; the same folder without it.
@@ -70,7 +82,7 @@ QObject* Yukleyici::ac(const QString& yol, const char* iid, const QStringList& s
     if (bulunan_iid != QLatin1StringView(iid))
         throw YuklemeHatasi(yol, u"beklenen arayüz %1, eklentininki %2"_s.arg(QLatin1StringView(iid),
                                                                              bulunan_iid));
-    const QJsonArray adlar = bilgi.value(u"MetaData"_s).toObject().value(u"sozlesme"_s).toArray();
+    const QStringList adlar = listelenen_adlar(bilgi);
     QStringList eksik;
     for (const QString& ad : sozlesme)
         if (!adlar.contains(ad))

@@ -25,6 +25,10 @@ QString yol(const char* degisken, const QString& taban);
 // veri/ beside the installed program's executable, also before the application object exists.
 QString program_veri_klasoru();
 
+// The contract names that the plug-in file `yol` lists in its metadata; none for a file that is no
+// plug-in. Reads the metadata only.
+QStringList sozlesme_adlari(const QString& yol);
+
 // Whether `yol` names an existing regular file (no time limit).
 bool dosya_mi(const QString& yol);
 
