@@ -26,6 +26,8 @@ constexpr int TUTAR_SUTUNU = 11;  // "Tutar (TL)"
 
 // The window every later step drives: its own settings file, questions answered yes, messages
 // collected instead of shown, the close question answered "kaydetme", drawn but never on screen.
+// Choosers, dialogs and the browser are answered "cancelled" until a step sets its own answer:
+// a step that failed before doing so must not leave the run waiting on a dialog nobody sees.
 pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
     o.ayarlar = std::make_unique<QSettings>(o.dosya(u"ayar.ini"_s), QSettings::IniFormat);
     o.ana_pencere = std::make_unique<pencere::AnaPencere>(o.ayarlar.get(), false);
@@ -39,6 +41,10 @@ pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
     p.bilgi = topla;
     p.uyari = topla;
     p.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
+    p.dosya_sec = [](const QString&, const QString&, bool, const QString&) { return QString(); };
+    p.dosyalar_sec = [](const QString&, const QString&) { return QStringList(); };
+    p.pencere_ac = [](QDialog*) { return false; };
+    p.tarayici_ac = [](const QString&) { return false; };
     p.katalog = std::move(katalog);
     p.setAttribute(Qt::WA_DontShowOnScreen);
     p.show();
