@@ -24,7 +24,7 @@ constexpr QStringView UZANTI = u".so";
 #endif
 
 QString veri_klasoru() {
-    if constexpr (DERLENMIS)
+    if (DERLENMIS)
         return program_veri_klasoru();
     return QStringLiteral(ZM_VERI_KLASORU);
 }

@@ -12,7 +12,7 @@ namespace {
 // The folder that holds the package's own files: the source tree's zm/ in a development build,
 // the folder zm beside the executable in an installed one.
 QString paket_klasoru() {
-    if constexpr (DERLENMIS) {
+    if (DERLENMIS) {
         std::error_code hata;
         const auto program = boost::dll::program_location(hata);
         const QString klasor = QString::fromStdWString(program.parent_path().wstring());

@@ -10,11 +10,11 @@ inline const QString TEKNIK_AD = QStringLiteral("VeloraZembra");
 // The one place where the version is written.
 inline const QString SURUM = QStringLiteral("0.1.2");
 
-#ifdef ZM_DERLENMIS
-inline constexpr bool DERLENMIS = true;
-#else
-inline constexpr bool DERLENMIS = false;
-#endif
+// True in the program that runs installed. Fixed when the program is linked: the library holds
+// the value of its build (zm/derlenmis.cpp), and an executable that runs installed although its
+// tree was built without ZM_DERLENMIS brings its own definition (kurulu.cpp), which the linker
+// takes first.
+extern const bool DERLENMIS;
 
 // Absolute path of the program icon; the file may be missing.
 extern const QString SIMGE;
