@@ -78,7 +78,7 @@ Ek malzeme_esdeger(Ortam&) {
     dogrula(modul, u"eşdeğer modülü yok: "_s + esdeger_bag::yol());
     const QString yol = modul->ZEMBRA_YOLU();
     Ek ek{{"yol", yol.toStdString()}};
-    if constexpr (DERLENMIS) ek["sha"] = kopya_ozeti(yol, u"ESDEGER_KAYNAK.txt"_s, u"malzeme_esdeger"_s).toStdString();
+    if (DERLENMIS) ek["sha"] = kopya_ozeti(yol, u"ESDEGER_KAYNAK.txt"_s, u"malzeme_esdeger"_s).toStdString();
     sozlesme_denetle(yol, esdeger_bag::SOZLESME);
     dogrula(esdeger_bag::esle(u"X5CrNi18-10"_s, {u"S235JR"_s, u"1.4301"_s}) == u"1.4301"_s);
     return ek;

@@ -1,5 +1,5 @@
 // The cost file saved and reopened in a second window, and the workbooks written and read back.
-#include "kurulum/adimlar.h"
+#include "kurulum/adim_yardim.h"
 
 #include "zm/excel.h"
 #include "zm/katalog_ice.h"
@@ -27,12 +27,12 @@ Ek maliyet(Ortam& o) {
     sayfa.oku();
     dogrula(p.sonuc->kursuz.isEmpty(), Ek(p.sonuc->kursuz));
 
-    const QString yol = o.dosya(u"ornek.zembra.json"_s);
+    const QString yol = gecici_yol(o, u"ornek.zembra.json"_s);
     p.dosya_sec = [yol](const QString&, const QString&, bool, const QString&) { return yol; };
     dogrula(p.maliyet_kaydet());
 
     // A second window opens what was saved and must price it the same.
-    QSettings ayarlar(o.dosya(u"ayar2.ini"_s), QSettings::IniFormat);
+    QSettings ayarlar(gecici_yol(o, u"ayar2.ini"_s), QSettings::IniFormat);
     pencere::AnaPencere ikinci(&ayarlar, false);
     ikinci.katalog = katalog::Katalog(p.katalog.kayitlar);
     ikinci.uyari = ikinci.bilgi = [](const QString&, const QString&) {};
@@ -45,7 +45,7 @@ Ek maliyet(Ortam& o) {
 
 Ek katalog_gidis_donus(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
-    const QString yol = o.dosya(u"katalog.xlsx"_s);
+    const QString yol = gecici_yol(o, u"katalog.xlsx"_s);
     p.katalog_excel(yol);
     dogrula(QFileInfo(yol).isFile());
     const excel::Tablo tablo = excel::tablo_oku(yol);

@@ -1,11 +1,14 @@
 // An older revision of the open list compared with it, and a purchase list of two projects.
-#include "kurulum/adimlar.h"
+#include "kurulum/adim_yardim.h"
 
 #include "zm/dosya.h"
 #include "zm/fark.h"
 #include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/satinalma/satinalma_sayfasi.h"
 
 #include <QFile>
+#include <algorithm>
+
 
 using namespace Qt::StringLiterals;
 
@@ -22,18 +25,14 @@ void eski_revizyon_yaz(const QString& kaynak, const QString& hedef) {
         miktar = miktar.is_number_integer() ? nlohmann::ordered_json(miktar.get<long long>() + 1)
                                             : nlohmann::ordered_json(miktar.get<double>() + 1);
     }
-    const std::string metin = belge.dump();
-    QFile dosya(hedef);
-    if (!dosya.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        dosya.write(metin.data(), qint64(metin.size())) != qint64(metin.size()))
-        throw DosyaHatasi(hedef, dosya.errorString());
+    dosya_yaz(hedef, QByteArray::fromStdString(belge.dump()));
 }
 
 }  // namespace
 
 Ek revizyon(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
-    const QString eski = o.dosya(u"r00.ezl.json"_s);
+    const QString eski = gecici_yol(o, u"r00.ezl.json"_s);
     eski_revizyon_yaz(o.yol, eski);
     const std::shared_ptr<const fark::Fark> f = p.revizyon_farki(eski);
     Ek sayac = nullptr;
@@ -43,6 +42,21 @@ Ek revizyon(Ortam& o) {
     return {{"degisti", f->sayac().at(u"değişti"_s)}, {"maliyet_farki", f->maliyet_farki()}};
 }
 
-Ek satinalma(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+Ek satinalma(Ortam& o) {
+    pencere::AnaPencere& p = o.pencere();
+    const QString ikinci = gecici_yol(o, u"ikinci.ezl.json"_s);
+    QFile::remove(ikinci);
+    if (!QFile::copy(o.yol, ikinci)) throw DosyaHatasi(ikinci, u"kopyalanamadı"_s);
+    dogrula(p.satinalma_proje_ekle({gecici_yol(o, u"ornek.zembra.json"_s), ikinci}) == 2);
+
+    pencere::SatinAlmaSayfasi& sayfa = *p.satinalma_sayfasi;
+    const auto& sonuc = sayfa.sonuc;
+    dogrula(sonuc && !sonuc->satirlar.empty() &&
+            std::all_of(sonuc->projeler.begin(), sonuc->projeler.end(),
+                        [](const satinalma::ProjeDurumu& d) { return d.hata.isEmpty(); }));
+    dogrula(p.satinalma_excel(gecici_yol(o, u"alim.xlsx"_s)));
+    sayfa.dosya.degisti = false;  // counts as saved for the rest of the run
+    return {{"kalem", sonuc->satirlar.size()}, {"tedarikci", sonuc->gruplar().size()}};
+}
 
 }  // namespace zm::kurulum

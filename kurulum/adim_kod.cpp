@@ -44,7 +44,7 @@ Ek kod_denetimi(Ortam& o) {
     const KodMotoru& motor = kod_bag::modul();
     const QString motor_yolu = motor.ZEMBRA_YOLU();
     Ek ek{{"kod", motor_yolu.toStdString()}};
-    if constexpr (DERLENMIS)
+    if (DERLENMIS)
         ek["kod_sha"] =
             kopya_ozeti(motor_yolu, u"KOD_KAYNAK.txt"_s, u"veri/"_s + QFileInfo(motor_yolu).fileName()).toStdString();
     sozlesme_denetle(motor_yolu, kod_bag::SOZLESME);

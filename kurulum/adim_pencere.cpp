@@ -1,5 +1,5 @@
 // The hidden main window on the 5,000-item sample: open and price, sort and filter, assembly tree.
-#include "kurulum/adimlar.h"
+#include "kurulum/adim_yardim.h"
 
 #include "zm/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
@@ -29,7 +29,7 @@ constexpr int TUTAR_SUTUNU = 11;  // "Tutar (TL)"
 // Choosers, dialogs and the browser are answered "cancelled" until a step sets its own answer:
 // a step that failed before doing so must not leave the run waiting on a dialog nobody sees.
 pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
-    o.ayarlar = std::make_unique<QSettings>(o.dosya(u"ayar.ini"_s), QSettings::IniFormat);
+    o.ayarlar = std::make_unique<QSettings>(gecici_yol(o, u"ayar.ini"_s), QSettings::IniFormat);
     o.ana_pencere = std::make_unique<pencere::AnaPencere>(o.ayarlar.get(), false);
     pencere::AnaPencere& p = *o.ana_pencere;
     p.arka_plan = false;
@@ -55,7 +55,7 @@ pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
 }  // namespace
 
 Ek pencere(Ortam& o) {
-    auto [yol, katalog] = ornek::uret(KALEM, QString::fromStdWString(o.gecici.wstring()));
+    auto [yol, katalog] = ornek::uret(KALEM, QString::fromStdU16String(o.gecici.u16string()));
     pencere::AnaPencere& p = gizli_pencere(o, std::move(katalog));
 
     QElapsedTimer saat;

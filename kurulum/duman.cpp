@@ -127,7 +127,7 @@ int duman(const QString& rapor, const std::vector<Adim>& calisacak) {
     std::unique_ptr<QApplication> kendi;  // outlives every window of the run
     velora_zembra::uygulama_al(kendi);
     Ortam ortam;
-    ortam.gecici = std::filesystem::path(gecici.toStdWString());
+    ortam.gecici = gecici.toStdU16String();
     gunluk::kur();
 
     Ek kayitlar = Ek::array();

@@ -78,10 +78,6 @@ pencere::AnaPencere& Ortam::pencere() const {
     return *p;
 }
 
-QString Ortam::dosya(const QString& ad) const {
-    return QDir(QString::fromStdWString(gecici.wstring())).filePath(ad);
-}
-
 Ek Ortam::iletiler_eki() const {
     if (!iletiler) return nullptr;
     Ek liste = Ek::array();

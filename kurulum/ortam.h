@@ -83,8 +83,6 @@ struct Ortam {
 
     // The window; a step asking before it exists fails naming "p".
     pencere::AnaPencere& pencere() const;
-    // A file of the run's folder.
-    QString dosya(const QString& ad) const;
     // The collected messages as [[title, text], …]; null before the first one.
     Ek iletiler_eki() const;
 

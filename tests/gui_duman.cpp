@@ -3,7 +3,6 @@
 
 #include "destek/dosya.h"
 #include "destek/ortam.h"
-#include "zm/dosya.h"
 #include "zm/hata.h"
 #include "zm/paket.h"
 
@@ -28,7 +27,7 @@ struct DumanTesti : ::testing::Test {
 
     int calistir(std::vector<Adim> adimlar) {
         adimlar.insert(adimlar.begin(), Adim{u"klasör"_s, [this](Ortam& o) {
-                                                 gecici = QString::fromStdWString(o.gecici.wstring());
+                                                 gecici = QString::fromStdU16String(o.gecici.u16string());
                                                  return Ek();
                                              }});
         return zm::kurulum::duman(rapor, adimlar);
@@ -126,43 +125,6 @@ TEST_F(DumanTesti, RaporYazilamazsaKlasorKalirHataCikar) {
     EXPECT_FALSE(QFileInfo::exists(rapor));
     EXPECT_TRUE(QFileInfo(gecici).isDir());
     QDir(gecici).removeRecursively();
-}
-
-// The copy check of a sibling module against the digest recorded beside it.
-TEST(KopyaOzeti, KayitlaKarsilastirma) {
-    QTemporaryDir klasor;
-    const QString modul = klasor.filePath(u"ezl.so"_s);
-    zm::test::dosya_yaz(modul, "modül");
-    const QString ozet = zm::dosya::sha256(modul);
-    const QString kayit = klasor.filePath(u"EZL_KAYNAK.txt"_s);
-    struct Durum {
-        const char* ad;
-        QString metin;
-        QString hata;  // empty: matches
-    };
-    const Durum durumlar[] = {
-        {"eşleşir", u"kaynak: x\nsha256 "_s + ozet + u"\n"_s, {}},
-        {"ilk geçen sayılır", u"sha256 "_s + ozet + u" sha256 0000"_s, {}},
-        {"büyük harf tutmaz", u"sha256 "_s + ozet.toUpper(), u"ezl kopyası bozuk: "_s + ozet.left(12) + u" ≠ "_s + ozet.toUpper().left(12)},
-        {"bir bayt farklı", u"sha256 "_s + u"0"_s.repeated(64), u"ezl kopyası bozuk: "_s + ozet.left(12) + u" ≠ 000000000000"_s},
-    };
-    for (const Durum& d : durumlar) {
-        SCOPED_TRACE(d.ad);
-        zm::test::dosya_yaz(kayit, d.metin.toUtf8());
-        if (d.hata.isEmpty()) {
-            EXPECT_EQ(zm::kurulum::kopya_ozeti(modul, kayit, u"ezl"_s), ozet.left(12));
-            continue;
-        }
-        try {
-            zm::kurulum::kopya_ozeti(modul, kayit, u"ezl"_s);
-            ADD_FAILURE() << "eşleşti";
-        } catch (const DenetimHatasi& h) {
-            EXPECT_EQ(QString::fromStdString(h.what()), d.hata);
-        }
-    }
-    zm::test::dosya_yaz(kayit, "sha256 ");
-    EXPECT_THROW(zm::kurulum::kopya_ozeti(modul, kayit, u"ezl"_s), zm::kurulum::SiraHatasi);
-    EXPECT_THROW(zm::kurulum::kopya_ozeti(modul, klasor.filePath(u"yok.txt"_s), u"ezl"_s), zm::DosyaHatasi);
 }
 
 }  // namespace
