@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -379,6 +380,105 @@ TEST(Kaydet, GeriOkumaAyniDegerVeTurler) {
         EXPECT_EQ(satirlar[i][0], Hucre());
         EXPECT_EQ(satirlar[i][1], durumlar[i].okunan);
     }
+}
+
+// ---- Long sheets: rows deflated as they are appended ---------------------------------------------
+
+namespace {
+
+Satir uzun_satir(int i) {
+    return {Hucre(u"K-%1 <Çelik> & _x0041_"_s.arg(i)), Hucre(Ondalik(false, i * 7 + 1, -3)),
+            Hucre(QDateTime(QDate(2024, 1, 1).addDays(i % 400), QTime(i % 24, 30)))};
+}
+
+}  // namespace
+
+TEST(UzunSayfa, AktarilanSatirReddedilirKalanlarAcikDosyaTam) {
+    QTemporaryDir klasor;
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Tarih"_s}, {10, 10, 10});
+    const int n = 3 * Sayfa::TUTULAN;
+    std::vector<Satir> satirlar;
+    for (int i = 0; i < n; ++i) satirlar.push_back(uzun_satir(i));
+    _satirlari_yaz(ws, satirlar, {METIN, SAYI, {}});
+    EXPECT_EQ(ws.son_satir(), n + 1);
+    EXPECT_EQ(ws.kullanilan_alan(), u"A1:C%1"_s.arg(n + 1));
+    // The first rows went into the file: they are refused, never read or changed silently.
+    EXPECT_THROW(ws.deger(1, 1), zm::DegerHatasi);
+    EXPECT_THROW(ws.var_mi(2, 1), zm::DegerHatasi);
+    EXPECT_THROW(ws.yaz(2, 1, Hucre(1)), zm::DegerHatasi);
+    EXPECT_THROW(ws.stil_ver(2, 1, Stil{}), zm::DegerHatasi);
+    // The last ones are still open.
+    EXPECT_EQ(ws.deger(n + 1, 1), Hucre(u"K-%1 <Çelik> & _x0041_"_s.arg(n - 1)));
+    ws.stil_ver(n + 1, 2, Stil{.sayi_bicimi = PARA, .kalin = true, .dolgu = {}});
+    ws.yaz(n + 3, 2, Hucre(u"son"_s));
+
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    _kaydet(kitap, yol);
+    // A workbook saved once can take more rows and be saved again, whole.
+    for (int i = n; i < n + 2 * Sayfa::TUTULAN; ++i) ws.satir_ekle(uzun_satir(i));
+    const QString ikinci = klasor.filePath(u"k2.xlsx"_s);
+    _kaydet(kitap, ikinci);
+
+    for (const auto& [dosya, son] : {std::pair{yol, n + 3}, std::pair{ikinci, n + 3 + 2 * Sayfa::TUTULAN}}) {
+        SCOPED_TRACE(s(dosya));
+        const auto okunan = zm::xlsx::Okuyucu(dosya).satirlar(0);
+        ASSERT_EQ(okunan.size(), static_cast<size_t>(son));
+        EXPECT_EQ(okunan[0][1], Hucre(u"Miktar"_s));
+        for (int r = 1; r < son; ++r) {
+            if (r == n + 1) {
+                EXPECT_EQ(okunan[static_cast<size_t>(r)][1], Hucre());
+                continue;
+            }
+            const int i = r <= n ? r - 1 : r - 3;
+            if (r == n + 2) {
+                EXPECT_EQ(okunan[static_cast<size_t>(r)][1], Hucre(u"son"_s));
+                continue;
+            }
+            const Satir beklenen = uzun_satir(i);
+            ASSERT_EQ(okunan[static_cast<size_t>(r)][0], beklenen[0]) << r;
+            const Hucre& miktar = okunan[static_cast<size_t>(r)][1];
+            ASSERT_EQ(miktar.tamsayi() ? static_cast<double>(*miktar.tamsayi()) : miktar.kesirli().value_or(-1),
+                      beklenen[1].ondalik()->double_degeri())
+                << r;
+            ASSERT_EQ(okunan[static_cast<size_t>(r)][2], beklenen[2]) << r;
+        }
+    }
+}
+
+TEST(UzunSayfa, SonluOlmayanSayiKaydiDurdururArtikKalmaz) {
+    QTemporaryDir klasor;
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    for (int i = 1; i <= 3 * Sayfa::TUTULAN; ++i) ws.satir_ekle(std::vector<Hucre>{Hucre(i), Hucre(i == 10 ? HUGE_VAL : 1.5)});
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    try {
+        _kaydet(kitap, yol);
+        FAIL() << "kaydedildi";
+    } catch (const zm::DegerHatasi& h) {
+        EXPECT_TRUE(h.neden().contains(u"S sayfasının B10 hücresindeki sayı sonlu değil"_s)) << s(h.neden());
+    }
+    EXPECT_TRUE(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(Kaydet, AyniGorunenStillerTekBicim) {
+    QTemporaryDir klasor;
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    const Stil genel{.sayi_bicimi = u"General"_s, .kalin = false, .dolgu = {}};
+    const Stil kalin{.sayi_bicimi = {}, .kalin = true, .dolgu = {}};
+    const Stil kalin_genel{.sayi_bicimi = u"General"_s, .kalin = true, .dolgu = {}};
+    ws.yaz(1, 1, Hucre(1), kalin);
+    ws.yaz(1, 2, Hucre(2), genel);
+    ws.yaz(1, 3, Hucre(3), kalin_genel);
+    ws.yaz(1, 4, Hucre(4), Stil{.sayi_bicimi = PARA, .kalin = false, .dolgu = {}});
+    EXPECT_EQ(ws.stil(1, 2), genel);  // each cell keeps the style it was given
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    _kaydet(kitap, yol);
+    const QByteArray sayfa = zm::xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s);
+    EXPECT_TRUE(sayfa.contains(R"(<c r="A1" s="1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1" s="1"><v>3</v></c><c r="D1" s="2">)"))
+        << sayfa.toStdString();
 }
 
 // ---- Price tables -----------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "zm/excel.h"
 
 #include "zm/hata.h"
-#include "zm/xlsx_ic.h"
+#include "zm/excel_ic.h"
 
 #include <QCryptographicHash>
 #include <unicode/uchar.h>
@@ -34,19 +34,13 @@ double seri_saat(const QTime& saat) { return saat.msecsSinceStartOfDay() / 86'40
 
 // ---- Sayfa ------------------------------------------------------------------------------------
 
+Sayfa::Sayfa(Kitap* kitap, QString ad) : kitap_(kitap), ad_(std::move(ad)) {}
+Sayfa::Sayfa(Sayfa&&) noexcept = default;
+Sayfa::~Sayfa() = default;
+
 QString Sayfa::kullanilan_alan() const {
-    int ilk_satir = 0, ilk_sutun = 0;
-    for (size_t r = 0; r < satirlar_.size(); ++r) {
-        const auto& satir = satirlar_[r];
-        for (size_t c = 0; c < satir.size(); ++c) {
-            if (satir[c].tur == Kayit::Tur::yok) continue;
-            if (ilk_satir == 0) ilk_satir = static_cast<int>(r) + 1;
-            if (ilk_sutun == 0 || static_cast<int>(c) + 1 < ilk_sutun) ilk_sutun = static_cast<int>(c) + 1;
-            break;
-        }
-    }
-    if (ilk_satir == 0) return u"A1:A1"_s;
-    return xlsx::hucre_adi(ilk_satir, ilk_sutun) + u':' + xlsx::hucre_adi(son_satir(), son_sutun_);
+    if (ilk_satir_ == 0) return u"A1:A1"_s;
+    return xlsx::hucre_adi(ilk_satir_, ilk_sutun_) + u':' + xlsx::hucre_adi(son_satir(), son_sutun_);
 }
 
 Sayfa::Kayit Sayfa::kayit(const xlsx::Hucre& deger, std::uint32_t stil_no) {
@@ -64,7 +58,7 @@ Sayfa::Kayit Sayfa::kayit(const xlsx::Hucre& deger, std::uint32_t stil_no) {
     case T::bos: k.tur = Kayit::Tur::bos; break;
     case T::metin:
         k.tur = Kayit::Tur::metin;
-        k.metin = kitap_->metin_ekle(*deger.metin());
+        k.metin = metin_ekle(*deger.metin());
         break;
     case T::tamsayi: k.tur = Kayit::Tur::sayi; k.sayi = static_cast<double>(*deger.tamsayi()); break;
     case T::kesirli: k.tur = Kayit::Tur::sayi; k.sayi = *deger.kesirli(); break;
@@ -96,7 +90,38 @@ void Sayfa::kayit_satiri_ekle(std::vector<Kayit> satir) {
     if (static_cast<int>(satir.size()) > EN_COK_SUTUN) konum_denetle(1, static_cast<int>(satir.size()));
     while (!satir.empty() && satir.back().tur == Kayit::Tur::yok) satir.pop_back();
     son_sutun_ = std::max(son_sutun_, static_cast<int>(satir.size()));
+    for (size_t c = 0; c < satir.size(); ++c) {
+        if (satir[c].tur == Kayit::Tur::yok) continue;
+        if (ilk_satir_ == 0) ilk_satir_ = son_satir() + 1;
+        if (ilk_sutun_ == 0 || static_cast<int>(c) + 1 < ilk_sutun_) ilk_sutun_ = static_cast<int>(c) + 1;
+        break;
+    }
     satirlar_.push_back(std::move(satir));
+    if (satirlar_.size() >= 2 * static_cast<size_t>(TUTULAN)) aktar();
+}
+
+void Sayfa::aktar() {
+    if (!akis_) akis_ = std::make_unique<Akis>();
+    const size_t n = satirlar_.size() - static_cast<size_t>(TUTULAN);
+    std::string& xml = akis_->z.tampon();
+    for (size_t r = 0; r < n; ++r) {
+        satir_yaz(*this, aktarilan_ + static_cast<int>(r) + 1, satirlar_[r], xml, akis_->harfler, akis_->hata);
+        akis_->z.ara();
+    }
+    satirlar_.erase(satirlar_.begin(), satirlar_.begin() + static_cast<std::ptrdiff_t>(n));
+    aktarilan_ += static_cast<int>(n);
+    // Only the held rows' texts stay.
+    std::string kalan;
+    for (auto& satir : satirlar_) {
+        for (Kayit& k : satir) {
+            if (k.tur != Kayit::Tur::metin) continue;
+            const std::string_view m(metin(k.metin));
+            k.metin = static_cast<std::uint32_t>(kalan.size());
+            kalan.append(m);
+            kalan += '\0';
+        }
+    }
+    metinler_ = std::move(kalan);
 }
 
 void Sayfa::satir_ekle(std::span<const xlsx::Hucre> degerler, const Stil& stil) {
@@ -107,9 +132,20 @@ void Sayfa::satir_ekle(std::span<const xlsx::Hucre> degerler, const Stil& stil) 
     kayit_satiri_ekle(std::move(satir));
 }
 
+namespace {
+
+[[noreturn]] void aktarildi(const QString& sayfa, int satir) {
+    throw DegerHatasi(u"%1 sayfasının %2. satırı dosyaya yazılmak üzere sıkıştırıldı; artık okunamaz ya da değiştirilemez"_s
+                          .arg(sayfa)
+                          .arg(satir));
+}
+
+}  // namespace
+
 Sayfa::Kayit* Sayfa::hucre(int satir, int sutun) {
     if (satir < 1 || satir > son_satir()) return nullptr;
-    auto& s = satirlar_[static_cast<size_t>(satir - 1)];
+    if (satir <= aktarilan_) aktarildi(ad_, satir);
+    auto& s = satirlar_[static_cast<size_t>(satir - aktarilan_ - 1)];
     if (sutun < 1 || sutun > static_cast<int>(s.size()) || s[static_cast<size_t>(sutun - 1)].tur == Kayit::Tur::yok)
         return nullptr;
     return &s[static_cast<size_t>(sutun - 1)];
@@ -119,11 +155,14 @@ const Sayfa::Kayit* Sayfa::hucre(int satir, int sutun) const { return const_cast
 
 void Sayfa::yaz(int satir, int sutun, const xlsx::Hucre& deger, const Stil& stil) {
     konum_denetle(satir, sutun);
-    if (satir > son_satir()) satirlar_.resize(static_cast<size_t>(satir));
-    auto& s = satirlar_[static_cast<size_t>(satir - 1)];
+    if (satir <= aktarilan_) aktarildi(ad_, satir);
+    if (satir > son_satir()) satirlar_.resize(static_cast<size_t>(satir - aktarilan_));
+    auto& s = satirlar_[static_cast<size_t>(satir - aktarilan_ - 1)];
     if (sutun > static_cast<int>(s.size())) s.resize(static_cast<size_t>(sutun));
     s[static_cast<size_t>(sutun - 1)] = kayit(deger, kitap_->stil_no(stil));
     son_sutun_ = std::max(son_sutun_, sutun);
+    if (ilk_satir_ == 0 || satir < ilk_satir_) ilk_satir_ = satir;
+    if (ilk_sutun_ == 0 || sutun < ilk_sutun_) ilk_sutun_ = sutun;
 }
 
 bool Sayfa::var_mi(int satir, int sutun) const { return hucre(satir, sutun) != nullptr; }
@@ -132,7 +171,7 @@ xlsx::Hucre Sayfa::deger(int satir, int sutun) const {
     const Kayit* k = hucre(satir, sutun);
     if (!k) return {};
     switch (k->tur) {
-    case Kayit::Tur::metin: return QString::fromUtf8(kitap_->metin(k->metin));
+    case Kayit::Tur::metin: return QString::fromUtf8(metin(k->metin));
     case Kayit::Tur::sayi: return k->sayi;
     case Kayit::Tur::dogruluk: return k->sayi != 0;
     default: return {};
@@ -183,20 +222,45 @@ Sayfa& Kitap::sayfa_ekle(const QString& ad) {
     return sayfalar_.back();
 }
 
+namespace {
+
+// What a style's format in the saved file is made of: a built-in number format counts by its id.
+bool ayni_gorunum(const Stil& a, const Stil& b) {
+    if (a.kalin != b.kalin || a.dolgu != b.dolgu) return false;
+    const auto ya = xlsx::yerlesik_bicim(a.sayi_bicimi), yb = xlsx::yerlesik_bicim(b.sayi_bicimi);
+    return ya || yb ? ya == yb : a.sayi_bicimi == b.sayi_bicimi;
+}
+
+}  // namespace
+
 std::uint32_t Kitap::stil_no(const Stil& stil) {
     for (std::uint32_t i = 0; i < stiller_.size(); ++i)
         if (stiller_[i] == stil) return i;
+    int bicim = bicim_sayisi_;
+    for (size_t i = 0; i < stiller_.size(); ++i) {
+        if (ayni_gorunum(stiller_[i], stil)) {
+            bicim = bicim_nolari_[i];
+            break;
+        }
+    }
+    if (bicim == bicim_sayisi_) ++bicim_sayisi_;
     stiller_.push_back(stil);
+    bicim_nolari_.push_back(bicim);
     return static_cast<std::uint32_t>(stiller_.size() - 1);
 }
 
-std::uint32_t Kitap::metin_ekle(const QString& metin) {
+std::uint32_t Sayfa::metin_ekle(const QString& metin) {
     const auto konum = static_cast<std::uint32_t>(metinler_.size());
     // UTF-16 to UTF-8 straight into the store: this runs once per text cell.
     const char16_t* p = reinterpret_cast<const char16_t*>(metin.utf16());
     const qsizetype n = metin.size();
+    metinler_.reserve(metinler_.size() + static_cast<size_t>(n) * 3 + 1);
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = p[i];
+        if (c < 0x80 && c != 0) {
+            metinler_ += static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
         else if (c >= 0xD800 && c < 0xE000)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -37,12 +38,22 @@ struct Stil {
 class Kitap;
 
 // One worksheet of a Kitap. Rows and columns count from 1.
+//
+// While rows are appended one after another (satir_ekle, the row writer), every row more than
+// TUTULAN rows above the last is deflated into the sheet's part of the file: a sheet of a million
+// cells is never held whole. Such a row can no longer be changed or read back here (DegerHatasi
+// says so). A sheet filled cell by cell (yaz) keeps all its rows until the save.
 class Sayfa {
 public:
+    static constexpr int TUTULAN = 1024;
+
+    Sayfa(Sayfa&&) noexcept;
+    ~Sayfa();
+
     const QString& ad() const { return ad_; }
     Kitap& kitap() const { return *kitap_; }
     // The sheet's last row holding a cell; 0 for an empty sheet.
-    int son_satir() const { return static_cast<int>(satirlar_.size()); }
+    int son_satir() const { return aktarilan_ + static_cast<int>(satirlar_.size()); }
     int son_sutun() const { return son_sutun_; }
     // "A1:U11"; "A1:A1" for a sheet without cells.
     QString kullanilan_alan() const;
@@ -76,30 +87,43 @@ public:
         std::uint32_t stil = 0;
         union {
             double sayi = 0;       // numbers and truth values; dates and times as serial day numbers
-            std::uint32_t metin;   // texts: offset of the UTF-8 text in the workbook's text store
+            std::uint32_t metin;   // texts: offset of the UTF-8 text in the sheet's text store
         };
     };
     Kayit kayit(const xlsx::Hucre& deger, std::uint32_t stil_no);
     void kayit_satiri_ekle(std::vector<Kayit> satir);
-    const std::vector<std::vector<Kayit>>& kayitlar() const { return satirlar_; }
+    // The rows still held, from row ilk_tutulan() on, and the text of a text cell among them.
+    const std::deque<std::vector<Kayit>>& tutulanlar() const { return satirlar_; }
+    int ilk_tutulan() const { return aktarilan_ + 1; }
+    const char* metin(std::uint32_t konum) const { return metinler_.data() + konum; }
     const std::vector<Sutun>& sutunlar() const { return sutunlar_; }
     std::pair<int, int> donuk() const { return donuk_; }
     using Alan = std::pair<std::pair<int, int>, std::pair<int, int>>;
     const std::optional<Alan>& suzgec() const { return suzgec_; }
 
+    // The rows deflated so far (see above); none before the first.
+    struct Akis;
+    Akis* akis() const { return akis_.get(); }
+
 private:
     friend class Kitap;
-    Sayfa(Kitap* kitap, QString ad) : kitap_(kitap), ad_(std::move(ad)) {}
+    Sayfa(Kitap* kitap, QString ad);
     Kayit* hucre(int satir, int sutun);
     const Kayit* hucre(int satir, int sutun) const;
+    std::uint32_t metin_ekle(const QString& metin);
+    void aktar();
 
     Kitap* kitap_;
     QString ad_;
-    std::vector<std::vector<Kayit>> satirlar_;
+    std::deque<std::vector<Kayit>> satirlar_;  // rows aktarilan_ + 1 on
+    int aktarilan_ = 0;
+    std::string metinler_;  // the held rows' texts, each ended by NUL
     int son_sutun_ = 0;
+    int ilk_satir_ = 0, ilk_sutun_ = 0;  // of the used range; 0 while there is no cell
     std::vector<Sutun> sutunlar_;
     std::pair<int, int> donuk_{0, 0};
     std::optional<Alan> suzgec_;
+    std::unique_ptr<Akis> akis_;
 };
 
 // A workbook in memory. Each distinct style becomes one format of the saved file.
@@ -117,11 +141,12 @@ public:
 
     std::uint32_t stil_no(const Stil& stil);
     const Stil& stil(std::uint32_t no) const { return stiller_.at(no); }
-    const char* metin(std::uint32_t konum) const { return metinler_.data() + konum; }
-    std::uint32_t metin_ekle(const QString& metin);
+    // The index of a style's format in the saved file. Styles that look the same share one ("General"
+    // is no format at all); the first format, 0, is the plain cell.
+    int bicim_no(std::uint32_t no) const { return bicim_nolari_[no]; }
 
     // Writes the workbook as an xlsx file at `yol`: libxlsxwriter writes the package, the styles
-    // (one format per distinct style) and each sheet's settings; the cells are then deflated row by
+    // (one format per distinct look) and each sheet's settings; the cells are then deflated row by
     // row into the sheet members of one archive rewrite through `yol` + ".tmp", which also puts the
     // element switching off the number-stored-as-text warning over the range of `alanlar` into each
     // sheet.
@@ -130,7 +155,8 @@ public:
 private:
     std::deque<Sayfa> sayfalar_;
     std::vector<Stil> stiller_{Stil{}};
-    std::string metinler_;
+    std::vector<int> bicim_nolari_{0};
+    int bicim_sayisi_ = 1;
 };
 
 using Ilerleme = std::function<void(double)>;

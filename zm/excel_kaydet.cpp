@@ -4,7 +4,7 @@
 
 #include "zm/hata.h"
 #include "zm/sistem.h"
-#include "zm/xlsx_ic.h"
+#include "zm/excel_ic.h"
 
 #include <QFile>
 #include <algorithm>
@@ -58,77 +58,84 @@ struct KitapTutucu {
 
 }  // namespace
 
-namespace {
-
-// The cells of one sheet as the XML of its <sheetData>, styles by their index in the saved file,
-// deflated row by row. Texts are inline strings, always text cells; numbers in their shortest exact
-// form.
-void hucreleri_yaz(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int>& xf, xlsx::ic::Sikistirici& z) {
-    std::string& xml = z.tampon();
-    std::vector<std::string> harfler(static_cast<size_t>(sayfa.son_sutun()));
-    for (size_t c = 0; c < harfler.size(); ++c) harfler[c] = xlsx::sutun_harfi(static_cast<int>(c) + 1).toStdString();
+void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>& satir, std::string& xml,
+               std::vector<std::string>& harfler, std::optional<QString>& hata) {
+    using T = Sayfa::Kayit::Tur;
     char tampon[32];
     const auto sayi = [&](auto deger) {
-        const auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, deger);
+        const auto [son, _] = std::to_chars(tampon, tampon + sizeof tampon, deger);
         xml.append(tampon, static_cast<size_t>(son - tampon));
     };
-    const auto& satirlar = sayfa.kayitlar();
-    for (size_t r = 0; r < satirlar.size(); ++r) {
-        const auto& satir = satirlar[r];
-        bool acik = false;
-        for (size_t c = 0; c < satir.size(); ++c) {
-            const Sayfa::Kayit& k = satir[c];
-            if (k.tur == Sayfa::Kayit::Tur::yok || (k.tur == Sayfa::Kayit::Tur::bos && k.stil == 0)) continue;
-            if (!acik) {
-                xml += "<row r=\"";
-                sayi(r + 1);
-                xml += "\">";
-                acik = true;
-            }
-            xml += "<c r=\"";
-            xml += harfler[c];
-            sayi(r + 1);
-            xml += '"';
-            if (k.stil != 0) {
-                xml += " s=\"";
-                sayi(xf[k.stil]);
-                xml += '"';
-            }
-            switch (k.tur) {
-            case Sayfa::Kayit::Tur::bos: xml += "/>"; break;
-            case Sayfa::Kayit::Tur::metin: {
-                const std::string_view m(kitap.metin(k.metin));
-                const bool koru = !m.empty() && (m.front() == ' ' || m.back() == ' ' || m.find_first_of("\t\n\r") != std::string_view::npos);
-                xml += koru ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
-                xlsx::ic::metin_yaz(m, xml);
-                xml += "</t></is></c>";
-                break;
-            }
-            case Sayfa::Kayit::Tur::dogruluk: xml += k.sayi != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>"; break;
-            default:
-                if (!std::isfinite(k.sayi))
-                    throw DegerHatasi(u"%1 sayfasının %2 hücresindeki sayı sonlu değil"_s.arg(
-                        sayfa.ad(), xlsx::hucre_adi(static_cast<int>(r) + 1, static_cast<int>(c) + 1)));
-                xml += "><v>";
-                sayi(k.sayi);
-                xml += "</v></c>";
-            }
+    while (harfler.size() < satir.size()) harfler.push_back(xlsx::sutun_harfi(static_cast<int>(harfler.size()) + 1).toStdString());
+    const Kitap& kitap = sayfa.kitap();
+    bool acik = false;
+    for (size_t c = 0; c < satir.size(); ++c) {
+        const Sayfa::Kayit& k = satir[c];
+        if (k.tur == T::yok || (k.tur == T::bos && k.stil == 0)) continue;
+        if (k.tur != T::metin && k.tur != T::bos && k.tur != T::dogruluk && !std::isfinite(k.sayi)) {
+            if (!hata)
+                hata = u"%1 sayfasının %2 hücresindeki sayı sonlu değil"_s.arg(sayfa.ad(), xlsx::hucre_adi(satir_no, static_cast<int>(c) + 1));
+            continue;
         }
-        if (acik) xml += "</row>";
-        z.ara();
+        if (!acik) {
+            xml += "<row r=\"";
+            sayi(satir_no);
+            xml += "\">";
+            acik = true;
+        }
+        xml += "<c r=\"";
+        xml += harfler[c];
+        sayi(satir_no);
+        xml += '"';
+        if (const int bicim = kitap.bicim_no(k.stil); bicim != 0) {
+            xml += " s=\"";
+            sayi(bicim);
+            xml += '"';
+        }
+        switch (k.tur) {
+        case T::bos: xml += "/>"; break;
+        case T::metin: {
+            const std::string_view m(sayfa.metin(k.metin));
+            const bool koru = !m.empty() && (m.front() == ' ' || m.back() == ' ' || m.find_first_of("\t\n\r") != std::string_view::npos);
+            xml += koru ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            xlsx::ic::metin_yaz(m, xml);
+            xml += "</t></is></c>";
+            break;
+        }
+        case T::dogruluk: xml += k.sayi != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>"; break;
+        default:
+            xml += "><v>";
+            sayi(k.sayi);
+            xml += "</v></c>";
+        }
     }
+    if (acik) xml += "</row>";
 }
 
+namespace {
+
 // The sheet member libxlsxwriter wrote without cells, with the cells, the true used range and the
-// warning element put in.
-xlsx::Sikistirilmis sayfa_uyesi(const Kitap& kitap, const Sayfa& sayfa, const std::vector<int>& xf, QByteArray kabuk_xml,
-                                const std::optional<QString>& alan, const QString& yol) {
+// warning element put in: what stands before the cells, the rows deflated while they were
+// appended, then the rows still held and the rest, each deflated on its own.
+xlsx::Sikistirilmis sayfa_uyesi(const Sayfa& sayfa, QByteArray kabuk_xml, const std::optional<QString>& alan, const QString& yol) {
     if (alan && !alan->isEmpty()) kabuk_xml = _uyari_elemani_ekle(kabuk_xml, *alan);
     const std::string_view kabuk(kabuk_xml.constData(), static_cast<size_t>(kabuk_xml.size()));
     const size_t yer = kabuk.find("<sheetData/>");
     if (yer == std::string_view::npos) throw DosyaHatasi(yol, u"Excel dosyası beklenen biçimde yazılmadı"_s);
-    xlsx::ic::Sikistirici z;
-    std::string& xml = z.tampon();
+    std::optional<QString> hata;
+    if (const Sayfa::Akis* akis = sayfa.akis()) hata = akis->hata;
+    // The rows still held first: a cell that cannot be written stops the save before anything is.
+    xlsx::ic::Sikistirici son;
+    std::vector<std::string> harfler;
+    const auto& tutulanlar = sayfa.tutulanlar();
+    for (size_t r = 0; r < tutulanlar.size(); ++r) {
+        satir_yaz(sayfa, sayfa.ilk_tutulan() + static_cast<int>(r), tutulanlar[r], son.tampon(), harfler, hata);
+        son.ara();
+    }
+    if (hata) throw DegerHatasi(*hata);
+
+    xlsx::ic::Sikistirici bas;
+    std::string& xml = bas.tampon();
     std::string_view once = kabuk.substr(0, yer);
     // libxlsxwriter states the range of what it wrote itself (the filter, the columns), not the cells.
     const size_t boyut = once.find("<dimension ref=\"");
@@ -140,10 +147,12 @@ xlsx::Sikistirilmis sayfa_uyesi(const Kitap& kitap, const Sayfa& sayfa, const st
     }
     xml.append(once);
     xml += "<sheetData>";
-    hucreleri_yaz(kitap, sayfa, xf, z);
-    xml += "</sheetData>";
-    xml.append(kabuk.substr(yer + 12));
-    return z.bitir();
+    xlsx::Sikistirilmis uye = bas.ara_sonuc();
+    if (Sayfa::Akis* akis = sayfa.akis()) uye.ekle(akis->z.ara_sonuc());
+    son.tampon() += "</sheetData>";
+    son.tampon().append(kabuk.substr(yer + 12));
+    uye.ekle(son.bitir());
+    return uye;
 }
 
 }  // namespace
@@ -155,9 +164,11 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
     if (!tutucu.wb) throw DosyaHatasi(yol, u"Excel dosyası oluşturulamadı"_s);
     lxw_workbook* wb = tutucu.wb;
 
-    // One format per distinct style; its index in the saved styles is fixed here.
-    std::vector<int> xf(stiller_.size(), 0);
-    for (size_t no = 1; no < stiller_.size(); ++no) {
+    // One format per distinct look, in the order of bicim_no: rows deflated before the save carry
+    // those indexes already.
+    for (size_t no = 1, sonraki = 1; no < stiller_.size(); ++no) {
+        if (static_cast<size_t>(bicim_nolari_[no]) != sonraki) continue;
+        ++sonraki;
         const Stil& s = stiller_[no];
         lxw_format* f = workbook_add_format(wb);
         if (const auto yerlesik = xlsx::yerlesik_bicim(s.sayi_bicimi))
@@ -169,7 +180,8 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
             format_set_pattern(f, LXW_PATTERN_SOLID);
             format_set_fg_color(f, static_cast<lxw_color_t>(*s.dolgu));
         }
-        xf[no] = lxw_format_get_xf_index(f);
+        if (lxw_format_get_xf_index(f) != bicim_nolari_[no])
+            throw DosyaHatasi(yol, u"Excel dosyası yazılamadı: hücre biçimleri beklenen sırada değil"_s);
     }
 
     for (const Sayfa& sayfa : sayfalar_) {
@@ -202,7 +214,7 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
         const xlsx::Arsiv arsiv(yol);
         for (size_t i = 0; i < sayfalar_.size(); ++i) {
             const QString uye = u"xl/worksheets/sheet%1.xml"_s.arg(i + 1);
-            hazir[uye] = sayfa_uyesi(*this, sayfalar_[i], xf, arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt, yol);
+            hazir[uye] = sayfa_uyesi(sayfalar_[i], arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt, yol);
         }
         arsiv.yeniden_yaz(yol + u".tmp"_s, {}, {}, hazir);
     }

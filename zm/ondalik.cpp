@@ -468,6 +468,17 @@ std::string Ondalik::bilimsel_metin() const {
 }
 
 double Ondalik::double_degeri() const {
+    // Both the coefficient below 2^53 and a power of ten up to 10^22 are exact doubles, and one
+    // division or multiplication of exact doubles rounds correctly: the same result as parsing the
+    // text, without making it. Workbook writers convert every amount this way.
+    static constexpr double ON_US[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static const Tamsayi KESIN_SINIR = Tamsayi(1) << 53;
+    if (us_ >= -22 && us_ <= 22 && katsayi_ < KESIN_SINIR) {
+        const auto k = static_cast<double>(katsayi_.convert_to<std::uint64_t>());
+        const double x = us_ < 0 ? k / ON_US[-us_] : k * ON_US[us_];
+        return negatif_ ? -x : x;
+    }
     const std::string s = bilimsel_metin();
     double x = 0;
     if (std::from_chars(s.data(), s.data() + s.size(), x).ec == std::errc::result_out_of_range) {

@@ -105,11 +105,17 @@ inline constexpr std::int64_t UYE_ORANI = 200;
 
 class UyeAkisi;
 
-// A member deflated by its writer as it was made (raw deflate), with its inflated size and CRC-32.
+// A member deflated by its writer as it was made (raw deflate, the pieces one after another), with
+// its inflated size and CRC-32.
 struct Sikistirilmis {
-    QByteArray veri;
+    std::vector<QByteArray> parcalar;
     qint64 boyut = 0;
     quint32 crc = 0;
+
+    qint64 sikistirilmis_boyut() const;
+    // Puts `devam` after this member's bytes: this must end on a byte boundary without closing the
+    // stream, and `devam` be deflated on its own.
+    void ekle(Sikistirilmis devam);
 };
 
 // A zip archive open for reading. Every failure raises XlsxHatasi with a Turkish reason.

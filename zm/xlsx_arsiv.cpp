@@ -17,10 +17,6 @@ using namespace Qt::StringLiterals;
 namespace zm::xlsx {
 namespace {
 
-// Rewritten members are deflated at the fastest level: a sheet of 100,000 rows is about 100 MB of
-// XML, and the better levels cost seconds for a fifth less size.
-constexpr zip_uint32_t SIKISTIRMA = 1;
-
 QString neden(zip_error_t* hata) {
     switch (zip_error_code_zip(hata)) {
     case ZIP_ER_NOENT: return u"dosya yok"_s;
@@ -60,19 +56,33 @@ QString neden(int kod) {
 // is the entry's own.
 struct HazirKaynak {
     const Sikistirilmis* uye;
-    zip_uint64_t konum = 0;
+    size_t parca = 0;
+    zip_uint64_t konum = 0;  // in that piece
     zip_error_t hata;
 };
 
 zip_int64_t hazir_kaynak(void* ud, void* veri, zip_uint64_t uzunluk, zip_source_cmd_t komut) {
     auto* k = static_cast<HazirKaynak*>(ud);
     switch (komut) {
-    case ZIP_SOURCE_OPEN: k->konum = 0; return 0;
+    case ZIP_SOURCE_OPEN:
+        k->parca = 0;
+        k->konum = 0;
+        return 0;
     case ZIP_SOURCE_READ: {
-        const auto n = std::min<zip_uint64_t>(uzunluk, static_cast<zip_uint64_t>(k->uye->veri.size()) - k->konum);
-        std::memcpy(veri, k->uye->veri.constData() + k->konum, n);
-        k->konum += n;
-        return static_cast<zip_int64_t>(n);
+        const auto& parcalar = k->uye->parcalar;
+        zip_uint64_t verilen = 0;
+        while (verilen < uzunluk && k->parca < parcalar.size()) {
+            const QByteArray& p = parcalar[k->parca];
+            const auto n = std::min<zip_uint64_t>(uzunluk - verilen, static_cast<zip_uint64_t>(p.size()) - k->konum);
+            std::memcpy(static_cast<char*>(veri) + verilen, p.constData() + k->konum, n);
+            verilen += n;
+            k->konum += n;
+            if (k->konum == static_cast<zip_uint64_t>(p.size())) {
+                ++k->parca;
+                k->konum = 0;
+            }
+        }
+        return static_cast<zip_int64_t>(verilen);
     }
     case ZIP_SOURCE_CLOSE: return 0;
     case ZIP_SOURCE_STAT: {
@@ -80,7 +90,7 @@ zip_int64_t hazir_kaynak(void* ud, void* veri, zip_uint64_t uzunluk, zip_source_
         zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
         st->size = static_cast<zip_uint64_t>(k->uye->boyut);
-        st->comp_size = static_cast<zip_uint64_t>(k->uye->veri.size());
+        st->comp_size = static_cast<zip_uint64_t>(k->uye->sikistirilmis_boyut());
         st->comp_method = ZIP_CM_DEFLATE;
         st->encryption_method = ZIP_EM_NONE;
         st->crc = k->uye->crc;
@@ -99,7 +109,7 @@ zip_int64_t hazir_kaynak(void* ud, void* veri, zip_uint64_t uzunluk, zip_source_
 }
 
 zip_source_t* hazir_kaynagi(zip_t* za, const Sikistirilmis& uye) {
-    auto* k = new HazirKaynak{&uye, 0, {}};
+    auto* k = new HazirKaynak{&uye, 0, 0, {}};
     zip_error_init(&k->hata);
     zip_source_t* kaynak = zip_source_function(za, hazir_kaynak, k);
     if (!kaynak) {
@@ -210,7 +220,7 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
         }
         ++yazilan;
         const auto j = static_cast<zip_uint64_t>(yeni_sira);
-        if ((bulunan != yeni.end() || hazir_uye != hazir.end()) && zip_set_file_compression(cikti, j, ZIP_CM_DEFLATE, SIKISTIRMA) != 0)
+        if ((bulunan != yeni.end() || hazir_uye != hazir.end()) && zip_set_file_compression(cikti, j, ZIP_CM_DEFLATE, ic::SIKISTIRMA) != 0)
             vazgec();
         zip_stat_t bilgi;
         zip_stat_init(&bilgi);
@@ -229,40 +239,3 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
 }
 
 }  // namespace zm::xlsx
-
-namespace zm::xlsx::ic {
-
-Sikistirici::Sikistirici() : z_(std::make_unique<z_stream>()) {
-    tampon_.reserve(PARCA + (PARCA >> 2));
-    // Raw deflate (negative window bits): the zip entry carries no zlib header.
-    if (deflateInit2(z_.get(), static_cast<int>(SIKISTIRMA), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
-}
-
-Sikistirici::~Sikistirici() { deflateEnd(z_.get()); }
-
-void Sikistirici::bosalt(bool son) {
-    sonuc_.crc = static_cast<quint32>(crc32_z(sonuc_.crc, reinterpret_cast<const Bytef*>(tampon_.data()), tampon_.size()));
-    sonuc_.boyut += static_cast<qint64>(tampon_.size());
-    z_->next_in = reinterpret_cast<Bytef*>(tampon_.data());
-    z_->avail_in = static_cast<uInt>(tampon_.size());
-    for (;;) {
-        const qsizetype eski = sonuc_.veri.size();
-        const auto pay = static_cast<qsizetype>(deflateBound(z_.get(), z_->avail_in)) + 64;
-        sonuc_.veri.resize(eski + pay);
-        z_->next_out = reinterpret_cast<Bytef*>(sonuc_.veri.data() + eski);
-        z_->avail_out = static_cast<uInt>(pay);
-        const int durum = deflate(z_.get(), son ? Z_FINISH : Z_NO_FLUSH);
-        sonuc_.veri.resize(eski + pay - static_cast<qsizetype>(z_->avail_out));
-        if (durum == Z_STREAM_END || (!son && z_->avail_in == 0 && z_->avail_out > 0)) break;
-        if (durum != Z_OK && durum != Z_BUF_ERROR) throw std::bad_alloc();
-    }
-    tampon_.clear();
-}
-
-Sikistirilmis Sikistirici::bitir() {
-    bosalt(true);
-    return std::move(sonuc_);
-}
-
-}  // namespace zm::xlsx::ic

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,16 @@ struct z_stream_s;
 
 namespace zm::xlsx::ic {
 
-// Deflates text as it is made (raw deflate, fastest level) into a member for Arsiv::yeniden_yaz,
-// so a sheet never stands whole in memory as XML.
+// The level rewritten and written members are deflated at: the fastest. A sheet of 100,000 rows
+// is about 100 MB of XML, and the better levels cost seconds for a fifth less size.
+inline constexpr int SIKISTIRMA = 1;
+
+// Deflates text as it is made (raw deflate) into a member for Arsiv::yeniden_yaz, so a sheet never
+// stands whole in memory as XML. With `arkada`, a thread of its own deflates each piece handed over
+// while the caller makes the next; its failures come back at the next call.
 class Sikistirici {
 public:
-    Sikistirici();
+    explicit Sikistirici(bool arkada = false);
     ~Sikistirici();
     Sikistirici(const Sikistirici&) = delete;
     Sikistirici& operator=(const Sikistirici&) = delete;
@@ -29,17 +35,28 @@ public:
     std::string& tampon() { return tampon_; }
     // Deflates what has gathered once it is a piece's worth.
     void ara() {
-        if (tampon_.size() >= PARCA) bosalt(false);
+        if (tampon_.size() >= PARCA) teslim_et();
     }
+    // Everything so far, ending on a byte boundary with the stream left open: more may be added
+    // afterwards, and another member's bytes may be put after these (Sikistirilmis::ekle).
+    Sikistirilmis ara_sonuc();
+    // Everything, the stream closed.
     Sikistirilmis bitir();
 
 private:
-    static constexpr size_t PARCA = size_t{1} << 17;
-    void bosalt(bool son);
+    static constexpr size_t PARCA = size_t{1} << 18;
+    struct Is;
+    void teslim_et();
+    void bekle();
+    void sikistir(const std::string& veri, int kip);
 
     std::string tampon_;
     std::unique_ptr<z_stream_s> z_;
-    Sikistirilmis sonuc_;
+    std::vector<QByteArray> cikti_;
+    qsizetype dolu_ = 0;  // bytes used of the last piece of cikti_
+    qint64 boyut_ = 0;
+    quint32 crc_ = 0;
+    std::unique_ptr<Is> is_;
 };
 
 // Parses an archive member; raises XlsxHatasi for broken XML and for any DOCTYPE (no entity of an
@@ -82,6 +99,8 @@ public:
     int derinlik() const { return static_cast<int>(yigin_.size()); }
     // Raw value of the opened element's attribute with this local name; empty when missing.
     std::string_view nitelik(std::string_view ad) const;
+    // The same for several names in one pass over the attributes: degerler[i] for adlar[i].
+    void nitelikler(std::span<const std::string_view> adlar, std::span<std::string_view> degerler) const;
     // Appends the text just read, entities decoded and line ends normalised.
     void metni_ekle(std::string& hedef) const;
     // Reads on to the end of the element just opened; its own text (not that of its children) is
@@ -91,6 +110,10 @@ public:
 
 private:
     bool doldur();
+    void kapat() {
+        adlar_.resize(yigin_.back());
+        yigin_.pop_back();
+    }
     std::string_view etiket_sonu(size_t bas, std::string_view bitis);
 
     Kaynak kaynak_;
@@ -101,7 +124,9 @@ private:
     bool kapanacak_ = false;  // an empty element <x/> owes its `son`
     bool cdata_ = false;
     std::string_view ad_, nitelikler_, metin_;
-    std::vector<std::string> yigin_;
+    // The names of the open elements one after another, and where each begins.
+    std::string adlar_;
+    std::vector<std::uint32_t> yigin_;
 };
 
 // One code point as UTF-8.

@@ -4,6 +4,7 @@
 #include "zm/hata.h"
 #include "zm/xlsx_ic.h"
 
+#include <array>
 #include <charconv>
 #include <condition_variable>
 #include <deque>
@@ -362,13 +363,16 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
             continue;
         }
         // A cell: where it is, its type and style, then its children.
-        const auto k = ic::konum_coz(kirp(t.nitelik("r")));
+        static constexpr std::array<std::string_view, 3> ADLAR{"r", "t", "s"};
+        std::array<std::string_view, 3> nit;
+        t.nitelikler(ADLAR, nit);
+        const auto k = ic::konum_coz(kirp(nit[0]));
         if (k.sutun == 0 && sutun >= EN_COK_SUTUN)
             throw XlsxHatasi(u"%1: %2. satırda sütun sayısı sınırı aşıldı"_s.arg(yer).arg(satir_no));
         sutun = k.sutun > 0 ? k.sutun : sutun + 1;
         const int satir = k.satir > 0 ? k.satir : satir_no;
-        const HucreTuru tur = hucre_turu(t.nitelik("t"));
-        const long long s = sinirli_sayi(t.nitelik("s"), 1 << 30);
+        const HucreTuru tur = hucre_turu(nit[1]);
+        const long long s = sinirli_sayi(nit[2], 1 << 30);
         bool v_var = false, f_var = false, f_ortak = false;
         v.clear();
         f.clear();

@@ -3,6 +3,7 @@
 #include "zm/hata.h"
 #include "zm/xlsx_ic.h"
 
+#include <array>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -14,12 +15,24 @@ constexpr size_t ILK_TAMPON = size_t{256} << 10;
 // One tag or one text longer than this is no spreadsheet's: a cell holds at most 32,767 characters.
 constexpr size_t EN_UZUN_PARCA = size_t{64} << 20;
 constexpr size_t EN_DERIN = 256;
+// The names of all open elements together: a file with deep nesting of long names would otherwise
+// make the reader hold depth × tag length.
+constexpr size_t EN_UZUN_ADLAR = size_t{1} << 16;
+
+// Bytes that end the plain run inside a start tag.
+constexpr auto ETIKET_OZEL = [] {
+    std::array<bool, 256> t{};
+    t['"'] = t['\''] = t['>'] = t['<'] = true;
+    return t;
+}();
 
 bool bosluk(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Names are a few bytes: a plain loop beats a library search.
 std::string_view yerel(std::string_view ad) {
-    const size_t i = ad.find(':');
-    return i == std::string_view::npos ? ad : ad.substr(i + 1);
+    for (size_t i = 0; i < ad.size(); ++i)
+        if (ad[i] == ':') return ad.substr(i + 1);
+    return ad;
 }
 
 // Whether XML 1.0 can hold the character.
@@ -96,7 +109,7 @@ std::string_view Tarayici::etiket_sonu(size_t bas, std::string_view bitis) {
 Tarayici::Olay Tarayici::ilerle() {
     if (kapanacak_) {
         kapanacak_ = false;
-        yigin_.pop_back();
+        kapat();
         return Olay::son;
     }
     for (;;) {
@@ -126,49 +139,56 @@ Tarayici::Olay Tarayici::ilerle() {
         while (son_ - konum_ < 9 && doldur()) {
         }
         const std::string_view bas(tampon_.data() + konum_, son_ - konum_);
-        if (bas.starts_with("<?")) {
+        const char ikinci = bas.size() > 1 ? bas[1] : 0;
+        if (ikinci == '?') {
             etiket_sonu(konum_, "?>");
             continue;
         }
-        if (bas.starts_with("<!--")) {
-            etiket_sonu(konum_ + 4, "-->");
-            continue;
+        if (ikinci == '!') {
+            if (bas.starts_with("<!--")) {
+                etiket_sonu(konum_ + 4, "-->");
+                continue;
+            }
+            if (bas.starts_with("<![CDATA[")) {
+                metin_ = etiket_sonu(konum_ + 9, "]]>");
+                if (yigin_.empty()) bozuk(u"kök öğenin dışında CDATA"_s);
+                cdata_ = true;
+                return Olay::metin;
+            }
+            // No entity of an outside file is ever expanded.
+            throw XlsxHatasi(u"%1 bölümünde DOCTYPE var; okunmaz"_s.arg(uye_));
         }
-        if (bas.starts_with("<![CDATA[")) {
-            metin_ = etiket_sonu(konum_ + 9, "]]>");
-            if (yigin_.empty()) bozuk(u"kök öğenin dışında CDATA"_s);
-            cdata_ = true;
-            return Olay::metin;
-        }
-        // No entity of an outside file is ever expanded.
-        if (bas.starts_with("<!")) throw XlsxHatasi(u"%1 bölümünde DOCTYPE var; okunmaz"_s.arg(uye_));
-        if (bas.starts_with("</")) {
+        if (ikinci == '/') {
             std::string_view ad = etiket_sonu(konum_ + 2, ">");
             while (!ad.empty() && bosluk(ad.back())) ad.remove_suffix(1);
-            if (yigin_.empty() || yigin_.back() != ad) bozuk(u"kapanış etiketi eşleşmiyor"_s);
-            yigin_.pop_back();
+            if (yigin_.empty() || std::string_view(adlar_).substr(yigin_.back()) != ad) bozuk(u"kapanış etiketi eşleşmiyor"_s);
+            kapat();
             ad_ = yerel(ad);
             return Olay::son;
         }
         // A start tag: its end is the first ">" outside quotes.
         size_t i = konum_ + 1;
-        char tirnak = 0;
-        for (;; ++i) {
+        for (;;) {
+            while (i < son_ && !ETIKET_OZEL[static_cast<unsigned char>(tampon_[i])]) ++i;
             if (i == son_) {
                 const size_t goreli = i - konum_;
                 if (!doldur()) bozuk(u"dosya yarıda bitiyor"_s);
                 i = konum_ + goreli;
+                continue;
             }
             const char c = tampon_[i];
-            if (tirnak) {
-                if (c == tirnak) tirnak = 0;
-            } else if (c == '"' || c == '\'') {
-                tirnak = c;
-            } else if (c == '>') {
-                break;
-            } else if (c == '<') {
-                bozuk(u"etiket içinde \"<\""_s);
+            if (c == '>') break;
+            if (c == '<') bozuk(u"etiket içinde \"<\""_s);
+            // A quoted value runs to the same quote, whatever it holds.
+            for (++i;; ++i) {
+                if (i == son_) {
+                    const size_t goreli = i - konum_;
+                    if (!doldur()) bozuk(u"dosya yarıda bitiyor"_s);
+                    i = konum_ + goreli;
+                }
+                if (tampon_[i] == c) break;
             }
+            ++i;
         }
         std::string_view etiket(tampon_.data() + konum_ + 1, i - konum_ - 1);
         konum_ = i + 1;
@@ -177,9 +197,12 @@ Tarayici::Olay Tarayici::ilerle() {
         size_t ad_sonu = 0;
         while (ad_sonu < etiket.size() && !bosluk(etiket[ad_sonu])) ++ad_sonu;
         const std::string_view tam_ad = etiket.substr(0, ad_sonu);
-        if (tam_ad.empty() || std::strchr(" =\"'&", tam_ad.front()) != nullptr) bozuk(u"geçersiz öğe adı"_s);
+        if (tam_ad.empty() || tam_ad.front() == '=' || tam_ad.front() == '"' || tam_ad.front() == '\'' || tam_ad.front() == '&')
+            bozuk(u"geçersiz öğe adı"_s);
         if (yigin_.size() >= EN_DERIN) bozuk(u"öğeler çok derin iç içe"_s);
-        yigin_.emplace_back(tam_ad);
+        if (adlar_.size() + tam_ad.size() > EN_UZUN_ADLAR) bozuk(u"öğe adları çok uzun"_s);
+        yigin_.push_back(static_cast<std::uint32_t>(adlar_.size()));
+        adlar_.append(tam_ad);
         ad_ = yerel(tam_ad);
         nitelikler_ = etiket.substr(ad_sonu);
         kapanacak_ = tek;
@@ -187,23 +210,35 @@ Tarayici::Olay Tarayici::ilerle() {
     }
 }
 
-std::string_view Tarayici::nitelik(std::string_view aranan) const {
+void Tarayici::nitelikler(std::span<const std::string_view> adlar, std::span<std::string_view> degerler) const {
+    for (auto& d : degerler) d = {};
     const std::string_view x = nitelikler_;
+    const size_t n = x.size();
     size_t i = 0;
-    while (i < x.size()) {
-        while (i < x.size() && bosluk(x[i])) ++i;
+    while (i < n) {
+        while (i < n && bosluk(x[i])) ++i;
         const size_t ad_basi = i;
-        while (i < x.size() && x[i] != '=' && !bosluk(x[i])) ++i;
+        while (i < n && x[i] != '=' && !bosluk(x[i])) ++i;
         const std::string_view ad = x.substr(ad_basi, i - ad_basi);
-        while (i < x.size() && (bosluk(x[i]) || x[i] == '=')) ++i;
-        if (i >= x.size() || (x[i] != '"' && x[i] != '\'')) return {};
+        while (i < n && (bosluk(x[i]) || x[i] == '=')) ++i;
+        if (i >= n || (x[i] != '"' && x[i] != '\'')) return;
         const char tirnak = x[i++];
         const size_t deger_basi = i;
-        while (i < x.size() && x[i] != tirnak) ++i;
-        if (yerel(ad) == aranan && ad.substr(0, 6) != "xmlns:") return x.substr(deger_basi, i - deger_basi);
+        while (i < n && x[i] != tirnak) ++i;
+        const std::string_view yerel_ad = yerel(ad);
+        for (size_t k = 0; k < adlar.size(); ++k) {
+            if (yerel_ad.size() == adlar[k].size() && yerel_ad == adlar[k] && degerler[k].data() == nullptr &&
+                !ad.starts_with("xmlns:"))
+                degerler[k] = x.substr(deger_basi, i - deger_basi);
+        }
         ++i;
     }
-    return {};
+}
+
+std::string_view Tarayici::nitelik(std::string_view aranan) const {
+    std::string_view deger;
+    nitelikler({&aranan, 1}, {&deger, 1});
+    return deger;
 }
 
 void Tarayici::metni_ekle(std::string& hedef) const {
