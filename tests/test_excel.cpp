@@ -457,7 +457,7 @@ TEST(UzunSayfa, SonluOlmayanSayiKaydiDurdururArtikKalmaz) {
         _kaydet(kitap, yol);
         FAIL() << "kaydedildi";
     } catch (const zm::DegerHatasi& h) {
-        EXPECT_TRUE(h.neden().contains(u"S sayfasının B10 hücresindeki sayı sonlu değil"_s)) << s(h.neden());
+        EXPECT_TRUE(h.mesaj().contains(u"S sayfasının B10 hücresindeki sayı sonlu değil"_s)) << s(h.mesaj());
     }
     EXPECT_TRUE(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,6 +104,13 @@ public:
     void nitelikler(std::span<const std::string_view> adlar, std::span<std::string_view> degerler) const;
     // Appends the text just read, entities decoded and line ends normalised.
     void metni_ekle(std::string& hedef) const;
+    // The same for raw text of the element (see tek_cocuk).
+    void metni_coz(std::string_view ham, std::string& hedef) const;
+    // Right after the start tag of an element that holds just "<a>text</a>", or "<a><b>text</b></a>"
+    // when `b` is given, written exactly so (no attributes, prefixes, comments or white space
+    // between): reads past the element's end and gives the raw text. Otherwise nothing is read
+    // and the element goes through ilerle() as usual. Most cells of a sheet are one of these two.
+    std::optional<std::string_view> tek_cocuk(std::string_view a, std::string_view b = {});
     // Reads on to the end of the element just opened; its own text (not that of its children) is
     // appended to `hedef` when given.
     void oge_sonuna(std::string* hedef = nullptr);

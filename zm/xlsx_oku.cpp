@@ -377,7 +377,12 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
         v.clear();
         f.clear();
         is.clear();
-        for (;;) {
+        if (const auto m = t.tek_cocuk("v")) {
+            v_var = true;
+            t.metni_coz(*m, v);
+        } else if (const auto ic_metin = t.tek_cocuk("is", "t")) {
+            t.metni_coz(*ic_metin, is);
+        } else for (;;) {
             const O o = t.ilerle();
             if (o == O::son && t.derinlik() < 4) break;
             if (o != O::bas) continue;

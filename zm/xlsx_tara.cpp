@@ -212,26 +212,31 @@ Tarayici::Olay Tarayici::ilerle() {
 
 void Tarayici::nitelikler(std::span<const std::string_view> adlar, std::span<std::string_view> degerler) const {
     for (auto& d : degerler) d = {};
-    const std::string_view x = nitelikler_;
-    const size_t n = x.size();
-    size_t i = 0;
-    while (i < n) {
-        while (i < n && bosluk(x[i])) ++i;
-        const size_t ad_basi = i;
-        while (i < n && x[i] != '=' && !bosluk(x[i])) ++i;
-        const std::string_view ad = x.substr(ad_basi, i - ad_basi);
-        while (i < n && (bosluk(x[i]) || x[i] == '=')) ++i;
-        if (i >= n || (x[i] != '"' && x[i] != '\'')) return;
-        const char tirnak = x[i++];
-        const size_t deger_basi = i;
-        while (i < n && x[i] != tirnak) ++i;
-        const std::string_view yerel_ad = yerel(ad);
-        for (size_t k = 0; k < adlar.size(); ++k) {
-            if (yerel_ad.size() == adlar[k].size() && yerel_ad == adlar[k] && degerler[k].data() == nullptr &&
-                !ad.starts_with("xmlns:"))
-                degerler[k] = x.substr(deger_basi, i - deger_basi);
+    const char* p = nitelikler_.data();
+    const char* const son = p + nitelikler_.size();
+    while (p < son) {
+        while (p < son && bosluk(*p)) ++p;
+        const char* ad_basi = p;
+        const char* yerel_basi = p;  // after the first colon, the prefix's
+        while (p < son && *p != '=' && !bosluk(*p)) {
+            if (*p == ':' && yerel_basi == ad_basi) yerel_basi = p + 1;
+            ++p;
         }
-        ++i;
+        const char* ad_sonu = p;
+        while (p < son && (bosluk(*p) || *p == '=')) ++p;
+        if (p >= son || (*p != '"' && *p != '\'')) return;
+        const char tirnak = *p++;
+        const char* deger_basi = p;
+        while (p < son && *p != tirnak) ++p;
+        const auto uzunluk = static_cast<size_t>(ad_sonu - yerel_basi);
+        for (size_t k = 0; k < adlar.size(); ++k) {
+            const std::string_view aranan = adlar[k];
+            if (uzunluk != aranan.size() || degerler[k].data() != nullptr || std::memcmp(yerel_basi, aranan.data(), uzunluk) != 0)
+                continue;
+            if (std::string_view(ad_basi, static_cast<size_t>(ad_sonu - ad_basi)).starts_with("xmlns:")) continue;
+            degerler[k] = std::string_view(deger_basi, static_cast<size_t>(p - deger_basi));
+        }
+        ++p;
     }
 }
 
@@ -242,11 +247,11 @@ std::string_view Tarayici::nitelik(std::string_view aranan) const {
 }
 
 void Tarayici::metni_ekle(std::string& hedef) const {
-    const std::string_view m = metin_;
-    if (cdata_) {
-        hedef.append(m);
-        return;
-    }
+    if (cdata_) hedef.append(metin_);
+    else metni_coz(metin_, hedef);
+}
+
+void Tarayici::metni_coz(std::string_view m, std::string& hedef) const {
     size_t i = 0;
     while (i < m.size()) {
         size_t j = i;
@@ -283,6 +288,36 @@ void Tarayici::metni_ekle(std::string& hedef) const {
         }
         i = noktali + 1;
     }
+}
+
+std::optional<std::string_view> Tarayici::tek_cocuk(std::string_view a, std::string_view b) {
+    if (kapanacak_ || yigin_.size() + 2 > EN_DERIN) return std::nullopt;
+    const std::string_view x(tampon_.data() + konum_, son_ - konum_);
+    size_t i = 0;
+    const auto ac = [&](std::string_view ad) {
+        if (x.size() - i < ad.size() + 2 || x[i] != '<' || x.compare(i + 1, ad.size(), ad) != 0 || x[i + 1 + ad.size()] != '>')
+            return false;
+        i += ad.size() + 2;
+        return true;
+    };
+    const auto kapa = [&](std::string_view ad) {
+        if (x.size() - i < ad.size() + 3 || x[i] != '<' || x[i + 1] != '/' || x.compare(i + 2, ad.size(), ad) != 0 ||
+            x[i + 2 + ad.size()] != '>')
+            return false;
+        i += ad.size() + 3;
+        return true;
+    };
+    if (!ac(a) || (!b.empty() && !ac(b))) return std::nullopt;
+    const size_t metin_basi = i;
+    const void* lt = std::memchr(x.data() + i, '<', x.size() - i);
+    if (!lt) return std::nullopt;
+    i = static_cast<size_t>(static_cast<const char*>(lt) - x.data());
+    const std::string_view metin = x.substr(metin_basi, i - metin_basi);
+    if ((!b.empty() && !kapa(b)) || !kapa(a) || !kapa(std::string_view(adlar_).substr(yigin_.back()))) return std::nullopt;
+    konum_ += i;
+    kapat();
+    ad_ = {};
+    return metin;
 }
 
 void Tarayici::oge_sonuna(std::string* hedef) {
