@@ -490,6 +490,48 @@ TEST(Arsiv, SikistirmaBombasiReddedilir) {
     EXPECT_EQ(okuma_hatasi(yol), "xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil");
 }
 
+TEST(Tarayici, KisaYoldakiVeUzunYoldakiHucrelerAyniOkunur) {
+    // The common shapes are taken in one step; every near variant goes the long way, to the same
+    // value or the same refusal.
+    struct Durum {
+        const char* hucre;
+        Hucre beklenen;
+        bool bozuk = false;
+    } durumlar[] = {
+        {R"(<c r="A1"><v>12</v></c>)", Hucre(12)},
+        {R"(<c r="A1"><v xml:space="preserve">12</v></c>)", Hucre(12)},
+        {R"(<c r="A1"><x:v>12</x:v></c>)", Hucre(12)},
+        {R"(<c r="A1"><v>12</v> </c>)", Hucre(12)},
+        {R"(<c r="A1"><v></v></c>)", Hucre()},
+        {R"(<c r="A1" t="str"><v>a&amp;b&#x41;</v></c>)", Hucre(u"a&bA"_s)},
+        {R"(<c r="A1" t="str"><v>a&x;</v></c>)", Hucre(), true},
+        {R"(<c r="A1" t="inlineStr"><is><t>a_x0041_</t></is></c>)", Hucre(u"aA"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t></t></is></c>)", Hucre()},
+        {R"(<c r="A1" t="inlineStr"><is><r><t>a</t></r></is></c>)", Hucre(u"a"_s)},
+        {R"(<c r="A1" t="inlineStr"><is><t>a</t><rPh><t>b</t></rPh></is></c>)", Hucre(u"a"_s)},
+        {R"(<c r="A1"><f>1+1</f><v>2</v></c>)", Hucre(2)},
+        {R"(<c r="A1"><v>12</w></c>)", Hucre(), true},
+        {R"(<c r="A1"><v>12</v></d>)", Hucre(), true},
+        {R"(<c r="A1" t="inlineStr"><is><t>a</t></s></c>)", Hucre(), true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.hucre);
+        const QByteArray xml = QByteArray(R"(<worksheet><sheetData><row r="1">)") + d.hucre + "</row></sheetData></worksheet>";
+        const auto oku = [&] { return zm::xlsx::ic::satirlari_oku(zm::xlsx::ic::bellekten(xml), u"s.xml"_s, u"S"_s, {}, Okuma::degerler); };
+        if (d.bozuk) {
+            EXPECT_THROW(oku(), zm::XlsxHatasi);
+            continue;
+        }
+        const auto satirlar = oku();
+        if (d.beklenen.bos_mu()) {
+            EXPECT_TRUE(satirlar.empty() || satirlar[0][0].bos_mu());
+        } else {
+            ASSERT_EQ(satirlar.size(), 1u);
+            EXPECT_EQ(satirlar[0], Satir{d.beklenen});
+        }
+    }
+}
+
 TEST(Tarayici, ParcaSinirlariSonucuDegistirmez) {
     // A text longer than the scanner's first buffer, and every tag split at every place.
     const QString uzun(300'000, u'ş');
