@@ -191,6 +191,31 @@ private:
 };
 }  // namespace detay
 
+// The items of `kaynak` turned into rows by `islev` one at a time, as _satirlari_yaz takes them:
+// std::views::transform in effect, which clang 14 (the fuzzing build) cannot compile against
+// libstdc++ 12.
+template <typename Kaynak, typename Islev>
+class Donusum {
+public:
+    Donusum(const Kaynak& kaynak, Islev islev) : kaynak_(kaynak), islev_(std::move(islev)) {}
+    struct Yineleyici {
+        typename Kaynak::const_iterator it;
+        const Islev* islev;
+        auto operator*() const { return (*islev)(*it); }
+        Yineleyici& operator++() {
+            ++it;
+            return *this;
+        }
+        bool operator!=(const Yineleyici& b) const { return it != b.it; }
+    };
+    Yineleyici begin() const { return {kaynak_.begin(), &islev_}; }
+    Yineleyici end() const { return {kaynak_.end(), &islev_}; }
+
+private:
+    const Kaynak& kaynak_;
+    Islev islev_;
+};
+
 // Appends `satirlar` (each a sequence of values already through _deger) below the sheet's last
 // row, column j in the format bicimler[j]. Every 500th row reports 0.8 × i ÷ max(toplam, 1).
 template <typename Satirlar>

@@ -2,8 +2,6 @@
 
 #include "zm/excel.h"
 
-#include <ranges>
-
 using namespace Qt::StringLiterals;
 
 namespace zm::excel {
@@ -23,12 +21,12 @@ QString katalog_yaz(const QString& yol, const katalog::Katalog& katalog) {
     const auto hucre = [](const katalog::AlanDegeri& d) {
         return std::visit([](const auto& v) { return _deger(xlsx::Hucre(v)); }, d);
     };
-    auto satirlar = katalog.kayitlar | std::views::transform([&](const katalog::KayitP& k) {
-                        std::vector<xlsx::Hucre> satir;
-                        satir.reserve(katalog::GORUNEN.size());
-                        for (const katalog::Alan& a : katalog::GORUNEN) satir.push_back(hucre(katalog::alan_metni(*k, a.ad)));
-                        return satir;
-                    });
+    const Donusum satirlar(katalog.kayitlar, [&](const katalog::KayitP& k) {
+        std::vector<xlsx::Hucre> satir;
+        satir.reserve(katalog::GORUNEN.size());
+        for (const katalog::Alan& a : katalog::GORUNEN) satir.push_back(hucre(katalog::alan_metni(*k, a.ad)));
+        return satir;
+    });
     _satirlari_yaz(ws, satirlar, bicimler);
     ws.otomatik_suzgec(1, 1, ws.son_satir(), static_cast<int>(katalog::GORUNEN.size()));
     _kaydet(wb, yol);

@@ -4,7 +4,6 @@
 #include "zm/hata.h"
 
 #include <QDateTime>
-#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -33,14 +32,14 @@ void parca_listesi_yaz(Kitap& wb, const maliyet::Sonuc& sonuc, const KodDenetimi
     }
     _baslik(ws, basliklar, genislikler);
     // Rows are made one at a time as the writer takes them.
-    auto satirlar = sonuc.satirlar | std::views::transform([&](const maliyet::Satir& s) {
-                        std::array<xlsx::Hucre, LISTE_SUTUNLARI.size()> satir;
-                        for (size_t j = 0; j < satir.size(); ++j) {
-                            const ListeSutunu& c = LISTE_SUTUNLARI[j];
-                            satir[j] = _deger(c.deger ? c.deger(s) : xlsx::Hucre(kod_denetimi.value(s.kalem->anahtar)));
-                        }
-                        return satir;
-                    });
+    const Donusum satirlar(sonuc.satirlar, [&](const maliyet::Satir& s) {
+        std::array<xlsx::Hucre, LISTE_SUTUNLARI.size()> satir;
+        for (size_t j = 0; j < satir.size(); ++j) {
+            const ListeSutunu& c = LISTE_SUTUNLARI[j];
+            satir[j] = _deger(c.deger ? c.deger(s) : xlsx::Hucre(kod_denetimi.value(s.kalem->anahtar)));
+        }
+        return satir;
+    });
     _satirlari_yaz(ws, satirlar, bicimler, ilerleme, static_cast<qsizetype>(sonuc.satirlar.size()));
     ws.sutun_gizle(1);
     ws.otomatik_suzgec(1, 1, ws.son_satir(), SUTUN_SAYISI);
