@@ -1,9 +1,11 @@
-// The main window offscreen: start-up until the window is shown (goal: under 0.3 s), and opening
+// The main window offscreen: start-up until the window is shown (goal: under 0.3 s), opening
 // the 5,000-item sample list with its catalogue until the priced table is filled (goal: under
-// 0.25 s). Release build; needs the ezl-1 stand-in (kardes_ezl).
+// 0.25 s), and its priced parts-list export from the action to the saved workbook, in the
+// background (goal: under 0.3 s) and inline. Release build; needs the ezl-1 stand-in (kardes_ezl).
 
 #include "zm/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/ana/excel_cikisi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 
 #include <QApplication>
@@ -78,5 +80,25 @@ void BM_liste_ac(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_liste_ac)->Unit(benchmark::kMillisecond);
+
+// From the action to the workbook under its name: snapshot, worker, save; then the poll's report.
+void BM_excel_cikar(benchmark::State& state) {
+    uygulama();
+    Ornek& o = ornek_();
+    pencere::AnaPencere p(&o.ayarlar, false);
+    sessiz(p);
+    p.katalog_ac(o.katalog);
+    p.dosya_ac(o.liste);
+    p.arka_plan = state.range(0) != 0;
+    const QString yol = o.klasor.filePath(u"cikis.xlsx"_s);
+    for (auto _ : state) {
+        if (!p.excel_cikar(yol)) state.SkipWithError("dışa aktarma başlamadı");
+        if (!p.arka_plan) continue;
+        while (!p._cikis->durum->bitti.load(std::memory_order_acquire)) QApplication::processEvents();
+        p._cikis->bak();
+    }
+    state.counters["satir"] = double(p.sonuc->satirlar.size());
+}
+BENCHMARK(BM_excel_cikar)->ArgName("arka_plan")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

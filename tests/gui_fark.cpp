@@ -3,6 +3,7 @@
 #include "destek_gui/pencere.h"
 #include "zm/pencere/cerceve/tablo.h"
 #include "zm/pencere/fark/fark_penceresi.h"
+#include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/xlsx.h"
 
 #include <QCheckBox>
@@ -175,6 +176,9 @@ TEST_F(PencereTesti, RevizyonFarkiEylemi) {
     EXPECT_EQ(f->uyarilar, QStringList{u"İki dosya aynı (SHA aynı)."_s});
     EXPECT_EQ(f->yeni_liste, w0.liste);
 
+    EXPECT_TRUE(test::gunluk_metni().contains(
+        u"Revizyon farkı | eski.csv → yeni.csv · {'eklendi': 0, 'çıktı': 0, 'değişti': 0, 'aynı': 2}"_s));
+
     // Two files on disk: no cost file, and a list that cannot be opened stops it.
     EXPECT_TRUE(w0.revizyon_farki(eski, yeni));
     test::dosya_yaz(yol(u"bozuk.csv"_s), QByteArray());
@@ -182,4 +186,12 @@ TEST_F(PencereTesti, RevizyonFarkiEylemi) {
     EXPECT_EQ(olaylari(u"uyari"_s).size(), 1);
     EXPECT_TRUE(olaylari(u"uyari"_s)[0].startsWith(u"uyari|Eski parça listesi açılamadı|"_s));
     (void)gosterilen;
+}
+
+TEST_F(PencereTesti, ListeSayfasininFarkDugmesiEskiListeyiSorar) {
+    auto& w0 = kur();
+    ASSERT_TRUE(w0.liste_ac(csv_listesi(u"yeni.csv"_s)));
+    olaylar.clear();
+    w0.liste_sayfasi->fark_dugmesi->click();
+    EXPECT_EQ(olaylar, QStringList{u"sec|Revizyon farkı: ESKİ parça listesi (yeni.csv ile karşılaştırılacak)"_s});
 }

@@ -7,7 +7,6 @@
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/katalog/kayit_penceresi.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,26 +137,22 @@ TEST_F(KatalogIslemleri, KatalogExceleCikar) {
     EXPECT_TRUE(w.katalog_sayfasi->findChildren<QLabel*>().size() > 0);
     const QString hedef = yol(u"Fiyat Katalogu.xlsx"_s);
     secimler = {hedef};
-    w.katalog_excel();
+    EXPECT_TRUE(w.katalog_excel());
     EXPECT_EQ(olaylar.filter(u"sec|"_s), QStringList{u"sec|Kataloğu Excel'e çıkar"_s});
     EXPECT_TRUE(QFileInfo::exists(hedef));
     EXPECT_EQ(w.statusBar()->currentMessage(), u"Excel dosyası yazıldı: "_s + hedef);
     EXPECT_TRUE(zm::test::gunluk_metni().contains(u"Katalog Excel'e çıkarıldı | Fiyat Katalogu.xlsx · 1 kayıt"_s));
 
-    w.katalog_excel(yol(u"yok/k.xlsx"_s));
+    EXPECT_FALSE(w.katalog_excel(yol(u"yok/k.xlsx"_s)));
+    EXPECT_FALSE(w.katalog_excel());  // chooser cancelled
     ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
     EXPECT_TRUE(olaylari(u"uyari"_s).at(0).startsWith(u"uyari|Excel'e çıkarılamadı|"_s));
 }
 
 TEST_F(KatalogIslemleri, KatalogMenusuVeSayfaDugmeleriUlasir) {
     auto& w = ac({});
-    const auto tetikle = [&](const QString& metin) {
-        for (QAction* a : w.findChildren<QAction*>())
-            if (a->text() == metin) return a->trigger(), true;
-        return false;
-    };
-    EXPECT_TRUE(tetikle(u"Fiyat tablosunu içe al (xlsx, csv)…"_s));
-    EXPECT_TRUE(tetikle(u"Kataloğu Excel'e çıkar…"_s));
+    EXPECT_TRUE(menuden(u"Fiyat tablosunu içe al (xlsx, csv)…"_s));
+    EXPECT_TRUE(menuden(u"Kataloğu Excel'e çıkar…"_s));
     for (auto* d : w.katalog_sayfasi->findChildren<QPushButton*>())
         if (d->text() == u"Fiyat tablosunu içe al…"_s || d->text() == u"Excel'e çıkar…"_s) d->click();
     EXPECT_EQ(olaylar, (QStringList{u"sec|Fiyat tablosunu içe al"_s, u"sec|Kataloğu Excel'e çıkar"_s,

@@ -641,13 +641,15 @@ TEST_F(GeriAlis, UygulaYaHepYaHicBirsey) {
     GeriOnizleme on;
     on.degisecek.push_back(degisiklik(u"k:P-1"_s, "13.75"));
     on.degisecek.push_back(degisiklik(u"t:kimliksiz"_s, "5"));
+    on.degisecek.back().satir = 7;
     const auto ayarlar = p.dosya.kalemler;
     const auto kayit_sayisi = p.katalog.kayitlar.size();
     try {
         uygula(on, p.dosya, p.liste.get(), &p.katalog);
         ADD_FAILURE() << "hata beklendi";
     } catch (const DegerHatasi& h) {
-        EXPECT_EQ(h.mesaj(), u"Kayıtta kod ya da sipariş no olmalı."_s);
+        // The refusal names the sheet row and the item it came from.
+        EXPECT_EQ(h.mesaj(), u"Satır 7 (t:kimliksiz): Kayıtta kod ya da sipariş no olmalı."_s);
     }
     EXPECT_FALSE(p.dosya.degisti);
     EXPECT_TRUE(p.dosya.kalemler == ayarlar);

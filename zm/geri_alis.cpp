@@ -362,8 +362,14 @@ std::pair<int, int> uygula(const GeriOnizleme& on, maliyet::MaliyetDosyasi& dosy
         for (const katalog::KayitP& r : katalog->kayitlar)
             kopyalar.push_back(std::make_shared<katalog::Kayit>(*r));
         katalog::Katalog deneme(std::move(kopyalar));
-        for (const Degisiklik& d : on.degisecek)
-            kataloga_yaz(deneme, d, kalemler.value(d.anahtar), kurlar, tarih);
+        for (const Degisiklik& d : on.degisecek) {
+            try {
+                kataloga_yaz(deneme, d, kalemler.value(d.anahtar), kurlar, tarih);
+            } catch (const DegerHatasi& h) {
+                // The user finds the refused item by its sheet row.
+                throw DegerHatasi(u"Satır "_s + QString::number(d.satir) + u" ("_s + d.anahtar + u"): "_s + h.mesaj());
+            }
+        }
     }
 
     int yazilan = 0;

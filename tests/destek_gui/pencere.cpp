@@ -3,6 +3,7 @@
 #include "destek/dosya.h"
 #include "zm/gunluk.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 
@@ -91,6 +92,12 @@ QStringList PencereTesti::olaylari(const QString& tur) const {
     for (const QString& o : olaylar)
         if (o.startsWith(tur + u'|')) s << o;
     return s;
+}
+
+bool PencereTesti::menuden(const QString& metin) const {
+    for (QAction* a : p->findChildren<QAction*>())
+        if (a->text() == metin) return a->trigger(), true;
+    return false;
 }
 
 }  // namespace zm::test

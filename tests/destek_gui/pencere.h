@@ -35,6 +35,8 @@ struct PencereTesti : ::testing::Test {
     QString csv_listesi(const QString& ad = QStringLiteral("pano.csv"));
     // The recorded events whose text begins with `tur` + "|".
     QStringList olaylari(const QString& tur) const;
+    // Triggers the window's menu entry reading `metin`; false when there is none.
+    bool menuden(const QString& metin) const;
 };
 
 }  // namespace zm::test

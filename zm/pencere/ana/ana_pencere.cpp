@@ -3,6 +3,7 @@
 
 #include "zm/gunluk.h"
 #include "zm/paket.h"
+#include "zm/pencere/ana/excel_cikisi.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
@@ -64,6 +65,7 @@ AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_) : QMainWindow(null
     _zaman->start();
 }
 
+// A running export is waited for (through `_cikis`) before the window's widgets go.
 AnaPencere::~AnaPencere() = default;
 
 void AnaPencere::_son_katalogu_ac() {

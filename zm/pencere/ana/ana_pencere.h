@@ -39,6 +39,7 @@ class MaliyetSayfasi;
 class KatalogSayfasi;
 class KarsilastirmaPenceresi;
 class SatinAlmaSayfasi;
+class ExcelCikisi;
 
 // One shared document as the lock and save steps see it.
 struct OrtakBelge {
@@ -146,7 +147,7 @@ public:
     // ---- Catalogue tab's actions.
     std::unique_ptr<KarsilastirmaPenceresi> tedarikci_karsilastir(const QString& kimlik);
     bool katalog_ice_al(const QString& yol = {});
-    void katalog_excel(const QString& yol = {});
+    bool katalog_excel(const QString& yol = {});
 
     // ---- Exchange: price transfers, the cost estimate, unpriced items into the catalogue.
     // Each returns the path written ("" when nothing was): the backup copy of LUMIKAR's workbook,
@@ -174,6 +175,18 @@ public:
     // Compares two revisions (the open list as the new one unless given, the rest chosen) and
     // shows the result; null when no comparison was made.
     std::shared_ptr<const fark::Fark> revizyon_farki(QString eski = {}, QString yeni = {});
+
+    // ---- Priced parts-list workbook, written on a worker thread unless `arka_plan` is false.
+    // True when written (inline) or started (background); the background outcome is reported by
+    // the poll. One export at a time.
+    bool excel_cikar(const QString& yol = {});
+    // The running export, or the last one reported.
+    std::unique_ptr<ExcelCikisi> _cikis;
+    // Waits for a running export; its outcome goes to the log.
+    void _cikisi_bitir();
+
+    // ---- Excel read-back: (settings written, catalogue prices written) once a preview was applied.
+    std::optional<std::pair<int, int>> excel_geri_al(const QString& yol = {});
 
 protected:
     void changeEvent(QEvent* olay) override;

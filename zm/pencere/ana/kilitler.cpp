@@ -169,6 +169,7 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
             return;
         }
     }
+    _cikisi_bitir();
     for (auto& [rol, k] : _kilitler)
         if (k) k->birak();
     _zaman->stop();

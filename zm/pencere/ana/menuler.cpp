@@ -30,6 +30,10 @@ void AnaPencere::_menuler() {
     eylem(d, u"Maliyeti kaydet"_s, [this] { maliyet_kaydet(); }, QKeySequence(QKeySequence::Save));
     eylem(d, u"Maliyeti farklı kaydet…"_s, [this] { maliyet_kaydet(true); });
     d->addSeparator();
+    eylem(d, u"Excel'e çıkar (Parça Listesi + Maliyet)…"_s, [this] { excel_cikar(); });
+    eylem(d, u"Excel'den geri al (fiyat, tür, not)…"_s, [this] { excel_geri_al(); });
+    eylem(d, u"Revizyon farkı… (eski ve yeni parça listesi)"_s, [this] { revizyon_farki(); });
+    d->addSeparator();
     eylem(d, u"Levha planı seç… (LUMIKAR KESİM PLANI)"_s, [this] { levha_plani_sec(); });
     eylem(d, u"Levha planını kaldır"_s, [this] { levha_plani_kaldir(); });
     d->addSeparator();

@@ -5,8 +5,10 @@
 #include "zm/dosya.h"
 #include "zm/excel_fark.h"
 #include "zm/fark.h"
+#include "zm/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/fark/fark_penceresi.h"
+#include "zm/pymetin.h"
 
 #include <QStatusBar>
 
@@ -72,6 +74,9 @@ std::shared_ptr<const fark::Fark> AnaPencere::revizyon_farki(QString eski_yol, Q
 
     const bool acik_liste = yeni == liste;
     auto f = std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni, &katalog, acik_liste ? &dosya : nullptr));
+    nlohmann::ordered_json sayac = nlohmann::ordered_json::object();
+    for (const auto& [durum, n] : f->sayac()) sayac[durum.toStdString()] = n;
+    gunluk::bilgi(u"Revizyon farkı"_s, eski->ad() + u" → "_s + yeni->ad() + u" · "_s + pymetin::deger(sayac));
     FarkPenceresi pencere(this, f, acik_liste ? &dosya : nullptr);
     pencere_ac(&pencere);
     if (pencere.silinen > 0)

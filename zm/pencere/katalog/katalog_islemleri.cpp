@@ -67,19 +67,20 @@ bool AnaPencere::katalog_ice_al(const QString& yol_) {
     return true;
 }
 
-void AnaPencere::katalog_excel(const QString& yol_) {
+bool AnaPencere::katalog_excel(const QString& yol_) {
     QString yol = yol_;
     if (yol.isEmpty()) yol = dosya_sec(u"Kataloğu Excel'e çıkar"_s, SUZ_XLSX, true, u"Fiyat Katalogu.xlsx"_s);
-    if (yol.isEmpty()) return;
+    if (yol.isEmpty()) return false;
     try {
         excel::katalog_yaz(yol, katalog);
     } catch (const Hata& h) {
         uyari(u"Excel'e çıkarılamadı"_s, h.mesaj());
-        return;
+        return false;
     }
     gunluk::bilgi(u"Katalog Excel'e çıkarıldı"_s,
                   dosya::dosya_adi(yol) + u" · "_s + QString::number(qsizetype(katalog.kayitlar.size())) + u" kayıt"_s);
     statusBar()->showMessage(u"Excel dosyası yazıldı: "_s + yol, 15000);
+    return true;
 }
 
 }  // namespace zm::pencere

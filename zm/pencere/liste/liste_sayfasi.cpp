@@ -129,6 +129,7 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     connect(agac_kutusu, &QCheckBox::toggled, this, [this](bool evet) { _agac_kip(evet); });
     connect(ac_hepsi, &QPushButton::clicked, this, [this] { _hepsini_ac(); });
     connect(kapa_hepsi, &QPushButton::clicked, agac, &QTreeView::collapseAll);
+    connect(fark_dugmesi, &QPushButton::clicked, this, [this] { p->revizyon_farki(); });
     connect(agac, &QTreeView::doubleClicked, this, &ListeSayfasi::_agac_cift_tik);
     connect(agac, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         if (QStandardItem* oge = agac_model->itemFromIndex(i.siblingAtColumn(0))) _cocuklari_kur(oge);
