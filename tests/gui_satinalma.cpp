@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -195,4 +196,31 @@ TEST_F(SatinAlmaTesti, HammaddesizSatirlarGriVeSonda) {
     EXPECT_EQ(s.ozet->text(), u"1 alınacak kalem · 1 tedarikçi grubu · fiyatı olmayan 1 · hammaddesi yazılmamış üretim "
                               u"parçası 1 · <b>toplam 0,00 TL</b><br><span style='color:#8a4b00'>u0 &lt;x&gt;; u1 "
                               u"&lt;x&gt;; u2 &lt;x&gt;; u3 &lt;x&gt;; u4 &lt;x&gt;</span>"_s);
+}
+
+TEST_F(SatinAlmaTesti, ExceleCikarProjesizBilgiYazilincaGunlukHatadaUyari) {
+    sayfa();
+    EXPECT_FALSE(p->satinalma_excel());
+    EXPECT_TRUE(menuden(u"Excel'e çıkar (tedarikçiye göre)…"_s));
+    EXPECT_EQ(olaylar, QStringList(2, u"bilgi|Satın alma|Önce proje ekleyin."_s));
+
+    ekle({liste(u"a.csv"_s, "Kod;Adet;Birim\nK1;2;adet\nK2;3;adet\n")});
+    olaylar.clear();
+    const QString hedef = yol(u"alim.xlsx"_s);
+    EXPECT_TRUE(p->satinalma_excel(hedef));
+    EXPECT_TRUE(olaylar.isEmpty());
+    EXPECT_EQ(p->statusBar()->currentMessage(), u"Excel dosyası yazıldı: "_s + hedef);
+    EXPECT_EQ(test::gunluk_metni().count(u"Satın alma listesi Excel'e çıkarıldı | alim.xlsx · 2 kalem"_s), 1);
+
+    p->statusBar()->clearMessage();
+    EXPECT_FALSE(p->satinalma_excel(yol(u"yok/alim.xlsx"_s)));
+    ASSERT_EQ(olaylar.size(), 1);
+    EXPECT_TRUE(olaylar[0].startsWith(u"uyari|Excel'e çıkarılamadı|"_s)) << olaylar[0].toStdString();
+    EXPECT_TRUE(p->statusBar()->currentMessage().isEmpty());
+    EXPECT_FALSE(test::gunluk_metni().contains(u"yok/alim.xlsx"_s));
+
+    // The chooser proposes its name; a cancelled one ends silently.
+    olaylar.clear();
+    EXPECT_FALSE(p->satinalma_excel());
+    EXPECT_EQ(olaylar, QStringList{u"sec|Satın alma listesini Excel'e çıkar"_s});
 }

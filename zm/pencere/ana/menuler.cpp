@@ -60,6 +60,8 @@ void AnaPencere::_menuler() {
     eylem(s, u"Satın alma listesi aç…"_s, [this] { satinalma_ac(); });
     eylem(s, u"Satın alma listesini kaydet"_s, [this] { satinalma_kaydet(); });
     eylem(s, u"Satın alma listesini farklı kaydet…"_s, [this] { satinalma_kaydet(true); });
+    s->addSeparator();
+    eylem(s, u"Excel'e çıkar (tedarikçiye göre)…"_s, [this] { satinalma_excel(); });
 
     QMenu* y = menuBar()->addMenu(u"&Yardım"_s);
     destek_eylemi = eylem(y, u"Destek talebi…"_s, [this] { destek_talebi(); });

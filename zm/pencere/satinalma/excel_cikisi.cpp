@@ -28,7 +28,8 @@ bool AnaPencere::satinalma_excel(const QString& yol_) {
         uyari(u"Excel'e çıkarılamadı"_s, QString::fromUtf8(h.what()));
         return false;
     }
-    gunluk::bilgi(u"Satın alma listesi Excel'e çıkarıldı"_s, dosya::dosya_adi(yol));
+    gunluk::bilgi(u"Satın alma listesi Excel'e çıkarıldı"_s,
+                  dosya::dosya_adi(yol) + u" · "_s + QString::number(alim.satirlar.size()) + u" kalem"_s);
     statusBar()->showMessage(u"Excel dosyası yazıldı: "_s + yol, 15000);
     return true;
 }
