@@ -90,6 +90,40 @@ std::optional<Hesap> proje_hesapla(ProjeDurumu& durum, const katalog::Katalog* k
 }
 
 using Anahtar = std::pair<QString, QString>;
+
+// The merge key of an item. Ten projects repeat the same units and the same maker's numbers, and
+// folding them or asking the ezl-1 module costs more than the rest of merging a row: each is done
+// once per distinct text.
+struct AnahtarBellegi {
+    QHash<QString, QString> katli_birimler;
+    QHash<Anahtar, QString> eslesmeler;
+
+    Anahtar anahtar(const liste::Kalem& k) {
+        QString kimlik;
+        if (!k.kod.isEmpty()) {
+            kimlik = u"k:"_s + k.kod;
+        } else if (const QString e = eslesme(k.uretici, k.siparis_no); !e.isEmpty()) {
+            kimlik = u"e:"_s + e;
+        } else if (!k.siparis_no.isEmpty()) {
+            kimlik = u"s:"_s + metin::katla(k.siparis_no);
+        } else {
+            kimlik = u"a:"_s + k.anahtar;
+        }
+        auto birim = katli_birimler.find(k.birim);
+        if (birim == katli_birimler.end())
+            birim = katli_birimler.insert(k.birim, metin::katla(k.birim));
+        return {kimlik, *birim};
+    }
+
+    QString eslesme(const QString& uretici, const QString& siparis_no) {
+        const Anahtar a{uretici, siparis_no};
+        auto e = eslesmeler.find(a);
+        if (e == eslesmeler.end())
+            e = eslesmeler.insert(a, ezl_bag::modul().eslesme_anahtari(uretici, siparis_no));
+        return *e;
+    }
+};
+
 struct AnahtarOzeti {
     size_t operator()(const Anahtar& a) const { return qHashMulti(0, a.first, a.second); }
 };
@@ -98,10 +132,11 @@ struct AnahtarOzeti {
 struct Birlesim {
     tsl::ordered_map<Anahtar, AlimSatiri, AnahtarOzeti> satirlar;
     tsl::ordered_map<QString, std::vector<QString>> birimler;
+    AnahtarBellegi bellek;
 
     void ekle(const maliyet::Satir& s, const QString& proje, const Ondalik& adet) {
         const liste::Kalem& k = *s.kalem;
-        auto anahtar = birlesim_anahtari(k);
+        auto anahtar = bellek.anahtar(k);
         auto& b = birimler[anahtar.first];
         if (std::ranges::find(b, anahtar.second) == b.end())
             b.push_back(anahtar.second);
@@ -235,17 +270,8 @@ std::vector<AlimSatiri> sirali(const std::vector<AlimSatiri*>& satirlar, Anahtar
 }  // namespace
 
 std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
-    QString kimlik;
-    if (!k.kod.isEmpty()) {
-        kimlik = u"k:"_s + k.kod;
-    } else if (const QString e = ezl_bag::modul().eslesme_anahtari(k.uretici, k.siparis_no); !e.isEmpty()) {
-        kimlik = u"e:"_s + e;
-    } else if (!k.siparis_no.isEmpty()) {
-        kimlik = u"s:"_s + metin::katla(k.siparis_no);
-    } else {
-        kimlik = u"a:"_s + k.anahtar;
-    }
-    return {kimlik, metin::katla(k.birim)};
+    AnahtarBellegi bellek;
+    return bellek.anahtar(k);
 }
 
 AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle) {
