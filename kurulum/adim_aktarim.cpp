@@ -44,13 +44,6 @@ qsizetype veri_satirlari(const QString& yol, const QString& sayfa = {}) {
     return std::max<qsizetype>(0, qsizetype(kitap.satirlar(sira).size()) - 1);
 }
 
-// The last message the window showed, as a list of one (title, text) pair; empty when none.
-QString son_ileti(const Ortam& o) {
-    if (!o.iletiler || o.iletiler->empty()) return u"[]"_s;
-    const auto& [baslik, metin] = o.iletiler->back();
-    return u"[("_s + baslik + u", "_s + metin + u")]"_s;
-}
-
 }  // namespace
 
 Ek aktarim(Ortam& o) {
@@ -93,7 +86,9 @@ Ek teravin(Ortam& o) {
             pencere->para->setCurrentIndex(pencere->para->findData(u"EUR"_s));
         return true;
     };
-    dogrula(p.teravin_dosyasi() == hedef, son_ileti(o));
+    const bool yazildi = p.teravin_dosyasi() == hedef;
+    const Ek iletiler = o.iletiler_eki();
+    dogrula(yazildi, iletiler.empty() ? Ek::array() : Ek::array({iletiler.back()}));
 
     const Ek veri = dosya::json_oku(hedef).first;
     const Ek bicim = veri.is_object() ? veri.value("bicim", Ek()) : Ek();

@@ -71,19 +71,16 @@ Ek hammadde(Ortam& o) {
     const maliyet::Sonuc sonuc = maliyet::hesapla(p.liste, &kat, p.dosya);
     const maliyet::Satir& profil = satir_bul(sonuc, PROFIL);
     const Ondalik malzeme = sonuc.turler.at(maliyet::MALZEME);
-    if (profil.miktar != Ondalik("10.4") || malzeme != Ondalik("2360.00")) {
-        QStringList turler;
-        for (const auto& [tur, tutar] : sonuc.turler) turler << tur + u": "_s + sayi::metin(tutar);
-        throw DenetimHatasi(
-            (u"("_s + sayi::metin(profil.miktar) + u", {"_s + turler.join(u", "_s) + u"})"_s).toStdString());
-    }
+    Ek turler = Ek::object();
+    for (const auto& [tur, tutar] : sonuc.turler) turler[tur.toStdString()] = tutar;
+    dogrula(profil.miktar == Ondalik("10.4") && malzeme == Ondalik("2360.00"), Ek::array({profil.miktar, turler}));
 
     const satinalma::AlimSonucu alinacak = tek_proje_alimi(yol, kat);
     const satinalma::AlimSatiri& cubuk = alim_satiri(alinacak, u"S235JR 40x40x3"_s);
     dogrula(cubuk.paket_sayisi == Ondalik(2) && cubuk.siparis_miktari == Ondalik(12),
             u"("_s + sayi::metin(cubuk.paket_sayisi).value_or(u"None"_s) + u", "_s + cubuk.bilgi + u")"_s);
     dogrula(std::ranges::find(alinacak.satirlar, u"P-2"_s, &satinalma::AlimSatiri::kod) != alinacak.satirlar.end());
-    return {{"profil_m", ek_metni(profil.miktar)}, {"boy", std::stoi(ek_metni(*cubuk.paket_sayisi))}};
+    return {{"profil_m", profil.miktar}, {"boy", sayi::metin(*cubuk.paket_sayisi).toInt()}};
 }
 
 }  // namespace zm::kurulum

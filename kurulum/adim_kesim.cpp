@@ -37,7 +37,7 @@ Ek kesim_listesi(Ortam& o) {
     if (sonuc.satirlar.empty()) throw std::out_of_range("maliyet satırı yok");
     const maliyet::Satir& satir = sonuc.satirlar.front();
     dogrula(satir.tutar_tl == Ondalik("205.92"), satir_metni(satir));
-    return {{"metre", ek_metni(profil.miktar.ondaliklari_sadelestir())}, {"tutar", ek_metni(*satir.tutar_tl)}};
+    return {{"metre", profil.miktar.ondaliklari_sadelestir()}, {"tutar", *satir.tutar_tl}};
 }
 
 Ek kesim_levha(Ortam& o) {
@@ -70,7 +70,7 @@ Ek kesim_levha(Ortam& o) {
     const maliyet::Sonuc sonuc = kiloyla_fiyatla(p, u"S235JR 4 mm"_s, 40);
     const maliyet::Satir& sac = satir_bul(sonuc, u"MARKASIZ|S235JR 4 mm"_s);
     dogrula(sac.tutar_tl == Ondalik("3.40"), satir_metni(sac));
-    return {{"kalem", kalemler.size()}, {"sac_tutar", ek_metni(*sac.tutar_tl)}};
+    return {{"kalem", kalemler.size()}, {"sac_tutar", *sac.tutar_tl}};
 }
 
 }  // namespace zm::kurulum

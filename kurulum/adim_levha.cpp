@@ -92,7 +92,7 @@ Ek levha_plani(Ortam& o) {
     const satinalma::AlimSatiri& satir = alim_satiri(alinacak, u"S235JR 3 mm"_s);
     dogrula(satir.siparis_miktari == Ondalik("135.975") && satir.bilgi.contains(u"1 levha stoktan"_s),
             u"("_s + sayi::metin(satir.siparis_miktari).value_or(u"None"_s) + u", "_s + satir.bilgi + u")"_s);
-    return {{"kg", ek_metni(sac.miktar)}, {"alinacak_kg", ek_metni(*satir.siparis_miktari)}};
+    return {{"kg", sac.miktar}, {"alinacak_kg", *satir.siparis_miktari}};
 }
 
 }  // namespace zm::kurulum

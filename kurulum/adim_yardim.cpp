@@ -46,10 +46,6 @@ pencere::AnaPencere& yazip_ac(Ortam& o, const QString& yol, const QByteArray& ic
     return p;
 }
 
-std::string ek_metni(const Ondalik& d) {
-    return sayi::metin(d).toStdString();
-}
-
 QString kalem_metni(const liste::Kalem* k) {
     if (!k) return {};
     return u"Kalem(anahtar=%1, tanim=%2, birim=%3, miktar=%4, malzeme=%5)"_s.arg(k->anahtar, k->tanim, k->birim,

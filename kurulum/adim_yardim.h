@@ -32,9 +32,6 @@ Ek ezl_kenari(const std::string& ust, const std::string& alt, Ek miktar);
 // Writes `icerik` to `yol` and opens it in the window; a list that does not open ends the step.
 pencere::AnaPencere& yazip_ac(Ortam& o, const QString& yol, const QByteArray& icerik);
 
-// Decimal text for the report: "2360.00".
-std::string ek_metni(const Ondalik& d);
-
 // The items' and rows' form in a failure message.
 QString kalem_metni(const liste::Kalem* k);
 QString satir_metni(const maliyet::Satir& s);
