@@ -3,13 +3,18 @@
 
 #include "zm/excel.h"
 #include "zm/katalog_ice.h"
+#include "zm/xlsx.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -56,8 +61,64 @@ Ek katalog_gidis_donus(Ortam& o) {
     return {{"ayni", on.ayni}};
 }
 
-Ek xlsx(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+Ek xlsx(Ortam& o) {
+    pencere::AnaPencere& p = o.pencere();
+    const QString yol = gecici_yol(o, u"cikis.xlsx"_s);
+    QElapsedTimer saat;
+    saat.start();
+    const bool yazildi = p.excel_cikar(yol);
+    const long long ms = milisaniye(saat);
+    dogrula(yazildi);
+    const long long kb = std::llround(std::nearbyint(double(QFileInfo(yol).size()) / 1000));
+    dogrula(xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s).contains("numberStoredAsText"));
+    const QStringList adlar = xlsx::Okuyucu(yol).sayfa_adlari();
+    dogrula(adlar == QStringList{u"Parça Listesi"_s, u"Maliyet"_s}, Ek(adlar));
+    return {{"ms", ms}, {"kb", kb}};
+}
 
-Ek geri_al(Ortam&) { throw DenetimHatasi("adım henüz yazılmadı"); }
+namespace {
+
+// A number cell as a floating-point number, as a spreadsheet program reads it back.
+double kesirli(const xlsx::Hucre& hucre) {
+    if (const auto k = hucre.kesirli()) return *k;
+    if (const auto t = hucre.tamsayi()) return double(*t);
+    if (const auto d = hucre.ondalik()) return d->double_degeri();
+    bool tamam = false;
+    const double deger = hucre.metin().value_or(QString()).toDouble(&tamam);
+    if (!tamam) throw DenetimHatasi(u"birim fiyat sayı değil: "_s + hucre.metin().value_or(QString()));
+    return deger;
+}
+
+// Raises the first unit price of the parts-list sheet by 1, as a user editing the workbook would.
+void fiyat_artir(const QString& yol) {
+    xlsx::Yama kitap(yol);
+    const qsizetype sayfa = kitap.sayfa_adlari().indexOf(u"Parça Listesi"_s);
+    if (sayfa < 0) throw AnahtarHatasi("'Parça Listesi'");
+    const std::vector<xlsx::Satir> satirlar = kitap.satirlar(sayfa);
+    if (satirlar.empty()) throw SiraHatasi("'Parça Listesi' boş");
+    const auto& baslik = satirlar.front();
+    const auto sutun = std::find(baslik.begin(), baslik.end(), xlsx::Hucre(u"Birim fiyat"_s));
+    if (sutun == baslik.end()) throw AnahtarHatasi("'Birim fiyat'");
+    const std::size_t s = std::size_t(sutun - baslik.begin());
+    for (std::size_t r = 1; r < satirlar.size(); ++r) {
+        if (s >= satirlar[r].size() || satirlar[r][s].bos_mu()) continue;
+        kitap.yaz(sayfa, int(r) + 1, int(s) + 1, xlsx::Hucre(kesirli(satirlar[r][s]) + 1));
+        kitap.kaydet(yol);
+        return;
+    }
+    throw SiraHatasi("fiyatlı satır yok");
+}
+
+}  // namespace
+
+Ek geri_al(Ortam& o) {
+    pencere::AnaPencere& p = o.pencere();
+    const QString yol = gecici_yol(o, u"cikis.xlsx"_s);
+    fiyat_artir(yol);
+    p.pencere_ac = [](QDialog*) { return true; };  // the preview as offered, catalogue box unticked
+    const auto alinan = p.excel_geri_al(yol);
+    dogrula(alinan && *alinan == std::pair{1, 0}, alinan ? Ek::array({alinan->first, alinan->second}) : Ek());
+    return {{"alinan", alinan->first}};
+}
 
 }  // namespace zm::kurulum

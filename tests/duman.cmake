@@ -1,6 +1,6 @@
 cmake_policy(VERSION 3.25)
 # The smoke test as a test: runs `<program> --duman <report>` and reads the report. Every step must
-# pass except those named in BEKLEYEN ("|" between names): steps whose work has not landed yet.
+# pass.
 # With ONEK the program is first installed from the build tree AGAC into that fresh prefix and must
 # run there as the installed product, which compares the sibling-module copies with their digests.
 # EV is the home folder the run sees, so no user setting is touched.
@@ -35,9 +35,7 @@ if((tamam AND NOT cikis EQUAL 0) OR (NOT tamam AND NOT cikis EQUAL 1))
   message(FATAL_ERROR "çıkış kodu ${cikis}, raporun \"tamam\" değeri ${tamam}")
 endif()
 
-string(REPLACE "|" ";" bekleyen "${BEKLEYEN}")
 set(hatalar "")
-set(bekleyenler "")
 math(EXPR son "${adet} - 1")
 foreach(i RANGE ${son})
   string(JSON ad GET "${rapor}" adimlar ${i} ad)
@@ -45,15 +43,13 @@ foreach(i RANGE ${son})
   string(JSON gecti GET "${rapor}" adimlar ${i} tamam)
   if(gecti)
     message(STATUS "${ad}: ${ms} ms")
-  elseif(ad IN_LIST bekleyen)
-    list(APPEND bekleyenler "${ad}")
   else()
     string(JSON hata GET "${rapor}" adimlar ${i} hata)
     string(APPEND hatalar "\n${ad}:\n${hata}\n")
   endif()
 endforeach()
 string(JSON toplam GET "${rapor}" toplam_ms)
-message(STATUS "toplam ${toplam} ms; henüz yazılmamış: ${bekleyenler}")
+message(STATUS "toplam ${toplam} ms")
 if(hatalar)
   message(FATAL_ERROR "başarısız adımlar:${hatalar}")
 endif()
