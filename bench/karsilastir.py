@@ -86,10 +86,10 @@ def ortanca(komut):
 
 
 def bizim(bench, ad, satir, sutun):
-    """Median time of our case in one process of TEKRAR iterations, and that process's peak."""
+    """Median over TEKRAR processes of our case's time (bench_excel's mean per iteration) and of their peaks."""
     sureler, tepeler = [], []
     for _ in range(TEKRAR):
-        cikti = subprocess.run([bench, "--benchmark_filter=^BM_%s/%d/%d/" % (ad, satir, sutun), "--benchmark_format=json"],
+        cikti = subprocess.run([bench, "--benchmark_filter=^BM_%s/%d/%d(/|$)" % (ad, satir, sutun), "--benchmark_format=json"],
                                check=True, capture_output=True, text=True).stdout
         b = json.loads(cikti)["benchmarks"][0]
         sureler.append(b["real_time"] / 1000)
@@ -124,7 +124,7 @@ def main():
             okunan = os.path.join(tempfile.gettempdir(), "zm-bench-%dx%d.xlsx" % (satir, sutun))
             if os.path.exists(okunan):
                 os.remove(okunan)
-            subprocess.run([bench, "--benchmark_filter=^BM_oku/%d/%d/" % (satir, sutun)], check=True, capture_output=True)
+            subprocess.run([bench, "--benchmark_filter=^BM_oku/%d/%d(/|$)" % (satir, sutun)], check=True, capture_output=True)
             for ad, akranlar in (("yaz", [("xlsxwriter", [python, "-c", YAZ_XLSXWRITER, "%d" % satir, "%d" % sutun, os.path.join(klasor, "x.xlsx"), "0"]),
                                           ("xlsxwriter constant_memory", [python, "-c", YAZ_XLSXWRITER, "%d" % satir, "%d" % sutun, os.path.join(klasor, "x.xlsx"), "1"]),
                                           ("openpyxl write_only", [python, "-c", YAZ_OPENPYXL, "%d" % satir, "%d" % sutun, os.path.join(klasor, "o.xlsx")])]),

@@ -655,3 +655,55 @@ TEST(Okuyucu, BuyukSayfaIkinciIsParcacigindaAcilir) {
     zm::test::dosya_yaz(bozuk, zip);
     EXPECT_NE(okuma_hatasi(bozuk).find("xl/worksheets/sheet1.xml bölümü okunamadı: arşiv bozuk"), std::string::npos) << okuma_hatasi(bozuk);
 }
+
+TEST(MetinHavuzu, MetinlerTekTekYapilmisGibiDavranir) {
+    zm::xlsx::ic::MetinHavuzu havuz;
+    // Decoding as QString::fromUtf8 does, broken bytes and a leading byte-order mark included.
+    for (const std::string_view utf8 : {"", "a", "Çelik", "\xff", "a\xc3", "\xef\xbb\xbfx", "\xf0\x9d\x84\x9e", "\xc0\xaf", "\xed\xa0\x80z"}) {
+        SCOPED_TRACE(utf8);
+        const QString m = havuz.metin(utf8);
+        EXPECT_EQ(m, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        EXPECT_EQ(m.utf16()[m.size()], 0);
+    }
+    // A text longer than a block, and texts that share one: each is a value of its own.
+    const std::string uzun(300'000, 'k');
+    EXPECT_EQ(havuz.metin(uzun), QString(300'000, u'k'));
+    QString a = havuz.metin("ab"), b = havuz.metin("cd");
+    const QString b_kopya = b;
+    a += u"xyz"_s;
+    b[0] = u'C';
+    EXPECT_EQ(a, u"abxyz"_s);
+    EXPECT_EQ(b, u"Cd"_s);
+    EXPECT_EQ(b_kopya, u"cd"_s);
+    EXPECT_EQ(havuz.metin("ef"), u"ef"_s);
+    // The last text left of its block may grow in place over texts already gone.
+    QString son = [] {
+        zm::xlsx::ic::MetinHavuzu h;
+        h.metin("önce");
+        QString s = h.metin("orta");
+        h.metin("sonra");
+        return s;
+    }();
+    son += u"-uzadı"_s;
+    EXPECT_EQ(son, u"orta-uzadı"_s);
+}
+
+TEST(Tarayici, BuyukSayfaKucukSayfaIleAyniOkunur) {
+    // Rows of changing width: the rows made ready ahead have the width asked last.
+    QByteArray xml = R"(<worksheet><sheetData>)";
+    for (int r = 1; r <= 3000; ++r) {
+        const int sutun = r < 1000 ? 3 : r < 1500 ? 1 : r < 2000 ? 7 : r == 2500 ? 40 : 5;
+        xml += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 1; c <= sutun; c += 2) xml += "<c r=\"" + zm::xlsx::hucre_adi(r, c).toUtf8() + "\"><v>" + QByteArray::number(r * c) + "</v></c>";
+        xml += "</row>";
+    }
+    xml += "<row r=\"3100\"/></sheetData></worksheet>";
+    const auto oku = [&](bool buyuk) {
+        return zm::xlsx::ic::satirlari_oku(zm::xlsx::ic::bellekten(xml), u"s.xml"_s, u"S"_s, {}, Okuma::degerler, buyuk);
+    };
+    const auto beklenen = oku(false);
+    ASSERT_EQ(beklenen.size(), 3000u);
+    ASSERT_EQ(beklenen[0].size(), 39u);
+    EXPECT_EQ(beklenen[2499][38], Hucre(2500 * 39));
+    EXPECT_EQ(oku(true), beklenen);
+}

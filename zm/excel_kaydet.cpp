@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <xlsxwriter.h>
 
@@ -114,25 +115,33 @@ void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>
 
 namespace {
 
+// The rows still held as XML; a long sheet's are deflated on a thread of their own while the rest
+// of the save goes on. A cell that cannot be written stops the save here, before anything is
+// written.
+std::unique_ptr<xlsx::ic::Sikistirici> tutulanlari_yaz(const Sayfa& sayfa) {
+    std::optional<QString> hata;
+    if (const Sayfa::Akis* akis = sayfa.akis()) hata = akis->hata;
+    auto son = std::make_unique<xlsx::ic::Sikistirici>(sayfa.akis() != nullptr);
+    std::vector<std::string> harfler;
+    const auto& tutulanlar = sayfa.tutulanlar();
+    for (size_t r = 0; r < tutulanlar.size(); ++r) {
+        satir_yaz(sayfa, sayfa.ilk_tutulan() + static_cast<int>(r), tutulanlar[r], son->tampon(), harfler, hata);
+        son->ara();
+    }
+    if (hata) throw DegerHatasi(*hata);
+    return son;
+}
+
 // The sheet member libxlsxwriter wrote without cells, with the cells, the true used range and the
 // warning element put in: what stands before the cells, the rows deflated while they were
-// appended, then the rows still held and the rest, each deflated on its own.
-xlsx::Sikistirilmis sayfa_uyesi(const Sayfa& sayfa, QByteArray kabuk_xml, const std::optional<QString>& alan, const QString& yol) {
+// appended, then the rows still held (`son`, from tutulanlari_yaz) and the rest, each deflated on
+// its own.
+xlsx::Sikistirilmis sayfa_uyesi(const Sayfa& sayfa, QByteArray kabuk_xml, const std::optional<QString>& alan,
+                                xlsx::ic::Sikistirici& son, const QString& yol) {
     if (alan && !alan->isEmpty()) kabuk_xml = _uyari_elemani_ekle(kabuk_xml, *alan);
     const std::string_view kabuk(kabuk_xml.constData(), static_cast<size_t>(kabuk_xml.size()));
     const size_t yer = kabuk.find("<sheetData/>");
     if (yer == std::string_view::npos) throw DosyaHatasi(yol, u"Excel dosyası beklenen biçimde yazılmadı"_s);
-    std::optional<QString> hata;
-    if (const Sayfa::Akis* akis = sayfa.akis()) hata = akis->hata;
-    // The rows still held first: a cell that cannot be written stops the save before anything is.
-    xlsx::ic::Sikistirici son;
-    std::vector<std::string> harfler;
-    const auto& tutulanlar = sayfa.tutulanlar();
-    for (size_t r = 0; r < tutulanlar.size(); ++r) {
-        satir_yaz(sayfa, sayfa.ilk_tutulan() + static_cast<int>(r), tutulanlar[r], son.tampon(), harfler, hata);
-        son.ara();
-    }
-    if (hata) throw DegerHatasi(*hata);
 
     xlsx::ic::Sikistirici bas;
     std::string& xml = bas.tampon();
@@ -159,6 +168,8 @@ xlsx::Sikistirilmis sayfa_uyesi(const Sayfa& sayfa, QByteArray kabuk_xml, const 
 
 void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QString>>& alanlar) const {
     sayi_yerelini_sabitle();
+    std::vector<std::unique_ptr<xlsx::ic::Sikistirici>> tutulanlar;
+    for (const Sayfa& sayfa : sayfalar_) tutulanlar.push_back(tutulanlari_yaz(sayfa));
     const QByteArray dosya = QFile::encodeName(yol);
     KitapTutucu tutucu{workbook_new(dosya.constData())};
     if (!tutucu.wb) throw DosyaHatasi(yol, u"Excel dosyası oluşturulamadı"_s);
@@ -214,7 +225,7 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
         const xlsx::Arsiv arsiv(yol);
         for (size_t i = 0; i < sayfalar_.size(); ++i) {
             const QString uye = u"xl/worksheets/sheet%1.xml"_s.arg(i + 1);
-            hazir[uye] = sayfa_uyesi(sayfalar_[i], arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt, yol);
+            hazir[uye] = sayfa_uyesi(sayfalar_[i], arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt, *tutulanlar[i], yol);
         }
         arsiv.yeniden_yaz(yol + u".tmp"_s, {}, {}, hazir);
     }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <pugixml.hpp>
 #include <functional>
 #include <memory>
@@ -140,8 +141,22 @@ private:
 // One code point as UTF-8.
 void utf8_ekle(char32_t c, std::string& hedef);
 
-// Text from a file: the spreadsheet escape "_xHHHH_" decoded ("_x005F_" keeps a literal escape).
-QString kacis_coz(std::string_view utf8);
+// Texts from a file, the spreadsheet escape "_xHHHH_" decoded ("_x005F_" keeps a literal escape).
+// A sheet holds a million texts: they are laid one after another in shared blocks, so making one
+// costs no allocation of its own. Each text holds a reference to its block; a block lives while
+// any of its texts does (a few hundred kilobytes at most).
+class MetinHavuzu {
+public:
+    QString metin(std::string_view utf8);
+
+private:
+    static constexpr qsizetype BLOK = qsizetype{1} << 17;  // UTF-16 units
+    QString blok_;            // the block being filled
+    char16_t* bos_ = nullptr;  // its first unused unit
+    qsizetype kalan_ = 0;
+    QStringDecoder cozucu_{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
+    std::string kacissiz_;
+};
 // Text into a file: what XML 1.0 cannot hold (and CR, which readers turn into LF) as "_xHHHH_", and
 // "_x005F_" before a text that would read as such an escape; with `varliklar`, `&`, `<` and `>` as
 // entities. Appended to `xml`.
@@ -156,9 +171,9 @@ struct Ortam {
 };
 
 // The cells of a worksheet read from `kaynak` as rows (see Okuyucu::satirlar). Every cell error
-// names the file, the sheet and the cell.
+// names the file, the sheet and the cell. A `buyuk` sheet has its rows made ready on a second thread.
 std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa,
-                                 const Ortam& ortam, Okuma kip);
+                                 const Ortam& ortam, Okuma kip, bool buyuk = false);
 // A source over bytes in memory, which must outlive it.
 Tarayici::Kaynak bellekten(const QByteArray& xml);
 // The text items of a shared-strings member.

@@ -187,9 +187,79 @@ namespace {
 constexpr size_t ALAN_TABANI = size_t{1} << 20;
 constexpr size_t ALAN_KATI = 4;
 
+// Makes empty rows of the width asked last on a thread of its own, ahead of the reader: on a large
+// sheet the reader would otherwise spend a fifth of its time waiting for the system to supply the
+// pages of new rows. It keeps at most EN_COK_HUCRE cells ready.
+class SatirHazirlayici {
+public:
+    SatirHazirlayici() : is_([this] { calis(); }) {}
+    ~SatirHazirlayici() {
+        {
+            const std::lock_guard kilit(kilit_);
+            dur_ = true;
+        }
+        degisti_.notify_all();
+        is_.join();
+    }
+    SatirHazirlayici(const SatirHazirlayici&) = delete;
+    SatirHazirlayici& operator=(const SatirHazirlayici&) = delete;
+
+    // A row of `genislik` empty cells.
+    Satir al(size_t genislik) {
+        {
+            const std::lock_guard kilit(kilit_);
+            if (genislik != genislik_) {
+                genislik_ = genislik;
+                eskiler_.swap(hazir_);
+            } else if (!hazir_.empty()) {
+                Satir s = std::move(hazir_.back());
+                hazir_.pop_back();
+                if (hazir_.size() * genislik_ < EN_COK_HUCRE / 2) degisti_.notify_one();
+                return s;
+            }
+        }
+        degisti_.notify_one();
+        eskiler_.clear();
+        return Satir(genislik);
+    }
+
+private:
+    static constexpr size_t EN_COK_HUCRE = size_t{1} << 16;
+
+    void calis() noexcept {
+        try {
+            std::vector<Satir> yeni;
+            for (;;) {
+                size_t genislik = 0, adet = 0;
+                {
+                    std::unique_lock kilit(kilit_);
+                    degisti_.wait(kilit, [&] { return dur_ || (genislik_ > 0 && hazir_.size() * genislik_ < EN_COK_HUCRE / 2); });
+                    if (dur_) return;
+                    genislik = genislik_;
+                    adet = std::max<size_t>(1, EN_COK_HUCRE / 2 / genislik);
+                }
+                yeni.clear();
+                for (size_t i = 0; i < adet; ++i) yeni.emplace_back(genislik);
+                const std::lock_guard kilit(kilit_);
+                if (genislik == genislik_) std::move(yeni.begin(), yeni.end(), std::back_inserter(hazir_));
+            }
+        } catch (...) {
+            // The reader makes its rows itself.
+        }
+    }
+
+    std::mutex kilit_;
+    std::condition_variable degisti_;
+    std::vector<Satir> hazir_, eskiler_;
+    size_t genislik_ = 0;
+    bool dur_ = false;
+    std::thread is_;  // last: starts once everything above stands
+};
+
 class Birikim {
 public:
-    explicit Birikim(std::function<XlsxHatasi(const QString&)> hata) : hata_(std::move(hata)) {}
+    Birikim(std::function<XlsxHatasi(const QString&)> hata, bool hazirlik)
+        : hata_(std::move(hata)), hazirlayici_(hazirlik ? std::make_unique<SatirHazirlayici>() : nullptr) {}
 
     void koy(int satir, int sutun, Hucre&& deger) {
         ++dolu_;
@@ -200,11 +270,13 @@ public:
             satirlar_.resize(r);
         }
         Satir& s = satirlar_[r - 1];
-        if (c > s.size()) {
+        if (s.empty() && c <= genislik_ && ayrilan_ + genislik_ <= sinir()) {
+            // A row as wide as the widest so far, when that fits: most sheets are rectangles.
+            ayrilan_ += genislik_;
+            s = hazirlayici_ ? hazirlayici_->al(genislik_) : Satir(genislik_);
+        } else if (c > s.size()) {
             denetle(ayrilan_ + c - s.size(), r, c);
             ayrilan_ += c - s.size();
-            // A row as wide as the widest so far, when that fits: most sheets are rectangles.
-            if (s.empty() && c <= genislik_ && satirlar_.size() * genislik_ <= sinir()) s.reserve(genislik_);
             s.resize(c);
         }
         genislik_ = std::max(genislik_, c);
@@ -237,6 +309,7 @@ private:
     }
 
     std::function<XlsxHatasi(const QString&)> hata_;
+    std::unique_ptr<SatirHazirlayici> hazirlayici_;
     std::vector<Satir> satirlar_;
     size_t ayrilan_ = 0;  // cells of all rows, plus one per row
     size_t dolu_ = 0;
@@ -309,6 +382,7 @@ Tarayici::Kaynak bellekten(const QByteArray& xml) {
 std::vector<QString> dizeleri_oku(const Tarayici::Kaynak& kaynak, const QString& uye) {
     Tarayici t(kaynak, uye);
     std::vector<QString> dizeler;
+    MetinHavuzu havuz;
     std::string metin;
     for (Tarayici::Olay olay; (olay = t.ilerle()) != Tarayici::Olay::bitti;) {
         if (olay != Tarayici::Olay::bas || t.derinlik() != 2) continue;
@@ -318,20 +392,21 @@ std::vector<QString> dizeleri_oku(const Tarayici::Kaynak& kaynak, const QString&
         }
         metin.clear();
         dize_oku(t, metin);
-        dizeler.push_back(kacis_coz(metin));
+        dizeler.push_back(havuz.metin(metin));
     }
     return dizeler;
 }
 
 std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa,
-                                 const Ortam& ortam, Okuma kip) {
+                                 const Ortam& ortam, Okuma kip, bool buyuk) {
     using O = Tarayici::Olay;
     const QString yer = u"%1, %2 sayfası"_s.arg(ortam.dosya, sayfa);
     const auto hucre_hatasi = [&](int satir, int sutun, const QString& neden) {
         return XlsxHatasi(u"%1, %2 hücresi: %3"_s.arg(yer, hucre_adi(satir, sutun), neden));
     };
-    Birikim birikim([&](const QString& neden) { return XlsxHatasi(yer + u": "_s + neden); });
+    Birikim birikim([&](const QString& neden) { return XlsxHatasi(yer + u": "_s + neden); }, buyuk);
     std::unordered_map<std::string, OrtakFormul> ortak;
+    MetinHavuzu havuz;
     Tarayici t(kaynak, uye);
     bool veride = false, satirda = false;
     int satir_no = 0, sutun = 0;
@@ -413,7 +488,7 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
             }
             deger = u"="_s + metin;
         } else if (tur == HucreTuru::satir_ici) {
-            if (!is.empty()) deger = kacis_coz(is);
+            if (!is.empty()) deger = havuz.metin(is);
         } else if (!v_var || v.empty()) {
             // No stored value (a formula openpyxl wrote, or a styled cell): an empty cell.
         } else if (tur == HucreTuru::paylasilan) {
@@ -530,7 +605,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype PARCA = qsizetype{1} << 20;
+    static constexpr qsizetype PARCA = qsizetype{1} << 18;
     static constexpr size_t EN_COK_PARCA = 4;
     struct Parca {
         std::vector<char> veri;
@@ -586,13 +661,13 @@ private:
 std::vector<Satir> Okuyucu::satirlar(qsizetype sayfa, Okuma kip) const {
     const QString& uye = yapi_->uyeler.at(sayfa);
     UyeAkisi akis(yapi_->arsiv, uye);
-    const auto oku = [&](const ic::Tarayici::Kaynak& kaynak) {
-        return ic::satirlari_oku(kaynak, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip);
+    const auto oku = [&](const ic::Tarayici::Kaynak& kaynak, bool buyuk) {
+        return ic::satirlari_oku(kaynak, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip, buyuk);
     };
     try {
-        if (akis.boyut() < (qint64{4} << 20)) return oku([&](char* h, qsizetype n) { return akis.oku(h, n); });
+        if (akis.boyut() < (qint64{4} << 20)) return oku([&](char* h, qsizetype n) { return akis.oku(h, n); }, false);
         OncedenAcan acan(akis);
-        return oku([&](char* h, qsizetype n) { return acan.oku(h, n); });
+        return oku([&](char* h, qsizetype n) { return acan.oku(h, n); }, true);
     } catch (const std::bad_alloc&) {
         bellek_yetmedi(yapi_->ortam.dosya);
     }

@@ -101,7 +101,6 @@ void Sikistirici::sikistir(const std::string& veri, int kip) {
             cikti_.emplace_back(CIKTI_PARCASI, Qt::Uninitialized);
             dolu_ = 0;
         }
-        // data() also takes the piece back from a result handed out earlier that shares it.
         z_->next_out = reinterpret_cast<Bytef*>(cikti_.back().data() + dolu_);
         z_->avail_out = static_cast<uInt>(CIKTI_PARCASI - dolu_);
         const int durum = deflate(z_.get(), kip);
@@ -143,9 +142,11 @@ Sikistirilmis Sikistirici::ara_sonuc() {
     bekle();
     sikistir(tampon_, Z_SYNC_FLUSH);
     tampon_.clear();
-    Sikistirilmis sonuc{cikti_, boyut_, crc_};
-    sonuc.parcalar.back().truncate(dolu_);
-    return sonuc;
+    // The last piece is closed where it ends, so the result shares every piece without a copy;
+    // what is added later starts a new one.
+    cikti_.back().truncate(dolu_);
+    dolu_ = CIKTI_PARCASI;
+    return {cikti_, boyut_, crc_};
 }
 
 Sikistirilmis Sikistirici::bitir() {

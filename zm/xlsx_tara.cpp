@@ -348,34 +348,65 @@ void utf8_ekle(char32_t c, std::string& hedef) {
     }
 }
 
-QString kacis_coz(std::string_view m) {
-    if (m.find("_x") == std::string_view::npos) return QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
-    std::string sonuc;
-    sonuc.reserve(m.size());
-    for (size_t i = 0; i < m.size();) {
-        const int k = m[i] == '_' ? kacis(m.substr(i)) : -1;
-        if (k < 0) {
-            sonuc += m[i++];
-            continue;
-        }
-        // A surrogate pair comes as two escapes.
-        char32_t c = static_cast<char32_t>(k);
-        i += 7;
-        if (c >= 0xD800 && c < 0xDC00) {
-            const int alt = kacis(m.substr(i));
-            if (alt >= 0xDC00 && alt < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + static_cast<char32_t>(alt - 0xDC00);
-                i += 7;
-            } else {
+QString MetinHavuzu::metin(std::string_view m) {
+    if (m.find("_x") != std::string_view::npos) {
+        kacissiz_.clear();
+        for (size_t i = 0; i < m.size();) {
+            const int k = m[i] == '_' ? kacis(m.substr(i)) : -1;
+            if (k < 0) {
+                kacissiz_ += m[i++];
+                continue;
+            }
+            // A surrogate pair comes as two escapes.
+            char32_t c = static_cast<char32_t>(k);
+            i += 7;
+            if (c >= 0xD800 && c < 0xDC00) {
+                const int alt = kacis(m.substr(i));
+                if (alt >= 0xDC00 && alt < 0xE000) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + static_cast<char32_t>(alt - 0xDC00);
+                    i += 7;
+                } else {
+                    c = 0xFFFD;
+                }
+            } else if (c >= 0xDC00 && c < 0xE000) {
                 c = 0xFFFD;
             }
-        } else if (c >= 0xDC00 && c < 0xE000) {
-            c = 0xFFFD;
+            utf8_ekle(c, kacissiz_);
         }
-        utf8_ekle(c, sonuc);
+        m = kacissiz_;
     }
-    return QString::fromUtf8(sonuc.data(), static_cast<qsizetype>(sonuc.size()));
+    if (m.empty()) return QString::fromUtf8("", 0);
+    // UTF-16 never needs more units than UTF-8 has bytes; one more ends the text with a NUL, as
+    // every QString is ended.
+    const auto gereken = static_cast<qsizetype>(m.size()) + 1;
+    if (gereken > kalan_) {
+        blok_ = QString(std::max(BLOK, gereken), Qt::Uninitialized);
+        bos_ = reinterpret_cast<char16_t*>(blok_.data());
+        kalan_ = blok_.size();
+    }
+    char16_t* const bas = bos_;
+    auto* const son = reinterpret_cast<char16_t*>(
+        cozucu_.appendToBuffer(reinterpret_cast<QChar*>(bas), QByteArrayView(m.data(), static_cast<qsizetype>(m.size()))));
+    *son = u'\0';
+    bos_ = son + 1;
+    kalan_ -= bos_ - bas;
+    auto* const blok = blok_.data_ptr().d_ptr();
+    blok->ref();
+    return QString(QString::DataPointer(blok, bas, son - bas));
 }
+
+namespace {
+
+// Bytes metin_yaz looks at: markup, the escape's "_", control characters and the first byte of
+// U+FFFE / U+FFFF.
+constexpr auto YAZIM_OZEL = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = c != '\t' && c != '\n';
+    t['&'] = t['<'] = t['>'] = t['_'] = t[0xEF] = true;
+    return t;
+}();
+
+}  // namespace
 
 void metin_yaz(std::string_view m, std::string& xml, bool varliklar) {
     char tampon[8];
@@ -388,13 +419,16 @@ void metin_yaz(std::string_view m, std::string& xml, bool varliklar) {
         xml.append(tampon, 7);
     };
     for (size_t i = 0; i < m.size(); ++i) {
+        // Plain bytes go in runs.
+        const size_t bas = i;
+        while (i < m.size() && !YAZIM_OZEL[static_cast<unsigned char>(m[i])]) ++i;
+        xml.append(m.data() + bas, i - bas);
+        if (i == m.size()) break;
         const auto ch = static_cast<unsigned char>(m[i]);
         switch (ch) {
         case '&': xml += varliklar ? "&amp;" : "&"; break;
         case '<': xml += varliklar ? "&lt;" : "<"; break;
         case '>': xml += varliklar ? "&gt;" : ">"; break;
-        case '\t':
-        case '\n': xml += static_cast<char>(ch); break;
         case '\r': kacir(ch); break;  // a reader turns a bare CR into LF
         case '_':
             if (kacis(m.substr(i)) >= 0) kacir('_');  // a literal "_xHHHH_" stays literal
