@@ -28,6 +28,14 @@ constexpr auto ETIKET_OZEL = [] {
 
 bool bosluk(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether the bytes at `a` begin with `b`. Names are a few bytes: compared in place, as a library
+// call for each of the several a cell needs would cost more than the comparing.
+bool basi(const char* a, std::string_view b) {
+    for (const char c : b)
+        if (*a++ != c) return false;
+    return true;
+}
+
 // Names are a few bytes: a plain loop beats a library search.
 std::string_view yerel(std::string_view ad) {
     for (size_t i = 0; i < ad.size(); ++i)
@@ -161,7 +169,8 @@ Tarayici::Olay Tarayici::ilerle() {
         if (ikinci == '/') {
             std::string_view ad = etiket_sonu(konum_ + 2, ">");
             while (!ad.empty() && bosluk(ad.back())) ad.remove_suffix(1);
-            if (yigin_.empty() || std::string_view(adlar_).substr(yigin_.back()) != ad) bozuk(u"kapanış etiketi eşleşmiyor"_s);
+            if (yigin_.empty() || adlar_.size() - yigin_.back() != ad.size() || !basi(adlar_.data() + yigin_.back(), ad))
+                bozuk(u"kapanış etiketi eşleşmiyor"_s);
             kapat();
             ad_ = yerel(ad);
             return Olay::son;
@@ -231,7 +240,7 @@ void Tarayici::nitelikler(std::span<const std::string_view> adlar, std::span<std
         const auto uzunluk = static_cast<size_t>(ad_sonu - yerel_basi);
         for (size_t k = 0; k < adlar.size(); ++k) {
             const std::string_view aranan = adlar[k];
-            if (uzunluk != aranan.size() || degerler[k].data() != nullptr || std::memcmp(yerel_basi, aranan.data(), uzunluk) != 0)
+            if (uzunluk != aranan.size() || degerler[k].data() != nullptr || !basi(yerel_basi, aranan))
                 continue;
             if (std::string_view(ad_basi, static_cast<size_t>(ad_sonu - ad_basi)).starts_with("xmlns:")) continue;
             degerler[k] = std::string_view(deger_basi, static_cast<size_t>(p - deger_basi));
@@ -295,13 +304,13 @@ std::optional<std::string_view> Tarayici::tek_cocuk(std::string_view a, std::str
     const std::string_view x(tampon_.data() + konum_, son_ - konum_);
     size_t i = 0;
     const auto ac = [&](std::string_view ad) {
-        if (x.size() - i < ad.size() + 2 || x[i] != '<' || x.compare(i + 1, ad.size(), ad) != 0 || x[i + 1 + ad.size()] != '>')
+        if (x.size() - i < ad.size() + 2 || x[i] != '<' || !basi(x.data() + i + 1, ad) || x[i + 1 + ad.size()] != '>')
             return false;
         i += ad.size() + 2;
         return true;
     };
     const auto kapa = [&](std::string_view ad) {
-        if (x.size() - i < ad.size() + 3 || x[i] != '<' || x[i + 1] != '/' || x.compare(i + 2, ad.size(), ad) != 0 ||
+        if (x.size() - i < ad.size() + 3 || x[i] != '<' || x[i + 1] != '/' || !basi(x.data() + i + 2, ad) ||
             x[i + 2 + ad.size()] != '>')
             return false;
         i += ad.size() + 3;
@@ -348,6 +357,54 @@ void utf8_ekle(char32_t c, std::string& hedef) {
     }
 }
 
+namespace {
+
+bool devam_bayti(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Well-formed UTF-8 as UTF-16 from `hedef` on; false at the first byte that is not (Qt then decodes
+// the whole text, with its replacement characters). Qt's decoder would take a seventh of reading
+// a sheet: most texts are ASCII with a few Turkish letters.
+bool utf16_yaz(std::string_view m, char16_t*& hedef) {
+    const auto* p = reinterpret_cast<const unsigned char*>(m.data());
+    const auto* const son = p + m.size();
+    while (p < son) {
+        if (son - p >= 8) {
+            std::uint64_t sekiz;
+            std::memcpy(&sekiz, p, 8);
+            if ((sekiz & 0x8080808080808080u) == 0) {
+                for (int k = 0; k < 8; ++k) hedef[k] = p[k];
+                hedef += 8;
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned c = *p;
+        if (c < 0x80) {
+            *hedef++ = static_cast<char16_t>(c);
+            ++p;
+        } else if (c >= 0xC2 && c < 0xE0 && son - p >= 2 && devam_bayti(p[1])) {
+            *hedef++ = static_cast<char16_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && son - p >= 3 && devam_bayti(p[1]) && devam_bayti(p[2])) {
+            const unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u < 0xE000)) return false;
+            *hedef++ = static_cast<char16_t>(u);
+            p += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && son - p >= 4 && devam_bayti(p[1]) && devam_bayti(p[2]) && devam_bayti(p[3])) {
+            const unsigned u = ((c & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (u < 0x10000 || u > 0x10FFFF) return false;
+            *hedef++ = static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+            *hedef++ = static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 QString MetinHavuzu::metin(std::string_view m) {
     if (m.find("_x") != std::string_view::npos) {
         kacissiz_.clear();
@@ -385,8 +442,11 @@ QString MetinHavuzu::metin(std::string_view m) {
         kalan_ = blok_.size();
     }
     char16_t* const bas = bos_;
-    auto* const son = reinterpret_cast<char16_t*>(
-        cozucu_.appendToBuffer(reinterpret_cast<QChar*>(bas), QByteArrayView(m.data(), static_cast<qsizetype>(m.size()))));
+    char16_t* son = bas;
+    // A leading byte-order mark is dropped, as Qt does.
+    if (m.starts_with("\xEF\xBB\xBF") || !utf16_yaz(m, son))
+        son = reinterpret_cast<char16_t*>(
+            cozucu_.appendToBuffer(reinterpret_cast<QChar*>(bas), QByteArrayView(m.data(), static_cast<qsizetype>(m.size()))));
     *son = u'\0';
     bos_ = son + 1;
     kalan_ -= bos_ - bas;
