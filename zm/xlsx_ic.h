@@ -143,8 +143,8 @@ void utf8_ekle(char32_t c, std::string& hedef);
 
 // Texts from a file, the spreadsheet escape "_xHHHH_" decoded ("_x005F_" keeps a literal escape).
 // A sheet holds a million texts: they are laid one after another in shared blocks, so making one
-// costs no allocation of its own. Each text holds a reference to its block; a block lives while
-// any of its texts does (a few hundred kilobytes at most).
+// costs no allocation of its own. Each text holds a reference to its block (256 KiB, or one longer
+// text), which lives while any of its texts does.
 class MetinHavuzu {
 public:
     QString metin(std::string_view utf8);
@@ -157,6 +157,7 @@ private:
     QStringDecoder cozucu_{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
     std::string kacissiz_;
 };
+
 // Text into a file: what XML 1.0 cannot hold (and CR, which readers turn into LF) as "_xHHHH_", and
 // "_x005F_" before a text that would read as such an escape; with `varliklar`, `&`, `<` and `>` as
 // entities. Appended to `xml`.
