@@ -691,13 +691,15 @@ TEST(MetinHavuzu, MetinlerTekTekYapilmisGibiDavranir) {
 }
 
 TEST(Tarayici, BuyukSayfaKucukSayfaIleAyniOkunur) {
-    // Rows of changing width: the rows made ready ahead have the width asked last.
+    // Rows of changing width (the rows made ready ahead have the width asked last), and texts
+    // filling many blocks, one longer than a block.
     QByteArray xml = R"(<worksheet><sheetData>)";
     for (int r = 1; r <= 3000; ++r) {
         const int sutun = r < 1000 ? 3 : r < 1500 ? 1 : r < 2000 ? 7 : r == 2500 ? 40 : 5;
         xml += "<row r=\"" + QByteArray::number(r) + "\">";
         for (int c = 1; c <= sutun; c += 2) xml += "<c r=\"" + zm::xlsx::hucre_adi(r, c).toUtf8() + "\"><v>" + QByteArray::number(r * c) + "</v></c>";
-        xml += "</row>";
+        const QByteArray metin = r == 1200 ? QByteArray(300'000, 'u') : "Çelik " + QByteArray(r % 200, 'x');
+        xml += "<c r=\"" + zm::xlsx::hucre_adi(r, 2).toUtf8() + "\" t=\"inlineStr\"><is><t>" + metin + "</t></is></c></row>";
     }
     xml += "<row r=\"3100\"/></sheetData></worksheet>";
     const auto oku = [&](bool buyuk) {
@@ -707,5 +709,7 @@ TEST(Tarayici, BuyukSayfaKucukSayfaIleAyniOkunur) {
     ASSERT_EQ(beklenen.size(), 3000u);
     ASSERT_EQ(beklenen[0].size(), 39u);
     EXPECT_EQ(beklenen[2499][38], Hucre(2500 * 39));
+    EXPECT_EQ(beklenen[1199][1], Hucre(QString(300'000, u'u')));
+    EXPECT_EQ(beklenen[2999][1], Hucre(u"Çelik "_s));
     EXPECT_EQ(oku(true), beklenen);
 }

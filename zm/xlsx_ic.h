@@ -147,10 +147,14 @@ void utf8_ekle(char32_t c, std::string& hedef);
 // text), which lives while any of its texts does.
 class MetinHavuzu {
 public:
+    static constexpr qsizetype BLOK = qsizetype{1} << 17;  // UTF-16 units
+
+    // `blok_ver`, when given, supplies the blocks of BLOK units.
+    explicit MetinHavuzu(std::function<QString()> blok_ver = {}) : blok_ver_(std::move(blok_ver)) {}
     QString metin(std::string_view utf8);
 
 private:
-    static constexpr qsizetype BLOK = qsizetype{1} << 17;  // UTF-16 units
+    std::function<QString()> blok_ver_;
     QString blok_;            // the block being filled
     char16_t* bos_ = nullptr;  // its first unused unit
     qsizetype kalan_ = 0;

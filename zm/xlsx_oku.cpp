@@ -187,13 +187,14 @@ namespace {
 constexpr size_t ALAN_TABANI = size_t{1} << 20;
 constexpr size_t ALAN_KATI = 4;
 
-// Makes empty rows of the width asked last on a thread of its own, ahead of the reader: on a large
-// sheet the reader would otherwise spend a fifth of its time waiting for the system to supply the
-// pages of new rows. It keeps at most EN_COK_HUCRE cells ready.
-class SatirHazirlayici {
+// Makes memory ready for reading a large sheet, on a thread of its own: empty rows of the width
+// asked last, and blocks for texts, their pages already supplied by the system. The reader would
+// otherwise spend a third of its time waiting for new pages. At most EN_COK_HUCRE cells and two
+// blocks are kept ready.
+class Hazirlayici {
 public:
-    SatirHazirlayici() : is_([this] { calis(); }) {}
-    ~SatirHazirlayici() {
+    Hazirlayici() : is_([this] { calis(); }) {}
+    ~Hazirlayici() {
         {
             const std::lock_guard kilit(kilit_);
             dur_ = true;
@@ -201,20 +202,20 @@ public:
         degisti_.notify_all();
         is_.join();
     }
-    SatirHazirlayici(const SatirHazirlayici&) = delete;
-    SatirHazirlayici& operator=(const SatirHazirlayici&) = delete;
+    Hazirlayici(const Hazirlayici&) = delete;
+    Hazirlayici& operator=(const Hazirlayici&) = delete;
 
     // A row of `genislik` empty cells.
-    Satir al(size_t genislik) {
+    Satir satir(size_t genislik) {
         {
             const std::lock_guard kilit(kilit_);
             if (genislik != genislik_) {
                 genislik_ = genislik;
-                eskiler_.swap(hazir_);
-            } else if (!hazir_.empty()) {
-                Satir s = std::move(hazir_.back());
-                hazir_.pop_back();
-                if (hazir_.size() * genislik_ < EN_COK_HUCRE / 2) degisti_.notify_one();
+                eskiler_.swap(satirlar_);
+            } else if (!satirlar_.empty()) {
+                Satir s = std::move(satirlar_.back());
+                satirlar_.pop_back();
+                if (satir_gerek()) degisti_.notify_one();
                 return s;
             }
         }
@@ -223,43 +224,75 @@ public:
         return Satir(genislik);
     }
 
+    // A block of MetinHavuzu::BLOK units.
+    QString blok() {
+        {
+            const std::lock_guard kilit(kilit_);
+            blok_istendi_ = true;
+            if (!bloklar_.empty()) {
+                QString b = std::move(bloklar_.back());
+                bloklar_.pop_back();
+                degisti_.notify_one();
+                return b;
+            }
+        }
+        degisti_.notify_one();
+        return QString(ic::MetinHavuzu::BLOK, Qt::Uninitialized);
+    }
+
 private:
-    static constexpr size_t EN_COK_HUCRE = size_t{1} << 16;
+    static constexpr size_t EN_COK_HUCRE = size_t{1} << 14;
+    static constexpr size_t EN_COK_BLOK = 2;
+
+    bool satir_gerek() const { return genislik_ > 0 && satirlar_.size() * genislik_ < EN_COK_HUCRE / 2; }
+    bool blok_gerek() const { return blok_istendi_ && bloklar_.size() < EN_COK_BLOK; }
 
     void calis() noexcept {
         try {
             std::vector<Satir> yeni;
             for (;;) {
-                size_t genislik = 0, adet = 0;
+                size_t genislik = 0;
+                bool blok_yap = false;
                 {
                     std::unique_lock kilit(kilit_);
-                    degisti_.wait(kilit, [&] { return dur_ || (genislik_ > 0 && hazir_.size() * genislik_ < EN_COK_HUCRE / 2); });
+                    degisti_.wait(kilit, [&] { return dur_ || satir_gerek() || blok_gerek(); });
                     if (dur_) return;
-                    genislik = genislik_;
-                    adet = std::max<size_t>(1, EN_COK_HUCRE / 2 / genislik);
+                    blok_yap = blok_gerek();
+                    if (satir_gerek()) genislik = genislik_;
                 }
+                if (blok_yap) {
+                    QString b(ic::MetinHavuzu::BLOK, Qt::Uninitialized);
+                    // One write a page makes the system supply it now.
+                    char16_t* const p = reinterpret_cast<char16_t*>(b.data());
+                    for (qsizetype i = 0; i < b.size(); i += 2048) p[i] = 0;
+                    const std::lock_guard kilit(kilit_);
+                    bloklar_.push_back(std::move(b));
+                }
+                if (genislik == 0) continue;
                 yeni.clear();
-                for (size_t i = 0; i < adet; ++i) yeni.emplace_back(genislik);
+                for (size_t i = std::max<size_t>(1, EN_COK_HUCRE / 2 / genislik); i > 0; --i) yeni.emplace_back(genislik);
                 const std::lock_guard kilit(kilit_);
-                if (genislik == genislik_) std::move(yeni.begin(), yeni.end(), std::back_inserter(hazir_));
+                if (genislik == genislik_) std::move(yeni.begin(), yeni.end(), std::back_inserter(satirlar_));
             }
         } catch (...) {
-            // The reader makes its rows itself.
+            // The reader makes its memory itself.
         }
     }
 
     std::mutex kilit_;
     std::condition_variable degisti_;
-    std::vector<Satir> hazir_, eskiler_;
+    std::vector<Satir> satirlar_, eskiler_;
+    std::vector<QString> bloklar_;
     size_t genislik_ = 0;
+    bool blok_istendi_ = false;
     bool dur_ = false;
     std::thread is_;  // last: starts once everything above stands
 };
 
 class Birikim {
 public:
-    Birikim(std::function<XlsxHatasi(const QString&)> hata, bool hazirlik)
-        : hata_(std::move(hata)), hazirlayici_(hazirlik ? std::make_unique<SatirHazirlayici>() : nullptr) {}
+    Birikim(std::function<XlsxHatasi(const QString&)> hata, Hazirlayici* hazirlayici)
+        : hata_(std::move(hata)), hazirlayici_(hazirlayici) {}
 
     void koy(int satir, int sutun, Hucre&& deger) {
         ++dolu_;
@@ -273,7 +306,7 @@ public:
         if (s.empty() && c <= genislik_ && ayrilan_ + genislik_ <= sinir()) {
             // A row as wide as the widest so far, when that fits: most sheets are rectangles.
             ayrilan_ += genislik_;
-            s = hazirlayici_ ? hazirlayici_->al(genislik_) : Satir(genislik_);
+            s = hazirlayici_ ? hazirlayici_->satir(genislik_) : Satir(genislik_);
         } else if (c > s.size()) {
             denetle(ayrilan_ + c - s.size(), r, c);
             ayrilan_ += c - s.size();
@@ -309,7 +342,7 @@ private:
     }
 
     std::function<XlsxHatasi(const QString&)> hata_;
-    std::unique_ptr<SatirHazirlayici> hazirlayici_;
+    Hazirlayici* hazirlayici_;
     std::vector<Satir> satirlar_;
     size_t ayrilan_ = 0;  // cells of all rows, plus one per row
     size_t dolu_ = 0;
@@ -404,9 +437,10 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
     const auto hucre_hatasi = [&](int satir, int sutun, const QString& neden) {
         return XlsxHatasi(u"%1, %2 hücresi: %3"_s.arg(yer, hucre_adi(satir, sutun), neden));
     };
-    Birikim birikim([&](const QString& neden) { return XlsxHatasi(yer + u": "_s + neden); }, buyuk);
+    const std::unique_ptr<Hazirlayici> hazirlayici = buyuk ? std::make_unique<Hazirlayici>() : nullptr;
+    Birikim birikim([&](const QString& neden) { return XlsxHatasi(yer + u": "_s + neden); }, hazirlayici.get());
     std::unordered_map<std::string, OrtakFormul> ortak;
-    MetinHavuzu havuz;
+    MetinHavuzu havuz(hazirlayici ? [&h = *hazirlayici] { return h.blok(); } : std::function<QString()>());
     Tarayici t(kaynak, uye);
     bool veride = false, satirda = false;
     int satir_no = 0, sutun = 0;

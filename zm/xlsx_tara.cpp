@@ -437,7 +437,7 @@ QString MetinHavuzu::metin(std::string_view m) {
     // every QString is ended.
     const auto gereken = static_cast<qsizetype>(m.size()) + 1;
     if (gereken > kalan_) {
-        blok_ = QString(std::max(BLOK, gereken), Qt::Uninitialized);
+        blok_ = gereken <= BLOK && blok_ver_ ? blok_ver_() : QString(std::max(BLOK, gereken), Qt::Uninitialized);
         bos_ = reinterpret_cast<char16_t*>(blok_.data());
         kalan_ = blok_.size();
     }
