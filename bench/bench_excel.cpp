@@ -11,7 +11,7 @@
 #include <QStringBuilder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <charconv>
 #include <ranges>
 #include <sys/resource.h>
 
@@ -35,9 +35,12 @@ Satir satir(int r, int sutun) {
     for (int c = 0; c < sutun; ++c) {
         if (c < sutun / 2) {
             // One allocation a text: QString::arg would take a third of the time measured.
-            char kod[32];
-            const int n = std::snprintf(kod, sizeof kod, "K-%d-%d ", r, c);
-            s.emplace_back(QString(QLatin1StringView(kod, n) % u"Çelik"_s));
+            char kod[32] = "K-";
+            char* p = std::to_chars(kod + 2, kod + sizeof kod, r).ptr;
+            *p++ = '-';
+            p = std::to_chars(p, kod + sizeof kod, c).ptr;
+            *p++ = ' ';
+            s.emplace_back(QString(QLatin1StringView(kod, p) % u"Çelik"_s));
         } else if (c < sutun * 3 / 4) {
             s.emplace_back(zm::Ondalik(false, r * 7 + c, -3));
         } else {

@@ -59,17 +59,46 @@ struct KitapTutucu {
 
 }  // namespace
 
+namespace {
+
+// A cell's markup is put together here and appended at once: a library call for each of its
+// dozen pieces took a third of writing a sheet.
+class Parca {
+public:
+    template <size_t N>
+    void operator+=(const char (&sabit)[N]) {
+        std::memcpy(p_, sabit, N - 1);
+        p_ += N - 1;
+    }
+    void operator+=(std::string_view m) {
+        for (const char c : m) *p_++ = c;
+    }
+    void operator+=(char c) { *p_++ = c; }
+    template <typename Sayi>
+    void sayi(Sayi deger) {
+        p_ = std::to_chars(p_, tampon_.data() + tampon_.size(), deger).ptr;
+    }
+    void aktar(std::string& xml) {
+        xml.append(tampon_.data(), static_cast<size_t>(p_ - tampon_.data()));
+        p_ = tampon_.data();
+    }
+
+private:
+    // The longest piece: a cell's start (column letters, row number, style number) and the start
+    // of an inline text, or a whole number cell with its value (at most 24 characters).
+    std::array<char, 160> tampon_;
+    char* p_ = tampon_.data();
+};
+
+}  // namespace
+
 void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>& satir, std::string& xml,
                std::vector<std::string>& harfler, std::optional<QString>& hata) {
     using T = Sayfa::Kayit::Tur;
-    char tampon[32];
-    const auto sayi = [&](auto deger) {
-        const auto [son, _] = std::to_chars(tampon, tampon + sizeof tampon, deger);
-        xml.append(tampon, static_cast<size_t>(son - tampon));
-    };
     while (harfler.size() < satir.size()) harfler.push_back(xlsx::sutun_harfi(static_cast<int>(harfler.size()) + 1).toStdString());
     const Kitap& kitap = sayfa.kitap();
     bool acik = false;
+    Parca x;
     for (size_t c = 0; c < satir.size(); ++c) {
         const Sayfa::Kayit& k = satir[c];
         if (k.tur == T::yok || (k.tur == T::bos && k.stil == 0)) continue;
@@ -79,36 +108,42 @@ void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>
             continue;
         }
         if (!acik) {
-            xml += "<row r=\"";
-            sayi(satir_no);
-            xml += "\">";
+            x += "<row r=\"";
+            x.sayi(satir_no);
+            x += "\">";
             acik = true;
         }
-        xml += "<c r=\"";
-        xml += harfler[c];
-        sayi(satir_no);
-        xml += '"';
+        x += "<c r=\"";
+        x += harfler[c];
+        x.sayi(satir_no);
+        x += '"';
         if (const int bicim = kitap.bicim_no(k.stil); bicim != 0) {
-            xml += " s=\"";
-            sayi(bicim);
-            xml += '"';
+            x += " s=\"";
+            x.sayi(bicim);
+            x += '"';
         }
         switch (k.tur) {
-        case T::bos: xml += "/>"; break;
+        case T::bos: x += "/>"; break;
         case T::metin: {
             const std::string_view m(sayfa.metin(k.metin));
             const bool koru = !m.empty() && (m.front() == ' ' || m.back() == ' ' || m.find_first_of("\t\n\r") != std::string_view::npos);
-            xml += koru ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            if (koru) x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+            else x += " t=\"inlineStr\"><is><t>";
+            x.aktar(xml);
             xlsx::ic::metin_yaz(m, xml);
-            xml += "</t></is></c>";
+            x += "</t></is></c>";
             break;
         }
-        case T::dogruluk: xml += k.sayi != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>"; break;
+        case T::dogruluk:
+            if (k.sayi != 0) x += " t=\"b\"><v>1</v></c>";
+            else x += " t=\"b\"><v>0</v></c>";
+            break;
         default:
-            xml += "><v>";
-            sayi(k.sayi);
-            xml += "</v></c>";
+            x += "><v>";
+            x.sayi(k.sayi);
+            x += "</v></c>";
         }
+        x.aktar(xml);
     }
     if (acik) xml += "</row>";
 }
