@@ -1,7 +1,7 @@
 // The installed program's entry: the smoke test when "--duman" is asked for, else the program.
 #include "kurulum/duman.h"
 #include "velora_zembra.h"
-#include "zm/gunluk.h"
+#include "zm/temel/gunluk.h"
 
 #include <QString>
 #include <cstdio>

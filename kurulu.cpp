@@ -1,5 +1,5 @@
 // Linked into the program that `cmake --install` places: it runs as the installed product.
-#include "zm/paket.h"
+#include "zm/temel/paket.h"
 
 namespace zm {
 

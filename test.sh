@@ -7,6 +7,6 @@ eksik_paketleri_kur
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS="-O1 -g" > /dev/null
-cmake --build build/test -j"$(nproc)"
+cmake --build build/test -j"${ZM_ISLER:-$(nproc)}"
 cd build/test
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${ZM_ISLER:-$(nproc)}" "$@"

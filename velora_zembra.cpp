@@ -1,8 +1,8 @@
 #include "velora_zembra.h"
 
-#include "zm/dosya.h"
-#include "zm/gunluk.h"
-#include "zm/paket.h"
+#include "zm/dosya/dosya.h"
+#include "zm/temel/gunluk.h"
+#include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <QApplication>

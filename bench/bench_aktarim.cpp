@@ -1,7 +1,7 @@
 // A price transfer of 5,000 prices into a LUMIKAR workbook of 20,000 rows. Goal: under 0.5 s.
 
-#include "zm/aktarim.h"
-#include "zm/excel.h"
+#include "zm/aktarim/aktarim.h"
+#include "zm/xlsx/excel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

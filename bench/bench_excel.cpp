@@ -4,7 +4,7 @@
 // alone, as bench/karsilastir.py runs them) is what the workbook layer holds. The typical sheet's
 // rows are made beforehand, as a program writes what it holds, so its time is the layer's alone.
 
-#include "zm/excel.h"
+#include "zm/xlsx/excel.h"
 
 #include <QDir>
 #include <QFile>

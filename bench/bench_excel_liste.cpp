@@ -2,8 +2,8 @@
 // (goal: under 0.15 s, release build), and the catalogue workbook of the sample's catalogue.
 
 #include "ornek_hesap.h"
-#include "zm/excel_katalog.h"
-#include "zm/excel_liste.h"
+#include "zm/kitaplar/excel_katalog.h"
+#include "zm/kitaplar/excel_liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // Needs the ezl-1 stand-in: build the target kardes_ezl as well.
 
 #include "ornek_hesap.h"
-#include "zm/excel_liste.h"
-#include "zm/fark.h"
-#include "zm/geri_alis.h"
+#include "zm/kitaplar/excel_liste.h"
+#include "zm/fark/fark.h"
+#include "zm/fark/geri_alis.h"
 
 #include <benchmark/benchmark.h>
 

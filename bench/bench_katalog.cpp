@@ -1,7 +1,7 @@
 // Item lookups against a large catalogue: 5,000 items against 20,000 records (goal: under 50 ms
 // for all 5,000, release build). Needs the ezl-1 stand-in: build the target kardes_ezl as well.
 
-#include "zm/katalog.h"
+#include "zm/katalog/katalog.h"
 
 #include <benchmark/benchmark.h>
 

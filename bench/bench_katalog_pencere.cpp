@@ -1,6 +1,6 @@
 // The catalogue tab at 20,000 records: the import preview of a 20,000-row price table, and
 // filling the catalogue page.
-#include "zm/excel.h"
+#include "zm/xlsx/excel.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/katalog/ice_al_penceresi.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"

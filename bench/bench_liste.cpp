@@ -1,7 +1,7 @@
 // Opening a generated 5,000-item ezl-1 list: validation, tree totals and SHA-256.
 
-#include "zm/ezl_bag.h"
-#include "zm/liste.h"
+#include "zm/kardes/ezl_bag.h"
+#include "zm/liste/liste.h"
 
 #include <QDir>
 #include <QFile>

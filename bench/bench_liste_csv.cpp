@@ -1,7 +1,7 @@
 // Opening a 15 MB CSV parts list: the time, and the memory the opened list holds as a multiple of
 // the file's size (resident set before and after, Linux /proc).
 
-#include "zm/liste.h"
+#include "zm/liste/liste.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // (goal for hesapla: under 50 ms, release build).
 
 #include "ornek_hesap.h"
-#include "zm/agac.h"
+#include "zm/maliyet/agac.h"
 
 #include <benchmark/benchmark.h>
 

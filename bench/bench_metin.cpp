@@ -1,6 +1,6 @@
 // Sorting a table column of 100,000 texts the Turkish way: each text's key once, then the sort.
 
-#include "zm/metin.h"
+#include "zm/temel/metin.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // 0.25 s), and its priced parts-list export from the action to the saved workbook, in the
 // background (goal: under 0.3 s) and inline. Release build; needs the ezl-1 stand-in (kardes_ezl).
 
-#include "zm/ornek.h"
+#include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/ana/excel_cikisi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"

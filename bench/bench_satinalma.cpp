@@ -3,9 +3,9 @@
 // held in memory, so reading their files is not measured. Needs the ezl-1 stand-in: build the
 // target kardes_ezl as well.
 
-#include "zm/maliyet_hesap.h"
-#include "zm/ornek.h"
-#include "zm/satinalma_excel.h"
+#include "zm/maliyet/maliyet_hesap.h"
+#include "zm/maliyet/ornek.h"
+#include "zm/kitaplar/satinalma_excel.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Throughput of reading and writing numbers and of the decimal arithmetic.
 // Goal: coz + metin at 1,000,000 values per second or more on one core (release build).
 
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <benchmark/benchmark.h>
 

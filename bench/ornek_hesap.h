@@ -3,10 +3,10 @@
 // calculation made, shared by the benchmarks that start from a priced list. Needs the ezl-1
 // stand-in: build the target kardes_ezl as well.
 
-#include "zm/liste.h"
-#include "zm/maliyet_dosya.h"
-#include "zm/maliyet_hesap.h"
-#include "zm/ornek.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
+#include "zm/maliyet/ornek.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "fuzz/destek.h"
 
-#include "zm/hata.h"
+#include "zm/temel/hata.h"
 
 #include <QDir>
 #include <QFile>

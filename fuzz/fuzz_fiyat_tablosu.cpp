@@ -1,8 +1,8 @@
 // A supplier's price table as the catalogue import reads it: the sheet, its header and the preview.
 
 #include "fuzz/destek.h"
-#include "zm/excel.h"
-#include "zm/katalog_ice.h"
+#include "zm/xlsx/excel.h"
+#include "zm/katalog/katalog_ice.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // A priced parts-list workbook read back after a user edited it: every row and cost note read.
 
 #include "fuzz/destek.h"
-#include "zm/geri_alis.h"
+#include "zm/fark/geri_alis.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 // The one JSON parse every document goes through, plain and with exact fractions, and its text.
 
 #include "fuzz/destek.h"
-#include "zm/dosya.h"
-#include "zm/maliyet_json.h"
+#include "zm/dosya/dosya.h"
+#include "zm/maliyet/maliyet_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
     const QByteArrayView bayt(reinterpret_cast<const char*>(veri), static_cast<qsizetype>(boy));

@@ -1,7 +1,7 @@
 // A catalogue file.
 
 #include "fuzz/destek.h"
-#include "zm/katalog.h"
+#include "zm/katalog/katalog.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // A lock file beside a document: read, judged and shown as the program does on every check.
 
 #include "fuzz/destek.h"
-#include "zm/kilit.h"
+#include "zm/dosya/kilit.h"
 
 using namespace Qt::StringLiterals;
 

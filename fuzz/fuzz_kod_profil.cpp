@@ -1,8 +1,8 @@
 // The firm profile chosen by hand: its code scheme through the kod stand-in, then codes checked.
 
 #include "fuzz/destek.h"
-#include "zm/kod_bag.h"
-#include "zm/liste.h"
+#include "zm/kardes/kod_bag.h"
+#include "zm/liste/liste.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // A sheet plan.
 
 #include "fuzz/destek.h"
-#include "zm/levha.h"
+#include "zm/levha/levha.h"
 
 using namespace Qt::StringLiterals;
 

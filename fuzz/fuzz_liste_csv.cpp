@@ -1,9 +1,9 @@
 // A CSV parts list (or the cutting list its header reveals), its assembly tree and its pricing.
 
 #include "fuzz/destek.h"
-#include "zm/agac.h"
-#include "zm/liste.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/maliyet/agac.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // An ezl-1 parts list checked by the validator stand-in, and its assembly tree.
 
 #include "fuzz/destek.h"
-#include "zm/agac.h"
-#include "zm/liste.h"
+#include "zm/maliyet/agac.h"
+#include "zm/liste/liste.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // A cutting list: the input follows a fixed profile header, so every run reaches its rows.
 
 #include "fuzz/destek.h"
-#include "zm/liste.h"
+#include "zm/liste/liste.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 // A cost file: opened, priced without a list, and turned back into its saved form.
 
 #include "fuzz/destek.h"
-#include "zm/maliyet_dosya.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // A purchase-list file: opened as the purchase tab opens it, its projects and counts taken as read.
 
 #include "fuzz/destek.h"
-#include "zm/satinalma.h"
+#include "zm/satinalma/satinalma.h"
 
 using namespace Qt::StringLiterals;
 

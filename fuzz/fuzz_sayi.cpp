@@ -2,7 +2,7 @@
 // is arithmetic, which refuses values beyond its 28 digits by design; it is not fuzzed here.
 
 #include "fuzz/destek.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
     const QString metin = QString::fromUtf8(reinterpret_cast<const char*>(veri), static_cast<qsizetype>(boy));

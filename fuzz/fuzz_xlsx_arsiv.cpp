@@ -1,7 +1,7 @@
 // A zip archive: its members read and the archive written anew with one member replaced.
 
 #include "fuzz/destek.h"
-#include "zm/xlsx.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 // A workbook read as values and as formulas, every sheet.
 
 #include "fuzz/destek.h"
-#include "zm/xlsx.h"
+#include "zm/xlsx/xlsx.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // Patching a workbook in place: read, one cell of each kind written, saved elsewhere.
 
 #include "fuzz/destek.h"
-#include "zm/xlsx.h"
+#include "zm/xlsx/xlsx.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,16 +2,16 @@
 // estimate for TERAVIN and a DARVENTO parts list in CSV.
 #include "kurulum/adim_yardim.h"
 
-#include "zm/aktarim.h"
-#include "zm/dosya.h"
-#include "zm/esdeger_bag.h"
-#include "zm/excel.h"
-#include "zm/paket.h"
+#include "zm/aktarim/aktarim.h"
+#include "zm/dosya/dosya.h"
+#include "zm/kardes/esdeger_bag.h"
+#include "zm/xlsx/excel.h"
+#include "zm/temel/paket.h"
 #include "zm/pencere/aktarim/aktarim_penceresi.h"
 #include "zm/pencere/aktarim/teravin_penceresi.h"
 #include "zm/pencere/ana/ana_pencere.h"
-#include "zm/teravin.h"
-#include "zm/xlsx.h"
+#include "zm/aktarim/teravin.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <QComboBox>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // and the purchase list.
 #include "kurulum/adim_yardim.h"
 
-#include "zm/maliyet.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The cost file saved and reopened in a second window, and the workbooks written and read back.
 #include "kurulum/adim_yardim.h"
 
-#include "zm/excel.h"
-#include "zm/katalog_ice.h"
-#include "zm/xlsx.h"
+#include "zm/xlsx/excel.h"
+#include "zm/katalog/katalog_ice.h"
+#include "zm/xlsx/xlsx.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 

@@ -1,8 +1,8 @@
 // An older revision of the open list compared with it, and a purchase list of two projects.
 #include "kurulum/adim_yardim.h"
 
-#include "zm/dosya.h"
-#include "zm/fark.h"
+#include "zm/dosya/dosya.h"
+#include "zm/fark/fark.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 

@@ -1,9 +1,9 @@
 // The lock of a shared document between two takers, and the support-request address of the Help menu.
 #include "kurulum/adim_yardim.h"
 
-#include "zm/destek.h"
-#include "zm/kilit.h"
-#include "zm/paket.h"
+#include "zm/dosya/destek.h"
+#include "zm/dosya/kilit.h"
+#include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 // that cannot read its codes and one that can.
 #include "kurulum/adim_yardim.h"
 
-#include "zm/kod_bag.h"
-#include "zm/paket.h"
+#include "zm/kardes/kod_bag.h"
+#include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
-#include "zm/sistem.h"
+#include "zm/dosya/sistem.h"
 
 #include <QFileInfo>
 #include <chrono>

@@ -2,8 +2,8 @@
 #include "kurulum/adimlar.h"
 
 #include "velora_zembra.h"
-#include "zm/ezl_bag.h"
-#include "zm/paket.h"
+#include "zm/kardes/ezl_bag.h"
+#include "zm/temel/paket.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -4,7 +4,7 @@
 #include "kurulum/adim_yardim.h"
 
 #include "zm/pencere/ana/ana_pencere.h"
-#include "zm/sistem.h"
+#include "zm/dosya/sistem.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // The hidden main window on the 5,000-item sample: open and price, sort and filter, assembly tree.
 #include "kurulum/adim_yardim.h"
 
-#include "zm/ornek.h"
+#include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/tablo.h"
 #include "zm/pencere/liste/liste_sayfasi.h"

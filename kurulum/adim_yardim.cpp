@@ -1,6 +1,6 @@
 #include "kurulum/adim_yardim.h"
 
-#include "zm/dosya.h"
+#include "zm/dosya/dosya.h"
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <QDir>

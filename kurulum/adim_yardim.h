@@ -3,11 +3,11 @@
 // of what a failed check shows.
 #include "kurulum/adimlar.h"
 
-#include "zm/katalog.h"
-#include "zm/liste.h"
-#include "zm/maliyet_hesap.h"
-#include "zm/satinalma.h"
-#include "zm/sayi.h"
+#include "zm/katalog/katalog.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_hesap.h"
+#include "zm/satinalma/satinalma.h"
+#include "zm/temel/sayi.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "kurulum/adimlar.h"
 #include "velora_zembra.h"
-#include "zm/gunluk.h"
-#include "zm/hata.h"
-#include "zm/paket.h"
+#include "zm/temel/gunluk.h"
+#include "zm/temel/hata.h"
+#include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "kurulum/ortam.h"
 
-#include "zm/dosya.h"
-#include "zm/hata.h"
-#include "zm/kardes.h"
+#include "zm/dosya/dosya.h"
+#include "zm/temel/hata.h"
+#include "zm/kardes/kardes.h"
 #include "zm/pencere/ana/ana_pencere.h"
-#include "zm/pymetin.h"
-#include "zm/sistem.h"
+#include "zm/temel/pymetin.h"
+#include "zm/dosya/sistem.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 // What the smoke-test steps share: the run's folder, the hidden window and the messages it showed;
 // the checks that fail a step; how values enter the report.
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QString>
 #include <QStringList>

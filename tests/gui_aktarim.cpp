@@ -4,7 +4,7 @@
 #include "destek/ortam.h"
 #include "destek/zip_yazici.h"
 #include "destek_gui/pencere.h"
-#include "zm/aktarim.h"
+#include "zm/aktarim/aktarim.h"
 #include "zm/pencere/aktarim/aktarim_penceresi.h"
 #include "zm/pencere/cerceve/sozluk.h"
 

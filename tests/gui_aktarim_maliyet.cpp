@@ -5,7 +5,7 @@
 #include "zm/pencere/aktarim/teravin_penceresi.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
-#include "zm/teravin.h"
+#include "zm/aktarim/teravin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

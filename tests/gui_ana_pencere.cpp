@@ -2,9 +2,9 @@
 // closing, driven offscreen with every interaction replaced.
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
-#include "zm/dosya.h"
-#include "zm/katalog.h"
-#include "zm/kilit.h"
+#include "zm/dosya/dosya.h"
+#include "zm/katalog/katalog.h"
+#include "zm/dosya/kilit.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/liste/kalem_penceresi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"

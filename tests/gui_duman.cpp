@@ -3,8 +3,8 @@
 
 #include "destek/dosya.h"
 #include "destek/ortam.h"
-#include "zm/hata.h"
-#include "zm/paket.h"
+#include "zm/temel/hata.h"
+#include "zm/temel/paket.h"
 
 #include <QDir>
 #include <QFileInfo>

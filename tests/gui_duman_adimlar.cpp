@@ -3,9 +3,9 @@
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
 #include "kurulum/adimlar.h"
-#include "zm/dosya.h"
-#include "zm/ornek.h"
-#include "zm/paket.h"
+#include "zm/dosya/dosya.h"
+#include "zm/maliyet/ornek.h"
+#include "zm/temel/paket.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 // case is decided by the test, never by timing.
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
-#include "zm/hata.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/ana/excel_cikisi.h"
-#include "zm/sistem.h"
-#include "zm/xlsx.h"
+#include "zm/dosya/sistem.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <QApplication>
 #include <QCloseEvent>

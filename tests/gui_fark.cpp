@@ -4,7 +4,7 @@
 #include "zm/pencere/cerceve/tablo.h"
 #include "zm/pencere/fark/fark_penceresi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
-#include "zm/xlsx.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <QCheckBox>
 #include <QLabel>

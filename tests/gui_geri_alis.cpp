@@ -3,7 +3,7 @@
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
 #include "zm/pencere/geri_alis/geri_alis_penceresi.h"
-#include "zm/xlsx.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

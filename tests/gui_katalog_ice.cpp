@@ -5,8 +5,8 @@
 #include "destek/dosya.h"
 #include "destek/soffice.h"
 #include "destek/zip_yazici.h"
-#include "zm/excel.h"
-#include "zm/hata.h"
+#include "zm/xlsx/excel.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/ice_al_penceresi.h"
 

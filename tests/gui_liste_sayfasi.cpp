@@ -2,7 +2,7 @@
 // driven offscreen through the main window with every interaction replaced.
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/maliyet/maliyet_hesap.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 
 #include <QCheckBox>

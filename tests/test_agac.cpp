@@ -1,4 +1,4 @@
-#include "zm/agac.h"
+#include "zm/maliyet/agac.h"
 
 #include "fuzz/destek.h"
 

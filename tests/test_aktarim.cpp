@@ -1,9 +1,9 @@
-#include "zm/aktarim.h"
+#include "zm/aktarim/aktarim.h"
 
 #include "destek/dosya.h"
 #include "destek/katalog.h"
 #include "destek/zip_yazici.h"
-#include "zm/sistem.h"
+#include "zm/dosya/sistem.h"
 
 #include <QDir>
 #include <QFileInfo>

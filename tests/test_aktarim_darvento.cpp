@@ -1,4 +1,4 @@
-#include "zm/aktarim.h"
+#include "zm/aktarim/aktarim.h"
 
 #include "destek/katalog.h"
 #include "destek/dosya.h"

@@ -1,9 +1,9 @@
-#include "zm/aktarim.h"
+#include "zm/aktarim/aktarim.h"
 
 #include "destek/katalog.h"
 #include "destek/ortam.h"
 #include "destek/zip_yazici.h"
-#include "zm/liste.h"
+#include "zm/liste/liste.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

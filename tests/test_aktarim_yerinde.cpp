@@ -1,7 +1,7 @@
 // LUMIKAR's workbook as another program wrote it: changed in place, every other member kept byte
 // for byte, and opened again by LibreOffice.
 
-#include "zm/aktarim.h"
+#include "zm/aktarim/aktarim.h"
 
 #include "destek/dosya.h"
 #include "destek/katalog.h"

@@ -1,6 +1,6 @@
-#include "zm/birim.h"
+#include "zm/temel/birim.h"
 
-#include "zm/metin.h"
+#include "zm/temel/metin.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "zm/destek.h"
+#include "zm/dosya/destek.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "zm/dosya.h"
-#include "zm/sistem.h"
+#include "zm/dosya/dosya.h"
+#include "zm/dosya/sistem.h"
 
 #include "destek/dosya.h"
 

@@ -1,7 +1,7 @@
 // Our material-equivalence stand-in, reached through its link module.
 
 #include "destek/ortam.h"
-#include "zm/esdeger_bag.h"
+#include "zm/kardes/esdeger_bag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "zm/excel.h"
+#include "zm/xlsx/excel.h"
 
 #include "destek/dosya.h"
 #include "destek/zip_yazici.h"
-#include "zm/hata.h"
-#include "zm/sistem.h"
+#include "zm/temel/hata.h"
+#include "zm/dosya/sistem.h"
 
 #include <QDir>
 #include <QFile>

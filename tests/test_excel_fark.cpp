@@ -1,6 +1,6 @@
-#include "zm/excel_fark.h"
+#include "zm/kitaplar/excel_fark.h"
 
-#include "zm/paket.h"
+#include "zm/temel/paket.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "zm/excel_liste.h"
+#include "zm/kitaplar/excel_liste.h"
 
 #include "destek/soffice.h"
 #include "destek/xlsx_bicim.h"
-#include "zm/excel_katalog.h"
-#include "zm/hata.h"
+#include "zm/kitaplar/excel_katalog.h"
+#include "zm/temel/hata.h"
 
 #include <QDir>
 #include <QFile>

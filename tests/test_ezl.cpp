@@ -1,7 +1,7 @@
 // Our ezl-1 validator stand-in, reached through its link module as the program reaches it.
 
 #include "destek/dosya.h"
-#include "zm/ezl_bag.h"
+#include "zm/kardes/ezl_bag.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

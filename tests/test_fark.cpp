@@ -1,6 +1,6 @@
-#include "zm/fark.h"
+#include "zm/fark/fark.h"
 
-#include "zm/katalog.h"
+#include "zm/katalog/katalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "zm/geri_alis.h"
+#include "zm/fark/geri_alis.h"
 
 #include "destek/yigin.h"
 #include "destek/zip_yazici.h"
-#include "zm/excel.h"
-#include "zm/excel_liste.h"
-#include "zm/katalog.h"
-#include "zm/maliyet.h"
-#include "zm/metin.h"
+#include "zm/xlsx/excel.h"
+#include "zm/kitaplar/excel_liste.h"
+#include "zm/katalog/katalog.h"
+#include "zm/maliyet/maliyet.h"
+#include "zm/temel/metin.h"
 
 #include <QDate>
 #include <QTemporaryDir>

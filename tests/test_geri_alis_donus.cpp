@@ -1,9 +1,9 @@
 // The read-back against the parts-list workbook the program writes itself: untouched, and after
 // LibreOffice has opened and saved it again, nothing is taken and nothing is refused.
 #include "destek/soffice.h"
-#include "zm/excel_liste.h"
-#include "zm/geri_alis.h"
-#include "zm/ornek.h"
+#include "zm/kitaplar/excel_liste.h"
+#include "zm/fark/geri_alis.h"
+#include "zm/maliyet/ornek.h"
 
 #include <QDir>
 #include <QTemporaryDir>

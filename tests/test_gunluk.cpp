@@ -1,7 +1,7 @@
-#include "zm/gunluk.h"
+#include "zm/temel/gunluk.h"
 
 #include "destek/dosya.h"
-#include "zm/hata.h"
+#include "zm/temel/hata.h"
 
 #include <QDir>
 #include <QFileInfo>

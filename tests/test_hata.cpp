@@ -1,4 +1,4 @@
-#include "zm/hata.h"
+#include "zm/temel/hata.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "destek/dosya.h"
 #include "destek/ortam.h"
-#include "zm/esdeger_bag.h"
-#include "zm/ezl_bag.h"
-#include "zm/kardes.h"
-#include "zm/kod_bag.h"
+#include "zm/kardes/esdeger_bag.h"
+#include "zm/kardes/ezl_bag.h"
+#include "zm/kardes/kardes.h"
+#include "zm/kardes/kod_bag.h"
 
 #include <QCoreApplication>
 #include <QDir>

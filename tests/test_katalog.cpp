@@ -1,10 +1,10 @@
 // Catalogue records, supplier choice, editing rules and matching.
 
-#include "zm/ezl_bag.h"
-#include "zm/hata.h"
-#include "zm/katalog.h"
-#include "zm/katalog_duzen.h"
-#include "zm/katalog_sec.h"
+#include "zm/kardes/ezl_bag.h"
+#include "zm/temel/hata.h"
+#include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_duzen.h"
+#include "zm/katalog/katalog_sec.h"
 
 #include <gtest/gtest.h>
 

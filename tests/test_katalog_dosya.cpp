@@ -1,8 +1,8 @@
 // The catalogue file: layout, refusals and the changed-on-disk check.
 
 #include "destek/dosya.h"
-#include "zm/hata.h"
-#include "zm/katalog.h"
+#include "zm/temel/hata.h"
+#include "zm/katalog/katalog.h"
 
 #include <QDir>
 #include <QRegularExpression>

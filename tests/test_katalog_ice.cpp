@@ -1,7 +1,7 @@
 // Price-table import: headers, cells, rows, the preview and applying it.
 
-#include "zm/hata.h"
-#include "zm/katalog_ice.h"
+#include "zm/temel/hata.h"
+#include "zm/katalog/katalog_ice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "zm/kilit.h"
-#include "zm/dosya.h"
-#include "zm/hata.h"
-#include "zm/paket.h"
-#include "zm/sistem.h"
+#include "zm/dosya/kilit.h"
+#include "zm/dosya/dosya.h"
+#include "zm/temel/hata.h"
+#include "zm/temel/paket.h"
+#include "zm/dosya/sistem.h"
 
 #include "destek/dosya.h"
 

@@ -2,7 +2,7 @@
 
 #include "destek/dosya.h"
 #include "destek/ortam.h"
-#include "zm/kod_bag.h"
+#include "zm/kardes/kod_bag.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "zm/levha.h"
+#include "zm/levha/levha.h"
 
 #include "destek/dosya.h"
-#include "zm/dosya.h"
-#include "zm/liste.h"
+#include "zm/dosya/dosya.h"
+#include "zm/liste/liste.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "zm/liste.h"
+#include "zm/liste/liste.h"
 
 #include "destek/dosya.h"
 

@@ -1,4 +1,4 @@
-#include "zm/liste_csv.h"
+#include "zm/liste/liste_csv.h"
 
 #include "destek/liste.h"
 

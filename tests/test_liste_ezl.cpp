@@ -1,5 +1,5 @@
-#include "zm/ezl_arayuz.h"
-#include "zm/liste.h"
+#include "zm/kardes/ezl_arayuz.h"
+#include "zm/liste/liste.h"
 
 #include "destek/dosya.h"
 

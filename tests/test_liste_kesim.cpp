@@ -1,4 +1,4 @@
-#include "zm/liste_kesim.h"
+#include "zm/liste/liste_kesim.h"
 
 #include "destek/liste.h"
 

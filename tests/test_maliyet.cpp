@@ -1,6 +1,6 @@
-#include "zm/liste.h"
-#include "zm/maliyet.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zm/maliyet_bulgu.h"
+#include "zm/maliyet/maliyet_bulgu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zm/maliyet_hesap.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

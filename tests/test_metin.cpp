@@ -1,4 +1,4 @@
-#include "zm/metin.h"
+#include "zm/temel/metin.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // numbers beyond range, files too large, and things that are no file. Run on a thread with the
 // 1 MiB stack Windows gives a program's main thread.
 
-#include "zm/dosya.h"
-#include "zm/hata.h"
-#include "zm/katalog.h"
-#include "zm/kilit.h"
-#include "zm/levha.h"
-#include "zm/liste.h"
-#include "zm/maliyet_dosya.h"
-#include "zm/sistem.h"
+#include "zm/dosya/dosya.h"
+#include "zm/temel/hata.h"
+#include "zm/katalog/katalog.h"
+#include "zm/dosya/kilit.h"
+#include "zm/levha/levha.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/dosya/sistem.h"
 
 #include "destek/dosya.h"
 #include "fuzz/destek.h"

@@ -1,5 +1,5 @@
 #include "destek/dosya.h"
-#include "zm/ornek.h"
+#include "zm/maliyet/ornek.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "zm/paket.h"
+#include "zm/temel/paket.h"
 
 #include "destek/dosya.h"
 

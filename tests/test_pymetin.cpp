@@ -1,4 +1,4 @@
-#include "zm/pymetin.h"
+#include "zm/temel/pymetin.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "destek/dosya.h"
 #include "destek/yigin.h"
-#include "zm/liste.h"
-#include "zm/satinalma.h"
-#include "zm/sistem.h"
+#include "zm/liste/liste.h"
+#include "zm/satinalma/satinalma.h"
+#include "zm/dosya/sistem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The purchase-list workbook, read back by our reader and opened by LibreOffice.
 
 #include "destek/soffice.h"
-#include "zm/paket.h"
-#include "zm/satinalma_excel.h"
+#include "zm/temel/paket.h"
+#include "zm/kitaplar/satinalma_excel.h"
 
 #include <QDir>
 #include <QFile>

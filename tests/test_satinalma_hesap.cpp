@@ -1,8 +1,8 @@
 // Combining projects into purchase lines, order quantities with bar cutting, and the supplier views.
 
-#include "zm/levha.h"
-#include "zm/maliyet.h"
-#include "zm/satinalma.h"
+#include "zm/levha/levha.h"
+#include "zm/maliyet/maliyet.h"
+#include "zm/satinalma/satinalma.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "zm/teravin.h"
+#include "zm/aktarim/teravin.h"
 
 #include "destek/dosya.h"
 #include "destek/yigin.h"
-#include "zm/liste.h"
-#include "zm/maliyet.h"
-#include "zm/maliyet_dosya.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "zm/teravin.h"
+#include "zm/aktarim/teravin.h"
 
 #include "destek/yigin.h"
 

@@ -1,8 +1,8 @@
-#include "zm/teravin.h"
+#include "zm/aktarim/teravin.h"
 
-#include "zm/liste.h"
-#include "zm/maliyet_dosya.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "zm/xlsx.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST(Hucre, ErisimYalnizKendiTurunde) {
 
 #include "destek/dosya.h"
 #include "destek/zip_yazici.h"
-#include "zm/hata.h"
-#include "zm/xlsx_ic.h"
+#include "zm/temel/hata.h"
+#include "zm/xlsx/xlsx_ic.h"
 
 #include <QTemporaryDir>
 #include <limits>

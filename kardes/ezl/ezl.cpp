@@ -1,10 +1,10 @@
 // Our stand-in for the ezl-1 validator. Its rules are listed in kardes/README.md.
 
-#include "zm/dosya.h"
-#include "zm/ezl_arayuz.h"
-#include "zm/hata.h"
-#include "zm/metin.h"
-#include "zm/sistem.h"
+#include "zm/dosya/dosya.h"
+#include "zm/kardes/ezl_arayuz.h"
+#include "zm/temel/hata.h"
+#include "zm/temel/metin.h"
+#include "zm/dosya/sistem.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 // Our stand-in for the code-scheme engine. Its scheme language is described in kardes/README.md.
 
-#include "zm/kod_arayuz.h"
+#include "zm/kardes/kod_arayuz.h"
 
 #include <QObject>
 #include <algorithm>

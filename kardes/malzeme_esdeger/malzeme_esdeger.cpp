@@ -1,7 +1,7 @@
 // Our stand-in for the material-equivalence table. Its table is listed in kardes/README.md.
 
-#include "zm/esdeger_arayuz.h"
-#include "zm/metin.h"
+#include "zm/kardes/esdeger_arayuz.h"
+#include "zm/temel/metin.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Catalogues built in memory by the tests.
 
-#include "zm/katalog.h"
+#include "zm/katalog/katalog.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // CSV parts lists and cutting lists written by the tests into a temporary folder, then opened.
 
-#include "zm/liste.h"
+#include "zm/liste/liste.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // openpyxl and xlsxwriter (Python) as the readers and writers our workbooks are checked against.
 // The tests call python3 at test time and skip visibly when it or the modules are missing.
 
-#include "zm/xlsx.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <QString>
 #include <QStringList>

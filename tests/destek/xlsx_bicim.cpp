@@ -1,7 +1,7 @@
 #include "destek/xlsx_bicim.h"
 
-#include "zm/hata.h"
-#include "zm/xlsx.h"
+#include "zm/temel/hata.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/onay_kutusu.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // with the two choices that reshape the preview. Nothing is written here; the opener writes the
 // preview the dialog holds when it closes.
 
-#include "zm/aktarim.h"
+#include "zm/aktarim/aktarim.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "zm/pencere/aktarim/teravin_penceresi.h"
 
-#include "zm/hata.h"
-#include "zm/maliyet.h"
+#include "zm/temel/hata.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/onay_kutusu.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,11 +2,11 @@
 // The preview of the cost estimate for TERAVIN in the quotation currency the user picks. It only
 // prepares the estimate; the opener writes `on` after "Kaydet…".
 
-#include "zm/liste.h"
-#include "zm/maliyet_dosya.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/teravin.h"
+#include "zm/aktarim/teravin.h"
 
 #include <QDialog>
 #include <memory>

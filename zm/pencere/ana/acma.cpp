@@ -1,8 +1,8 @@
 // Opening files: routing by name, a parts list, a cost file with its list, a sheet plan.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/gunluk.h"
-#include "zm/levha.h"
+#include "zm/temel/gunluk.h"
+#include "zm/levha/levha.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"

@@ -1,9 +1,9 @@
 // The price transfers to the sibling programs: LUMIKAR's price workbook updated in place, and the
 // import workbook for DARVENTO's catalogue. Each shows its preview first and writes only the
 // preview the dialog holds when the user confirms.
-#include "zm/aktarim.h"
-#include "zm/gunluk.h"
-#include "zm/hata.h"
+#include "zm/aktarim/aktarim.h"
+#include "zm/temel/gunluk.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/aktarim/aktarim_penceresi.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gosterim.h"

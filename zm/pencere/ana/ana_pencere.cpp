@@ -1,8 +1,8 @@
 // Construction, recalculation and the title.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/gunluk.h"
-#include "zm/paket.h"
+#include "zm/temel/gunluk.h"
+#include "zm/temel/paket.h"
 #include "zm/pencere/ana/excel_cikisi.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"

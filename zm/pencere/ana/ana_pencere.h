@@ -2,12 +2,12 @@
 // The program's one main window. It owns every open document (parts list, cost file, catalogue;
 // the purchase list through its tab), keeps the locks of the shared ones in step, checks the shared
 // folder once a minute and reaches the user only through its replaceable interaction members.
-#include "zm/katalog.h"
-#include "zm/kilit.h"
-#include "zm/kod_bag.h"
-#include "zm/liste.h"
-#include "zm/maliyet_dosya.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/katalog/katalog.h"
+#include "zm/dosya/kilit.h"
+#include "zm/kardes/kod_bag.h"
+#include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 // The Help menu's support request: opened in the browser, else handed over through the clipboard.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/destek.h"
-#include "zm/gunluk.h"
+#include "zm/dosya/destek.h"
+#include "zm/temel/gunluk.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Editing in dialogs: an item's project setting, a catalogue record; the cost file's rates.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/maliyet.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/katalog/kayit_penceresi.h"
 #include "zm/pencere/liste/kalem_penceresi.h"
 

@@ -1,9 +1,9 @@
 // The priced parts-list export: the window's action, the worker and the poll that reports it.
 #include "zm/pencere/ana/excel_cikisi.h"
 
-#include "zm/dosya.h"
-#include "zm/gunluk.h"
-#include "zm/hata.h"
+#include "zm/dosya/dosya.h"
+#include "zm/temel/gunluk.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"
 

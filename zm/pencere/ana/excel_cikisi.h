@@ -1,7 +1,7 @@
 #pragma once
 // The priced parts-list workbook written on a worker thread: what the worker writes from, the
 // record it shares with the window, and one running export with its progress dialog and poll.
-#include "zm/excel_liste.h"
+#include "zm/kitaplar/excel_liste.h"
 
 #include <QString>
 #include <atomic>

@@ -1,9 +1,9 @@
 // The Excel read-back action: an edited parts-list workbook comes back, after its preview was
 // confirmed, as the project's item settings and, on request, as catalogue prices.
-#include "zm/dosya.h"
-#include "zm/geri_alis.h"
-#include "zm/gunluk.h"
-#include "zm/hata.h"
+#include "zm/dosya/dosya.h"
+#include "zm/fark/geri_alis.h"
+#include "zm/temel/gunluk.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/geri_alis/geri_alis_penceresi.h"

@@ -1,7 +1,7 @@
 // Unpriced items of the open list into the catalogue, as records without a price, so that the user
 // can price them there or through the catalogue workbook.
-#include "zm/katalog.h"
-#include "zm/maliyet.h"
+#include "zm/katalog/katalog.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 

@@ -1,11 +1,11 @@
 // Saving the shared documents: the path, the other user's lock, the changed-on-disk question.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/gunluk.h"
+#include "zm/temel/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
-#include "zm/sistem.h"
+#include "zm/dosya/sistem.h"
 
 #include <QFileInfo>
 #include <QSettings>

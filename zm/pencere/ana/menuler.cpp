@@ -1,8 +1,8 @@
 // The menu bar: every entry always enabled, each calling one window method with its defaults.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/gunluk.h"
-#include "zm/paket.h"
+#include "zm/temel/gunluk.h"
+#include "zm/temel/paket.h"
 
 #include <QAction>
 #include <QKeySequence>

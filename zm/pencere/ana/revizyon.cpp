@@ -2,13 +2,13 @@
 // and the window that shows the result, and writing a difference as a workbook.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/dosya.h"
-#include "zm/excel_fark.h"
-#include "zm/fark.h"
-#include "zm/gunluk.h"
+#include "zm/dosya/dosya.h"
+#include "zm/kitaplar/excel_fark.h"
+#include "zm/fark/fark.h"
+#include "zm/temel/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/fark/fark_penceresi.h"
-#include "zm/pymetin.h"
+#include "zm/temel/pymetin.h"
 
 #include <QStatusBar>
 

@@ -1,6 +1,6 @@
 #include "zm/pencere/cerceve/gosterim.h"
 
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Display texts shared by pages and dialogs.
 
-#include "zm/katalog.h"
+#include "zm/katalog/katalog.h"
 
 #include <QString>
 #include <optional>

@@ -3,9 +3,9 @@
 // numbers and row colours once per fill; the model sorts and filters plain index lists itself, so
 // no proxy model is needed and painting costs only look-ups.
 
-#include "zm/metin.h"
+#include "zm/temel/metin.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>

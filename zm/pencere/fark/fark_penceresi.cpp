@@ -4,7 +4,7 @@
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/tablo.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

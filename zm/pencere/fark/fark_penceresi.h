@@ -2,8 +2,8 @@
 // The revision-difference window: the comparison's rows with a filter, the summary, its Excel
 // export and, against the open cost file, the removal of settings whose item is gone.
 
-#include "zm/fark.h"
-#include "zm/maliyet_dosya.h"
+#include "zm/fark/fark.h"
+#include "zm/maliyet/maliyet_dosya.h"
 #include "zm/pencere/cerceve/sozluk.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "zm/pencere/geri_alis/geri_alis_penceresi.h"
 
-#include "zm/dosya.h"
+#include "zm/dosya/dosya.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The preview of an Excel read-back before anything is applied: the summary with the workbook's
 // notes, every finding with its sheet row, and whether changed prices also go to the catalogue.
-#include "zm/geri_alis.h"
+#include "zm/fark/geri_alis.h"
 
 #include <QDialog>
 #include <QString>

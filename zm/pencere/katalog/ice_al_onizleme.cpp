@@ -1,10 +1,10 @@
 // The import dialog's preview: rebuilt in full on every change of a choice.
 
-#include "zm/hata.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/ice_al_penceresi.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "zm/pencere/katalog/ice_al_penceresi.h"
 
-#include "zm/dosya.h"
-#include "zm/excel.h"
-#include "zm/hata.h"
+#include "zm/dosya/dosya.h"
+#include "zm/xlsx/excel.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/cerceve/onay_kutusu.h"
 #include "zm/pencere/cerceve/sozluk.h"
 

@@ -3,8 +3,8 @@
 // catalogue field and the currency of rows that name none, and sees what the import would do. The
 // catalogue is never changed here; the opener applies the accepted preview.
 
-#include "zm/katalog.h"
-#include "zm/katalog_ice.h"
+#include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_ice.h"
 #include "zm/pencere/katalog/uyari.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "zm/pencere/katalog/karsilastirma_penceresi.h"
 
-#include "zm/hata.h"
-#include "zm/katalog_sec.h"
+#include "zm/temel/hata.h"
+#include "zm/katalog/katalog_sec.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

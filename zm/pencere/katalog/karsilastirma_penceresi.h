@@ -3,7 +3,7 @@
 // the record the cost uses marked. Setting or clearing the preferred supplier changes the shared
 // catalogue at once.
 
-#include "zm/katalog.h"
+#include "zm/katalog/katalog.h"
 #include "zm/pencere/katalog/uyari.h"
 
 #include <QDialog>

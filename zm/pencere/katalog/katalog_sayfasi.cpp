@@ -1,6 +1,6 @@
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 
-#include "zm/hata.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"

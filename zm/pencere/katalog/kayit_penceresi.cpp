@@ -1,12 +1,12 @@
 #include "zm/pencere/katalog/kayit_penceresi.h"
 
-#include "zm/hata.h"
-#include "zm/katalog_duzen.h"
-#include "zm/katalog_ice.h"
+#include "zm/temel/hata.h"
+#include "zm/katalog/katalog_duzen.h"
+#include "zm/katalog/katalog_ice.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // The editor of one catalogue record. It reads every input by the catalogue's own rules and hands
 // back a new record; the record it shows and the catalogue stay untouched.
 
-#include "zm/katalog.h"
+#include "zm/katalog/katalog.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -2,7 +2,7 @@
 // a branch not yet opened holds one empty placeholder row and its node waits in `_bekleyen` under
 // its path. After a rebuild the branches that were open are found again by their paths. Every walk
 // keeps its own stack, however deep the tree a file describes.
-#include "zm/ezl_bag.h"
+#include "zm/kardes/ezl_bag.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 

@@ -1,11 +1,11 @@
 #include "zm/pencere/liste/kalem_penceresi.h"
 
-#include "zm/katalog.h"
-#include "zm/katalog_duzen.h"
-#include "zm/maliyet.h"
+#include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_duzen.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #pragma once
 // The item-settings dialog "Kalem ayarı": one item's project setting (cost type, a unit price for
 // this project only with its currency, a note). It never touches the catalogue.
-#include "zm/maliyet_dosya.h"
-#include "zm/maliyet_hesap.h"
+#include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <QDialog>
 #include <optional>

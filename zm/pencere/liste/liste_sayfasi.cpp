@@ -1,8 +1,8 @@
 #include "zm/pencere/liste/liste_sayfasi.h"
 
-#include "zm/agac.h"
-#include "zm/ezl_bag.h"
-#include "zm/maliyet.h"
+#include "zm/maliyet/agac.h"
+#include "zm/kardes/ezl_bag.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"

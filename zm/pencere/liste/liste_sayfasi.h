@@ -1,7 +1,7 @@
 #pragma once
 // The "Parça Listesi" tab: the priced parts list as a fast flat table, or as the assembly tree with
 // subtotals. It reads the window's list, result and code findings and changes no document itself.
-#include "zm/agac.h"
+#include "zm/maliyet/agac.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/cerceve/tablo.h"
 

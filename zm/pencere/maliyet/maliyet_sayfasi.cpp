@@ -1,14 +1,14 @@
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 
-#include "zm/katalog.h"
-#include "zm/katalog_duzen.h"
-#include "zm/katalog_ice.h"
-#include "zm/levha.h"
-#include "zm/maliyet.h"
+#include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_duzen.h"
+#include "zm/katalog/katalog_ice.h"
+#include "zm/levha/levha.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/sayi.h"
+#include "zm/temel/sayi.h"
 
 #include <QDate>
 #include <QFormLayout>

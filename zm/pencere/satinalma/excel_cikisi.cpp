@@ -1,9 +1,9 @@
 // The window's export of the purchase tab's result as a workbook grouped by supplier.
-#include "zm/gunluk.h"
+#include "zm/temel/gunluk.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
-#include "zm/satinalma_excel.h"
+#include "zm/kitaplar/satinalma_excel.h"
 
 #include <QStatusBar>
 

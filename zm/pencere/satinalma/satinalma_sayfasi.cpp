@@ -1,6 +1,6 @@
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 
-#include "zm/maliyet.h"
+#include "zm/maliyet/maliyet.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"

@@ -4,7 +4,7 @@
 // lines are computed afresh from the projects on every change; every file operation goes through
 // the window.
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/satinalma.h"
+#include "zm/satinalma/satinalma.h"
 
 #include <QWidget>
 #include <optional>

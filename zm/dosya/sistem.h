@@ -1,0 +1,116 @@
+#pragma once
+// The platform seam: every call into the operating system lives behind these functions, so the rest
+// of the program stays portable. Failures come back as DosyaHatasi (DosyaYokHatasi when the file
+// or folder does not exist) carrying the path and a Turkish reason.
+
+#include "zm/temel/hata.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace zm::sistem {
+
+// The Turkish reason of an operating-system error number.
+QString hata_nedeni(int no);
+
+// ---- Files -----------------------------------------------------------------------------------
+
+// Size and last modification time of a file, symbolic links followed.
+struct Durum {
+    std::int64_t boy = 0;
+    std::int64_t zaman = 0;  // nanoseconds since the epoch
+    bool operator==(const Durum&) const = default;
+};
+Durum durum(const QString& yol);
+
+// Whether the operating system refused the access (a file held open by another program on Windows
+// is refused this way too).
+bool izin_reddi(const DosyaHatasi& hata);
+
+// A file open for reading bytes; closed when the object goes.
+class Okuyucu {
+public:
+    explicit Okuyucu(const QString& yol);
+    ~Okuyucu();
+    Okuyucu(const Okuyucu&) = delete;
+    Okuyucu& operator=(const Okuyucu&) = delete;
+
+    // Up to `en_cok` bytes; empty at the end of the file.
+    QByteArray oku(std::int64_t en_cok);
+
+private:
+    QString yol_;
+    int fd_ = -1;
+};
+// Largest document a reader takes in whole: no list, catalogue or plan comes near it, and a file
+// beyond it (or a device, pipe or socket in its place) is refused before memory is spent on it.
+inline constexpr std::int64_t BELGE_SINIRI = std::int64_t{64} << 20;
+// The whole content of a regular file of at most `sinir` bytes. A larger file and anything that is
+// no regular file raise DosyaHatasi without blocking.
+QByteArray tumunu_oku(const QString& yol, std::int64_t sinir = BELGE_SINIRI);
+
+// Creates the folder and its missing parents; an existing folder is no error.
+void klasor_kur(const QString& yol);
+
+// The writing steps that fail on a shared folder (disk full, access refused, folder gone). Tests put
+// their own subclass in place of the system's with IslemlerYerine to reach those paths.
+class Islemler {
+public:
+    virtual ~Islemler() = default;
+    // A new empty file open for writing, created exclusively with the usual rights under the
+    // umask; none when a file of that name exists already.
+    virtual std::optional<int> yeni(const QString& yol);
+    virtual void yaz(int fd, QByteArrayView bayt, const QString& yol);
+    virtual void diske_yaz(int fd, const QString& yol);  // the data reaches the disk
+    virtual void kapat(int fd, const QString& yol);
+    virtual void uzerine_tasi(const QString& kaynak, const QString& hedef);  // replaces `hedef`
+    virtual void tasi(const QString& kaynak, const QString& hedef);          // fails when it exists
+    virtual void sil(const QString& yol);
+    virtual void dokun(const QString& yol);  // access and modification time set to now
+};
+Islemler& islemler();
+
+// Puts `yerine` in place of the system's operations for its lifetime (tests only).
+class IslemlerYerine {
+public:
+    explicit IslemlerYerine(Islemler& yerine);
+    ~IslemlerYerine();
+    IslemlerYerine(const IslemlerYerine&) = delete;
+    IslemlerYerine& operator=(const IslemlerYerine&) = delete;
+
+private:
+    Islemler* onceki_;
+};
+
+// Sets the hidden attribute where the file system has one; every failure is ignored.
+void gizle(const QString& yol);
+
+// The form in which two paths are compared: letter case and separators folded where the platform
+// ignores them (Windows), unchanged elsewhere.
+QString yol_bicimi(const QString& yol);
+
+// ---- Processes -------------------------------------------------------------------------------
+
+// The folder of the running program's executable; also before a QCoreApplication exists.
+QString program_klasoru();
+
+// Whether a process with this id runs on this computer, also one of another user. Never signals
+// or otherwise touches it; an ended process that was not reaped yet counts as gone.
+bool surec_canli(std::int64_t pid);
+
+// ---- Windows registry, read only (nothing on other platforms) -------------------------------
+
+enum class KayitKoku { kullanici, makine };  // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE
+
+// The names of the subkeys of `anahtar`, enumerated by index until the enumeration fails; none
+// when the key cannot be opened for reading.
+std::optional<QStringList> kayit_alt_anahtarlari(KayitKoku kok, const QString& anahtar);
+// The value `ad` of the key `anahtar` as text (numbers in decimal); none when the key or the
+// value cannot be read.
+std::optional<QString> kayit_degeri(KayitKoku kok, const QString& anahtar, const QString& ad);
+
+}  // namespace zm::sistem

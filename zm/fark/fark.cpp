@@ -1,0 +1,250 @@
+#include "zm/fark/fark.h"
+
+#include "zm/temel/hata.h"
+#include "zm/katalog/katalog.h"
+#include "zm/maliyet/maliyet.h"
+#include "zm/temel/metin.h"
+
+#include <QSet>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::fark {
+
+using liste::Kalem;
+using liste::ParcaListesi;
+
+namespace {
+
+const QString OK = u" → "_s;
+const QString BOS = u"—"_s;
+
+QString ya_da_cizgi(const QString& s) { return s.isEmpty() ? BOS : s; }
+
+using Tutarlar = QHash<QString, std::optional<Ondalik>>;
+
+// Item key → amount of its row; the later row of a repeated key stands.
+Tutarlar tutarlar(const maliyet::Sonuc& sonuc) {
+    Tutarlar t;
+    t.reserve(static_cast<qsizetype>(sonuc.satirlar.size()));
+    for (const maliyet::Satir& r : sonuc.satirlar)
+        t.insert(r.kalem->anahtar, r.tutar_tl);
+    return t;
+}
+
+std::optional<Ondalik> tutar(const Tutarlar& t, const QString& anahtar) { return t.value(anahtar); }
+
+QString ust_kimlik(const ParcaListesi& l) {
+    const auto it = l.ust.find(u"belge_kimligi"_s);
+    return it == l.ust.end() ? QString() : it->second.toString();
+}
+
+QStringList uyarilar(const ParcaListesi& eski, const ParcaListesi& yeni) {
+    QStringList u;
+    if (eski.bicim != yeni.bicim)
+        u << u"Biçimler farklı ("_s + eski.bicim + u" / "_s + yeni.bicim + u"); kalem anahtarları uyuşmayabilir."_s;
+    const QString ek = ust_kimlik(eski), yk = ust_kimlik(yeni);
+    if (!ek.isEmpty() && !yk.isEmpty() && ek != yk)
+        u << u"Belge kimlikleri farklı ("_s + ek + u" / "_s + yk + u"): farklı belgeler olabilir."_s;
+    if (eski.sha == yeni.sha)
+        u << u"İki dosya aynı (SHA aynı)."_s;
+    return u;
+}
+
+// Equivalence identity → the items that carry it and whose key the other side lacks.
+QHash<QString, std::vector<const Kalem*>> adaylar(const ParcaListesi& liste, const QSet<QString>& diger_anahtarlar) {
+    QHash<QString, std::vector<const Kalem*>> g;
+    for (const Kalem& k : liste.kalemler) {
+        if (diger_anahtarlar.contains(k.anahtar))
+            continue;
+        const QString kimlik = maliyet::esdeger_kimligi(k);
+        if (!kimlik.isEmpty())
+            g[kimlik].push_back(&k);
+    }
+    return g;
+}
+
+QSet<QString> anahtarlar(const ParcaListesi& l) {
+    QSet<QString> s;
+    s.reserve(l.kalemler.size());
+    for (const Kalem& k : l.kalemler)
+        s.insert(k.anahtar);
+    return s;
+}
+
+}  // namespace
+
+const Kalem* FarkSatiri::kalem() const {
+    if (yeni)
+        return &*yeni;
+    return eski ? &*eski : nullptr;
+}
+
+Ondalik FarkSatiri::miktar_farki() const {
+    return (yeni ? yeni->miktar : Ondalik()) - (eski ? eski->miktar : Ondalik());
+}
+
+std::optional<Ondalik> FarkSatiri::tutar_farki() const {
+    const std::optional<Ondalik> e = eski ? eski_tutar : Ondalik();
+    const std::optional<Ondalik> y = yeni ? yeni_tutar : Ondalik();
+    if (!e || !y)
+        return std::nullopt;
+    return *y - *e;
+}
+
+QString FarkSatiri::degisen_metni() const {
+    QStringList parcalar;
+    if (eski && yeni && eski->miktar != yeni->miktar)
+        parcalar << u"Miktar: "_s + sayi::miktar_yaz(eski->miktar) + OK + sayi::miktar_yaz(yeni->miktar);
+    for (const AlanFarki& f : degisenler)
+        parcalar << f.etiket + u": "_s + ya_da_cizgi(f.eski) + OK + ya_da_cizgi(f.yeni);
+    return parcalar.join(u"; "_s);
+}
+
+tsl::ordered_map<QString, int> Fark::sayac() const {
+    tsl::ordered_map<QString, int> s;
+    for (const QString& d : DURUMLAR)
+        s[d] = 0;
+    for (const FarkSatiri& r : satirlar)
+        ++s.at(r.durum);
+    return s;
+}
+
+Ondalik Fark::maliyet_farki() const { return yeni_sonuc.maliyet - eski_sonuc.maliyet; }
+
+Ondalik Fark::onerilen_farki() const { return yeni_sonuc.onerilen - eski_sonuc.onerilen; }
+
+QString _alan_metni(const Kalem& k, const QString& a) {
+    static const QHash<QString, QString Kalem::*> metinler = {
+        {u"tip"_s, &Kalem::tip},           {u"tanim"_s, &Kalem::tanim},
+        {u"birim"_s, &Kalem::birim},       {u"malzeme"_s, &Kalem::malzeme},
+        {u"revizyon"_s, &Kalem::revizyon}, {u"uretici"_s, &Kalem::uretici},
+        {u"siparis_no"_s, &Kalem::siparis_no},
+    };
+    if (a == u"yaprak"_s)
+        return k.yaprak ? u"yok"_s : u"var"_s;
+    const auto it = metinler.constFind(a);
+    if (it == metinler.constEnd())
+        throw DegerHatasi(u"karşılaştırılmayan alan: "_s + a);
+    return k.*(*it);
+}
+
+QHash<QString, const Kalem*> esdeger_ciftleri(const ParcaListesi& eski, const ParcaListesi& yeni) {
+    const auto eskiler = adaylar(eski, anahtarlar(yeni));
+    const auto yeniler = adaylar(yeni, anahtarlar(eski));
+    QHash<QString, const Kalem*> ciftler;
+    for (auto it = yeniler.cbegin(); it != yeniler.cend(); ++it) {
+        const auto e = eskiler.constFind(it.key());
+        if (it->size() == 1 && e != eskiler.cend() && e->size() == 1)
+            ciftler.insert(it->front()->anahtar, e->front());
+    }
+    return ciftler;
+}
+
+Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const ParcaListesi> yeni,
+                 const katalog::Katalog* katalog, const maliyet::MaliyetDosyasi* dosya) {
+    const maliyet::MaliyetDosyasi bos;
+    const maliyet::MaliyetDosyasi& d = dosya ? *dosya : bos;
+
+    Fark f{{}, eski, yeni, {}, {}, uyarilar(*eski, *yeni)};
+    f.eski_sonuc = maliyet::hesapla(eski, katalog, d);
+    f.yeni_sonuc = maliyet::hesapla(yeni, katalog, d);
+
+    const Tutarlar eski_tutarlar = tutarlar(f.eski_sonuc);
+    const Tutarlar yeni_tutarlar = tutarlar(f.yeni_sonuc);
+    QHash<QString, const Kalem*> eskiler;
+    eskiler.reserve(eski->kalemler.size());
+    for (const Kalem& k : eski->kalemler)
+        eskiler.insert(k.anahtar, &k);
+    const auto ciftler = esdeger_ciftleri(*eski, *yeni);
+
+    QSet<QString> gorulen;
+    std::vector<FarkSatiri> satirlar;
+    satirlar.reserve(static_cast<size_t>(yeni->kalemler.size() + eski->kalemler.size()));
+    for (const Kalem& k : yeni->kalemler) {
+        gorulen.insert(k.anahtar);
+        const Kalem* e = eskiler.value(k.anahtar);
+        std::vector<AlanFarki> degisenler;
+        if (!e) {
+            if ((e = ciftler.value(k.anahtar))) {
+                gorulen.insert(e->anahtar);
+                for (const Alan& a : CIFT_ALANLARI) {
+                    const QString o = _alan_metni(*e, a.ad), n = _alan_metni(k, a.ad);
+                    if (o != n)
+                        degisenler.push_back({a.etiket, o, n});
+                }
+            }
+        }
+        if (!e) {
+            satirlar.push_back({k.anahtar, EKLENDI, std::nullopt, k, {}, std::nullopt, tutar(yeni_tutarlar, k.anahtar)});
+            continue;
+        }
+        for (const Alan& a : ALANLAR) {
+            const QString o = _alan_metni(*e, a.ad), n = _alan_metni(k, a.ad);
+            if (o != n)
+                degisenler.push_back({a.etiket, o, n});
+        }
+        const QString durum = !degisenler.empty() || e->miktar != k.miktar ? DEGISTI : AYNI;
+        satirlar.push_back({k.anahtar, durum, *e, k, std::move(degisenler), tutar(eski_tutarlar, e->anahtar),
+                            tutar(yeni_tutarlar, k.anahtar)});
+    }
+    for (const Kalem& k : eski->kalemler)
+        if (!gorulen.contains(k.anahtar))
+            satirlar.push_back({k.anahtar, CIKTI, k, std::nullopt, {}, tutar(eski_tutarlar, k.anahtar), std::nullopt});
+
+    // Sort keys worked out once per row, not per comparison.
+    struct Sira {
+        qsizetype durum;
+        metin::SiraAnahtari anahtar;
+        size_t konum;
+    };
+    std::vector<Sira> sira;
+    sira.reserve(satirlar.size());
+    for (size_t i = 0; i < satirlar.size(); ++i) {
+        const FarkSatiri& r = satirlar[i];
+        const QString& kod = r.kalem()->kod;
+        sira.push_back({DURUMLAR.indexOf(r.durum), metin::tr_anahtar(kod.isEmpty() ? r.anahtar : kod), i});
+    }
+    std::stable_sort(sira.begin(), sira.end(), [](const Sira& a, const Sira& b) {
+        if (a.durum != b.durum)
+            return a.durum < b.durum;
+        return a.anahtar < b.anahtar;
+    });
+    f.satirlar.reserve(satirlar.size());
+    for (const Sira& s : sira)
+        f.satirlar.push_back(std::move(satirlar[s.konum]));
+    return f;
+}
+
+QStringList sahipsiz_ayarlar(const maliyet::MaliyetDosyasi& dosya, const ParcaListesi& liste) {
+    std::vector<std::pair<QByteArray, QString>> sahipsiz;
+    for (const auto& [anahtar, ayar] : dosya.kalemler)
+        if (!liste.kalem(anahtar))
+            sahipsiz.emplace_back(anahtar.toUtf8(), anahtar);
+    // UTF-8 bytes sort as code points; UTF-16 units would not beyond the basic plane.
+    std::sort(sahipsiz.begin(), sahipsiz.end());
+    QStringList s;
+    s.reserve(static_cast<qsizetype>(sahipsiz.size()));
+    for (auto& [bayt, anahtar] : sahipsiz)
+        s << std::move(anahtar);
+    return s;
+}
+
+int sahipsizleri_sil(maliyet::MaliyetDosyasi& dosya, const ParcaListesi& liste) {
+    const QStringList sahipsiz = sahipsiz_ayarlar(dosya, liste);
+    if (sahipsiz.isEmpty())
+        return 0;
+    // One pass keeps the others' order; erasing key by key would shift the rest each time.
+    const QSet<QString> silinecek(sahipsiz.cbegin(), sahipsiz.cend());
+    decltype(dosya.kalemler) kalan;
+    kalan.reserve(dosya.kalemler.size() - static_cast<size_t>(sahipsiz.size()));
+    for (auto& [anahtar, ayar] : dosya.kalemler)
+        if (!silinecek.contains(anahtar))
+            kalan.insert({anahtar, ayar});
+    dosya.kalemler = std::move(kalan);
+    dosya.degisti = true;
+    return static_cast<int>(sahipsiz.size());
+}
+
+}  // namespace zm::fark

@@ -1,0 +1,208 @@
+// Reading an edited parts-list workbook: the sheet, its header row, the filled rows, the formula
+// cells whose value was never saved, and the cost-summary rows; the cell converters.
+
+#include "zm/fark/geri_alis.h"
+
+#include "zm/dosya/dosya.h"
+#include "zm/temel/hata.h"
+#include "zm/temel/metin.h"
+#include "zm/temel/pymetin.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::geri_alis {
+
+using xlsx::Hucre;
+using xlsx::Satir;
+
+namespace {
+
+const QString BASLIK_HATASI =
+    u"Başlık satırı bulunamadı (Kod ve Birim fiyat sütunları gerekli). ZEMBRA'in çıkardığı Parça Listesi dosyası mı?"_s;
+constexpr int BASLIK_ARAMA = 10;
+
+// The header-cell text: 0 and false read as empty, like an empty cell.
+QString baslik_metni(const Hucre& v) {
+    if (v.dogruluk() == false || v.tamsayi() == 0 || v.kesirli() == 0.0)
+        return {};
+    return _duz_metin(v).trimmed();
+}
+
+// Python's time form: microseconds only when there are any.
+QString saat_metni(const QTime& t) {
+    const QString s = t.toString(u"HH:mm:ss"_s);
+    return t.msec() ? s + u'.' + QString::number(t.msec() * 1000).rightJustified(6, u'0') : s;
+}
+
+bool dolu(const Hucre& v) { return !v.bos_mu() && v.metin() != QString(); }
+
+struct ZipKapat {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct UyeKapat {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+QString zip_nedeni(zip_error_t* e) { return QString::fromUtf8(zip_error_strerror(e)); }
+
+// Whether the member holds a formula element, read in pieces with the pattern's length kept
+// across piece boundaries.
+bool uyede_formul(zip_t* z, zip_uint64_t sira, const QString& ad) {
+    static const std::array<QByteArrayView, 4> desenler = {"<f>", "<f ", ":f>", ":f "};
+    std::unique_ptr<zip_file_t, UyeKapat> f(zip_fopen_index(z, sira, 0));
+    if (!f)
+        throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, zip_nedeni(zip_get_error(z))));
+    constexpr qsizetype PARCA = 1 << 16;
+    constexpr qsizetype ARTIK = 2;  // longest pattern minus one
+    QByteArray tampon(PARCA + ARTIK, Qt::Uninitialized);
+    qsizetype eldeki = 0;
+    while (true) {
+        const zip_int64_t n = zip_fread(f.get(), tampon.data() + eldeki, PARCA);
+        if (n < 0)
+            throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, zip_nedeni(zip_file_get_error(f.get()))));
+        if (n == 0)
+            return false;
+        const qsizetype boy = eldeki + static_cast<qsizetype>(n);
+        const QByteArrayView gorunen(tampon.constData(), boy);
+        for (const QByteArrayView d : desenler)
+            if (gorunen.contains(d))
+                return true;
+        eldeki = std::min(boy, ARTIK);
+        std::memmove(tampon.data(), tampon.constData() + boy - eldeki, static_cast<size_t>(eldeki));
+    }
+}
+
+}  // namespace
+
+QString _duz_metin(const Hucre& v) {
+    using T = Hucre::Tur;
+    switch (v.tur()) {
+    case T::bos: return {};
+    case T::metin: return *v.metin();
+    case T::tamsayi: return QString::number(*v.tamsayi());
+    case T::kesirli: return pymetin::kesirli(*v.kesirli());
+    case T::ondalik: return QString::fromStdString(v.ondalik()->bilimsel_metin());
+    case T::dogruluk: return pymetin::dogruluk(*v.dogruluk());
+    case T::tarih: return v.tarih()->toString(u"yyyy-MM-dd"_s);
+    case T::tarih_saat: {
+        const QDateTime t = *v.tarih_saat();
+        return t.date().toString(u"yyyy-MM-dd "_s) + saat_metni(t.time());
+    }
+    case T::saat: return saat_metni(*v.saat());
+    }
+    return {};
+}
+
+QString _metin(const Hucre& v) {
+    if (const auto d = v.kesirli(); d && std::isfinite(*d) && *d == std::trunc(*d)) {
+        if (*d == 0)
+            return u"0"_s;
+        return QString::fromStdString(sayi::coz(*d)->ondaliklari_sadelestir().duz_metin());
+    }
+    if (const auto t = v.tarih())
+        return t->toString(u"dd.MM.yyyy"_s);
+    if (const auto t = v.tarih_saat())
+        return t->date().toString(u"dd.MM.yyyy"_s);
+    return _duz_metin(v).trimmed();
+}
+
+std::optional<Ondalik> _sayi(const Hucre& v) {
+    if (v.bos_mu() || v.metin() == QString())
+        return std::nullopt;
+    if (v.dogruluk())
+        throw SayiHatasi(u"sayı değil"_s);
+    if (const auto t = v.tamsayi())
+        return sayi::coz(*t);
+    if (const auto d = v.kesirli())
+        return sayi::coz(*d);  // through the shortest text that gives the stored double back
+    return sayi::coz(_duz_metin(v), sayi::Kip::dosya);
+}
+
+bool _formul_var_mi(const QString& yol) {
+    int kod = 0;
+    std::unique_ptr<zip_t, ZipKapat> z(zip_open(QFile::encodeName(yol).constData(), ZIP_RDONLY, &kod));
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, kod);
+        const QString neden = zip_nedeni(&e);
+        zip_error_fini(&e);
+        throw XlsxHatasi(neden);
+    }
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* ad_c = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!ad_c)
+            continue;
+        const QByteArrayView ad(ad_c);
+        if (ad.startsWith("xl/worksheets/") && ad.endsWith(".xml") &&
+            uyede_formul(z.get(), static_cast<zip_uint64_t>(i), QString::fromUtf8(ad)))
+            return true;
+    }
+    return false;
+}
+
+Okunan oku(const QString& yol) {
+    std::vector<Satir> degerler, formul_satirlari;
+    Okunan o;
+    {
+        std::optional<xlsx::Okuyucu> wb, wf;
+        try {
+            wb.emplace(yol);
+            if (_formul_var_mi(yol))
+                wf.emplace(yol);
+        } catch (const Hata& h) {
+            throw DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: "_s + h.mesaj());
+        }
+        const QStringList& adlar = wb->sayfa_adlari();
+        if (adlar.isEmpty())
+            throw DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: çalışma sayfası yok"_s);
+        const qsizetype sayfa = std::max<qsizetype>(adlar.indexOf(SAYFA), 0);
+        degerler = wb->satirlar(sayfa);
+        if (wf)
+            formul_satirlari = wf->satirlar(sayfa, xlsx::Okuma::formuller);
+        if (const qsizetype m = adlar.indexOf(u"Maliyet"_s); m >= 0)
+            o.maliyet = wb->satirlar(m);
+    }
+
+    const QString kod = metin::katla(u"Kod"_s), birim_fiyat = metin::katla(u"Birim fiyat"_s);
+    std::optional<size_t> baslik;
+    for (size_t i = 0; i < std::min<size_t>(degerler.size(), BASLIK_ARAMA) && !baslik; ++i) {
+        bool kod_var = false, fiyat_var = false;
+        for (const Hucre& h : degerler[i]) {
+            const QString k = metin::katla(baslik_metni(h));
+            kod_var = kod_var || k == kod;
+            fiyat_var = fiyat_var || k == birim_fiyat;
+        }
+        if (kod_var && fiyat_var)
+            baslik = i;
+    }
+    if (!baslik)
+        throw DegerHatasi(BASLIK_HATASI);
+
+    for (const Hucre& h : degerler[*baslik])
+        o.basliklar << baslik_metni(h);
+    // A formula cell with a stored value reads as that value and is not marked.
+    for (size_t i = *baslik + 1; i < formul_satirlari.size(); ++i) {
+        const Satir& r = formul_satirlari[i];
+        for (size_t j = 0; j < r.size(); ++j) {
+            const auto f = r[j].metin();
+            if (f && f->startsWith(u'=') && (i >= degerler.size() || j >= degerler[i].size() || degerler[i][j].bos_mu()))
+                o.formuller.insert({static_cast<int>(i) + 1, static_cast<int>(j)});
+        }
+    }
+    for (size_t i = *baslik + 1; i < degerler.size(); ++i)
+        if (std::any_of(degerler[i].begin(), degerler[i].end(), dolu))
+            o.satirlar.emplace_back(static_cast<int>(i) + 1, std::move(degerler[i]));
+    return o;
+}
+
+}  // namespace zm::geri_alis

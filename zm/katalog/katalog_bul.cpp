@@ -1,0 +1,109 @@
+// Finding an item's records: by code, by maker + order-number key, by a unique order number, and
+// the equivalents of an unbranded raw material.
+
+#include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_dizin.h"
+#include "zm/katalog/katalog_sec.h"
+#include "zm/temel/metin.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::katalog {
+
+void Katalog::_dizinle() const
+{
+    // Fails before anything is kept when the validator cannot be loaded, even with no records.
+    eslesme_anahtari({}, {});
+    auto d = std::make_unique<Dizin>();
+    for (const KayitP& r : kayitlar) {
+        if (!r->kod.isEmpty())
+            d->kodla[r->kod].push_back(r);
+        const QString anahtar = eslesme_anahtari(r->uretici, r->siparis_no);
+        if (!anahtar.isEmpty())
+            d->eslemeyle[anahtar].push_back(r);
+        if (!r->siparis_no.isEmpty())
+            d->siparisle[metin::katla(r->siparis_no)][r->kimlik()].push_back(r);
+    }
+    _dizin = std::move(d);
+}
+
+std::pair<Kayitlar, QString> Katalog::adaylar(const QString& kod, const QString& uretici,
+                                              const QString& siparis_no) const
+{
+    if (!_dizin)
+        _dizinle();
+    if (!kod.isEmpty())
+        if (auto it = _dizin->kodla.find(kod); it != _dizin->kodla.end())
+            return {it->second, u"kod"_s};
+    const QString anahtar = eslesme_anahtari(uretici, siparis_no);
+    if (!anahtar.isEmpty())
+        if (auto it = _dizin->eslemeyle.find(anahtar); it != _dizin->eslemeyle.end())
+            return {it->second, u"üretici + sipariş no"_s};
+    for (const QString* aday : {&siparis_no, &kod}) {
+        if (aday->isEmpty())
+            continue;
+        auto it = _dizin->siparisle.find(metin::katla(*aday));
+        if (it != _dizin->siparisle.end() && it->second.size() == 1)
+            return {it->second.begin()->second, u"sipariş no"_s};
+    }
+    return {};
+}
+
+std::pair<KayitP, QString> Katalog::bul(const QString& kod, const QString& uretici,
+                                        const QString& siparis_no, const Kurlar& kurlar) const
+{
+    auto [liste, tur] = adaylar(kod, uretici, siparis_no);
+    if (liste.empty())
+        return {nullptr, {}};
+    if (liste.size() == 1)
+        return {liste.front(), tur};
+    auto [secilen, neden] = sec(liste, kurlar);
+    return {secilen, tur + u" · "_s + neden + u", "_s + QString::number(liste.size()) + u" tedarikçi"_s};
+}
+
+Gruplar Katalog::gruplar() const
+{
+    Gruplar g;
+    for (qsizetype i = 0; i < qsizetype(kayitlar.size()); ++i)
+        g[kayitlar[i]->kimlik()].push_back(i);
+    return g;
+}
+
+Esdegerler Katalog::esdeger_adaylari(const QString& tanim, const QString& malzeme) const
+{
+    if (!_esdeger_dizini) {
+        auto d = std::make_unique<EsdegerDizini>();
+        const QString markasiz = metin::katla(MARKASIZ);
+        for (const KayitP& r : kayitlar) {
+            // A description of blanks folds to nothing and must not answer an empty one.
+            if (const QString t = metin::katla(r->tanim); !t.isEmpty())
+                d->tanimla[t][r->kimlik()].push_back(r);
+            if (!r->siparis_no.isEmpty() && metin::katla(r->uretici) == markasiz)
+                d->markasiz[metin::katla(r->siparis_no)][r->kimlik()].push_back(r);
+        }
+        _esdeger_dizini = std::move(d);
+    }
+
+    Esdegerler sonuc;
+    const QString t = metin::katla(tanim);
+    if (auto it = _esdeger_dizini->tanimla.find(t); it != _esdeger_dizini->tanimla.end())
+        sonuc = it->second;
+    const QString m = metin::katla(malzeme);
+    const qsizetype bas = m.isEmpty() ? -1 : t.indexOf(m);
+    if (bas < 0)
+        return sonuc;
+    auto it = _esdeger_dizini->markasiz.find(t.mid(bas));
+    if (it == _esdeger_dizini->markasiz.end())
+        return sonuc;
+    for (const auto& [kimlik, kayitlar_] : it->second) {
+        Kayitlar& hedef = sonuc[kimlik];
+        for (const KayitP& r : kayitlar_)
+            if (std::none_of(hedef.begin(), hedef.end(), [&](const KayitP& h) { return *h == *r; }))
+                hedef.push_back(r);
+    }
+    return sonuc;
+}
+
+}  // namespace zm::katalog

@@ -1,0 +1,98 @@
+// Finding the plan of an ezl-1 parts list among the plans beside it, without asking the user.
+
+#include "zm/levha/levha.h"
+
+#include "zm/liste/liste.h"
+#include "zm/temel/metin.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <unordered_set>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::levha {
+namespace {
+
+// Paths that name one file compare equal: Windows file names ignore case and separator form.
+QString karsilastirma_yolu(const QString& yol) {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(yol).toLower();
+#else
+    return yol;
+#endif
+}
+
+// Names in code-point order (upper case first); QString compares UTF-16 units, which would put
+// characters beyond the basic plane before U+E000…U+FFFF.
+QStringList klasor_adlari(const QString& klasor) {
+    const QDir dizin(klasor);
+    if (!dizin.exists()) return {};
+    QStringList adlar = dizin.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Unsorted);
+    std::ranges::sort(adlar, {}, [](const QString& ad) { return ad.toUtf8(); });
+    return adlar;
+}
+
+bool kok_yok_ve_ad_ayni(const LevhaPlani& plan, const liste::ParcaListesi& liste) {
+    const QString ad = plan.ad();
+    return metin::katla(ad.left(std::max<qsizetype>(0, ad.size() - UZANTI.size()))) == metin::katla(_ezl_adi(liste));
+}
+
+}  // namespace
+
+QString _ezl_adi(const liste::ParcaListesi& liste) {
+    const QString ad = liste.ad();
+    if (ad.toLower().endsWith(EZL_UZANTI)) return ad.left(ad.size() - EZL_UZANTI.size());
+    const qsizetype nokta = ad.lastIndexOf(u'.');
+    const bool yalniz_bas_noktalari = ad.left(nokta).count(u'.') == nokta;
+    return nokta <= 0 || yalniz_bas_noktalari ? ad : ad.left(nokta);
+}
+
+bool eslesir_mi(const LevhaPlani& plan, const liste::ParcaListesi& liste) {
+    if (!plan.kok.isEmpty()) return std::ranges::find(liste.kokler, plan.kok) != std::ranges::end(liste.kokler);
+    return kok_yok_ve_ad_ayni(plan, liste);
+}
+
+Adaylar adaylar(const liste::ParcaListesi* liste) {
+    Adaylar sonuc;
+    if (!liste || liste->bicim != u"ezl-1"_s) return sonuc;
+    const QString taban = QFileInfo(QDir::cleanPath(QDir::current().absoluteFilePath(liste->yol))).absolutePath();
+    std::unordered_set<QString> gorulen;
+    for (const QString& alt : ARANAN_KLASORLER) {
+        const QString klasor = QDir::cleanPath(taban + u'/' + alt);
+        for (const QString& ad : klasor_adlari(klasor)) {
+            const QString yol = klasor + u'/' + ad;
+            if (!ad.toLower().endsWith(UZANTI) || gorulen.contains(karsilastirma_yolu(yol)) || !QFileInfo(yol).isFile())
+                continue;
+            gorulen.insert(karsilastirma_yolu(yol));
+            try {
+                sonuc.bulunan.emplace_back(yol, std::make_shared<const LevhaPlani>(ac(yol)));
+            } catch (const PlanHatasi& h) {
+                sonuc.hatalar << h.mesaj();
+            }
+        }
+    }
+    return sonuc;
+}
+
+Bulunan bul(const liste::ParcaListesi* liste) {
+    Adaylar a = adaylar(liste);
+    Bulunan sonuc;
+    for (const QString& h : a.hatalar) sonuc.notlar << u"levha planı okunamadı: "_s + h;
+    std::vector<std::shared_ptr<const LevhaPlani>> uyanlar;
+    for (auto& [yol, plan] : a.bulunan)
+        if (eslesir_mi(*plan, *liste)) uyanlar.push_back(plan);
+    if (uyanlar.size() > 1) {
+        QStringList adlar;
+        for (const auto& plan : uyanlar) adlar << plan->ad();
+        sonuc.notlar << u"bu parça listesine uyan "_s + QString::number(uyanlar.size()) + u" levha planı var ("_s
+                            + adlar.join(u", "_s) + u"); kendiliğinden seçilmedi, \"Levha planı seç…\" ile seçin"_s;
+    } else if (uyanlar.size() == 1) {
+        sonuc.plan = uyanlar.front();
+    }
+    return sonuc;
+}
+
+}  // namespace zm::levha

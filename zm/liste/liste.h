@@ -1,0 +1,123 @@
+#pragma once
+// Parts list: the one item model that every reader (ezl-1, CSV, cutting list) fills, and the
+// opener that picks the reader by the file's name.
+
+#include "zm/temel/hata.h"
+#include "zm/temel/sayi.h"
+
+#include <QChar>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <tsl/ordered_map.h>
+
+namespace zm {
+class EzlDogrulayici;
+}
+
+namespace zm::liste {
+
+// One assembly edge into an item: the parent's key, how many of the item one parent holds, and
+// the parent's total. Their product is the edge's share of the item's quantity.
+struct UstPay {
+    QString anahtar{};
+    Ondalik miktar{};
+    Ondalik toplam{};
+    friend bool operator==(const UstPay&, const UstPay&) = default;
+};
+
+struct Kalem {
+    QString anahtar{};
+    QString tip{};
+    QString tanim{};
+    QString birim{};
+    Ondalik miktar{};
+    QString kod{};
+    QString uretici{};
+    QString siparis_no{};
+    QString malzeme{};
+    QString revizyon{};
+    bool yaprak = true;
+    bool kestirim = false;
+    QStringList alanlar{};
+    QString hata{};
+    QList<UstPay> ustler{};
+    bool hammaddeli = false;
+    std::optional<Ondalik> kg_m{};
+    QString bilgi{};
+    friend bool operator==(const Kalem&, const Kalem&) = default;
+};
+
+// Header entries in file order; values as the file holds them (texts in practice).
+using Ust = tsl::ordered_map<QString, QVariant>;
+
+namespace detay {
+// Key → position in `kalemler`, built once under a lock: the Excel worker reads the same list.
+// A copied list starts without an index and builds its own.
+class KalemDizini {
+public:
+    KalemDizini() = default;
+    KalemDizini(const KalemDizini&) {}
+    KalemDizini& operator=(const KalemDizini&);
+    const QHash<QString, qsizetype>& harita(const QList<Kalem>& kalemler) const;
+
+private:
+    mutable std::mutex kilit_;
+    mutable std::atomic<bool> hazir_{false};
+    mutable QHash<QString, qsizetype> harita_;
+};
+}  // namespace detay
+
+// An opened parts list. Read-only once its reader has returned.
+class ParcaListesi {
+public:
+    QString yol;
+    QString bicim;  // "ezl-1" or "csv"
+    QString sha;
+    QList<Kalem> kalemler;
+    Ust ust;
+    QStringList uyarilar;
+    QStringList taninmayan;
+    QStringList kokler;
+
+    // The file's name without its folder.
+    QString ad() const;
+    // The item with exactly this key (the later one where two share it), or none.
+    const Kalem* kalem(const QString& anahtar) const;
+    // Builds the key index now; the readers call it so that a list handed to another thread is
+    // never written to again.
+    void dizini_kur() const { dizin_.harita(kalemler); }
+
+private:
+    detay::KalemDizini dizin_;
+};
+
+// Opens a parts list by its lower-cased name: ".json" as ezl-1, ".csv"/".txt" as CSV (a cutting
+// list is recognised by its header). Raises AcmaHatasi; the readers' errors pass unchanged.
+ParcaListesi ac(const QString& yol);
+// An ezl-1 list checked by the loaded validator (or the one given); every error it reports
+// refuses the file. Quantities are multiplied down the assembly tree.
+ParcaListesi ezl_ac(const QString& yol);
+ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici);
+
+// The rows of a CSV file and the delimiter it was split with. Decoded as UTF-8 (one BOM dropped),
+// else as code page 1254 (CozumlemeHatasi for its undefined bytes); file errors pass unchanged.
+struct CsvOkuma {
+    QList<QStringList> satirlar;
+    QChar ayrac = u';';
+};
+CsvOkuma csv_oku(const QString& yol);
+// Largest CSV file read: its rows of cells take many times its size in memory, and no parts list
+// or price table comes near it.
+inline constexpr std::int64_t CSV_SINIRI = std::int64_t{16} << 20;
+
+// A CSV parts list, or the cutting list its header reveals.
+ParcaListesi csv_ac(const QString& yol);
+
+}  // namespace zm::liste

@@ -1,0 +1,201 @@
+#include "zm/maliyet/maliyet_hesap.h"
+
+#include "zm/temel/birim.h"
+#include "zm/maliyet/maliyet_bulgu.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::maliyet {
+
+Satir::Satir(const liste::Kalem& kalem_, QString tur_, std::optional<Ondalik> miktar_)
+    : kalem(&kalem_), tur(std::move(tur_)), miktar(miktar_ ? *miktar_ : kalem_.miktar) {}
+
+bool Satir::fiyatsiz() const {
+    return !birim_fiyat && (durum == FIYAT_YOK || durum.startsWith(BIRIM_UYUSMUYOR));
+}
+
+bool Satir::hesap_disi() const { return durum == ALT_KALEMLER || durum == DAHIL; }
+
+QString Satir::durum_metni() const { return birlestir(durum, bilgi, u" · "_s); }
+
+TurToplamlari sifir_turler() {
+    TurToplamlari t;
+    for (const auto& [kod, ad] : TURLER)
+        t.emplace(kod, Ondalik());
+    return t;
+}
+
+katalog::Kurlar gecerli_kurlar(const MaliyetDosyasi& dosya) {
+    katalog::Kurlar k;
+    for (const auto& [kod, kur] : dosya.kurlar)
+        if (kur.kur > Ondalik())
+            k.emplace(kod, kur.kur);
+    return k;
+}
+
+Fiyat _fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katalog* katalog,
+             const katalog::Kurlar& kurlar) {
+    const Bulgu b = katalogdan(katalog, Aranan::kalemden(k), kurlar);
+    const QString tedarikci = b.kayit ? b.kayit->tedarikci : QString();
+    if (ayar.birim_fiyat)
+        return Fiyat{ayar.birim_fiyat, ayar.para.isEmpty() ? u"TRY"_s : ayar.para, u"proje"_s, tedarikci, {}, {}};
+    if (!b.kayit)
+        return Fiyat{{}, {}, {}, {}, b.durum, b.bilgi};
+    return Fiyat{b.kayit->birim_fiyat, b.kayit->para, b.kaynak, tedarikci, {}, b.bilgi};
+}
+
+namespace {
+
+QString tur_kodu(const QString& tur) { return TUR_ADI.contains(tur) ? tur : DIGER; }
+
+}  // namespace
+
+Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::Katalog* katalog,
+              const MaliyetDosyasi& dosya) {
+    Sonuc s;
+    const katalog::Kurlar kurlar = gecerli_kurlar(dosya);
+    const levha::Eslesme es = levha::eslestir(dosya.plan.get(), liste.get());
+    s.levha_uyarilari = es.uyarilar;
+    QSet<QString> kursuz;
+
+    const QList<liste::Kalem> bos;
+    const QList<liste::Kalem>& kalemler = liste ? liste->kalemler : bos;
+    const auto tur_of = [](const KalemAyari& a, const liste::Kalem& k) {
+        return a.tur.isEmpty() ? varsayilan_tur(k) : a.tur;
+    };
+
+    // Parts made of raw material first, so the raw-material rule does not depend on item order.
+    QHash<QString, Fiyat> parca_fiyati;
+    QSet<QString> dahil;
+    for (const liste::Kalem& k : kalemler) {
+        if (!k.hammaddeli)
+            continue;
+        const KalemAyari a = dosya.ayar(k.anahtar);
+        Fiyat f = _fiyat(k, a, katalog, kurlar);
+        if (f.birim_fiyat && !HAMMADDE_AYRICA.contains(tur_of(a, k)))
+            dahil.insert(k.anahtar);
+        parca_fiyati.insert(k.anahtar, std::move(f));
+    }
+
+    s.satirlar.reserve(static_cast<std::size_t>(kalemler.size()));
+    for (const liste::Kalem& k : kalemler) {
+        const KalemAyari a = dosya.ayar(k.anahtar);
+        Satir& r = s.satirlar.emplace_back(k, tur_of(a, k));
+        r.not_ = a.not_;
+        r.bilgi = k.bilgi;
+
+        const Fiyat* kendi = nullptr;
+        if (k.hammaddeli) {
+            kendi = &*parca_fiyati.constFind(k.anahtar);
+            if (!kendi->birim_fiyat) {
+                r.durum = ALT_KALEMLER;
+                if (!kendi->durum.isEmpty())
+                    r.bilgi = u"kendi katalog fiyatı kullanılmadı: "_s + kendi->durum;
+                continue;
+            }
+            r.bilgi = HAMMADDE_AYRICA.contains(r.tur) ? u"hammaddesi ayrıca sayılır"_s : u"hammaddesi bu fiyata dahil"_s;
+        } else if (!k.yaprak) {
+            r.durum = ALT_KALEMLER;
+            continue;
+        }
+
+        Ondalik dusen;
+        if (k.tip == u"hammadde"_s && !k.ustler.isEmpty()) {
+            for (const liste::UstPay& u : k.ustler) {
+                if (dahil.contains(u.anahtar))
+                    dusen += u.miktar * u.toplam;
+                else
+                    r.parcalar.emplace_back(u.miktar, u.toplam);
+            }
+            if (!dusen.sifir_mi()) {
+                r.miktar = std::max(k.miktar - dusen, Ondalik());
+                if (r.miktar.sifir_mi()) {
+                    r.durum = DAHIL;
+                    continue;
+                }
+                r.bilgi = sayi::miktar_yaz(dusen) + u' ' + birim::adi(k.birim) + u" parça fiyatına dahil"_s;
+            }
+        }
+
+        if (const auto u = es.gruplar.find(k.anahtar); u != es.gruplar.end()) {
+            if (!dusen.sifir_mi()) {
+                s.levha_uyarilari.append(u->second.grup->ad() +
+                                         u": planın parçalarından bazıları dışarıdan alınıyor (parça fiyatına dahil); levha planı uygulanmadı"_s);
+            } else if (k.hata.isEmpty()) {
+                r.miktar = u->second.miktar();
+                r.levha = u->second;
+                r.bilgi = birlestir(r.bilgi, u->second.bilgi());
+            }
+        }
+
+        ++s.yaprak;
+        if (!k.hata.isEmpty()) {
+            r.durum = MIKTAR_OKUNAMADI;
+            ++s.hatali;
+            continue;
+        }
+
+        const Fiyat f = kendi ? *kendi : _fiyat(k, a, katalog, kurlar);
+        r.birim_fiyat = f.birim_fiyat;
+        r.para = f.para;
+        r.kaynak = f.kaynak;
+        r.tedarikci = f.tedarikci;
+        r.bilgi = birlestir(r.bilgi, f.bilgi);
+        if (!r.birim_fiyat) {
+            r.durum = f.durum.isEmpty() ? FIYAT_YOK : f.durum;
+            ++s.fiyatsiz;
+            continue;
+        }
+        const auto kur = kurlar.find(r.para);
+        if (kur == kurlar.end()) {
+            r.durum = r.para + KURU_YOK;
+            kursuz.insert(r.para);
+            continue;
+        }
+        r.kur = kur->second;
+        r.tutar_tl = sayi::kurus(r.miktar * *r.birim_fiyat * kur->second);
+        s.turler[tur_kodu(r.tur)] += *r.tutar_tl;
+        if (r.levha && r.tur == MALZEME)
+            s.firesiz += sayi::kurus(r.levha->grup->brut * *r.birim_fiyat * kur->second);
+    }
+
+    for (const Iscilik& i : dosya.iscilik)
+        s.turler[ISCILIK] += sayi::kurus(i.saat * i.ucret);
+    for (const EkSatir& e : dosya.ek_satirlar) {
+        const auto kur = kurlar.find(e.para);
+        if (kur == kurlar.end()) {
+            kursuz.insert(e.para);
+            continue;
+        }
+        s.turler[tur_kodu(e.tur)] += sayi::kurus(e.tutar * kur->second);
+    }
+
+    s.fire = sayi::kurus(std::max(s.turler[MALZEME] - s.firesiz, Ondalik()) * dosya.fire / YUZ);
+    s.ara = s.fire;
+    for (const auto& [kod, tutar] : s.turler)
+        s.ara += tutar;
+    s.genel_gider = sayi::kurus(s.ara * dosya.genel_gider / YUZ);
+    s.maliyet = s.ara + s.genel_gider;
+    s.onerilen = sayi::kurus(s.maliyet * (Ondalik(1) + dosya.kar / YUZ));
+    for (const auto& [kod, kur] : kurlar)
+        if (kod != u"TRY"_s)
+            s.doviz.emplace(kod, sayi::kurus(s.onerilen / kur));
+
+    // Code-point order.
+    std::vector<std::string> sirali;
+    for (const QString& kod : kursuz)
+        sirali.push_back(kod.toStdString());
+    std::sort(sirali.begin(), sirali.end());
+    for (const std::string& kod : sirali)
+        s.kursuz.append(QString::fromStdString(kod));
+
+    s.liste = std::move(liste);
+    s.plan = dosya.plan;
+    return s;
+}
+
+}  // namespace zm::maliyet

@@ -1,0 +1,117 @@
+#include "zm/maliyet/maliyet_json.h"
+
+#include "zm/temel/pymetin.h"
+#include "zm/dosya/sistem.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <charconv>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::maliyet {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The library's DOM builder, except that a fractional number arrives with its token text.
+class KesinKurucu : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using json_sax_dom_parser::json_sax_dom_parser;
+    bool number_float(double, const std::string& metin) {
+        Json::binary_t b(std::vector<std::uint8_t>(metin.begin(), metin.end()), KESIN_ALTTUR);
+        return binary(b);
+    }
+};
+
+bool kesin_mi(const Json& v) {
+    return v.is_binary() && v.get_binary().has_subtype() && v.get_binary().subtype() == KESIN_ALTTUR;
+}
+
+// Walks with a stack of its own: a file chooses how deep its arrays nest.
+bool kesirli_var(const Json& kok) {
+    std::vector<const Json*> bekleyen{&kok};
+    while (!bekleyen.empty()) {
+        const Json* v = bekleyen.back();
+        bekleyen.pop_back();
+        if (v->is_number_float())
+            return true;
+        if (v->is_structured())
+            for (const auto& e : *v)
+                bekleyen.push_back(&e);
+    }
+    return false;
+}
+
+}  // namespace
+
+Json kesin_coz(QByteArrayView bayt) {
+    // The plain parse gives the shared checks and messages; the second pass only keeps literals.
+    Json duz = dosya::json_coz(bayt);
+    if (!kesirli_var(duz))
+        return duz;
+    Json v;
+    KesinKurucu kurucu(v);
+    Json::sax_parse(bayt.begin(), bayt.end(), &kurucu);
+    return v;
+}
+
+std::pair<Json, dosya::Iz> kesin_oku(const QString& yol) {
+    static const QByteArrayView BOM("\xEF\xBB\xBF");
+    for (int deneme = 0;; ++deneme) {
+        auto [v, iz] = dosya::json_oku(yol);
+        if (!kesirli_var(v))
+            return {std::move(v), iz};
+        // A second read; its bytes count only when they are the ones the fingerprint describes.
+        QByteArray bayt;
+        try {
+            bayt = sistem::tumunu_oku(yol);
+        } catch (const DosyaHatasi& h) {
+            throw DegerHatasi(u"Dosya okunamadı ("_s + QFileInfo(yol).fileName() + u"): "_s + h.neden());
+        }
+        const QString sha = QString::fromLatin1(QCryptographicHash::hash(bayt, QCryptographicHash::Sha256).toHex());
+        if (sha == iz.sha) {
+            QByteArrayView govde = bayt;
+            if (govde.startsWith(BOM))
+                govde = govde.sliced(BOM.size());
+            return {kesin_coz(govde), iz};
+        }
+        if (deneme == 2)
+            throw DegerHatasi(u"Dosya okunamadı ("_s + QFileInfo(yol).fileName() + u"): okunurken değişti"_s);
+    }
+}
+
+std::optional<std::string> sayi_metni(const Json& v) {
+    if (kesin_mi(v)) {
+        const auto& b = v.get_binary();
+        return std::string(b.begin(), b.end());
+    }
+    if (v.is_number_integer() || v.is_number_unsigned())
+        return v.dump();
+    if (v.is_number_float())
+        return pymetin::kesirli(v.get<double>()).toStdString();
+    return std::nullopt;
+}
+
+Json sade(const Json& v) {
+    if (kesin_mi(v)) {
+        const auto& b = v.get_binary();
+        double d = 0;
+        std::from_chars(reinterpret_cast<const char*>(b.data()), reinterpret_cast<const char*>(b.data() + b.size()), d);
+        return d;
+    }
+    if (!v.is_structured())
+        return v;
+    Json s = v.is_object() ? Json::object() : Json::array();
+    if (v.is_object())
+        for (const auto& [k, e] : v.items())
+            s[k] = sade(e);
+    else
+        for (const auto& e : v)
+            s.push_back(sade(e));
+    return s;
+}
+
+}  // namespace zm::maliyet

@@ -1,0 +1,32 @@
+#pragma once
+// JSON read without a detour through binary floating point: a number token with a fraction or an
+// exponent keeps its literal text, so a hand-edited cost file's 0.1 is exactly 0.1. The literal is
+// held as a binary value of subtype KESIN_ALTTUR, which no JSON text can produce. Kept apart from
+// zm/dosya/dosya so that the shared reader stays plain; it could move there as an option of json_oku.
+
+#include "zm/dosya/dosya.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace zm::maliyet {
+
+inline constexpr std::uint8_t KESIN_ALTTUR = 0x5A;
+
+// As dosya::json_coz, the fractional numbers kept as literals.
+nlohmann::ordered_json kesin_coz(QByteArrayView bayt);
+// As dosya::json_oku (the same messages and fingerprint), the fractional numbers kept as literals.
+std::pair<nlohmann::ordered_json, dosya::Iz> kesin_oku(const QString& yol);
+
+// The decimal text of a number value: a kept literal, an integer's digits, a double's shortest
+// form; none for any other value.
+std::optional<std::string> sayi_metni(const nlohmann::ordered_json& v);
+// Kept literals turned back into ordinary numbers, for values that are carried over unread.
+nlohmann::ordered_json sade(const nlohmann::ordered_json& v);
+
+}  // namespace zm::maliyet

@@ -1,0 +1,26 @@
+#pragma once
+// Synthetic test data: an ezl-1 parts list of a chosen size written to a file, and a catalogue in
+// memory whose records fit it. No real firm or person: makers and suppliers begin with "ÖRNEK".
+
+#include "zm/katalog/katalog.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace zm::ornek {
+
+inline const QString PROJE = QStringLiteral("9999-0001");
+inline const QString KOK = PROJE + QStringLiteral("-00-00-000");
+// Order-number stems that a spreadsheet turns into dates, numbers or formulas.
+inline const std::array<QString, 6> TUZAK = {QStringLiteral("0012345"), QStringLiteral("3-12"),
+                                             QStringLiteral("1.1"),     QStringLiteral("5E3"),
+                                             QStringLiteral("=L1"),     QStringLiteral("1.2.1")};
+
+// Writes "ornek_<n>.ezl.json" into `klasor` (created when missing, the file replaced) and returns
+// its path with the unsaved catalogue. The same seed gives the same bytes and records. File errors
+// pass unchanged.
+std::pair<QString, katalog::Katalog> uret(int n, const QString& klasor, std::uint64_t tohum = 19112026);
+
+}  // namespace zm::ornek

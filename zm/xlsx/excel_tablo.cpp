@@ -1,0 +1,40 @@
+// Price tables for the catalogue import: one sheet of a workbook, or a CSV file, as typed rows.
+
+#include "zm/xlsx/excel.h"
+#include "zm/dosya/dosya.h"
+
+#include "zm/temel/hata.h"
+#include "zm/liste/liste.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace zm::excel {
+
+Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa) {
+    Tablo tablo;
+    const QString kucuk = yol.toLower();
+    if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s)) {
+        for (const QStringList& satir : liste::csv_oku(yol).satirlar) tablo.satirlar.emplace_back(satir.cbegin(), satir.cend());
+        return tablo;
+    }
+    std::optional<xlsx::Okuyucu> kitap;
+    try {
+        kitap.emplace(yol);
+        if (kitap->sayfa_adlari().isEmpty()) throw XlsxHatasi(u"çalışma sayfası yok"_s);
+    } catch (const Hata& h) {
+        throw DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: "_s + h.mesaj());
+    }
+    tablo.adlar = kitap->sayfa_adlari();
+    const qsizetype sira = sayfa ? std::max<qsizetype>(tablo.adlar.indexOf(*sayfa), 0) : 0;
+    tablo.secili = tablo.adlar.at(sira);
+    tablo.satirlar = kitap->satirlar(sira);
+    kitap.reset();
+    const auto bos = [](const xlsx::Hucre& h) { return h.bos_mu() || h.metin() == QString(); };
+    while (!tablo.satirlar.empty() && std::all_of(tablo.satirlar.back().begin(), tablo.satirlar.back().end(), bos))
+        tablo.satirlar.pop_back();
+    return tablo;
+}
+
+}  // namespace zm::excel

@@ -1,0 +1,229 @@
+#pragma once
+// Spreadsheet cells as the program reads and writes them, and our own xlsx reader and in-place
+// patcher (libzip + pugixml). New workbooks are written by zm/xlsx/excel through libxlsxwriter.
+
+#include "zm/temel/sayi.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <variant>
+#include <vector>
+
+struct zip;
+struct zip_file;
+
+namespace zm::xlsx {
+
+// One cell value with its type. A reader yields text, whole and floating-point numbers, truth
+// values, date-times and times of day; a writer also gives exact decimals and dates. A sheet holds
+// millions of them, so a cell takes 32 bytes: a decimal, rare in what is read, lives on the heap.
+class Hucre {
+public:
+    // The order of the alternatives of Deger.
+    enum class Tur : std::uint8_t { bos, metin, tamsayi, kesirli, ondalik, dogruluk, tarih, tarih_saat, saat };
+    using Deger = std::variant<std::monostate, QString, long long, double, Ondalik, bool, QDate, QDateTime, QTime>;
+
+    Hucre() noexcept {}
+    Hucre(std::nullopt_t) noexcept {}
+    Hucre(QString metin) : tur_(Tur::metin) { new (&metin_) QString(std::move(metin)); }
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    Hucre(T tam) noexcept : tam_(static_cast<long long>(tam)), tur_(Tur::tamsayi) {}
+    template <std::floating_point T>
+    Hucre(T kesirli) noexcept : kesirli_(static_cast<double>(kesirli)), tur_(Tur::kesirli) {}
+    template <std::same_as<bool> T>
+    Hucre(T dogruluk) noexcept : dogruluk_(dogruluk), tur_(Tur::dogruluk) {}
+    Hucre(Ondalik ondalik);
+    Hucre(QDate tarih) noexcept : tarih_(tarih), tur_(Tur::tarih) {}
+    Hucre(QDateTime tarih_saat) : tur_(Tur::tarih_saat) { new (&tarih_saat_) QDateTime(std::move(tarih_saat)); }
+    Hucre(QTime saat) noexcept : saat_(saat), tur_(Tur::saat) {}
+    // None gives an empty cell.
+    template <typename T>
+    Hucre(const std::optional<T>& belki) : Hucre(belki ? Hucre(*belki) : Hucre()) {}
+
+    Hucre(const Hucre& b);
+    Hucre(Hucre&& b) noexcept { al(std::move(b)); }
+    Hucre& operator=(const Hucre& b);
+    Hucre& operator=(Hucre&& b) noexcept;
+    ~Hucre() { birak(); }
+
+    Tur tur() const noexcept { return tur_; }
+    bool bos_mu() const noexcept { return tur_ == Tur::bos; }
+    // The value as a variant, made on request.
+    Deger deger() const;
+
+    // The value when the cell holds that type, else none.
+    std::optional<QString> metin() const { return tur_ == Tur::metin ? std::optional(metin_) : std::nullopt; }
+    std::optional<long long> tamsayi() const { return tur_ == Tur::tamsayi ? std::optional(tam_) : std::nullopt; }
+    std::optional<double> kesirli() const { return tur_ == Tur::kesirli ? std::optional(kesirli_) : std::nullopt; }
+    std::optional<Ondalik> ondalik() const { return tur_ == Tur::ondalik ? std::optional(*ondalik_) : std::nullopt; }
+    std::optional<bool> dogruluk() const { return tur_ == Tur::dogruluk ? std::optional(dogruluk_) : std::nullopt; }
+    std::optional<QDate> tarih() const { return tur_ == Tur::tarih ? std::optional(tarih_) : std::nullopt; }
+    std::optional<QDateTime> tarih_saat() const { return tur_ == Tur::tarih_saat ? std::optional(tarih_saat_) : std::nullopt; }
+    std::optional<QTime> saat() const { return tur_ == Tur::saat ? std::optional(saat_) : std::nullopt; }
+
+    // Same type and same value (decimals by value: 12.5 == 12.50).
+    friend bool operator==(const Hucre& a, const Hucre& b);
+
+private:
+    void birak() noexcept;
+    void al(Hucre&& b) noexcept;  // into a cell holding nothing
+
+    union {
+        QString metin_;
+        long long tam_;
+        double kesirli_;
+        bool dogruluk_;
+        std::shared_ptr<const Ondalik> ondalik_;  // shared: a cell's value never changes
+        QDate tarih_;
+        QDateTime tarih_saat_;
+        QTime saat_;
+    };
+    Tur tur_ = Tur::bos;
+};
+
+// A sheet row from column A on.
+using Satir = std::vector<Hucre>;
+
+// Largest member we decompress: supplier files are outside input, and a small archive may claim a
+// huge member.
+inline constexpr std::int64_t UYE_SINIRI = std::int64_t{1} << 30;
+// Beyond this many bytes a member may inflate to at most UYE_ORANI times its stored size. Sheet XML
+// of real workbooks deflates 5 to 30 times; only a crafted member goes far beyond.
+inline constexpr std::int64_t ORAN_ESIGI = std::int64_t{32} << 20;
+inline constexpr std::int64_t UYE_ORANI = 200;
+
+class UyeAkisi;
+
+// A member deflated by its writer as it was made (raw deflate, the pieces one after another), with
+// its inflated size and CRC-32.
+struct Sikistirilmis {
+    std::vector<QByteArray> parcalar;
+    qint64 boyut = 0;
+    quint32 crc = 0;
+
+    qint64 sikistirilmis_boyut() const;
+    // Puts `devam` after this member's bytes: this must end on a byte boundary without closing the
+    // stream, and `devam` be deflated on its own.
+    void ekle(Sikistirilmis devam);
+};
+
+// A zip archive open for reading. Every failure raises XlsxHatasi with a Turkish reason.
+class Arsiv {
+public:
+    explicit Arsiv(const QString& yol);
+    ~Arsiv();
+    const QString& yol() const { return yol_; }
+    Arsiv(const Arsiv&) = delete;
+    Arsiv& operator=(const Arsiv&) = delete;
+
+    // Member names in the order of the central directory.
+    QStringList uyeler() const;
+    bool var_mi(const QString& ad) const;
+    // The member decompressed, whole; within UYE_SINIRI and UYE_ORANI.
+    QByteArray oku(const QString& ad) const;
+    // Writes a new archive at `hedef`: members in `yeni` get those bytes (deflated), members in
+    // `silinecek` are left out, every other member is copied as stored. Order, names, times and
+    // attributes stay; members in `hazir` take those deflated bytes as they are. Write failures
+    // raise DosyaHatasi naming `hedef`, and so does an archive that would be left with no member
+    // (a zip without members is no file at all).
+    void yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray>& yeni,
+                     const QSet<QString>& silinecek = {}, const std::map<QString, Sikistirilmis>& hazir = {}) const;
+
+private:
+    friend class UyeAkisi;
+    QString yol_;
+    zip* za_ = nullptr;
+};
+
+// One member of an Arsiv decompressed in pieces, within the same limits as Arsiv::oku.
+class UyeAkisi {
+public:
+    UyeAkisi(const Arsiv& arsiv, const QString& ad);
+    ~UyeAkisi();
+    UyeAkisi(const UyeAkisi&) = delete;
+    UyeAkisi& operator=(const UyeAkisi&) = delete;
+
+    // Up to `en_cok` further bytes into `hedef`; 0 at the end of the member.
+    qsizetype oku(char* hedef, qsizetype en_cok);
+    // The size the archive states.
+    qint64 boyut() const { return boyut_; }
+
+private:
+    QString ad_;
+    ::zip_file* dosya_ = nullptr;
+    qint64 boyut_ = 0;
+    qint64 okunan_ = 0;
+};
+
+// How a formula cell reads.
+enum class Okuma { degerler, formuller };
+
+// A workbook open for reading. Opening reads its structure, styles and shared strings; XlsxHatasi
+// when the file is no readable workbook.
+class Okuyucu {
+public:
+    explicit Okuyucu(const QString& yol);
+    ~Okuyucu();
+
+    // Worksheet names in workbook order; chart sheets do not count.
+    const QStringList& sayfa_adlari() const;
+    // Rows 1 to the last row of the sheet's used range, each from column A to the last used column
+    // (a missing cell is empty). `degerler`: a formula gives its stored value, or an empty cell;
+    // `formuller`: "=" followed by the formula text.
+    std::vector<Satir> satirlar(qsizetype sayfa, Okuma kip = Okuma::degerler) const;
+
+    const Arsiv& arsiv() const;
+    const QString& sayfa_uyesi(qsizetype sayfa) const;  // "xl/worksheets/sheet1.xml"
+
+    struct Yapi;
+
+private:
+    friend class Yama;
+    std::unique_ptr<Yapi> yapi_;
+};
+
+// Changes cells of an existing workbook in place: only the changed worksheets, the styles when a
+// new number format is needed, and the workbook's recalculation flag are rewritten; every other
+// member is copied byte for byte.
+class Yama {
+public:
+    explicit Yama(const QString& yol);
+    ~Yama();
+
+    const QStringList& sayfa_adlari() const;
+    // The rows as they stand now, formulas as "=" followed by their text.
+    std::vector<Satir> satirlar(qsizetype sayfa) const;
+    // Number of the sheet's last row holding a cell; 0 for an empty sheet.
+    int son_satir(qsizetype sayfa) const;
+    // Sets the cell at row `satir`, column `sutun` (both from 1). A text is always stored as text,
+    // never as a formula. With `sayi_bicimi` the cell keeps its style but takes that number format.
+    void yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const QString& sayi_bicimi = {});
+    // Writes the workbook to `hedef` (which may be the path it was opened from only when nothing
+    // else holds it).
+    void kaydet(const QString& hedef) const;
+
+    struct Durum;
+
+private:
+    std::unique_ptr<Durum> durum_;
+};
+
+// The id of one of Excel's own number formats ("@" is 49, "#,##0.00" 4), none for another text.
+std::optional<int> yerlesik_bicim(const QString& bicim);
+
+// A1 notation: column letters from 1 (A, …, Z, AA, …) and a cell "B3".
+QString sutun_harfi(int sutun);
+QString hucre_adi(int satir, int sutun);
+
+}  // namespace zm::xlsx
