@@ -561,20 +561,57 @@ TEST_F(Klasor, OlusturmaHatasiHataAlanindaKalir) {
         EXPECT_FALSE(k.bende);
         EXPECT_EQ(k.hata, k.yol + u": erişim izni yok"_s);
     }
+    // A write that fails after the create (disk full, quota, network) is a failed lock too, never
+    // an error for the caller.
     AraIslemler bozuk_yazma;
     bozuk_yazma.yazmadan_once = [&] { throw zm::DosyaHatasi(kilit_dosyasi, u"diskte yer kalmadı"_s); };
     Kilit k(belge);
     {
         const zm::sistem::IslemlerYerine yerine(bozuk_yazma);
-        EXPECT_THROW(k.al(), zm::DosyaHatasi);
+        std::optional<Sahip> sonuc;
+        EXPECT_NO_THROW(sonuc = k.al());
+        EXPECT_EQ(sonuc, std::nullopt);
     }
+    EXPECT_EQ(k.hata, kilit_dosyasi + u": diskte yer kalmadı"_s);
     // The half-made file is gone, so its own owner is not blocked by it.
     EXPECT_FALSE(k.bende);
     EXPECT_EQ(k.kimlik.size(), 32);
     EXPECT_TRUE(icindekiler().isEmpty());
     EXPECT_EQ(k.al(), std::nullopt);
     EXPECT_TRUE(k.bende);
+    EXPECT_TRUE(k.hata.isEmpty());
     k.birak();
+}
+
+// The folder was unreachable for a moment: the refresh lost sight of the lock, and when the folder
+// came back the file with this object's identity was there again. It is ours, by `al` or by
+// `baskasi`, and released like any held lock.
+TEST_F(Klasor, KaybolupDonenKendiKilidiGeriAlinir) {
+    struct Durum {
+        const char* ad;
+        bool al_ile;
+    };
+    for (const Durum d : {Durum{"al", true}, Durum{"baskasi", false}}) {
+        SCOPED_TRACE(d.ad);
+        Kilit k(belge);
+        ASSERT_EQ(k.al(), std::nullopt);
+        const QString kimlik = k.kimlik;
+        const QString uzakta = tmp.filePath(u"uzakta"_s);
+        ASSERT_TRUE(QFile::rename(kilit_dosyasi, uzakta));
+        EXPECT_FALSE(k.tazele());
+        EXPECT_FALSE(k.bende);
+        k.hata = u"klasöre ulaşılamadı"_s;  // a creation tried while it was away
+        ASSERT_TRUE(QFile::rename(uzakta, kilit_dosyasi));
+
+        EXPECT_EQ(d.al_ile ? k.al() : k.baskasi(), std::nullopt);
+        EXPECT_TRUE(k.bende);
+        EXPECT_TRUE(k.hata.isEmpty());
+        EXPECT_EQ(k.son, std::nullopt);
+        EXPECT_EQ(k.kimlik, kimlik);
+        EXPECT_TRUE(k.tazele());
+        k.birak();
+        EXPECT_TRUE(icindekiler().isEmpty());
+    }
 }
 
 // ---- Fitting the lock to the document ---------------------------------------------------------
@@ -646,10 +683,12 @@ TEST_F(Klasor, EsleYabanciSahibiVeSonuVerir) {
     EXPECT_TRUE(icindekiler().isEmpty());
 }
 
-TEST_F(Klasor, EsleBasarisizOlusturmayiTekrarlamaz) {
+TEST_F(Klasor, EsleBasarisizOlusturmayiDegisiklikSurdukceYineler) {
     AraIslemler ara;
-    ara.yeni_yerine = [](const QString& y) -> std::optional<int> {
-        throw zm::DosyaHatasi(y, u"erişim izni yok"_s);
+    bool ulasilamaz = true;
+    ara.yeni_yerine = [&](const QString& y) -> std::optional<int> {
+        if (ulasilamaz) throw zm::DosyaHatasi(y, u"ağ yolu bulunamadı"_s);
+        return ara.Islemler::yeni(y);
     };
     const zm::sistem::IslemlerYerine yerine(ara);
     auto [k, s] = zm::dosya::esle(nullptr, belge, true);
@@ -659,5 +698,19 @@ TEST_F(Klasor, EsleBasarisizOlusturmayiTekrarlamaz) {
         EXPECT_EQ(s2, std::nullopt);
         k = std::move(k2);
     }
-    EXPECT_EQ(ara.yeni_sayisi, 1);
+    EXPECT_EQ(ara.yeni_sayisi, 4);
+    EXPECT_FALSE(k->hata.isEmpty());
+    // No change pending: nothing is tried, and the failure stays on record.
+    auto [k3, s3] = zm::dosya::esle(std::move(k), belge, false);
+    EXPECT_EQ(ara.yeni_sayisi, 4);
+    EXPECT_FALSE(k3->hata.isEmpty());
+
+    // The folder answers again: the next change takes the lock and the failure is gone.
+    ulasilamaz = false;
+    auto [k4, s4] = zm::dosya::esle(std::move(k3), belge, true);
+    EXPECT_EQ(s4, std::nullopt);
+    EXPECT_TRUE(k4->bende);
+    EXPECT_TRUE(k4->hata.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(kilit_dosyasi));
+    k4->birak();
 }

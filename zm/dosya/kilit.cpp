@@ -217,6 +217,10 @@ std::optional<Sahip> Kilit::al() {
         if (!fd) {
             const std::optional<Sahip> sahip = oku();
             if (!sahip) continue;
+            if (_benim(*sahip)) {
+                _geri_al();
+                return std::nullopt;
+            }
             if (bayat_mi(*sahip)) {
                 _devral(*sahip);
                 continue;
@@ -235,8 +239,14 @@ std::optional<Sahip> Kilit::al() {
         nesne["basladi"] = simdi_iso().toStdString();
         nesne["surum"] = SURUM.toStdString();
         nesne["kimlik"] = kimlik.toStdString();
-        // A lock file left half-written would block its own owner until it turned stale.
-        doldur_ve_kapat(*fd, yol, kilit_satiri(nesne), false);
+        // A lock file left half-written would block its own owner until it turned stale; the
+        // failed write is removed and reported like a failed creation.
+        try {
+            doldur_ve_kapat(*fd, yol, kilit_satiri(nesne), false);
+        } catch (const DosyaHatasi& h) {
+            hata = h.mesaj();
+            return std::nullopt;
+        }
         _gizle(yol);
         bende = true;
         hata.clear();
@@ -313,11 +323,29 @@ void Kilit::birak() {
 
 std::optional<Sahip> Kilit::baskasi() {
     const std::optional<Sahip> sahip = oku();
-    if (!sahip || (bende && sahip->kimlik == kimlik) || bayat_mi(*sahip))
+    if (sahip && _benim(*sahip)) {
+        if (!bende) _geri_al();
         son.reset();
-    else
+    } else if (!sahip || bayat_mi(*sahip)) {
+        son.reset();
+    } else {
         son = sahip;
+    }
     return son;
+}
+
+bool Kilit::_benim(const Sahip& sahip) const { return !kimlik.isEmpty() && sahip.kimlik == kimlik; }
+
+void Kilit::_geri_al() {
+    // Our own file, lost from sight while the folder was unreachable: held again and refreshed, so
+    // that it is released like any held lock and never left behind.
+    bende = true;
+    hata.clear();
+    son.reset();
+    try {
+        sistem::islemler().dokun(yol);
+    } catch (const Hata&) {
+    }
 }
 
 Esleme esle(std::unique_ptr<Kilit> kilit, const QString& yol, bool degisti) {
@@ -333,7 +361,8 @@ Esleme esle(std::unique_ptr<Kilit> kilit, const QString& yol, bool degisti) {
         std::optional<Sahip> son = kilit->son;
         return {std::move(kilit), std::move(son)};
     }
-    if (kilit->bende || !kilit->hata.isEmpty()) return {std::move(kilit), std::nullopt};
+    // A failed creation is tried again: an unlocked shared document invites lost updates.
+    if (kilit->bende) return {std::move(kilit), std::nullopt};
     std::optional<Sahip> sahip = kilit->al();
     return {std::move(kilit), std::move(sahip)};
 }

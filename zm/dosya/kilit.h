@@ -57,10 +57,12 @@ public:
     std::optional<Sahip> oku() const;
     // `simdi`: wall-clock seconds since the epoch, now when not given. Advances the watch.
     bool bayat_mi(const Sahip& sahip, std::optional<double> simdi = std::nullopt);
-    // None when the lock is now held or its creation failed (`hata`); else the live holder.
+    // None when the lock is now held or its creation or first write failed (`hata`); else the
+    // live holder. A lock file carrying this object's `kimlik` is taken back as its own.
     std::optional<Sahip> al();
     bool tazele();
     void birak();
+    // The live foreign owner, or none; a file carrying this object's `kimlik` is taken back.
     std::optional<Sahip> baskasi();
 
     QString dosya;
@@ -73,6 +75,9 @@ public:
 
 private:
     void _devral(const Sahip& sahip);
+    // The file carries the identity this object wrote last: ours, whatever `bende` says.
+    bool _benim(const Sahip& sahip) const;
+    void _geri_al();
 
     struct Gozlem {
         QString kimlik;
@@ -88,8 +93,9 @@ struct Esleme {
     std::optional<Sahip> sahip;
 };
 
-// Brings the lock kept for a document in step with it: taken at the first unsaved change, released
-// when none is pending, dropped when the path changes or goes. `yol` empty: no file yet.
+// Brings the lock kept for a document in step with it: taken at the first unsaved change (a failed
+// attempt is repeated at every later call with a change pending), released when none is pending,
+// dropped when the path changes or goes. `yol` empty: no file yet.
 Esleme esle(std::unique_ptr<Kilit> kilit, const QString& yol, bool degisti);
 
 }  // namespace zm::dosya

@@ -81,6 +81,8 @@ public:
     bool arka_plan = true;
     std::map<QString, std::unique_ptr<dosya::Kilit>> _kilitler;
     QHash<QString, bool> _diskte;
+    // Roles whose file is no longer there at all (a subset of those changed on disk).
+    QSet<QString> _yerinde_yok;
     QSet<QString> _kilit_hatasi;
     double _son_denetim = 0.0;
     std::optional<kod_bag::Denetci> kod_denetci;
@@ -121,6 +123,8 @@ public:
     std::vector<OrtakBelge> _ortak_nesneler();
     void kilit_durumu();
     void _bant_yaz();
+    // Frees every lock, a lost own one that came back with the folder included.
+    void _kilitleri_birak();
 
     // ---- Shared folder.
     void ortak_denetle();

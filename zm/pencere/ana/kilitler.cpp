@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -72,7 +73,11 @@ void AnaPencere::_bant_yaz() {
                                        u"bırakınca yeniden kaydedin ya da \"Farklı kaydet\" ile başka bir ada kaydedin."_s
                                      : u" tarafından düzenleniyor. Değişiklik yaparsanız bu dosyaya kaydedemezsiniz."_s);
         }
-        if (_diskte.value(b.rol))
+        if (_diskte.value(b.rol) && _yerinde_yok.contains(b.rol))
+            satirlar << bas + u" artık yerinde yok: silinmiş ya da taşınmış. "_s +
+                            (degisti ? u"Kaydederseniz bu adla yeniden yazılır."_s
+                                     : u"Elinizdeki hâlini saklamak için kaydedin."_s);
+        else if (_diskte.value(b.rol))
             satirlar << bas + u" siz açtıktan sonra başka biri tarafından kaydedildi: "_s +
                             (degisti ? u"kaydederken sorulur."_s : u"son hâlini görmek için yeniden açın."_s);
         if (!k->hata.isEmpty())
@@ -89,6 +94,7 @@ void AnaPencere::ortak_denetle() {
     _son_denetim = saat();
     for (const OrtakBelge& b : _ortak_nesneler()) {
         const auto yol = b.yol();
+        _yerinde_yok.remove(b.rol);
         if (!yol || yol->isEmpty()) {
             _diskte[b.rol] = false;
             continue;
@@ -107,6 +113,7 @@ void AnaPencere::ortak_denetle() {
         if (const auto iz = b.iz()) {
             try {
                 degisti = iz->degisti_mi(*yol);
+                if (degisti && !QFileInfo::exists(*yol)) _yerinde_yok.insert(b.rol);
             } catch (const Hata&) {
                 degisti = false;
             }
@@ -149,6 +156,15 @@ void AnaPencere::changeEvent(QEvent* olay) {
         ortak_denetle();
 }
 
+void AnaPencere::_kilitleri_birak() {
+    for (auto& [rol, k] : _kilitler) {
+        if (!k) continue;
+        // A lock lost while the folder was unreachable may be back on disk, still ours.
+        if (!k->bende && !k->kimlik.isEmpty()) k->baskasi();
+        k->birak();
+    }
+}
+
 void AnaPencere::closeEvent(QCloseEvent* olay) {
     struct Aday {
         bool kaydedilmemis;
@@ -170,8 +186,7 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         }
     }
     _cikisi_bitir();
-    for (auto& [rol, k] : _kilitler)
-        if (k) k->birak();
+    _kilitleri_birak();
     _zaman->stop();
     olay->accept();
 }
