@@ -56,6 +56,22 @@ public:
     }
 };
 
+// "Open and quit at once" has no one to answer: a box would wait forever, so boxes go to the log,
+// questions and choosers get no, and nothing opens a dialog or a browser.
+void yanitsiz_yap(pencere::AnaPencere& p) {
+    const auto gunluge = [](const QString& baslik, const QString& metin) {
+        gunluk::uyari(baslik, metin.section(u'\n', 0, 0));
+    };
+    p.bilgi = gunluge;
+    p.uyari = gunluge;
+    p.soru = [](const QString&, const QString&) { return false; };
+    p.dosya_sec = [](const QString&, const QString&, bool, const QString&) { return QString(); };
+    p.dosyalar_sec = [](const QString&, const QString&) { return QStringList(); };
+    p.pencere_ac = [](QDialog*) { return false; };
+    p.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
+    p.tarayici_ac = [](const QString&) { return false; };
+}
+
 [[noreturn]] void sonlandir() {
     if (const std::exception_ptr h = std::current_exception()) gunluk::beklenmeyen(h);
     std::abort();
@@ -169,6 +185,7 @@ int main(std::optional<QStringList> argv) {
     turkce_kur(*uygulama);
 
     auto pencere = std::make_unique<pencere::AnaPencere>(nullptr, komut.katalog.isEmpty());
+    if (komut.cik) yanitsiz_yap(*pencere);
     if (!komut.katalog.isEmpty()) pencere->katalog_ac(komut.katalog);
     if (!komut.dosya.isEmpty()) pencere->dosya_ac(dosya::mutlak_yol(komut.dosya));
     pencere->show();

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -451,4 +453,42 @@ TEST_F(PencereTesti, SatinAlmaProjeleriEklenirAyniYolBirKez) {
     EXPECT_EQ(olaylar, (QStringList{u"kapanis|Katalog (Yeni katalog)"_s,
                                     u"kapanis|Satın alma listesi (Yeni satın alma listesi)"_s}));
     EXPECT_TRUE(olay.isAccepted());
+}
+
+TEST_F(PencereTesti, MenulerSiraVeAyraclar) {
+    auto& w = kur();
+    // "—" stands for a separator.
+    const auto girdiler = [&w](const QString& baslik) {
+        QStringList s;
+        for (QAction* m : w.menuBar()->actions())
+            if (m->text() == baslik)
+                for (QAction* a : m->menu()->actions()) s << (a->isSeparator() ? u"—"_s : a->text());
+        return s;
+    };
+    EXPECT_EQ(girdiler(u"&Dosya"_s),
+              (QStringList{u"Parça listesi aç… (ezl-1, CSV)"_s, u"Maliyet dosyası aç…"_s, u"—"_s, u"Maliyeti kaydet"_s,
+                           u"Maliyeti farklı kaydet…"_s, u"—"_s, u"Excel'e çıkar (Parça Listesi + Maliyet)…"_s,
+                           u"Excel'den geri al (fiyat, tür, not)…"_s, u"—"_s, u"Levha planı seç… (LUMIKAR KESİM PLANI)"_s,
+                           u"Levha planını kaldır"_s, u"—"_s, u"Revizyon farkı… (eski ve yeni parça listesi)"_s,
+                           u"Kod şeması (LUMIKAR profili)…"_s, u"—"_s, u"TERAVIN için maliyet tahmini…"_s, u"—"_s,
+                           u"Çık"_s}));
+    EXPECT_EQ(girdiler(u"&Satın Alma"_s),
+              (QStringList{u"Proje ekle… (maliyet dosyası, ezl-1, CSV)"_s, u"Satın alma listesi aç…"_s,
+                           u"Satın alma listesini kaydet"_s, u"Satın alma listesini farklı kaydet…"_s,
+                           u"Excel'e çıkar (tedarikçiye göre)…"_s}));
+}
+
+TEST_F(PencereTesti, KalemAyariBasligiYaziOlarakGosterir) {
+    auto& w = kur();
+    const QString liste = yol(u"rulman.csv"_s);
+    dosya_yaz(liste, "Kod;Tanım;Adet;Birim\nR<1>;Rulman yatağı <6204-2RS> & keçe;2;adet\n");
+    ASSERT_TRUE(w.liste_ac(liste));
+    QString baslik;
+    w.pencere_ac = [&baslik](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().startsWith(u"<b>"_s)) baslik = l->text();
+        return false;
+    };
+    w.kalem_duzenle(0);
+    EXPECT_EQ(baslik, u"<b>R&lt;1&gt;</b> — Rulman yatağı &lt;6204-2RS&gt; &amp; keçe<br>Toplam miktar 2 · katalog: yok"_s);
 }

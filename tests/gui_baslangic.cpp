@@ -75,7 +75,7 @@ struct Calisma {
     QString hata;
 };
 
-Calisma calistir(const QStringList& argumanlar, const QString& gunluk_klasoru) {
+Calisma calistir(const QStringList& argumanlar, const QString& gunluk_klasoru, int sure_ms = 120000) {
     QProcess surec;
     auto ortam = QProcessEnvironment::systemEnvironment();
     ortam.insert(u"VL_ZEMBRA_GUNLUK"_s, gunluk_klasoru);
@@ -84,7 +84,7 @@ Calisma calistir(const QStringList& argumanlar, const QString& gunluk_klasoru) {
     ortam.insert(u"XDG_CONFIG_HOME"_s, gunluk_klasoru);
     surec.setProcessEnvironment(ortam);
     surec.start(QStringLiteral(ZM_PROGRAM), argumanlar);
-    if (!surec.waitForFinished(120000)) return {-1, {}, u"zaman aşımı"_s};
+    if (!surec.waitForFinished(sure_ms)) return {-1, {}, u"zaman aşımı"_s};
     return {surec.exitCode(), QString::fromLocal8Bit(surec.readAllStandardOutput()),
             QString::fromLocal8Bit(surec.readAllStandardError())};
 }
@@ -114,15 +114,36 @@ TEST(Program, CikisKodlari) {
     }
 }
 
+namespace {
+
+// The one day log the run wrote into `klasor`; empty when there is none or several.
+QString gunluk_metni(const QString& klasor) {
+    const QStringList gunlukler = QDir(klasor).entryList({u"*.log"_s});
+    if (gunlukler.size() != 1) return {};
+    QFile f(QDir(klasor).filePath(gunlukler.first()));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
 TEST(Program, CikAcarVeKapatir) {
     QTemporaryDir klasor;
     const Calisma c = calistir({u"--cik"_s}, klasor.path());
     ASSERT_EQ(c.cikis, 0) << c.hata.toStdString();
-    const QStringList gunlukler = QDir(klasor.path()).entryList({u"*.log"_s});
-    ASSERT_EQ(gunlukler.size(), 1);
-    QFile f(QDir(klasor.path()).filePath(gunlukler.first()));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString metin = QString::fromUtf8(f.readAll());
+    const QString metin = gunluk_metni(klasor.path());
     EXPECT_TRUE(metin.contains(u"Açıldı"_s));
+    EXPECT_TRUE(metin.contains(u"Kapandı"_s));
+}
+
+// Nobody is there to close a warning box: a file that does not open is only logged.
+TEST(Program, CikAcilamayanDosyadaDaKendiligindenBiter) {
+    QTemporaryDir klasor;
+    const Calisma c = calistir({u"--cik"_s, u"--katalog"_s, klasor.filePath(u"yok.katalog.json"_s),
+                                klasor.filePath(u"missing.csv"_s)},
+                               klasor.path(), 60000);
+    ASSERT_EQ(c.cikis, 0) << c.hata.toStdString();
+    const QString metin = gunluk_metni(klasor.path());
+    EXPECT_TRUE(metin.contains(u"Katalog açılamadı"_s)) << metin.toStdString();
+    EXPECT_TRUE(metin.contains(u"Parça listesi açılamadı | missing.csv"_s)) << metin.toStdString();
     EXPECT_TRUE(metin.contains(u"Kapandı"_s));
 }

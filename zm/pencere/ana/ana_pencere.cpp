@@ -10,9 +10,11 @@
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
@@ -66,7 +68,26 @@ AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_) : QMainWindow(null
 }
 
 // A running export is waited for (through `_cikis`) before the window's widgets go.
-AnaPencere::~AnaPencere() = default;
+AnaPencere::~AnaPencere() {
+    // Hiding the window takes the focus from a box or cell editor, whose handlers would write into
+    // documents already gone: nothing of the pages runs any more. Locks are freed also when the
+    // event loop ended with the window open.
+    for (QObject* o : findChildren<QObject*>()) o->blockSignals(true);
+    try {
+        _kilitleri_birak();
+    } catch (const std::exception& h) {
+        gunluk::uyari(u"Kilit bırakılamadı"_s, QString::fromUtf8(h.what()));
+    }
+}
+
+void AnaPencere::duzenlemeyi_isle() {
+    const QPointer<QWidget> odak = QApplication::focusWidget();
+    if (!odak || !isAncestorOf(odak)) return;
+    // Losing the focus is what ends an edit: a box reports editingFinished, a cell editor hands its
+    // text to its table and closes. A box keeps its cursor.
+    odak->clearFocus();
+    if (odak && odak->isVisible()) odak->setFocus(Qt::OtherFocusReason);
+}
 
 void AnaPencere::_son_katalogu_ac() {
     const QString yol = ayarlar->value(u"katalog/son"_s, QString()).toString();

@@ -102,6 +102,9 @@ public:
     // ---- Recalculation and title.
     void hesapla();
     void baslik_yaz();
+    // Finishes the edit in progress (the focused box, an open cell editor) so that a command that
+    // reads, saves or leaves a document sees what the screen shows.
+    void duzenlemeyi_isle();
 
     // ---- Opening.
     bool dosya_ac(const QString& yol);

@@ -166,6 +166,7 @@ void AnaPencere::_kilitleri_birak() {
 }
 
 void AnaPencere::closeEvent(QCloseEvent* olay) {
+    duzenlemeyi_isle();
     struct Aday {
         bool kaydedilmemis;
         QString ad;

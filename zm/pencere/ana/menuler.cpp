@@ -18,7 +18,10 @@ void AnaPencere::_menuler() {
                               std::optional<QKeySequence> kisayol = std::nullopt) {
         auto* e = new QAction(ad, this);
         if (kisayol) e->setShortcut(*kisayol);
-        connect(e, &QAction::triggered, this, [is_ = std::move(is_)] { is_(); });
+        connect(e, &QAction::triggered, this, [this, is_ = std::move(is_)] {
+            duzenlemeyi_isle();
+            is_();
+        });
         menu->addAction(e);
         return e;
     };
@@ -32,11 +35,11 @@ void AnaPencere::_menuler() {
     d->addSeparator();
     eylem(d, u"Excel'e çıkar (Parça Listesi + Maliyet)…"_s, [this] { excel_cikar(); });
     eylem(d, u"Excel'den geri al (fiyat, tür, not)…"_s, [this] { excel_geri_al(); });
-    eylem(d, u"Revizyon farkı… (eski ve yeni parça listesi)"_s, [this] { revizyon_farki(); });
     d->addSeparator();
     eylem(d, u"Levha planı seç… (LUMIKAR KESİM PLANI)"_s, [this] { levha_plani_sec(); });
     eylem(d, u"Levha planını kaldır"_s, [this] { levha_plani_kaldir(); });
     d->addSeparator();
+    eylem(d, u"Revizyon farkı… (eski ve yeni parça listesi)"_s, [this] { revizyon_farki(); });
     eylem(d, u"Kod şeması (LUMIKAR profili)…"_s, [this] { kod_semasi_sec(); });
     d->addSeparator();
     eylem(d, u"TERAVIN için maliyet tahmini…"_s, [this] { teravin_dosyasi(); });
@@ -60,7 +63,6 @@ void AnaPencere::_menuler() {
     eylem(s, u"Satın alma listesi aç…"_s, [this] { satinalma_ac(); });
     eylem(s, u"Satın alma listesini kaydet"_s, [this] { satinalma_kaydet(); });
     eylem(s, u"Satın alma listesini farklı kaydet…"_s, [this] { satinalma_kaydet(true); });
-    s->addSeparator();
     eylem(s, u"Excel'e çıkar (tedarikçiye göre)…"_s, [this] { satinalma_excel(); });
 
     QMenu* y = menuBar()->addMenu(u"&Yardım"_s);

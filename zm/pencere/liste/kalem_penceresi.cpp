@@ -4,6 +4,7 @@
 #include "zm/katalog/katalog_duzen.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/pencere/cerceve/gorunum.h"
+#include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/temel/sayi.h"
 
@@ -38,8 +39,9 @@ KalemPenceresi::KalemPenceresi(QWidget* ust, const maliyet::Satir& satir, const 
     auto* form = new QFormLayout(this);
     const QString ad = !k.kod.isEmpty() ? k.kod : !k.siparis_no.isEmpty() ? k.siparis_no : k.anahtar;
     const QString kaynak = !satir.kaynak.isEmpty() && satir.kaynak != u"proje"_s ? satir.kaynak : u"yok"_s;
-    auto* baslik = new QLabel(u"<b>"_s + ad + u"</b> — "_s + k.tanim + u"<br>Toplam miktar "_s +
-                              sayi::miktar_yaz(k.miktar) + u" · katalog: "_s + kaynak);
+    // Code, description and source come from files: escaped before they enter the rich text.
+    auto* baslik = new QLabel(u"<b>"_s + _html(ad) + u"</b> — "_s + _html(k.tanim) + u"<br>Toplam miktar "_s +
+                              sayi::miktar_yaz(k.miktar) + u" · katalog: "_s + _html(kaynak));
     baslik->setTextFormat(Qt::RichText);
     form->addRow(baslik);
     if (k.hammaddeli) {

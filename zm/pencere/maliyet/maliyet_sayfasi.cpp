@@ -129,6 +129,8 @@ MaliyetSayfasi::MaliyetSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
     connect(dugmeler[1][1], &QPushButton::clicked, this, &MaliyetSayfasi::_iscilik_sil);
     connect(dugmeler[2][0], &QPushButton::clicked, this, &MaliyetSayfasi::_ek_ekle);
     connect(dugmeler[2][1], &QPushButton::clicked, this, &MaliyetSayfasi::_ek_sil);
+    _girdiler = {proje, fire, genel, kar, kurlar, iscilik, ek};
+    for (const auto& cift : dugmeler) _girdiler << cift[0] << cift[1];
     for (QLineEdit* kutu : {proje, fire, genel, kar})
         connect(kutu, &QLineEdit::editingFinished, this, &MaliyetSayfasi::oku);
     for (QTableWidget* t : {kurlar, iscilik, ek})
@@ -140,6 +142,10 @@ QTableWidget* MaliyetSayfasi::_tablo(const QStringList& basliklar) {
     t->setHorizontalHeaderLabels(basliklar);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
+    // A header wider than the default width ("Kur (1 birim = TL)") is shown whole.
+    QHeaderView* ust = t->horizontalHeader();
+    for (int c = 0; c + 1 < t->columnCount(); ++c)
+        t->setColumnWidth(c, std::max(ust->defaultSectionSize(), ust->sectionSizeHint(c)));
     t->setMinimumHeight(110);
     return t;
 }
@@ -352,6 +358,13 @@ void MaliyetSayfasi::goster() {
         }
         sonuc->setItem(i, 0, sol);
         sonuc->setItem(i, 1, sag);
+    }
+    // Without a parts list the cost file can be neither saved nor asked about on closing: what
+    // was typed there would be lost, so nothing can be typed.
+    const bool liste_var = p->liste != nullptr;
+    for (QWidget* w : std::as_const(_girdiler)) {
+        w->setEnabled(liste_var);
+        w->setToolTip(liste_var ? QString() : u"Önce bir parça listesi açın."_s);
     }
     levha_goster();
 }

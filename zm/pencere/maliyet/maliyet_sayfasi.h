@@ -4,6 +4,7 @@
 // back into the window's cost file and the window recalculates.
 #include "zm/pencere/cerceve/gorunum.h"
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,7 +29,8 @@ public:
     void yukle();
     // Reads the inputs back into the window's cost file and has the window recalculate.
     void oku();
-    // Writes the window's latest result into `sonuc`, then the sheet-plan panel.
+    // Writes the window's latest result into `sonuc`, then the sheet-plan panel; the inputs are
+    // usable only while a parts list is open.
     void goster();
     void levha_goster();
     // Appends a row holding an item in every column; returns its index. Never reads back.
@@ -58,6 +60,8 @@ public:
     QPushButton* levha_kaldir;
 
 private:
+    // Every input and its buttons: usable only while a parts list is open.
+    QList<QWidget*> _girdiler;
     // Removes the current row of `tablo`, when there is one, and reads back.
     void _satir_sil(QTableWidget* tablo);
 };
