@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -103,6 +104,18 @@ TEST_F(Maliyet, PencereDovizdeOnizler) {
     ASSERT_TRUE(t.on);
     EXPECT_EQ(t.on->para, u"EUR"_s);
     EXPECT_TRUE(t.ozet->text().endsWith(u" · önerilen fiyat (bilgi) "_s + zm::sayi::yaz(t.on->onerilen) + u" EUR"_s));
+}
+
+TEST_F(Maliyet, PencereParaDegisinceTanimGenislemeyeDevam) {
+    auto& w = ac();
+    eur_kuru();
+    TeravinPenceresi t(&w, w.liste, &*w.sonuc, w.dosya, u"TRY"_s);
+    sec(&t, u"EUR"_s);
+    sec(&t, u"TRY"_s);
+    ASSERT_TRUE(t.on);
+    EXPECT_EQ(t.tablo->horizontalHeader()->sectionResizeMode(2), QHeaderView::Stretch);
+    // The other columns still fit their contents.
+    EXPECT_GE(t.tablo->columnWidth(6), t.tablo->fontMetrics().horizontalAdvance(t.tablo->item(0, 6)->text()));
 }
 
 TEST_F(Maliyet, TahminListeYokken) {

@@ -195,3 +195,19 @@ TEST_F(PencereTesti, ListeSayfasininFarkDugmesiEskiListeyiSorar) {
     w0.liste_sayfasi->fark_dugmesi->click();
     EXPECT_EQ(olaylar, QStringList{u"sec|Revizyon farkı: ESKİ parça listesi (yeni.csv ile karşılaştırılacak)"_s});
 }
+
+TEST_F(PencereTesti, FarkPenceresiBirimleriListeSayfasiGibi) {
+    auto& w0 = kur();
+    // An ezl-1 list's unit codes show by their names; a CSV list's units as written.
+    auto eski = liste_(u"eski.ezl.json"_s, {kalem(u"A"_s, "1"), kalem(u"B"_s, "1")});
+    eski->bicim = u"ezl-1"_s;
+    for (auto& k : eski->kalemler) k.birim = u"C62"_s;
+    auto yeni = liste_(u"yeni.csv"_s, {kalem(u"A"_s, "2")});
+    yeni->kalemler[0].birim = u"C62"_s;
+    FarkPenceresi w(&w0, std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni)));
+    QHash<QString, QString> birimler;
+    for (int r = 0; r < w.model->rowCount(); ++r)
+        birimler.insert(w.model->index(r, 1).data().toString(), w.model->index(r, 5).data().toString());
+    EXPECT_EQ(birimler.value(u"A"_s), u"C62"_s);
+    EXPECT_EQ(birimler.value(u"B"_s), u"adet"_s);
+}

@@ -78,7 +78,8 @@ TEST_F(AgacTesti, IlkDoldurmaKokleriBirKatAcar) {
     EXPECT_EQ(s->yigin->currentWidget(), s->agac);
     EXPECT_FALSE(s->suzgec->isEnabled());
     EXPECT_FALSE(s->kod_sorunlu->isEnabled());
-    EXPECT_FALSE(s->suzgec->toolTip().isEmpty());
+    for (QWidget* suzme : QList<QWidget*>{s->suzgec, s->fiyatsiz, s->kod_sorunlu})
+        EXPECT_EQ(suzme->toolTip(), u"Ağaç görünümünde süzme yok; düz listeye dönün."_s);
     EXPECT_TRUE(s->ac_hepsi->isVisibleTo(s));
     ASSERT_EQ(s->agac_model->columnCount(), 9);
     EXPECT_EQ(s->agac_model->horizontalHeaderItem(6)->text(), u"Alt toplam (TL)"_s);
@@ -170,4 +171,16 @@ TEST_F(AgacTesti, AgacsizListeKutuyuKaldirir) {
     EXPECT_FALSE(s->agac_kutusu->isEnabled());
     EXPECT_EQ(s->yigin->currentWidget(), s->tablo);
     EXPECT_TRUE(s->suzgec->isEnabled());
+}
+
+TEST_F(AgacTesti, SutunGenislikleriHerDoldurmadaKalir) {
+    // The first fill fits the contents: a root's subtotal is not cut.
+    EXPECT_GE(s->agac->columnWidth(6), s->agac->fontMetrics().horizontalAdvance(s->agac_model->item(0, 6)->text()));
+    // Widths the user gave stay through a recalculation's refill.
+    s->agac->setColumnWidth(6, 321);
+    s->agac->setColumnWidth(0, 123);
+    s->p->hesapla();
+    EXPECT_EQ(s->agac->columnWidth(6), 321);
+    EXPECT_EQ(s->agac->columnWidth(0), 123);
+    EXPECT_EQ(s->agac_model->horizontalHeaderItem(6)->text(), u"Alt toplam (TL)"_s);
 }

@@ -224,3 +224,12 @@ TEST_F(SatinAlmaTesti, ExceleCikarProjesizBilgiYazilincaGunlukHatadaUyari) {
     EXPECT_FALSE(p->satinalma_excel());
     EXPECT_EQ(olaylar, QStringList{u"sec|Satın alma listesini Excel'e çıkar"_s});
 }
+
+TEST_F(SatinAlmaTesti, AyniBirimIkiAdlaTekSatirListeSayfasiGibiGorunur) {
+    // "C62" is how an ezl-1 list writes "adet": one line, shown as the parts-list page shows it.
+    ekle({liste(u"a.csv"_s, "Kod;Adet;Birim\nK1;2;C62\n"), liste(u"b.csv"_s, "Kod;Adet;Birim\nK1;3;adet\n")});
+    ASSERT_EQ(sayfa().model->rowCount(), 1);
+    EXPECT_EQ(satir(0)[5], u"adet"_s);
+    EXPECT_EQ(satir(0)[6], u"5"_s);
+    EXPECT_FALSE(sayfa().ozet->text().contains(u"birimi farklı"_s));
+}

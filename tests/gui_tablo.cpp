@@ -169,12 +169,14 @@ TEST(Tablo, GenislikBaslikVeEnUzunMetindenSinirli) {
     t->doldur({});
     EXPECT_EQ(t->genislikler(olcu), (QList<int>{olcu.horizontalAdvance(u"Ad"_s) + 18,
                                                  olcu.horizontalAdvance(u"Tutar"_s) + 18}));
-    // The text with the most characters is measured, even if a shorter one is wider.
+    // Every row counts, filtered or not; the cap holds.
     t->doldur({{u"WW"_s, u"1"_s}, {u"iii"_s, u"2"_s}, {QString(200, u'x'), u"3"_s}});
     t->suz(u"ww"_s);
     const QList<int> g = t->genislikler(olcu);
     EXPECT_EQ(g.at(0), 380);
-    const int ad = std::max(olcu.horizontalAdvance(u"Ad"_s), olcu.horizontalAdvance(u"iii"_s)) + 18;
-    t->doldur({{u"WW"_s, u"1"_s}, {u"iii"_s, u"2"_s}});
-    EXPECT_EQ(t->genislikler(olcu).at(0), ad);
+    // The drawn width decides, not the number of characters: a maker in capitals is not clipped.
+    const QString genis = u"WMWMWMWM"_s, dar = u"iiiiiiiiiiii"_s;
+    ASSERT_GT(olcu.horizontalAdvance(genis), olcu.horizontalAdvance(dar));
+    t->doldur({{dar, u"1"_s}, {genis, u"2"_s}});
+    EXPECT_EQ(t->genislikler(olcu).at(0), olcu.horizontalAdvance(genis) + 18);
 }

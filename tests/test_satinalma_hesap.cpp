@@ -259,13 +259,18 @@ TEST(Birlesim, MiktarlarAdetleCarpilir) {
 
 TEST(Birlesim, AnahtarVeBirimler) {
     Bellek b;
-    b.projeler[u"a"_s] = {{}, {{u"K"_s, "1"}, {u"k"_s, "1"}, {u"U"_s, "1", u"Adet"_s}, {u"M"_s, "1", u"MTR"_s}}};
-    b.projeler[u"b"_s] = {{}, {{u"U"_s, "2", u"adet"_s}, {u"M"_s, "2", u"m"_s}}};
+    // An ezl-1 unit code and a written name of the same unit are one unit: "C62" is "adet",
+    // "MTR" is "m". Units that differ keep their lines apart.
+    b.projeler[u"a"_s] = {{},
+                          {{u"K"_s, "1"}, {u"k"_s, "1"}, {u"U"_s, "1", u"C62"_s}, {u"M"_s, "1", u"MTR"_s},
+                           {u"G"_s, "1", u"kg"_s}}};
+    b.projeler[u"b"_s] = {{}, {{u"U"_s, "2", u"adet"_s}, {u"M"_s, "2", u"m"_s}, {u"G"_s, "1", u"Metre"_s}}};
     const AlimSonucu s = b.hesapla({{u"a"_s, "1"}, {u"b"_s, "1"}});
-    EXPECT_EQ(s.satirlar.size(), 5u);
+    EXPECT_EQ(s.satirlar.size(), 6u);
     EXPECT_EQ(satir(s, u"U"_s).miktar, D("3"));
-    EXPECT_EQ(satir(s, u"U"_s).birim, u"Adet"_s);
-    EXPECT_EQ(s.uyarilar, QStringList{u"M: projelerde birimi farklı (m, mtr); ayrı satırlarda."_s});
+    EXPECT_EQ(satir(s, u"U"_s).birim, u"C62"_s);
+    EXPECT_EQ(satir(s, u"M"_s).miktar, D("3"));
+    EXPECT_EQ(s.uyarilar, QStringList{u"G: projelerde birimi farklı (kg, m); ayrı satırlarda."_s});
 }
 
 TEST(Birlesim, KodsuzKimlikler) {

@@ -34,8 +34,7 @@ QString varsayilan_tur(const liste::Kalem& kalem) {
 QString esdeger_kimligi(const liste::Kalem& kalem) {
     if (kalem.tip != u"hammadde"_s || kalem.tanim.isEmpty())
         return {};
-    const auto kisa = birim::ortak(kalem.birim);
-    return metin::katla(kalem.tanim) + u'|' + (kisa ? *kisa : metin::katla(kalem.birim));
+    return metin::katla(kalem.tanim) + u'|' + birim::kiyas(kalem.birim);
 }
 
 QString birlestir(const QString& a, const QString& b, const QString& ayrac) {

@@ -109,9 +109,10 @@ struct AnahtarBellegi {
         } else {
             kimlik = u"a:"_s + k.anahtar;
         }
+        // One unit under two names ("C62" of an ezl-1 list, "adet" of a CSV list) is one line.
         auto birim = katli_birimler.find(k.birim);
         if (birim == katli_birimler.end())
-            birim = katli_birimler.insert(k.birim, metin::katla(k.birim));
+            birim = katli_birimler.insert(k.birim, birim::kiyas(k.birim));
         return {kimlik, *birim};
     }
 

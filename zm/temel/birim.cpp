@@ -51,6 +51,11 @@ std::optional<QString> ortak(const std::optional<QString>& birim) {
     return birim ? ortak(*birim) : std::nullopt;
 }
 
+QString kiyas(const QString& birim) {
+    const auto kisa = ortak(birim);
+    return kisa ? *kisa : metin::katla(birim);
+}
+
 QString adi(const QString& birim) { return ortak(birim).value_or(birim); }
 
 QString adi(const std::optional<QString>& birim) { return birim ? adi(*birim) : QString(); }

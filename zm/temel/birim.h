@@ -15,6 +15,9 @@ extern const tsl::ordered_map<QString, QStringList> BIRIMLER;
 // The short unit of a written form or code; none for an empty or unknown one.
 std::optional<QString> ortak(const QString& birim);
 std::optional<QString> ortak(const std::optional<QString>& birim);
+// The form in which two units count as one: the short unit when known ("C62" and "adet" both
+// "adet"), else the folded text.
+QString kiyas(const QString& birim);
 // The unit as shown: its short unit when known, else the text unchanged.
 QString adi(const QString& birim);
 QString adi(const std::optional<QString>& birim);

@@ -117,7 +117,10 @@ void TeravinPenceresi::doldur() {
         tablo->setItem(r, 5, hucre(sayi::yaz(s.birim_maliyet), true));
         tablo->setItem(r, 6, hucre(sayi::yaz(s.tutar()), true));
     }
-    tablo->resizeColumnsToContents();
+    // Column by column: fitting them all at once would fix "Tanım" at its contents and end its
+    // stretching.
+    for (int c = 0; c < tablo->columnCount(); ++c)
+        if (c != TANIM_SUTUNU) tablo->resizeColumnToContents(c);
     kaydet->setEnabled(!o.satirlar.empty());
 }
 

@@ -1,5 +1,7 @@
 #include "zm/pencere/cerceve/gosterim.h"
 
+#include "zm/kardes/ezl_bag.h"
+#include "zm/temel/hata.h"
 #include "zm/temel/sayi.h"
 
 #include <QStringList>
@@ -14,6 +16,20 @@ QString _html(const QString& metin) {
     s.replace(u"<"_s, u"&lt;"_s);
     s.replace(u">"_s, u"&gt;"_s);
     return s;
+}
+
+const QMap<QString, QString>& ezl_birimleri() {
+    static const QMap<QString, QString> bos;
+    try {
+        return ezl_bag::modul().BIRIMLER();
+    } catch (const Hata&) {
+        return bos;
+    }
+}
+
+const QMap<QString, QString>& birim_adlari(const liste::ParcaListesi& liste) {
+    static const QMap<QString, QString> bos;
+    return liste.bicim == u"ezl-1"_s ? ezl_birimleri() : bos;
 }
 
 QString tarih_yaz(const std::optional<QString>& iso) {

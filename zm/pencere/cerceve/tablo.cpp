@@ -80,10 +80,6 @@ void kararli_sirala(std::vector<int>& dizi, const std::vector<Anahtar>& anahtar,
     });
 }
 
-qsizetype kod_noktasi_sayisi(const QString& s) {
-    return s.size() - std::count_if(s.begin(), s.end(), [](QChar ch) { return ch.isLowSurrogate(); });
-}
-
 }  // namespace
 
 void Tablo::_sirala() {
@@ -139,21 +135,22 @@ int Tablo::kaynak(int satir) const {
 }
 
 QList<int> Tablo::genislikler(const QFontMetrics& olcu, int en_cok) const {
+    // Drawn widths, not character counts ("WW" is wider than "iii"). A text that could not beat
+    // the widest so far even with the font's widest glyph in every place is not measured, and a
+    // column stops at the cap.
+    const int en_genis_harf = std::max(1, olcu.maxWidth());
+    const int sinir = en_cok - 18;
     QList<int> sonuc;
     sonuc.reserve(sutunlar_.size());
     for (int c = 0; c < columnCount(); ++c) {
-        // Characters are counted, not pixels: one measured text per column keeps this fast.
-        QString en_uzun;
-        qsizetype uzunluk = -1;
+        int genislik = olcu.horizontalAdvance(sutunlar_.at(c).baslik);
         for (const QStringList& satir : metin_) {
+            if (genislik >= sinir) break;
             if (c >= satir.size()) continue;
-            const qsizetype u = kod_noktasi_sayisi(satir.at(c));
-            if (u > uzunluk) {
-                uzunluk = u;
-                en_uzun = satir.at(c);
-            }
+            const QString& metin = satir.at(c);
+            if (metin.size() * qint64(en_genis_harf) <= genislik) continue;
+            genislik = std::max(genislik, olcu.horizontalAdvance(metin));
         }
-        const int genislik = std::max(olcu.horizontalAdvance(sutunlar_.at(c).baslik), olcu.horizontalAdvance(en_uzun));
         sonuc.append(std::min(en_cok, genislik + 18));
     }
     return sonuc;

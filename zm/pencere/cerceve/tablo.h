@@ -38,6 +38,8 @@ public:
     void suz(const QString& metin, Kosul ek = {});
     // The source index shown at visible row `satir`; -1 outside the visible rows.
     int kaynak(int satir) const;
+    // One width per column: the widest drawn text of the header and the cells, plus 18, at most
+    // `en_cok` pixels.
     QList<int> genislikler(const QFontMetrics& olcu, int en_cok = 380) const;
 
     const SutunTablosu& sutunlar() const { return sutunlar_; }

@@ -2,8 +2,8 @@
 // a branch not yet opened holds one empty placeholder row and its node waits in `_bekleyen` under
 // its path. After a rebuild the branches that were open are found again by their paths. Every walk
 // keeps its own stack, however deep the tree a file describes.
-#include "zm/kardes/ezl_bag.h"
 #include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 
 #include <QCheckBox>
@@ -22,7 +22,7 @@ namespace zm::pencere {
 
 namespace {
 
-const QString SUZME_YOK = u"Ağaçta süzme yok; düz listeye dönün."_s;
+const QString SUZME_YOK = u"Ağaç görünümünde süzme yok; düz listeye dönün."_s;
 const QColor DAHIL_RENGI{u"#777777"_s};
 constexpr int ILK_SUTUN_EN_COK = 420;
 
@@ -44,14 +44,15 @@ void ListeSayfasi::_agac_kip(bool evet) {
 void ListeSayfasi::agac_doldur() {
     const bool ilk = _agac_ilk;
     const QSet<QString> acik = ilk ? QSet<QString>() : _acik_yollar();
-    agac_model->clear();
-    agac_model->setHorizontalHeaderLabels(AGAC_SUTUNLARI);
+    // Rows only: the columns, and the widths the user gave them, stay through every refill.
+    agac_model->removeRows(0, agac_model->rowCount());
+    if (agac_model->columnCount() != AGAC_SUTUNLARI.size()) agac_model->setHorizontalHeaderLabels(AGAC_SUTUNLARI);
     _bekleyen.clear();
     _agac.reset();
     if (!p->liste || !p->sonuc) return;
 
     _agac = agac::kur(p->liste, &*p->sonuc);
-    _birimler = p->liste->bicim == u"ezl-1"_s ? ezl_bag::modul().BIRIMLER() : QMap<QString, QString>{};
+    _birimler = birim_adlari(*p->liste);
     QStandardItem* kok = agac_model->invisibleRootItem();
     for (const agac::Dugum& d : _agac->kokler) kok->appendRow(_agac_satiri(d, QString()));
     _geri_ac(kok, acik, ilk);

@@ -1,7 +1,6 @@
 #include "zm/pencere/liste/liste_sayfasi.h"
 
 #include "zm/maliyet/agac.h"
-#include "zm/kardes/ezl_bag.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
@@ -180,8 +179,7 @@ void ListeSayfasi::yenile() {
         uyari->show();
     }
 
-    const QMap<QString, QString> birimler =
-        pl.bicim == u"ezl-1"_s ? ezl_bag::modul().BIRIMLER() : QMap<QString, QString>{};
+    const QMap<QString, QString>& birimler = birim_adlari(pl);
     QList<QStringList> metinler;
     QList<Tablo::Sayilar> sayilar;
     QList<std::optional<QColor>> renkler;

@@ -208,6 +208,9 @@ void SatinAlmaSayfasi::_satirlari_doldur() {
         for (const AlimSatiri& a : sonuc->hammaddesiz)
             satirlar.push_back(&a);
 
+    // A line's unit is written as its first project wrote it ("C62" from an ezl-1 list): shown as
+    // the parts-list page shows it.
+    const QMap<QString, QString>& birimler = ezl_birimleri();
     QList<QStringList> metinler;
     QList<Tablo::Sayilar> sayilar;
     QList<std::optional<QColor>> renkler;
@@ -220,7 +223,7 @@ void SatinAlmaSayfasi::_satirlari_doldur() {
         const std::optional<Ondalik> siparis = a.paketli_siparis();
         const std::optional<Ondalik> paket = a.paket && !a.paket->sifir_mi() ? a.paket : std::nullopt;
         metinler.append(QStringList{alinmaz ? u"— alınmaz"_s : a.tedarikci.isEmpty() ? satinalma::TEDARIKCISIZ : a.tedarikci,
-                         a.kod, a.uretici, a.siparis_no, a.tanim, a.birim, sayi::miktar_yaz(a.miktar),
+                         a.kod, a.uretici, a.siparis_no, a.tanim, birimler.value(a.birim, a.birim), sayi::miktar_yaz(a.miktar),
                          sayi::miktar_yaz(siparis), sayi::miktar_yaz(paket), maliyet::tur_etiketi(a.tur),
                          sayi::fiyat_yaz(a.birim_fiyat), a.para, sayi::yaz(a.tutar_tl), a.kaynak, a.proje_metni(),
                          a.durum_metni()});
