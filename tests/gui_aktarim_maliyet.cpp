@@ -7,6 +7,7 @@
 #include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/aktarim/teravin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -110,10 +111,19 @@ TEST_F(Maliyet, PencereParaDegisinceTanimGenislemeyeDevam) {
     auto& w = ac();
     eur_kuru();
     TeravinPenceresi t(&w, w.liste, &*w.sonuc, w.dosya, u"TRY"_s);
+    t.resize(1200, 500);
+    t.show();
+    QApplication::processEvents();
+    QHeaderView* ust = t.tablo->horizontalHeader();
+    // "Tanım" takes the width the other columns leave: the columns fill the table.
+    const auto dolu = [&] { return ust->length() == t.tablo->viewport()->width(); };
+    ASSERT_TRUE(dolu()) << ust->length() << " " << t.tablo->viewport()->width();
     sec(&t, u"EUR"_s);
     sec(&t, u"TRY"_s);
+    QApplication::processEvents();
     ASSERT_TRUE(t.on);
-    EXPECT_EQ(t.tablo->horizontalHeader()->sectionResizeMode(2), QHeaderView::Stretch);
+    EXPECT_EQ(ust->sectionResizeMode(2), QHeaderView::Stretch);
+    EXPECT_TRUE(dolu()) << ust->length() << " " << t.tablo->viewport()->width();
     // The other columns still fit their contents.
     EXPECT_GE(t.tablo->columnWidth(6), t.tablo->fontMetrics().horizontalAdvance(t.tablo->item(0, 6)->text()));
 }
