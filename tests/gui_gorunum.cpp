@@ -28,6 +28,19 @@ TEST(TabloGorunumu, DoldurmaSirasindaBaslarBasliklaSiralar) {
     EXPECT_EQ(g->columnWidth(0), model.genislikler(g->fontMetrics()).at(0));
 }
 
+TEST(TabloGorunumu, PenceredekiTabloMetinleriKadarGenis) {
+    QTableWidget t(2, 3);
+    t.setHorizontalHeaderLabels({u"Tedarikçi"_s, u"Para"_s, u"Not"_s});
+    t.setItem(0, 0, new QTableWidgetItem(u"WMWMWMWMWMWM GmbH"_s));
+    t.setItem(1, 1, new QTableWidgetItem(u"TRY"_s));
+    t.setColumnWidth(2, 77);
+    _genislik_ayarla(&t);
+    const QFontMetrics olcu = t.fontMetrics();
+    EXPECT_EQ(t.columnWidth(0), olcu.horizontalAdvance(u"WMWMWMWMWMWM GmbH"_s) + 18);
+    EXPECT_EQ(t.columnWidth(1), std::max(olcu.horizontalAdvance(u"Para"_s), olcu.horizontalAdvance(u"TRY"_s)) + 18);
+    EXPECT_EQ(t.columnWidth(2), 77);  // the last one stretches: left alone
+}
+
 TEST(SayiKutusu, SagaYasliVeBos) {
     std::unique_ptr<QLineEdit> k(_sayi_kutusu(u"0"_s));
     EXPECT_EQ(k->placeholderText(), u"0"_s);

@@ -1,5 +1,6 @@
 #include "zm/pencere/aktarim/aktarim_penceresi.h"
 
+#include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/onay_kutusu.h"
 #include "zm/pencere/cerceve/sozluk.h"
@@ -135,6 +136,7 @@ void AktarimPenceresi::doldur() {
             tablo->setItem(r, c, h);
         }
     }
+    _genislik_ayarla(tablo);
     uygula->setEnabled(on.yazilacak_var());
 }
 

@@ -26,6 +26,18 @@ void _genislik_ayarla(QTableView* gorunum, const Tablo* model) {
     for (int i = 0; i < genislik.size(); ++i) gorunum->setColumnWidth(i, genislik.at(i));
 }
 
+void _genislik_ayarla(QTableWidget* tablo) {
+    const QFontMetrics olcu = tablo->fontMetrics();
+    for (int c = 0; c + 1 < tablo->columnCount(); ++c) {
+        const QTableWidgetItem* baslik = tablo->horizontalHeaderItem(c);
+        const auto hucre = [tablo, c](qsizetype r) {
+            const QTableWidgetItem* o = tablo->item(int(r), c);
+            return o ? o->text() : QString();
+        };
+        tablo->setColumnWidth(c, sutun_genisligi(olcu, baslik ? baslik->text() : QString(), tablo->rowCount(), hucre));
+    }
+}
+
 QLineEdit* _sayi_kutusu(const QString& yer_tutucu) {
     auto* kutu = new QLineEdit;
     kutu->setPlaceholderText(yer_tutucu);

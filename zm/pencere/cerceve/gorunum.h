@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTableWidget>
 
 namespace zm::pencere {
 
@@ -14,6 +15,8 @@ namespace zm::pencere {
 // fixed 22-pixel rows, no row numbers and no sort arrow, so rows stay in fill order at first.
 QTableView* _tablo_gorunumu(Tablo* model);
 void _genislik_ayarla(QTableView* gorunum, const Tablo* model);
+// A dialog's table: every column but the last, which stretches, as wide as its texts.
+void _genislik_ayarla(QTableWidget* tablo);
 QLineEdit* _sayi_kutusu(const QString& yer_tutucu = {});
 
 class SecimTemsilcisi : public QStyledItemDelegate {

@@ -135,25 +135,32 @@ int Tablo::kaynak(int satir) const {
 }
 
 QList<int> Tablo::genislikler(const QFontMetrics& olcu, int en_cok) const {
+    QList<int> sonuc;
+    sonuc.reserve(sutunlar_.size());
+    for (int c = 0; c < columnCount(); ++c) {
+        const auto hucre = [this, c](qsizetype r) {
+            const QStringList& satir = metin_[static_cast<std::size_t>(r)];
+            return c < satir.size() ? satir.at(c) : QString();
+        };
+        sonuc.append(sutun_genisligi(olcu, sutunlar_.at(c).baslik, static_cast<qsizetype>(metin_.size()), hucre, en_cok));
+    }
+    return sonuc;
+}
+
+int sutun_genisligi(const QFontMetrics& olcu, const QString& baslik, qsizetype satir_sayisi,
+                    const std::function<QString(qsizetype)>& metin, int en_cok) {
     // Drawn widths, not character counts ("WW" is wider than "iii"). A text that could not beat
     // the widest so far even with the font's widest glyph in every place is not measured, and a
     // column stops at the cap.
     const int en_genis_harf = std::max(1, olcu.maxWidth());
     const int sinir = en_cok - 18;
-    QList<int> sonuc;
-    sonuc.reserve(sutunlar_.size());
-    for (int c = 0; c < columnCount(); ++c) {
-        int genislik = olcu.horizontalAdvance(sutunlar_.at(c).baslik);
-        for (const QStringList& satir : metin_) {
-            if (genislik >= sinir) break;
-            if (c >= satir.size()) continue;
-            const QString& metin = satir.at(c);
-            if (metin.size() * qint64(en_genis_harf) <= genislik) continue;
-            genislik = std::max(genislik, olcu.horizontalAdvance(metin));
-        }
-        sonuc.append(std::min(en_cok, genislik + 18));
+    int genislik = olcu.horizontalAdvance(baslik);
+    for (qsizetype r = 0; r < satir_sayisi && genislik < sinir; ++r) {
+        const QString m = metin(r);
+        if (m.size() * qint64(en_genis_harf) <= genislik) continue;
+        genislik = std::max(genislik, olcu.horizontalAdvance(m));
     }
-    return sonuc;
+    return std::min(en_cok, genislik + 18);
 }
 
 }  // namespace zm::pencere

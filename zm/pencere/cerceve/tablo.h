@@ -38,8 +38,7 @@ public:
     void suz(const QString& metin, Kosul ek = {});
     // The source index shown at visible row `satir`; -1 outside the visible rows.
     int kaynak(int satir) const;
-    // One width per column: the widest drawn text of the header and the cells, plus 18, at most
-    // `en_cok` pixels.
+    // One width per column by `sutun_genisligi`.
     QList<int> genislikler(const QFontMetrics& olcu, int en_cok = 380) const;
 
     const SutunTablosu& sutunlar() const { return sutunlar_; }
@@ -64,5 +63,10 @@ private:
     Qt::SortOrder yon_ = Qt::AscendingOrder;
     mutable QHash<QString, QBrush> firca_;
 };
+
+// The width of one column: the widest drawn text of its header and its `satir_sayisi` cells (read
+// through `metin`), plus 18, at most `en_cok` pixels.
+int sutun_genisligi(const QFontMetrics& olcu, const QString& baslik, qsizetype satir_sayisi,
+                    const std::function<QString(qsizetype)>& metin, int en_cok = 380);
 
 }  // namespace zm::pencere

@@ -1,5 +1,6 @@
 #include "zm/pencere/geri_alis/geri_alis_penceresi.h"
 
+#include "zm/pencere/cerceve/gorunum.h"
 #include "zm/dosya/dosya.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
@@ -90,6 +91,7 @@ GeriAlisPenceresi::GeriAlisPenceresi(QWidget* ust, geri_alis::GeriOnizleme on_, 
             tablo->setItem(r, c, oge);
         }
     }
+    _genislik_ayarla(tablo);
 
     auto* dugmeler = new QDialogButtonBox();
     QPushButton* uygula = dugmeler->addButton(u"Uygula"_s, QDialogButtonBox::AcceptRole);

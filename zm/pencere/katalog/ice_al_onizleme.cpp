@@ -1,5 +1,6 @@
 // The import dialog's preview: rebuilt in full on every change of a choice.
 
+#include "zm/pencere/cerceve/gorunum.h"
 #include "zm/temel/hata.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
@@ -74,6 +75,7 @@ void IceAlPenceresi::yenile() {
             onizleme->setItem(r, c, h);
         }
     }
+    _genislik_ayarla(onizleme);
     uygula->setEnabled(!on->eklenecek.empty() || !on->guncellenecek.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "zm/pencere/katalog/karsilastirma_penceresi.h"
 
+#include "zm/pencere/cerceve/gorunum.h"
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_sec.h"
 #include "zm/pencere/cerceve/gosterim.h"
@@ -105,6 +106,7 @@ void KarsilastirmaPenceresi::yenile() {
         tablo->setItem(r, 5, hucre(k.tercih ? u"evet"_s : QString()));
         tablo->setItem(r, 6, hucre(kayitlar[std::size_t(r)] == secilen ? u"◀ bu"_s : QString()));
     }
+    _genislik_ayarla(tablo);
 
     const QString tedarikci = secilen && !secilen->tedarikci.isEmpty() ? secilen->tedarikci : u"—"_s;
     ozet->setText(u"<b>"_s + QString::number(kayitlar.size()) + u" tedarikçi.</b> Maliyette kullanılan: "_s +
