@@ -149,17 +149,30 @@ QList<int> Tablo::genislikler(const QFontMetrics& olcu, int en_cok) const {
 
 int sutun_genisligi(const QFontMetrics& olcu, const QString& baslik, qsizetype satir_sayisi,
                     const std::function<QString(qsizetype)>& metin, int en_cok) {
-    // Drawn widths, not character counts ("WW" is wider than "iii"). A text that could not beat
-    // the widest so far even with the font's widest glyph in every place is not measured, and a
-    // column stops at the cap.
-    const int en_genis_harf = std::max(1, olcu.maxWidth());
-    const int sinir = en_cok - 18;
-    int genislik = olcu.horizontalAdvance(baslik);
-    for (qsizetype r = 0; r < satir_sayisi && genislik < sinir; ++r) {
+    // Drawn widths, not character counts ("WW" is wider than "iii"). Measuring every cell of a long
+    // list costs too much, so each text is weighed by the sum of its characters' advances (each
+    // character measured once) and only the heaviest is measured whole; kerning, the only
+    // difference, stays well inside the 18 pixels of margin.
+    QHash<char16_t, int> harfler;
+    const auto agirlik = [&](const QString& m) {
+        qint64 toplam = 0;
+        for (const QChar ch : m) {
+            auto it = harfler.constFind(ch.unicode());
+            if (it == harfler.cend()) it = harfler.insert(ch.unicode(), ch.isSurrogate() ? olcu.maxWidth() : olcu.horizontalAdvance(ch));
+            toplam += *it;
+        }
+        return toplam;
+    };
+    QString en_agir;
+    qint64 en_cok_agirlik = -1;
+    for (qsizetype r = 0; r < satir_sayisi && en_cok_agirlik < en_cok; ++r) {
         const QString m = metin(r);
-        if (m.size() * qint64(en_genis_harf) <= genislik) continue;
-        genislik = std::max(genislik, olcu.horizontalAdvance(m));
+        if (const qint64 a = agirlik(m); a > en_cok_agirlik) {
+            en_cok_agirlik = a;
+            en_agir = m;
+        }
     }
+    const int genislik = std::max(olcu.horizontalAdvance(baslik), olcu.horizontalAdvance(en_agir));
     return std::min(en_cok, genislik + 18);
 }
 
