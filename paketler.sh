@@ -10,9 +10,14 @@ ZM_PAKETLER=(
   libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter
 )
 
+# The Windows cross build and wine, and what the kit script needs besides.
+ZM_WIN_PAKETLER=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 dpkg-dev perl)
+
+# The packages named, else the build's list.
 eksik_paketleri_kur() {
-  local eksik=() p
-  for p in "${ZM_PAKETLER[@]}"; do
+  local eksik=() p paketler=("$@")
+  [ $# -gt 0 ] || paketler=("${ZM_PAKETLER[@]}")
+  for p in "${paketler[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || eksik+=("$p")
   done
   [ ${#eksik[@]} -eq 0 ] && return 0
@@ -22,3 +27,5 @@ eksik_paketleri_kur() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${eksik[@]}"
 }
+
+windows_paketlerini_kur() { eksik_paketleri_kur "${ZM_WIN_PAKETLER[@]}"; }

@@ -5,8 +5,16 @@ cd "$(dirname "$0")"
 source ./paketler.sh
 eksik_paketleri_kur
 
+# The Windows build runs under wine only where a kit was built (windows/kit.sh; never built here).
+WINKIT="$(windows/derle.sh --kit)"
+[ -n "$WINKIT" ] || echo "skipped: no Windows kit"
+
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS="-O1 -g" > /dev/null
 cmake --build build/test -j"${ZM_ISLER:-$(nproc)}"
-cd build/test
-ctest --output-on-failure -j"${ZM_ISLER:-$(nproc)}" "$@"
+(cd build/test && ctest --output-on-failure -j"${ZM_ISLER:-$(nproc)}" "$@")
+
+if [ -n "$WINKIT" ]; then
+  windows_paketlerini_kur
+  windows/derle.sh --sina
+fi

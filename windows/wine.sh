@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the cross build under wine (CMake's emulator for the tests): the kit's
+# and the mingw runtime's DLLs on the search path, the kit's Qt plug-ins, a wine prefix of its own.
+set -euo pipefail
+# The first argument is the kit folder.
+ZM_WINKIT="$1"; shift
+MINGW=x86_64-w64-mingw32
+windows_yolu() { local y="${1//\//\\}"; echo "Z:$y"; }
+export WINEPATH="$(windows_yolu "$ZM_WINKIT/bin");$(windows_yolu "/usr/lib/gcc/$MINGW/12-posix");$(windows_yolu "/usr/$MINGW/lib")"
+export QT_PLUGIN_PATH="$(windows_yolu "$ZM_WINKIT/plugins")"
+export WINEPREFIX="${ZM_WINEPREFIX:-$HOME/.cache/zm-winkit/wine}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+exec wine "$@"
