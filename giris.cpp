@@ -1,6 +1,7 @@
 // The installed program's entry: the smoke test when "--duman" is asked for, else the program.
 #include "kurulum/duman.h"
 #include "velora_zembra.h"
+#include "zm/dosya/sistem.h"
 #include "zm/temel/gunluk.h"
 
 #include <QString>
@@ -8,15 +9,16 @@
 #include <exception>
 
 int main(int argc, char** argv) {
-    zm::velora_zembra::surec_kur(argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArrayView(argv[i]) != "--duman") continue;
-        if (i + 1 >= argc) {
+    zm::sistem::konsola_baglan();
+    const QStringList& argumanlar = zm::velora_zembra::surec_kur(argc, argv);
+    for (qsizetype i = 1; i < argumanlar.size(); ++i) {
+        if (argumanlar[i] != QStringLiteral("--duman")) continue;
+        if (i + 1 >= argumanlar.size()) {
             std::fputs("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n", stderr);
             return 1;
         }
         try {
-            return zm::kurulum::duman(QString::fromLocal8Bit(argv[i + 1]));
+            return zm::kurulum::duman(argumanlar[i + 1]);
         } catch (...) {
             // No report was written; the log (or standard error) keeps the reason.
             zm::gunluk::beklenmeyen(std::current_exception());

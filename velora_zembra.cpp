@@ -1,6 +1,7 @@
 #include "velora_zembra.h"
 
 #include "zm/dosya/dosya.h"
+#include "zm/dosya/sistem.h"
 #include "zm/temel/gunluk.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
@@ -25,6 +26,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int CIK_MS = 300;
+// Groups the program's windows on the Windows taskbar.
+const QString UYGULAMA_KIMLIGI = u"Velora.Zembra"_s;
 
 QStringList surec_argumanlari;  // program path first
 
@@ -130,9 +133,9 @@ Cozum komut_coz(const QStringList& argv) {
     return {komut, 0, {}};
 }
 
-void surec_kur(int argc, char** argv) {
-    surec_argumanlari.clear();
-    for (int i = 0; i < argc; ++i) surec_argumanlari << QString::fromLocal8Bit(argv[i]);
+const QStringList& surec_kur(int argc, char** argv) {
+    surec_argumanlari = sistem::komut_satiri(argc, argv);
+    return surec_argumanlari;
 }
 
 QApplication& uygulama_al(std::unique_ptr<QApplication>& kendi) {
@@ -177,6 +180,7 @@ int main(std::optional<QStringList> argv) {
         std::fprintf(stderr, "%s\n", h.what());
     }
     std::set_terminate(sonlandir);
+    sistem::uygulama_kimligi_kur(UYGULAMA_KIMLIGI);
 
     std::unique_ptr<QApplication> kendi;
     QApplication* uygulama = &uygulama_al(kendi);

@@ -30,8 +30,9 @@ struct Cozum {
 // "--katalog=x"; a unique prefix of an option's name stands for it; "--" ends the options.
 Cozum komut_coz(const QStringList& argv);
 
-// Remembers the process's command line (program path first) for main() without arguments.
-void surec_kur(int argc, char** argv);
+// Remembers the process's command line (program path first, read wide on Windows) for main()
+// without arguments, and gives it.
+const QStringList& surec_kur(int argc, char** argv);
 
 // The running application, else a new one that sees only the program path and hands the errors
 // of its event handlers to the log; `kendi` then owns it. Sets the C library's number format.

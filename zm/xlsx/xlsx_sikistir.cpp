@@ -18,8 +18,17 @@ qint64 Sikistirilmis::sikistirilmis_boyut() const {
     return n;
 }
 
+namespace {
+// zlib takes the length as a long, 32 bits on Windows: a longer run is shifted in steps.
+quint32 crc_birlestir(quint32 crc1, quint32 crc2, qint64 boy) {
+    constexpr qint64 ADIM = qint64{1} << 30;
+    for (; boy > ADIM; boy -= ADIM) crc1 = static_cast<quint32>(crc32_combine(crc1, 0, static_cast<z_off_t>(ADIM)));
+    return static_cast<quint32>(crc32_combine(crc1, crc2, static_cast<z_off_t>(boy)));
+}
+}  // namespace
+
 void Sikistirilmis::ekle(Sikistirilmis devam) {
-    crc = static_cast<quint32>(crc32_combine64(crc, devam.crc, devam.boyut));
+    crc = crc_birlestir(crc, devam.crc, devam.boyut);
     boyut += devam.boyut;
     for (QByteArray& p : devam.parcalar) parcalar.push_back(std::move(p));
 }
