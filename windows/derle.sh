@@ -39,9 +39,10 @@ for c in nlohmann_json tsl-ordered-map; do ln -sfn "/usr/share/cmake/$c" "$UST/s
 
 cmake -S "$KAYNAK" -B "$AGAC" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$KAYNAK/windows/arac_zinciri.cmake" \
   -DZM_WINKIT="$KIT" -DCMAKE_BUILD_TYPE=Release -DZM_BENCH=OFF \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DBoost_INCLUDE_DIR="$UST/include" -DBoost_NO_BOOST_CMAKE=ON \
   -Dnlohmann_json_DIR="$UST/share/cmake/nlohmann_json" -Dtsl-ordered-map_DIR="$UST/share/cmake/tsl-ordered-map" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$KAYNAK/windows/wine.sh;$KIT" > /dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$KAYNAK/windows/wine.sh;$KIT"
 # The program, its stand-in modules and the domain suites; the window suites are not run under wine.
 mapfile -t HEDEFLER < <(cd "$AGAC" && ninja -t targets all | sed -n 's/^\(test_[a-z_0-9]*\): phony$/\1/p')
 cmake --build "$AGAC" -j"$ISLER" --target VeloraZembra_kurulu "${HEDEFLER[@]}"

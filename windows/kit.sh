@@ -103,13 +103,18 @@ tarif_qt6_base() {
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
 }
 
-# Debian's source leaves out Wacom's tablet headers (their licence forbids changes): the windows
-# platform plug-in is built without its tablet support; pens still work as mice.
+# Two mends to the windows platform plug-in. Debian's source leaves out Wacom's tablet headers
+# (their licence forbids changes): the plug-in is built without its tablet support, and pens work
+# as mice. Without OpenGL, Qt 6.4 still compiles a software-OpenGL test that needs it; without
+# Direct2D it leaves out the DirectWrite font database that the plug-in still names.
 hazirla_qt6_base() {
   local k; k="$(kaynak_ac qt6-base)/src/plugins/platforms/windows"
   sed -i 's/QT_CONFIG(tabletevent)/0/' "$k"/*.cpp "$k"/*.h
   sed -i 's/^qt_internal_extend_target(QWindowsIntegrationPlugin CONDITION QT_FEATURE_tabletevent$/qt_internal_extend_target(QWindowsIntegrationPlugin CONDITION FALSE/' \
     "$k/CMakeLists.txt"
+  sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$k/qwindowswindow.cpp"
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$k/qwindowsintegration.cpp"
 }
 
 # --- machinery ---------------------------------------------------------------------------------
