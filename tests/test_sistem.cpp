@@ -2,6 +2,7 @@
 // Windows, for the Windows file layer.
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem.h"
+#include "zm/dosya/sistem_kutuphane.h"
 
 #include "destek/dosya.h"
 

@@ -93,24 +93,7 @@ void gizle(const QString& yol);
 // ignores them (Windows), unchanged elsewhere.
 QString yol_bicimi(const QString& yol);
 
-// A path in the form libzip and libxlsxwriter open: on Windows UTF-8, which both take as a wide
-// name (the Windows kit builds libxlsxwriter so), beyond 260 characters too; elsewhere the file
-// system's encoding.
-QByteArray kutuphane_yolu(const QString& yol);
-
 // ---- Processes -------------------------------------------------------------------------------
-
-// The process's command line, program path first. On Windows it is read wide, so that a path
-// outside the ANSI code page arrives whole; elsewhere it is `argv` in the locale's encoding.
-QStringList komut_satiri(int argc, char** argv);
-
-// The application user-model id that groups the program's windows on the Windows taskbar; a
-// refusal is ignored, and nothing happens elsewhere.
-void uygulama_kimligi_kur(const QString& kimlik);
-
-// A Windows GUI program has no console: its standard output and error go to the console it was
-// started from, where they are not redirected already. Nothing happens elsewhere.
-void konsola_baglan();
 
 // The folder of the running program's executable; also before a QCoreApplication exists.
 QString program_klasoru();

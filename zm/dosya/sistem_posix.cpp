@@ -3,7 +3,9 @@
 
 #ifndef Q_OS_WIN
 
+#include "zm/dosya/sistem_baslangic.h"
 #include "zm/dosya/sistem_ic.h"
+#include "zm/dosya/sistem_kutuphane.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,9 @@
 
 #ifdef Q_OS_WIN
 
+#include "zm/dosya/sistem_baslangic.h"
 #include "zm/dosya/sistem_ic.h"
+#include "zm/dosya/sistem_kutuphane.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,19 @@
+#pragma once
+// The platform seam's calls for the program's start-up.
+#include <QStringList>
+
+namespace zm::sistem {
+
+// The process's command line, program path first. On Windows it is read wide, so that a path
+// outside the ANSI code page arrives whole; elsewhere it is `argv` in the locale's encoding.
+QStringList komut_satiri(int argc, char** argv);
+
+// The application user-model id that groups the program's windows on the Windows taskbar; a
+// refusal is ignored, and nothing happens elsewhere.
+void uygulama_kimligi_kur(const QString& kimlik);
+
+// A Windows GUI program has no console: its standard output and error go to the console it was
+// started from, where they are not redirected already. Nothing happens elsewhere.
+void konsola_baglan();
+
+}  // namespace zm::sistem
