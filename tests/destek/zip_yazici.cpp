@@ -1,6 +1,6 @@
 #include "destek/zip_yazici.h"
+#include "zm/dosya/sistem_kutuphane.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -10,7 +10,7 @@ namespace zm::test {
 
 void zip_yaz(const QString& yol, const std::vector<std::pair<QString, QByteArray>>& uyeler) {
     int hata = 0;
-    zip_t* za = zip_open(QFile::encodeName(yol).constData(), ZIP_CREATE | ZIP_TRUNCATE, &hata);
+    zip_t* za = zip_open(zm::sistem::kutuphane_yolu(yol).constData(), ZIP_CREATE | ZIP_TRUNCATE, &hata);
     ASSERT_NE(za, nullptr) << "zip açılamadı: " << hata;
     for (const auto& [ad, icerik] : uyeler) {
         zip_source_t* kaynak = zip_source_buffer(za, icerik.constData(), static_cast<zip_uint64_t>(icerik.size()), 0);

@@ -4,12 +4,12 @@
 #include "zm/fark/geri_alis.h"
 
 #include "zm/dosya/dosya.h"
+#include "zm/dosya/sistem_kutuphane.h"
 #include "zm/temel/hata.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/pymetin.h"
 
 #include <QByteArrayView>
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <array>
@@ -129,7 +129,7 @@ std::optional<Ondalik> _sayi(const Hucre& v) {
 
 bool _formul_var_mi(const QString& yol) {
     int kod = 0;
-    std::unique_ptr<zip_t, ZipKapat> z(zip_open(QFile::encodeName(yol).constData(), ZIP_RDONLY, &kod));
+    std::unique_ptr<zip_t, ZipKapat> z(zip_open(sistem::kutuphane_yolu(yol).constData(), ZIP_RDONLY, &kod));
     if (!z) {
         zip_error_t e;
         zip_error_init_with_code(&e, kod);

@@ -4,6 +4,7 @@
 
 #include "zm/temel/hata.h"
 #include "zm/dosya/sistem.h"
+#include "zm/dosya/sistem_kutuphane.h"
 #include "zm/xlsx/excel_ic.h"
 
 #include <QFile>
@@ -205,7 +206,7 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
     sayi_yerelini_sabitle();
     std::vector<std::unique_ptr<xlsx::ic::Sikistirici>> tutulanlar;
     for (const Sayfa& sayfa : sayfalar_) tutulanlar.push_back(tutulanlari_yaz(sayfa));
-    const QByteArray dosya = QFile::encodeName(yol);
+    const QByteArray dosya = sistem::kutuphane_yolu(yol);
     KitapTutucu tutucu{workbook_new(dosya.constData())};
     if (!tutucu.wb) throw DosyaHatasi(yol, u"Excel dosyası oluşturulamadı"_s);
     lxw_workbook* wb = tutucu.wb;

@@ -3,9 +3,9 @@
 
 #include "zm/temel/hata.h"
 #include "zm/dosya/sistem.h"
+#include "zm/dosya/sistem_kutuphane.h"
 #include "zm/xlsx/xlsx_ic.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -123,7 +123,7 @@ zip_source_t* hazir_kaynagi(zip_t* za, const Sikistirilmis& uye) {
 
 Arsiv::Arsiv(const QString& yol) : yol_(yol) {
     int kod = 0;
-    za_ = zip_open(QFile::encodeName(yol).constData(), ZIP_RDONLY, &kod);
+    za_ = zip_open(sistem::kutuphane_yolu(yol).constData(), ZIP_RDONLY, &kod);
     if (!za_) throw XlsxHatasi(neden(kod));
 }
 
@@ -190,7 +190,7 @@ QByteArray Arsiv::oku(const QString& ad) const {
 void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray>& yeni,
                         const QSet<QString>& silinecek, const std::map<QString, Sikistirilmis>& hazir) const {
     int kod = 0;
-    zip_t* cikti = zip_open(QFile::encodeName(hedef).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    zip_t* cikti = zip_open(sistem::kutuphane_yolu(hedef).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
     if (!cikti) throw DosyaHatasi(hedef, neden(kod));
     const auto vazgec = [&] {
         QString metin = neden(zip_get_error(cikti));
