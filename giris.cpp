@@ -1,7 +1,7 @@
 // The installed program's entry: the smoke test when "--duman" is asked for, else the program.
 #include "kurulum/duman.h"
 #include "velora_zembra.h"
-#include "zm/dosya/sistem_baslangic.h"
+#include "zm/dosya/sistem_surec.h"
 #include "zm/temel/gunluk.h"
 
 #include <QString>

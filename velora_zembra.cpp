@@ -1,7 +1,7 @@
 #include "velora_zembra.h"
 
 #include "zm/dosya/dosya.h"
-#include "zm/dosya/sistem_baslangic.h"
+#include "zm/dosya/sistem_surec.h"
 #include "zm/temel/gunluk.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"

@@ -1,6 +1,7 @@
 // The cost file saved and reopened in a second window, and the workbooks written and read back.
 #include "kurulum/adim_yardim.h"
 
+#include "zm/dosya/sistem.h"
 #include "zm/xlsx/excel.h"
 #include "zm/katalog/katalog_ice.h"
 #include "zm/xlsx/xlsx.h"
@@ -89,8 +90,9 @@ double kesirli(const xlsx::Hucre& hucre) {
     return deger;
 }
 
-// Raises the first unit price of the parts-list sheet by 1, as a user editing the workbook would.
-void fiyat_artir(const QString& yol) {
+// Raises the first unit price of the parts-list sheet `yol` by 1, as a user editing the workbook
+// would, and saves it as `hedef`.
+void fiyat_artir_ve_kaydet(const QString& yol, const QString& hedef) {
     xlsx::Yama kitap(yol);
     const qsizetype sayfa = kitap.sayfa_adlari().indexOf(u"Parça Listesi"_s);
     if (sayfa < 0) throw AnahtarHatasi("'Parça Listesi'");
@@ -103,10 +105,18 @@ void fiyat_artir(const QString& yol) {
     for (std::size_t r = 1; r < satirlar.size(); ++r) {
         if (s >= satirlar[r].size() || satirlar[r][s].bos_mu()) continue;
         kitap.yaz(sayfa, int(r) + 1, int(s) + 1, xlsx::Hucre(kesirli(satirlar[r][s]) + 1));
-        kitap.kaydet(yol);
+        kitap.kaydet(hedef);
         return;
     }
     throw SiraHatasi("fiyatlı satır yok");
+}
+
+// Windows replaces no file that is still open: the workbook is saved beside itself and moved over
+// itself once closed.
+void fiyat_artir(const QString& yol) {
+    const QString gecici = yol + u".tmp"_s;
+    fiyat_artir_ve_kaydet(yol, gecici);
+    sistem::islemler().uzerine_tasi(gecici, yol);
 }
 
 }  // namespace

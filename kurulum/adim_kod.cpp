@@ -7,6 +7,7 @@
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/dosya/sistem.h"
+#include "zm/dosya/sistem_surec.h"
 
 #include <QFileInfo>
 #include <chrono>
@@ -64,7 +65,7 @@ Ek kod_denetimi(Ortam& o) {
         Ek sema = Ek::parse(motor.VARSAYILAN_SEMA().dump());
         sema["ayirici"] = ayirici;
         dosya_yaz(profil, QByteArray::fromStdString(Ek{{"firma_adi", "ÖRNEK ŞİRKET"}, {"kod_semasi", sema}}.dump()));
-        qputenv(PROFIL_DEGISKENI, profil.toUtf8());
+        sistem::ortama_yaz(PROFIL_DEGISKENI, profil);
 
         const auto once = std::chrono::steady_clock::now();
         p.kod_kur();

@@ -2,6 +2,7 @@
 
 #include "kurulum/adimlar.h"
 #include "velora_zembra.h"
+#include "zm/dosya/sistem_surec.h"
 #include "zm/temel/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/temel/paket.h"
@@ -122,7 +123,7 @@ int duman(const QString& rapor, const std::vector<Adim>& calisacak) {
     klasor.setAutoRemove(false);  // removed only after the report is written
     const QString gecici = klasor.path();
     // Before the log opens, which reads it; never restored.
-    qputenv("VL_ZEMBRA_GUNLUK", QDir(gecici).filePath(u"gunluk"_s).toLocal8Bit());
+    sistem::ortama_yaz("VL_ZEMBRA_GUNLUK", QDir(gecici).filePath(u"gunluk"_s));
 
     std::unique_ptr<QApplication> kendi;  // outlives every window of the run
     velora_zembra::uygulama_al(kendi);

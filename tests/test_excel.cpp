@@ -571,8 +571,10 @@ TEST(TabloOku, DosyaTuruAdindan) {
 
 // ---- The written range, and failures ------------------------------------------------------------
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 TEST(Kaydet, BoyutGercekKullanilanAlan) {
     QTemporaryDir klasor;
@@ -598,6 +600,8 @@ TEST(Kaydet, BoyutGercekKullanilanAlan) {
     }
 }
 
+// A file-size limit stands in for a full disk where the system has one (not Windows).
+#ifndef Q_OS_WIN
 TEST(Kaydet, DiskDolunceTurkceHataVeArtikYok) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"Teklif.xlsx"_s);
@@ -624,6 +628,7 @@ TEST(Kaydet, DiskDolunceTurkceHataVeArtikYok) {
     EXPECT_TRUE(hata->neden().contains(u"dosya izin verilen boyutu aşıyor"_s)) << s(hata->neden());
     EXPECT_TRUE(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+#endif
 
 // ---- Our workbooks in the readers users know ---------------------------------------------------------
 

@@ -19,7 +19,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -70,8 +72,10 @@ const Girdi GIRDILER[] = {
          ASSERT_TRUE(f.resize(zm::sistem::BELGE_SINIRI + 1));  // sparse: costs no disk
      },
      u"dosya çok büyük: 65 MB (en çok "_s},
+#ifndef Q_OS_WIN  // a named pipe is no file in a folder there
     {"dosya yerine boru", [](const QString& y) { ASSERT_EQ(::mkfifo(QFile::encodeName(y).constData(), 0600), 0); },
      u"sıradan bir dosya değil"_s},
+#endif
 };
 
 TEST(Okuyucular, DusmancaGirdiyiKendiSozleriyleReddeder) {
@@ -109,7 +113,9 @@ TEST(Okuyucular, KilitDosyasiYerineTuhafBirSeyBilinmeyenSahiptir) {
          [](const QString& y) {
              zm::test::dosya_yaz(y, R"({"kullanici": "ali", "x": ")" + QByteArray(70000, 'x') + "\"}");
          }},
+#ifndef Q_OS_WIN
         {"boru", [](const QString& y) { ASSERT_EQ(::mkfifo(QFile::encodeName(y).constData(), 0600), 0); }},
+#endif
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -38,6 +38,8 @@ QString uzun_turkce_klasor(const QString& kok) {
     return klasor;
 }
 
+// Windows keeps a file that is open anywhere in place (below: BaskaProgramdaAcikHedef...).
+#ifndef Q_OS_WIN
 TEST_F(Sistem, HedefBaskaBirOkuyucudaAcikkenYerineYazilir) {
     const QString belge = yol(u"Fiyatlar.katalog.json"_s);
     dosya_yaz(belge, "eski");
@@ -48,6 +50,7 @@ TEST_F(Sistem, HedefBaskaBirOkuyucudaAcikkenYerineYazilir) {
     EXPECT_EQ(okuyucu.oku(100), QByteArray("eski"));
     EXPECT_EQ(icindekiler(tmp.path()), QStringList{u"Fiyatlar.katalog.json"_s});
 }
+#endif
 
 TEST_F(Sistem, YerDegistirmemeTasimasiVarOlaniKorur) {
     const QString kaynak = yol(u"kaynak"_s), hedef = yol(u"~$hedef.kilit"_s);

@@ -3,7 +3,7 @@
 
 #ifndef Q_OS_WIN
 
-#include "zm/dosya/sistem_baslangic.h"
+#include "zm/dosya/sistem_surec.h"
 #include "zm/dosya/sistem_ic.h"
 #include "zm/dosya/sistem_kutuphane.h"
 
@@ -170,6 +170,8 @@ QStringList komut_satiri(int argc, char** argv) {
 void uygulama_kimligi_kur(const QString&) {}
 
 void konsola_baglan() {}
+
+void ortama_yaz(const char* ad, const QString& deger) { qputenv(ad, deger.toLocal8Bit()); }
 
 QString program_klasoru() {
     return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();

@@ -4,7 +4,7 @@
 
 #ifdef Q_OS_WIN
 
-#include "zm/dosya/sistem_baslangic.h"
+#include "zm/dosya/sistem_surec.h"
 #include "zm/dosya/sistem_ic.h"
 #include "zm/dosya/sistem_kutuphane.h"
 
@@ -292,6 +292,10 @@ void konsola_baglan() {
     };
     bagla(STD_OUTPUT_HANDLE, stdout);
     bagla(STD_ERROR_HANDLE, stderr);
+}
+
+void ortama_yaz(const char* ad, const QString& deger) {
+    ::_wputenv_s(QString::fromLatin1(ad).toStdWString().c_str(), deger.toStdWString().c_str());
 }
 
 QString program_klasoru() {

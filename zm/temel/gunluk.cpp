@@ -10,7 +10,10 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+// Linked with the libbacktrace backend; Windows, which has none, takes the header-only one.
+#ifndef Q_OS_WIN
 #define BOOST_STACKTRACE_LINK
+#endif
 #include <boost/core/demangle.hpp>
 #include <boost/stacktrace.hpp>
 

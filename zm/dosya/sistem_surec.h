@@ -1,5 +1,7 @@
 #pragma once
-// The platform seam's calls for the program's start-up.
+// The platform seam's calls about the running process: its command line, its identity on the
+// taskbar, its console, its environment.
+#include <QString>
 #include <QStringList>
 
 namespace zm::sistem {
@@ -15,5 +17,9 @@ void uygulama_kimligi_kur(const QString& kimlik);
 // A Windows GUI program has no console: its standard output and error go to the console it was
 // started from, where they are not redirected already. Nothing happens elsewhere.
 void konsola_baglan();
+
+// Sets an environment variable of this process, read back by qEnvironmentVariable. On Windows the
+// text goes in wide, so that letters outside the ANSI code page arrive whole.
+void ortama_yaz(const char* ad, const QString& deger);
 
 }  // namespace zm::sistem
