@@ -11,4 +11,8 @@ export QT_PLUGIN_PATH="$(windows_yolu "$ZM_WINKIT/plugins")"
 export WINEPREFIX="${ZM_WINEPREFIX:-$HOME/.cache/zm-winkit/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# A new prefix answers as Windows 10 does (the registry's version values included).
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  { wine wineboot -i && wine winecfg /v win10; } > /dev/null 2>&1 || true
+fi
 exec wine "$@"
