@@ -37,9 +37,10 @@ mkdir -p "$UST/include" "$UST/share/cmake"
 for b in boost nlohmann tsl; do ln -sfn "/usr/include/$b" "$UST/include/$b"; done
 for c in nlohmann_json tsl-ordered-map; do ln -sfn "/usr/share/cmake/$c" "$UST/share/cmake/$c"; done
 
+# pkg-config's --define-prefix: a kit moved to another folder (../shared/winkit/) still serves.
 cmake -S "$KAYNAK" -B "$AGAC" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$KAYNAK/windows/arac_zinciri.cmake" \
   -DZM_WINKIT="$KIT" -DCMAKE_BUILD_TYPE=Release -DZM_BENCH=OFF \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DPKG_CONFIG_ARGN=--define-prefix \
   -DBoost_INCLUDE_DIR="$UST/include" -DBoost_NO_BOOST_CMAKE=ON \
   -Dnlohmann_json_DIR="$UST/share/cmake/nlohmann_json" -Dtsl-ordered-map_DIR="$UST/share/cmake/tsl-ordered-map" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$KAYNAK/windows/wine.sh;$KIT"
