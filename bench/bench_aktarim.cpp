@@ -1,5 +1,6 @@
 // A price transfer of 5,000 prices into a LUMIKAR workbook of 20,000 rows. Goal: under 0.5 s.
 
+#include "hedef.h"
 #include "zm/aktarim/aktarim.h"
 #include "zm/xlsx/excel.h"
 
@@ -63,6 +64,7 @@ void BM_LumikarAktarimi(benchmark::State& durum) {
         const zm::aktarim::Onizleme on = zm::aktarim::lumikar_onizle(o.katalog, o.yol, {});
         benchmark::DoNotOptimize(zm::aktarim::lumikar_uygula(on, o.yol));
     }
+    zm::olcum::hedef_ms(durum, 500);
 }
 BENCHMARK(BM_LumikarAktarimi)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // The priced parts-list workbook of the 5,000-item sample with its cost summary, built and saved
 // (goal: under 0.15 s, release build), and the catalogue workbook of the sample's catalogue.
 
+#include "hedef.h"
 #include "ornek_hesap.h"
 #include "zm/kitaplar/excel_katalog.h"
 #include "zm/kitaplar/excel_liste.h"
@@ -20,6 +21,7 @@ void BM_cikis_yaz(benchmark::State& state) {
     for (auto _ : state)
         excel::cikis_yaz(yol, o.liste, sonuc, dosya, u"Örnek.katalog.json"_s, [](double) {});
     state.counters["satir"] = static_cast<double>(sonuc->satirlar.size());
+    olcum::hedef_ms(state, 150);
 }
 BENCHMARK(BM_cikis_yaz)->Unit(benchmark::kMillisecond);
 

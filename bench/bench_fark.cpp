@@ -2,10 +2,17 @@
 // of the 5,000-row parts-list workbook the program writes (goal: under 0.15 s), release build.
 // Needs the ezl-1 stand-in: build the target kardes_ezl as well.
 
+#include "hedef.h"
 #include "ornek_hesap.h"
 #include "zm/kitaplar/excel_liste.h"
 #include "zm/fark/fark.h"
 #include "zm/fark/geri_alis.h"
+#include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/fark/fark_penceresi.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +49,27 @@ void BM_karsilastir(benchmark::State& state) {
     const auto yeni = yeni_revizyon(*o.liste);
     for (auto _ : state)
         benchmark::DoNotOptimize(fark::karsilastir(o.liste, yeni, &*o.katalog, &o.dosya));
+    olcum::hedef_ms(state, 50);
 }
-BENCHMARK(BM_karsilastir)->Unit(benchmark::kMillisecond);
+// The two revisions are priced side by side: CPU time is the whole process's.
+BENCHMARK(BM_karsilastir)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The comparison as the window makes it, and its window filled and shown.
+void BM_fark_penceresi(benchmark::State& state) {
+    auto& o = olcum::ornek_hesap();
+    const auto yeni = yeni_revizyon(*o.liste);
+    QTemporaryDir klasor;
+    QSettings ayarlar(klasor.filePath(u"ayarlar.ini"_s), QSettings::IniFormat);
+    pencere::AnaPencere w(&ayarlar, false);
+    for (auto _ : state) {
+        const auto f = std::make_shared<const fark::Fark>(fark::karsilastir(o.liste, yeni, &*o.katalog, &o.dosya));
+        pencere::FarkPenceresi p(&w, f, nullptr);
+        p.show();
+        QApplication::processEvents();
+    }
+    olcum::hedef_gercek_ms(state, 150);
+}
+BENCHMARK(BM_fark_penceresi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The sample's workbook as the program writes it, with the result it was written from.
 struct GeriKitap {
@@ -75,7 +101,18 @@ void BM_geri_onizle(benchmark::State& state) {
     auto& o = olcum::ornek_hesap();
     for (auto _ : state)
         benchmark::DoNotOptimize(geri_alis::onizle(k.yol, *k.sonuc, o.dosya));
+    olcum::hedef_ms(state, 150);
 }
 BENCHMARK(BM_geri_onizle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VL_ZEMBRA_PROFIL", "yok");
+    QApplication uygulama(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Item lookups against a large catalogue: 5,000 items against 20,000 records (goal: under 50 ms
 // for all 5,000, release build). Needs the ezl-1 stand-in: build the target kardes_ezl as well.
 
+#include "hedef.h"
 #include "zm/katalog/katalog.h"
 
 #include <benchmark/benchmark.h>
@@ -75,6 +76,7 @@ void BM_bul(benchmark::State& durum)
         for (const Aranan& a : aranan)
             benchmark::DoNotOptimize(katalog.bul(a.kod, a.uretici, a.siparis_no, kurlar));
     durum.SetItemsProcessed(durum.iterations() * KALEM);
+    zm::olcum::hedef_ms(durum, 50);
 }
 BENCHMARK(BM_bul)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,8 @@
 // The catalogue tab at 20,000 records: the import preview of a 20,000-row price table, and
 // filling the catalogue page.
+#include "hedef.h"
+#include "zm/katalog/katalog_ice.h"
+#include "zm/maliyet/ornek.h"
 #include "zm/xlsx/excel.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/katalog/ice_al_penceresi.h"
@@ -70,6 +73,33 @@ void IceAlAcma(benchmark::State& durum) {
 }
 BENCHMARK(IceAlAcma)->Unit(benchmark::kMillisecond);
 
+// "Uygula" of the import dialog: the 20,000-row preview applied to the 20,000-record catalogue,
+// then the catalogue page and the open 5,000-item list's result refreshed, as the window does.
+void IceAlUygula(benchmark::State& durum) {
+    QTemporaryDir klasor;
+    const QString yol = tablo_yaz(klasor);
+    QSettings ayarlar(klasor.filePath(u"ayarlar.ini"_s), QSettings::IniFormat);
+    zm::pencere::AnaPencere w(&ayarlar, false);
+    auto [liste, ornek_katalog] = zm::ornek::uret(5000, klasor.path());
+    w.liste = std::make_shared<const zm::liste::ParcaListesi>(zm::liste::ac(liste));
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        w.katalog = katalog_kur();
+        w.katalog_degisti();
+        std::optional<zm::katalog::Onizleme> on;
+        {
+            zm::pencere::IceAlPenceresi p(nullptr, w.katalog, yol, [](const QString&, const QString&) {});
+            on = p.on;
+        }
+        durum.ResumeTiming();
+        zm::katalog::uygula(w.katalog, *on);
+        w.katalog_degisti();
+    }
+    durum.counters["kayit"] = double(w.katalog.kayitlar.size());
+    zm::olcum::hedef_ms(durum, 300);
+}
+BENCHMARK(IceAlUygula)->Unit(benchmark::kMillisecond);
+
 // The page's whole refresh: summary, every cell text, sort value and colour, the model fill and
 // the filter.
 void SayfaDoldur(benchmark::State& durum) {
@@ -86,6 +116,7 @@ BENCHMARK(SayfaDoldur)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VL_ZEMBRA_PROFIL", "yok");
     QApplication uygulama(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

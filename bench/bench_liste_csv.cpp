@@ -1,44 +1,63 @@
-// Opening a 15 MB CSV parts list: the time, and the memory the opened list holds as a multiple of
-// the file's size (resident set before and after, Linux /proc).
+// Opening a CSV parts list of 5,000 and of 100,000 rows: the time, and the memory as a multiple of
+// the file's size: "bellek_kati" what the opened list still holds, "tepe_kati" the peak while it
+// is read (resident set and its high-water mark, Linux /proc). The file stays in the temporary
+// folder as zm-bench-csv-<rows>.csv, where bench/karsilastir_csv.py reads it with pandas.
 
+#include "hedef.h"
 #include "zm/liste/liste.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
-constexpr qint64 BOYUT = 15'000'000;
-
-qint64 yerlesik_bayt() {
+qint64 durum_degeri(const char* ad) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& satir : f.readAll().split('\n'))
-        if (satir.startsWith("VmRSS:")) return satir.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        if (satir.startsWith(ad)) return satir.mid(qstrlen(ad)).trimmed().split(' ').first().toLongLong() * 1024;
     return 0;
 }
 
-void CsvListesiAc(benchmark::State& state) {
-    QTemporaryDir klasor;
-    const QString yol = klasor.filePath(QStringLiteral("liste.csv"));
+// Starts a new high-water mark of the resident set.
+void tepeyi_sifirla() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+QString dosya_yaz(int satir) {
+    const QString yol = QDir::temp().filePath(QStringLiteral("zm-bench-csv-%1.csv").arg(satir));
     QFile f(yol);
-    if (!f.open(QIODevice::WriteOnly)) return state.SkipWithError("yazılamadı");
+    if (!f.open(QIODevice::WriteOnly)) return {};
     f.write("Kod;Tanım;Adet;Birim;Üretici;Sipariş no\n");
-    for (int i = 0; f.size() < BOYUT; ++i)
+    for (int i = 0; i < satir; ++i)
         f.write(QStringLiteral("K-%1;Vida M%2 x %3;%4;adet;ÖRNEK %5;V-%1\n")
                     .arg(i).arg(i % 20).arg(i % 50).arg(i % 9 + 1).arg(i % 7).toUtf8());
-    f.close();
-    double kat = 0;
+    return yol;
+}
+
+void CsvListesiAc(benchmark::State& state) {
+    const QString yol = dosya_yaz(int(state.range(0)));
+    if (yol.isEmpty()) return state.SkipWithError("yazılamadı");
+    const double boy = double(QFile(yol).size());
+    double kat = 0, tepe = 0;
     for (auto _ : state) {
-        const qint64 once = yerlesik_bayt();
+        malloc_trim(0);  // what earlier iterations freed is not counted as room to grow into
+        const qint64 once = durum_degeri("VmRSS:");
+        tepeyi_sifirla();
         const zm::liste::ParcaListesi l = zm::liste::csv_ac(yol);
-        kat = double(yerlesik_bayt() - once) / double(QFile(yol).size());
+        kat = double(durum_degeri("VmRSS:") - once) / boy;
+        tepe = double(durum_degeri("VmHWM:") - once) / boy;
         benchmark::DoNotOptimize(l.kalemler.size());
     }
     state.counters["bellek_kati"] = kat;
+    state.counters["tepe_kati"] = tepe;
+    state.counters["MB"] = boy / 1e6;
+    zm::olcum::hedef_en_cok(state, "tepe_kati", 3);
 }
 
 }  // namespace
 
-BENCHMARK(CsvListesiAc)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CsvListesiAc)->Arg(5'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // 0.25 s), and its priced parts-list export from the action to the saved workbook, in the
 // background (goal: under 0.3 s) and inline. Release build; needs the ezl-1 stand-in (kardes_ezl).
 
+#include "hedef.h"
 #include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/ana/excel_cikisi.h"
@@ -65,6 +66,7 @@ void BM_acilis(benchmark::State& state) {
         QApplication::processEvents();
         benchmark::DoNotOptimize(p.isVisible());
     }
+    olcum::hedef_ms(state, 300);
 }
 BENCHMARK(BM_acilis)->Unit(benchmark::kMillisecond);
 
@@ -78,6 +80,7 @@ void BM_liste_ac(benchmark::State& state) {
         p.dosya_ac(o.liste);
         benchmark::DoNotOptimize(p.liste_sayfasi->model->rowCount());
     }
+    olcum::hedef_ms(state, 250);
 }
 BENCHMARK(BM_liste_ac)->Unit(benchmark::kMillisecond);
 
@@ -98,6 +101,7 @@ void BM_excel_cikar(benchmark::State& state) {
         p._cikis->bak();
     }
     state.counters["satir"] = double(p.sonuc->satirlar.size());
+    if (p.arka_plan) olcum::hedef_gercek_ms(state, 300);
 }
 BENCHMARK(BM_excel_cikar)->ArgName("arka_plan")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

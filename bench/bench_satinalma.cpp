@@ -3,6 +3,7 @@
 // held in memory, so reading their files is not measured. Needs the ezl-1 stand-in: build the
 // target kardes_ezl as well.
 
+#include "hedef.h"
 #include "zm/maliyet/maliyet_hesap.h"
 #include "zm/maliyet/ornek.h"
 #include "zm/kitaplar/satinalma_excel.h"
@@ -61,8 +62,10 @@ void BM_birlestir(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(o.hesapla());
     state.counters["satir"] = static_cast<double>(o.hesapla().satirlar.size());
+    olcum::hedef_gercek_ms(state, 200);
 }
-BENCHMARK(BM_birlestir)->Unit(benchmark::kMillisecond);
+// The projects are priced on worker threads: CPU time is the whole process's, the goal is the wait.
+BENCHMARK(BM_birlestir)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The ten projects' own cost calculations alone: the share of the combining that is not ours.
 void BM_maliyet_hesaplari(benchmark::State& state) {
@@ -83,6 +86,7 @@ void BM_satinalma_yaz(benchmark::State& state) {
     const QString yol = o.klasor.filePath(u"satinalma.xlsx"_s);
     for (auto _ : state)
         excel::satinalma_yaz(yol, sonuc, kars, o.katalog->ad());
+    olcum::hedef_ms(state, 500);
 }
 BENCHMARK(BM_satinalma_yaz)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
+#include "hedef.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,23 +52,24 @@ struct Ortam {
     std::unique_ptr<zm::pencere::AnaPencere> w;
 };
 
+// Made on first use and let go by main while the application still exists: a window destroyed
+// from exit() would outlive the Qt state it needs.
+std::unique_ptr<Ortam>& ortam() {
+    static std::unique_ptr<Ortam> o;
+    return o;
+}
+
 zm::pencere::AnaPencere& pencere() {
-    static Ortam o = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("VL_ZEMBRA_PROFIL", "yok");
-        static int argc = 1;
-        static char ad[] = "bench_sayfalar";
-        static char* argv[] = {ad, nullptr};
-        static QApplication uygulama(argc, argv);
-        Ortam h;
-        qputenv("VL_ZEMBRA_GUNLUK", h.klasor.path().toUtf8());
-        h.ayarlar = std::make_unique<QSettings>(h.klasor.filePath(u"ayarlar.ini"_s), QSettings::IniFormat);
-        h.w = std::make_unique<zm::pencere::AnaPencere>(h.ayarlar.get(), false);
-        h.w->liste = montaj();
-        h.w->hesapla();
-        return h;
-    }();
-    return *o.w;
+    auto& o = ortam();
+    if (!o) {
+        o = std::make_unique<Ortam>();
+        qputenv("VL_ZEMBRA_GUNLUK", o->klasor.path().toUtf8());
+        o->ayarlar = std::make_unique<QSettings>(o->klasor.filePath(u"ayarlar.ini"_s), QSettings::IniFormat);
+        o->w = std::make_unique<zm::pencere::AnaPencere>(o->ayarlar.get(), false);
+        o->w->liste = montaj();
+        o->w->hesapla();
+    }
+    return *o->w;
 }
 
 void TabloDoldur(benchmark::State& durum) {
@@ -105,6 +107,30 @@ void AgaciTumAc(benchmark::State& durum) {
 }
 BENCHMARK(AgaciTumAc)->Unit(benchmark::kMillisecond);
 
+// One item's price set, as the item-settings dialog does, with the window shown and every branch of
+// the tree open, until the tree is drawn again.
+void KalemDuzenleAgacAcik(benchmark::State& durum) {
+    auto& w = pencere();
+    w.show();
+    w.liste_sayfasi->agac_kutusu->setChecked(true);
+    w.liste_sayfasi->_hepsini_ac();
+    QApplication::processEvents();
+    const QString anahtar = u"M7-P3"_s;
+    long long fiyat = 10;
+    for (auto _ : durum) {
+        zm::maliyet::KalemAyari ayar;
+        ayar.birim_fiyat = Ondalik(++fiyat);
+        w.dosya.ayarla(anahtar, ayar);
+        w.hesapla();
+        QApplication::processEvents();
+    }
+    durum.counters["satir"] = w.liste_sayfasi->agac_model->rowCount();
+    zm::olcum::hedef_ms(durum, 100);
+    w.liste_sayfasi->agac_kutusu->setChecked(false);
+    w.hide();
+}
+BENCHMARK(KalemDuzenleAgacAcik)->Unit(benchmark::kMillisecond);
+
 void MaliyetUygula(benchmark::State& durum) {
     auto& w = pencere();
     for (auto _ : durum) w.maliyet_sayfasi->oku();
@@ -112,3 +138,14 @@ void MaliyetUygula(benchmark::State& durum) {
 BENCHMARK(MaliyetUygula)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VL_ZEMBRA_PROFIL", "yok");
+    QApplication uygulama(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ortam().reset();
+    benchmark::Shutdown();
+    return 0;
+}
