@@ -5,6 +5,8 @@
 // list holds per item (goal under 1 KiB). Needs the ezl-1 stand-in: build kardes_ezl as well.
 
 #include "hedef.h"
+#include "ornek_hesap.h"
+#include "ortak.h"
 #include "zm/fark/fark.h"
 #include "zm/fark/geri_alis.h"
 #include "zm/kitaplar/excel_liste.h"
@@ -23,29 +25,6 @@ using namespace zm;
 
 namespace {
 
-qint64 durum_degeri(const char* ad) {
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& satir : f.readAll().split('\n'))
-        if (satir.startsWith(ad)) return satir.mid(qstrlen(ad)).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-// Every 10th quantity raised, every 50th item gone.
-std::shared_ptr<const liste::ParcaListesi> revizyon(const liste::ParcaListesi& eski) {
-    auto y = std::make_shared<liste::ParcaListesi>(eski);
-    y->sha = u"yeni"_s;
-    QList<liste::Kalem> kalemler;
-    for (qsizetype i = 0; i < eski.kalemler.size(); ++i) {
-        if (i % 50 == 49) continue;
-        liste::Kalem k = eski.kalemler[i];
-        if (i % 10 == 0) k.miktar += Ondalik(1);
-        kalemler.append(k);
-    }
-    y->kalemler = std::move(kalemler);
-    return y;
-}
-
 void BuyukListe(benchmark::State& state) {
     const int n = int(state.range(0));
     QTemporaryDir klasor;
@@ -53,10 +32,10 @@ void BuyukListe(benchmark::State& state) {
     double kalem_basi = 0;
     for (auto _ : state) {
         malloc_trim(0);
-        const qint64 once = durum_degeri("VmRSS:");
+        const qint64 once = zm::olcum::durum_degeri("VmRSS:");
         const auto liste = std::make_shared<const liste::ParcaListesi>(liste::ac(yol));
         malloc_trim(0);
-        kalem_basi = double(durum_degeri("VmRSS:") - once) / 1024.0 / n;
+        kalem_basi = double(zm::olcum::durum_degeri("VmRSS:") - once) / 1024.0 / n;
 
         maliyet::MaliyetDosyasi dosya;
         dosya.kaynaga_bagla(*liste);
@@ -70,9 +49,9 @@ void BuyukListe(benchmark::State& state) {
             satinalma::ProjeYuklemesi y{liste, dosya, {}};
             return y;
         }));
-        benchmark::DoNotOptimize(fark::karsilastir(liste, revizyon(*liste), &katalog, &dosya));
+        benchmark::DoNotOptimize(fark::karsilastir(liste, olcum::yeni_revizyon(*liste), &katalog, &dosya));
     }
-    state.counters["tepe_MiB"] = double(durum_degeri("VmHWM:")) / (1024.0 * 1024.0);
+    state.counters["tepe_MiB"] = double(zm::olcum::durum_degeri("VmHWM:")) / (1024.0 * 1024.0);
     state.counters["liste_KiB_kalem"] = kalem_basi;
     if (n >= 100'000) {
         zm::olcum::hedef_en_cok(state, "tepe_MiB", 500);

@@ -3,6 +3,7 @@
 // Needs the ezl-1 stand-in: build the target kardes_ezl as well.
 
 #include "hedef.h"
+#include "ortak.h"
 #include "ornek_hesap.h"
 #include "zm/kitaplar/excel_liste.h"
 #include "zm/fark/fark.h"
@@ -21,32 +22,10 @@ using namespace zm;
 
 namespace {
 
-// The new revision: every 10th quantity raised, every 50th item gone, 100 items new.
-std::shared_ptr<const liste::ParcaListesi> yeni_revizyon(const liste::ParcaListesi& eski) {
-    auto y = std::make_shared<liste::ParcaListesi>(eski);
-    y->sha = u"yeni"_s;
-    QList<liste::Kalem> kalemler;
-    for (qsizetype i = 0; i < eski.kalemler.size(); ++i) {
-        if (i % 50 == 49)
-            continue;
-        liste::Kalem k = eski.kalemler[i];
-        if (i % 10 == 0)
-            k.miktar += Ondalik(1);
-        kalemler.append(k);
-    }
-    for (qsizetype i = 0; i < 100; ++i) {
-        liste::Kalem k = kalemler[i];
-        k.anahtar += u"-yeni"_s;
-        k.kod += u"-yeni"_s;
-        kalemler.append(k);
-    }
-    y->kalemler = std::move(kalemler);
-    return y;
-}
 
 void BM_karsilastir(benchmark::State& state) {
     auto& o = olcum::ornek_hesap();
-    const auto yeni = yeni_revizyon(*o.liste);
+    const auto yeni = olcum::yeni_revizyon(*o.liste);
     for (auto _ : state)
         benchmark::DoNotOptimize(fark::karsilastir(o.liste, yeni, &*o.katalog, &o.dosya));
     olcum::hedef_ms(state, 50);
@@ -57,7 +36,7 @@ BENCHMARK(BM_karsilastir)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 // The comparison as the window makes it, and its window filled and shown.
 void BM_fark_penceresi(benchmark::State& state) {
     auto& o = olcum::ornek_hesap();
-    const auto yeni = yeni_revizyon(*o.liste);
+    const auto yeni = olcum::yeni_revizyon(*o.liste);
     QTemporaryDir klasor;
     QSettings ayarlar(klasor.filePath(u"ayarlar.ini"_s), QSettings::IniFormat);
     pencere::AnaPencere w(&ayarlar, false);
@@ -107,12 +86,4 @@ BENCHMARK(BM_geri_onizle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VL_ZEMBRA_PROFIL", "yok");
-    QApplication uygulama(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zm::olcum::pencereli_main(argc, argv); }

@@ -1,6 +1,7 @@
 // The catalogue tab at 20,000 records: the import preview of a 20,000-row price table, and
 // filling the catalogue page.
 #include "hedef.h"
+#include "ortak.h"
 #include "zm/katalog/katalog_ice.h"
 #include "zm/maliyet/ornek.h"
 #include "zm/xlsx/excel.h"
@@ -114,12 +115,4 @@ BENCHMARK(SayfaDoldur)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VL_ZEMBRA_PROFIL", "yok");
-    QApplication uygulama(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zm::olcum::pencereli_main(argc, argv); }

@@ -4,6 +4,7 @@
 // folder as zm-bench-csv-<rows>.csv, where bench/karsilastir_csv.py reads it with pandas.
 
 #include "hedef.h"
+#include "ortak.h"
 #include "zm/liste/liste.h"
 
 #include <QDir>
@@ -12,20 +13,6 @@
 #include <malloc.h>
 
 namespace {
-
-qint64 durum_degeri(const char* ad) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& satir : f.readAll().split('\n'))
-        if (satir.startsWith(ad)) return satir.mid(qstrlen(ad)).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-// Starts a new high-water mark of the resident set.
-void tepeyi_sifirla() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 QString dosya_yaz(int satir) {
     const QString yol = QDir::temp().filePath(QStringLiteral("zm-bench-csv-%1.csv").arg(satir));
@@ -45,11 +32,11 @@ void CsvListesiAc(benchmark::State& state) {
     double kat = 0, tepe = 0;
     for (auto _ : state) {
         malloc_trim(0);  // what earlier iterations freed is not counted as room to grow into
-        const qint64 once = durum_degeri("VmRSS:");
-        tepeyi_sifirla();
+        const qint64 once = zm::olcum::durum_degeri("VmRSS:");
+        zm::olcum::tepeyi_sifirla();
         const zm::liste::ParcaListesi l = zm::liste::csv_ac(yol);
-        kat = double(durum_degeri("VmRSS:") - once) / boy;
-        tepe = double(durum_degeri("VmHWM:") - once) / boy;
+        kat = double(zm::olcum::durum_degeri("VmRSS:") - once) / boy;
+        tepe = double(zm::olcum::durum_degeri("VmHWM:") - once) / boy;
         benchmark::DoNotOptimize(l.kalemler.size());
     }
     state.counters["bellek_kati"] = kat;

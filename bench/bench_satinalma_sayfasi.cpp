@@ -3,6 +3,7 @@
 // whole recalculation that reads every project afresh. Offscreen; needs the ezl-1 stand-in.
 
 #include "hedef.h"
+#include "ortak.h"
 #include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
@@ -69,13 +70,4 @@ BENCHMARK(YenidenHesapla)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VL_ZEMBRA_PROFIL", "yok");
-    QApplication uygulama(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ortam().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zm::olcum::pencereli_main(argc, argv, [] { ortam().reset(); }); }

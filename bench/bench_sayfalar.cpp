@@ -4,6 +4,7 @@
 #include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 #include "hedef.h"
+#include "ortak.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,13 +140,4 @@ BENCHMARK(MaliyetUygula)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VL_ZEMBRA_PROFIL", "yok");
-    QApplication uygulama(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ortam().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zm::olcum::pencereli_main(argc, argv, [] { ortam().reset(); }); }

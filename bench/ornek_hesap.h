@@ -40,4 +40,27 @@ inline OrnekHesap& ornek_hesap() {
     return o;
 }
 
+// The new revision: every 10th quantity raised, every 50th item gone, 100 items new.
+inline std::shared_ptr<const liste::ParcaListesi> yeni_revizyon(const liste::ParcaListesi& eski) {
+    auto y = std::make_shared<liste::ParcaListesi>(eski);
+    y->sha = QStringLiteral("yeni");
+    QList<liste::Kalem> kalemler;
+    for (qsizetype i = 0; i < eski.kalemler.size(); ++i) {
+        if (i % 50 == 49)
+            continue;
+        liste::Kalem k = eski.kalemler[i];
+        if (i % 10 == 0)
+            k.miktar += Ondalik(1);
+        kalemler.append(k);
+    }
+    for (qsizetype i = 0; i < 100; ++i) {
+        liste::Kalem k = kalemler[i];
+        k.anahtar += QStringLiteral("-yeni");
+        k.kod += QStringLiteral("-yeni");
+        kalemler.append(k);
+    }
+    y->kalemler = std::move(kalemler);
+    return y;
+}
+
 }  // namespace zm::olcum
