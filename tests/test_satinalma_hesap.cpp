@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace zm;
@@ -329,6 +330,30 @@ TEST(Birlesim, ProjeDurumlari) {
     EXPECT_EQ(s.kurlar.at(u"EUR"_s), D("30"));
 }
 
+// More projects than there are workers to price them: lines and project shares still come in
+// project order, each priced from the catalogue.
+TEST(Birlesim, CokProjeSirayla) {
+    const int n = 3 * int(std::max(1u, std::thread::hardware_concurrency())) + 1;
+    Bellek b;
+    std::vector<std::pair<QString, const char*>> adetler;
+    QStringList beklenen;
+    for (int i = 0; i < n; ++i) {
+        const QString ad = u"P"_s + QString::number(i);
+        b.projeler[ad] = {ad, {{u"ORTAK"_s, "1"}, {u"K"_s + QString::number(i), "2"}}};
+        adetler.emplace_back(ad, "2");
+        beklenen << ad + u" (2)"_s;
+    }
+    katalog::Katalog k({kayit(u"ORTAK"_s, D("3"), u"T"_s), kayit(u"K1"_s, D("7"), u"T"_s)});
+    const AlimSonucu s = b.hesapla(adetler, &k);
+    ASSERT_EQ(s.satirlar.size(), size_t(n) + 1);
+    const AlimSatiri& ortak = satir(s, u"ORTAK"_s);
+    EXPECT_EQ(ortak.miktar, Ondalik(2 * n));
+    EXPECT_EQ(ortak.proje_metni(), beklenen.join(u", "_s));
+    EXPECT_EQ(ortak.tutar_tl, Ondalik(6 * n));
+    EXPECT_EQ(satir(s, u"K1"_s).tutar_tl, D("28"));
+    EXPECT_EQ(satir(s, u"K1"_s).proje_metni(), u"P1 (4)"_s);
+}
+
 TEST(Birlesim, DosyaDegistiNotu) {
     QTemporaryDir tmp;
     const QString yol = tmp.filePath(u"a.csv"_s);
@@ -343,6 +368,68 @@ TEST(Birlesim, DosyaDegistiNotu) {
     EXPECT_EQ(s.projeler[0].notlar, QStringList{u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s});
     d.projeler[0].sha = dosya::sha256(yol);
     EXPECT_TRUE(hesapla(d, nullptr, b.yukleyici()).projeler[0].notlar.isEmpty());
+}
+
+namespace {
+
+bool yaz(const QString& yol, QByteArrayView icerik) {
+    QFile f(yol);
+    return f.open(QIODevice::WriteOnly) && f.write(icerik.data(), icerik.size()) == icerik.size();
+}
+
+// What a purchase list shows of a result, to compare a reused calculation with a fresh one.
+QStringList gorunen(const AlimSonucu& s) {
+    QStringList g = s.uyarilar;
+    for (const ProjeDurumu& d : s.projeler)
+        g << d.ad + u'|' + QString::number(d.kalem) + u'|' + d.hata + u'|' + d.notlar.join(u';');
+    for (const auto* satirlar : {&s.satirlar, &s.hammaddesiz})
+        for (const AlimSatiri& a : *satirlar)
+            g << a.anahtar + u'|' + sayi::metin(a.miktar) + u'|' + a.proje_metni() + u'|' + sayi::yaz(a.tutar_tl) +
+                     u'|' + a.durum_metni();
+    return g;
+}
+
+}  // namespace
+
+// A change of counts reuses the projects a calculation opened and priced; a catalogue change, a
+// project file changed on disk or a project taken out does not keep them.
+TEST(Birlesim, BellekAdetDegisimindeYenidenAcmaz) {
+    QTemporaryDir tmp;
+    const QString dosyadaki = tmp.filePath(u"c.csv"_s);
+    ASSERT_TRUE(yaz(dosyadaki, "x"));
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s, {{u"K"_s, "1"}, {u"L"_s, "2"}}};
+    b.projeler[u"b"_s] = {u"B"_s, {{u"K"_s, "3"}}};
+    b.projeler[dosyadaki] = {u"C"_s, {{u"L"_s, "1"}}};
+    int acilan = 0;
+    const Yukleyici sayan = [&](const QString& yol) {
+        ++acilan;
+        return b.yukleyici()(yol);
+    };
+    katalog::Katalog k({kayit(u"K"_s, D("2"), u"T"_s)});
+    SatinAlmaDosyasi d({{u"a"_s, D("1")}, {u"b"_s, D("2")}, {dosyadaki, D("1")}});
+    ProjeBellegi bellek;
+    const auto ayni_mi = [&] {
+        const int once = acilan;
+        const AlimSonucu yeniden = hesapla(d, &k, sayan, &bellek);
+        const int acilan_ = acilan - once;
+        EXPECT_EQ(gorunen(yeniden), gorunen(hesapla(d, &k, b.yukleyici())));
+        return acilan_;
+    };
+    EXPECT_EQ(ayni_mi(), 3);
+    d.adet_yaz(1, D("5"));
+    EXPECT_EQ(ayni_mi(), 0);
+    d.projeler[0].adet = D("0");
+    EXPECT_EQ(ayni_mi(), 0);
+    d.projeler[0].adet = D("2");
+    EXPECT_EQ(ayni_mi(), 0);
+    k.ekle(kayit(u"L"_s, D("4"), u"T"_s));
+    EXPECT_EQ(ayni_mi(), 3);
+    ASSERT_TRUE(yaz(dosyadaki, "xy"));
+    EXPECT_EQ(ayni_mi(), 1);
+    d.sil({0});
+    EXPECT_EQ(ayni_mi(), 0);
+    EXPECT_EQ(bellek.projeler.size(), 2u);
 }
 
 TEST(Birlesim, FiyatKaynaklari) {

@@ -10,6 +10,7 @@
 #include "zm/liste/liste.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_hesap.h"
 #include "zm/temel/sayi.h"
 
 #include <QSet>
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <tsl/ordered_map.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -184,9 +186,29 @@ ProjeYuklemesi proje_yukle(const QString& yol);
 // (identity text, folded unit) under which items of several projects are one line.
 std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k);
 
+// One project as a calculation opened and priced it.
+struct HesaplananProje {
+    ProjeYuklemesi yukleme;
+    QStringList notlar;                           // the loader's and the file-change note
+    std::shared_ptr<const maliyet::Sonuc> sonuc;  // none until the project was priced
+    // Path, size and modification time of the files it was read from: the project file, its parts
+    // list and its sheet plan. A project whose files changed since is opened again.
+    std::vector<std::tuple<QString, qint64, qint64>> dosyalar;
+};
+
+// The projects an earlier calculation opened and priced, by path, for the one that follows a
+// change of nothing but counts, the type filter or which projects take part: that one opens and
+// prices nothing again. Kept for one catalogue state; `hesapla` empties it when that changed.
+struct ProjeBellegi {
+    const katalog::Katalog* katalog = nullptr;
+    std::uint64_t katalog_degisimi = 0;
+    std::map<QString, std::shared_ptr<HesaplananProje>> projeler;
+};
+
 // Combines the document's projects. A project that cannot be loaded is reported in its status.
+// With `bellek`, the projects it holds are taken from it and those opened now are kept in it.
 AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog,
-                   const Yukleyici& yukle = proje_yukle);
+                   const Yukleyici& yukle = proje_yukle, ProjeBellegi* bellek = nullptr);
 
 // Sets the line's order quantity, package count and their note; called once per line.
 void siparis(AlimSatiri& alim);

@@ -4,27 +4,27 @@
 
 #include "zm/temel/birim.h"
 #include "zm/kardes/ezl_bag.h"
+#include "zm/katalog/katalog_paylas.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/maliyet/maliyet_bulgu.h"
 #include "zm/maliyet/maliyet_hesap.h"
 #include "zm/temel/metin.h"
 #include "zm/satinalma/satinalma.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <future>
 #include <set>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace zm::satinalma {
 
 namespace {
-
-// One project that opened, with what its rows need.
-struct Hesap {
-    Ondalik adet;
-    std::unique_ptr<const maliyet::Sonuc> sonuc;  // built in place: a result is never copied
-};
 
 // The rates of all projects, the first project's rate winning.
 struct KurBirlestirme {
@@ -53,26 +53,51 @@ QString ad_ilk_noktaya_kadar(const QString& yol) {
     return dosya::dosya_adi(yol).section(u'.', 0, 0);
 }
 
-// Opens the project, notes a change since the list's save and prices it; none when it failed.
-std::optional<Hesap> proje_hesapla(ProjeDurumu& durum, const katalog::Katalog* katalog, const Yukleyici& yukle,
-                                   KurBirlestirme& kurlar, QStringList& uyarilar) {
-    const Proje& p = durum.proje;
-    ProjeYuklemesi y;
-    try {
-        y = yukle(p.yol);
-    } catch (const ProjeHatasi& h) {
-        durum.hata = h.mesaj();
-        return std::nullopt;
+std::vector<std::tuple<QString, qint64, qint64>> dosya_durumlari(const QString& proje, const ProjeYuklemesi& y) {
+    std::vector<std::tuple<QString, qint64, qint64>> d;
+    for (const QString& yol : {proje, y.liste ? y.liste->yol : QString(), y.dosya.plan ? y.dosya.plan->yol : QString()}) {
+        if (yol.isEmpty())
+            continue;
+        const QFileInfo f(yol);
+        d.emplace_back(yol, f.exists() ? f.size() : -1, f.exists() ? f.lastModified().toMSecsSinceEpoch() : -1);
     }
-    durum.notlar = y.notlar;
-    if (!p.sha.isEmpty() && QFileInfo(p.yol).isFile()) {
+    return d;
+}
+
+// Opens the project (or takes it from `bellek`), notes a change since the list's save and merges
+// its rates; none when it failed or is built zero or fewer times.
+std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& yukle, KurBirlestirme& kurlar,
+                                          QStringList& uyarilar, ProjeBellegi* bellek) {
+    const Proje& p = durum.proje;
+    std::shared_ptr<HesaplananProje> h;
+    if (bellek)
+        if (const auto var = bellek->projeler.find(p.yol); var != bellek->projeler.end())
+            if (dosya_durumlari(p.yol, var->second->yukleme) == var->second->dosyalar)
+                h = var->second;
+    if (!h) {
+        h = std::make_shared<HesaplananProje>();
         try {
-            if (dosya::sha256(p.yol) != p.sha)
-                durum.notlar.append(u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s);
-        } catch (const DosyaHatasi&) {
-            // Read a moment ago by the loader; a file that vanished since cannot be compared.
+            h->yukleme = yukle(p.yol);
+        } catch (const ProjeHatasi& e) {
+            durum.hata = e.mesaj();
+            return nullptr;
+        }
+        h->notlar = h->yukleme.notlar;
+        if (!p.sha.isEmpty() && QFileInfo(p.yol).isFile()) {
+            try {
+                if (dosya::sha256(p.yol) != p.sha)
+                    h->notlar.append(u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s);
+            } catch (const DosyaHatasi&) {
+                // Read a moment ago by the loader; a file that vanished since cannot be compared.
+            }
+        }
+        if (bellek) {
+            h->dosyalar = dosya_durumlari(p.yol, h->yukleme);
+            bellek->projeler[p.yol] = h;
         }
     }
+    const ProjeYuklemesi& y = h->yukleme;
+    durum.notlar = h->notlar;
     durum.ad = y.dosya.proje_kodu.isEmpty() ? ad_ilk_noktaya_kadar(p.yol) : y.dosya.proje_kodu;
     durum.kalem = y.liste ? y.liste->kalemler.size() : 0;
     // A count read from a file is taken unchecked; a project built zero or fewer times buys nothing.
@@ -81,13 +106,66 @@ std::optional<Hesap> proje_hesapla(ProjeDurumu& durum, const katalog::Katalog* k
                               u"); alınacaklara katılmadı"_s;
         durum.notlar.append(uyari);
         uyarilar.append(durum.ad + u": "_s + uyari + u'.');
-        return std::nullopt;
+        return nullptr;
     }
     kurlar.ekle(y.dosya, durum.ad, uyarilar);
-    std::unique_ptr<const maliyet::Sonuc> sonuc(new maliyet::Sonuc(maliyet::hesapla(y.liste, katalog, y.dosya)));
-    durum.notlar.append(sonuc->levha_uyarilari);
-    return Hesap{p.adet, std::move(sonuc)};
+    return h;
 }
+
+// The projects' own cost calculations, independent of each other, run on worker threads while the
+// projects are opened one after another; the results are taken in project order. At most as many
+// results wait as there are workers, so a long list of projects is not held in memory at once.
+class Fiyatlayici {
+public:
+    using Al = std::function<void(size_t proje, const maliyet::Sonuc&)>;
+
+    Fiyatlayici(const katalog::Katalog* katalog, Al al)
+        : katalog_(katalog), al_(std::move(al)), en_cok_(std::max(1u, std::thread::hardware_concurrency())) {}
+
+    void ekle(size_t proje, std::shared_ptr<HesaplananProje> h) {
+        Is is{proje, h, {}};
+        if (!h->sonuc) {
+            const ProjeYuklemesi& y = h->yukleme;
+            if (katalog_ && !hazir_ && y.liste && !y.liste->kalemler.isEmpty()) {
+                // Built here, before any worker reads the catalogue: its lazy indexes have no lock.
+                katalog::hazirla(*katalog_);
+                hazir_ = true;
+            }
+            if (isler_.size() >= en_cok_)
+                ilkini_al();
+            is.sonuc = std::async(std::launch::async, [&y, k = katalog_] {
+                return std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(y.liste, k, y.dosya));
+            });
+        }
+        isler_.push_back(std::move(is));
+    }
+
+    void hepsini_al() {
+        while (!isler_.empty())
+            ilkini_al();
+    }
+
+private:
+    struct Is {
+        size_t proje;
+        std::shared_ptr<HesaplananProje> h;
+        std::future<std::shared_ptr<const maliyet::Sonuc>> sonuc;  // none when it was priced before
+    };
+
+    void ilkini_al() {
+        Is is = std::move(isler_.front());
+        isler_.pop_front();
+        if (is.sonuc.valid())
+            is.h->sonuc = is.sonuc.get();
+        al_(is.proje, *is.h->sonuc);
+    }
+
+    const katalog::Katalog* katalog_;
+    Al al_;
+    size_t en_cok_;
+    bool hazir_ = false;
+    std::deque<Is> isler_;
+};
 
 using Anahtar = std::pair<QString, QString>;
 
@@ -275,34 +353,52 @@ std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
     return bellek.anahtar(k);
 }
 
-AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle) {
+AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle,
+                   ProjeBellegi* bellek) {
+    if (bellek) {
+        const std::uint64_t degisim = katalog ? katalog->degisim() : 0;
+        if (bellek->katalog != katalog || bellek->katalog_degisimi != degisim)
+            bellek->projeler.clear();
+        bellek->katalog = katalog;
+        bellek->katalog_degisimi = degisim;
+        // Projects no longer in the document are let go.
+        std::erase_if(bellek->projeler, [&](const auto& e) {
+            return std::ranges::none_of(dosya.projeler, [&](const Proje& p) { return p.yol == e.first; });
+        });
+    }
     AlimSonucu sonuc;
     KurBirlestirme kurlar;
     Birlesim birlesim;
     QStringList satir_uyarilari;
-    // Each project's rows are merged as soon as it is priced and its result let go: the lines copy
-    // what they keep, and ten results held at once cost more in memory traffic than in work.
-    for (const Proje& p : dosya.projeler) {
-        ProjeDurumu& durum = sonuc.projeler.emplace_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
-        const std::optional<Hesap> h = proje_hesapla(durum, katalog, yukle, kurlar, sonuc.uyarilar);
-        if (!h)
-            continue;
+    // Each project's rows are merged, in project order, as soon as its result is taken, and the
+    // result let go: the lines copy what they keep.
+    const auto birlestir = [&](size_t i, const maliyet::Sonuc& h) {
+        ProjeDurumu& durum = sonuc.projeler[i];
+        durum.notlar.append(h.levha_uyarilari);
         qsizetype hatali = 0;
-        for (const maliyet::Satir& s : h->sonuc->satirlar) {
+        for (const maliyet::Satir& s : h.satirlar) {
             if (!s.kalem->hata.isEmpty()) {
                 ++hatali;
                 continue;
             }
             if (s.durum == maliyet::ALT_KALEMLER || s.durum == maliyet::DAHIL)
                 continue;
-            birlesim.ekle(s, durum.ad, h->adet);
+            birlesim.ekle(s, durum.ad, durum.proje.adet);
         }
         if (hatali > 0) {
             sonuc.kullanilamayan += hatali;
             satir_uyarilari.append(durum.ad + u": okunamayan "_s + QString::number(hatali) +
                                    u" satır alınacaklara girmedi."_s);
         }
-    }
+    };
+    sonuc.projeler.reserve(dosya.projeler.size());
+    for (const Proje& p : dosya.projeler)
+        sonuc.projeler.push_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
+    Fiyatlayici fiyatlayici(katalog, birlestir);
+    for (size_t i = 0; i < dosya.projeler.size(); ++i)
+        if (auto h = proje_ac(sonuc.projeler[i], yukle, kurlar, sonuc.uyarilar, bellek))
+            fiyatlayici.ekle(i, std::move(h));
+    fiyatlayici.hepsini_al();
     sonuc.uyarilar.append(satir_uyarilari);
     birlesim.birim_uyarilari(sonuc.uyarilar);
 

@@ -113,11 +113,16 @@ void SatinAlmaSayfasi::yukle() {
 }
 
 void SatinAlmaSayfasi::hesapla() {
+    _bellek = {};
+    _yeniden_birlestir();
+}
+
+void SatinAlmaSayfasi::_yeniden_birlestir() {
     if (dosya.projeler.empty()) {
         sonuc.reset();
     } else {
         try {
-            sonuc = satinalma::hesapla(dosya, &p->katalog);
+            sonuc = satinalma::hesapla(dosya, &p->katalog, satinalma::proje_yukle, &_bellek);
         } catch (const Hata& h) {
             // A missing sibling module or a broken project calculation: shown, not lost.
             sonuc.reset();
@@ -134,7 +139,7 @@ void SatinAlmaSayfasi::_kaldir() {
     if (sira.empty())
         return;
     dosya.sil(std::vector<qsizetype>(sira.begin(), sira.end()));
-    hesapla();
+    _yeniden_birlestir();
 }
 
 void SatinAlmaSayfasi::_tur_degisti() {
@@ -144,7 +149,7 @@ void SatinAlmaSayfasi::_tur_degisti() {
             secili.insert(tur);
     dosya.turler = secili;
     dosya.degisti = true;
-    hesapla();
+    _yeniden_birlestir();
 }
 
 void SatinAlmaSayfasi::_adet_degisti(QTableWidgetItem* h) {
@@ -156,7 +161,7 @@ void SatinAlmaSayfasi::_adet_degisti(QTableWidgetItem* h) {
     } catch (const DegerHatasi& e) {  // SayiHatasi among them
         p->uyari(u"Adet"_s, e.mesaj());
     }
-    hesapla();
+    _yeniden_birlestir();
 }
 
 void SatinAlmaSayfasi::goster() {

@@ -32,7 +32,7 @@ public:
 
     // Puts the document's cost-type filter into the boxes, without marking a change.
     void yukle();
-    // Recomputes the lines from the projects and the window's catalogue, then redraws.
+    // Recomputes the lines from the projects, read afresh, and the window's catalogue, then redraws.
     void hesapla();
     // Redraws the projects, the header, the lines and the summary from `dosya` and `sonuc`.
     void goster();
@@ -54,8 +54,12 @@ public:
     QLabel* ozet;
     bool _yukleniyor = false;
     bool _ilk = true;
+    satinalma::ProjeBellegi _bellek;
 
 private:
+    // Recomputes after a change of counts, types or which projects take part: the projects opened
+    // and priced by the last calculation are taken as they were.
+    void _yeniden_birlestir();
     void _projeleri_doldur();
     void _satirlari_doldur();
     QString _ozet_metni() const;
