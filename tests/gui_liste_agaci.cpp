@@ -184,3 +184,62 @@ TEST_F(AgacTesti, SutunGenislikleriHerDoldurmadaKalir) {
     EXPECT_EQ(s->agac->columnWidth(0), 123);
     EXPECT_EQ(s->agac_model->horizontalHeaderItem(6)->text(), u"Alt toplam (TL)"_s);
 }
+
+namespace {
+
+// Every built row under `ust`, depth first: its cells' texts and colours, row position and
+// whether the view shows it open.
+void dok(const zm::pencere::ListeSayfasi& s, const QStandardItem* ust, QStringList& cikti) {
+    for (int r = 0; r < ust->rowCount(); ++r) {
+        const QStandardItem* ilk = ust->child(r, 0);
+        QStringList satir{ilk->data(zm::pencere::YOL_ROLU).toString(), ilk->data(zm::pencere::SATIR_ROLU).toString(),
+                          s.agac->isExpanded(ilk->index()) ? u"açık"_s : u"kapalı"_s};
+        for (int c = 0; c < ust->columnCount(); ++c)
+            if (const QStandardItem* o = ust->child(r, c))
+                satir << o->text() << o->foreground().color().name() << o->background().color().name();
+        cikti << satir.join(u'|');
+        dok(s, ilk, cikti);
+    }
+}
+
+}  // namespace
+
+// A recalculation of the same list rewrites the rows where they stand, and the tree then reads
+// exactly as one rebuilt from nothing with the same branches open.
+TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
+    const auto yeniden_kurulanla_ayni = [this] {
+        QStringList yerinde;
+        dok(*s, s->agac_model->invisibleRootItem(), yerinde);
+        const QSet<QString> acik = s->_acik_yollar();
+        const QList<QString> bekleyen = s->_bekleyen.keys();
+        // The same content under a new list object is rebuilt from nothing.
+        s->p->liste = std::make_shared<zm::liste::ParcaListesi>(*s->p->liste);
+        s->p->hesapla();
+        QStringList yeniden;
+        dok(*s, s->agac_model->invisibleRootItem(), yeniden);
+        EXPECT_EQ(yerinde, yeniden);
+        EXPECT_EQ(s->_acik_yollar(), acik);
+        EXPECT_EQ(QSet<QString>(bekleyen.begin(), bekleyen.end()), QSet<QString>(s->_bekleyen.keyBegin(), s->_bekleyen.keyEnd()));
+    };
+    QStandardItem* b = kok(0)->child(0, 0);
+    s->agac->expand(b->index());
+    s->agac->collapse(kok(1)->index());
+    const QStandardItem* d = b->child(0, 0);
+    zm::maliyet::KalemAyari fiyat;
+    fiyat.birim_fiyat = Ondalik(7);
+    s->p->dosya.ayarla(u"D"_s, fiyat);
+    s->p->hesapla();
+    EXPECT_EQ(kok(0)->child(0, 0)->child(0, 0), d);
+    EXPECT_EQ(kok(0)->child(0, 0)->child(0, 6)->text(), u"28,00"_s);
+    EXPECT_TRUE(kok(1)->child(0, 0)->text().isEmpty());  // E closed: its branch a placeholder again
+    yeniden_kurulanla_ayni();
+
+    // B open under a closed A: a rebuild would build neither, nor does the rewrite keep them.
+    s->agac->expand(kok(0)->child(0, 0)->index());
+    s->agac->collapse(kok(0)->index());
+    s->p->dosya.ayarla(u"D"_s, {});
+    s->p->hesapla();
+    EXPECT_TRUE(kok(0)->child(0, 0)->text().isEmpty());
+    EXPECT_EQ(QSet<QString>(s->_bekleyen.keyBegin(), s->_bekleyen.keyEnd()), (QSet<QString>{u"/A"_s, u"/E"_s}));
+    yeniden_kurulanla_ayni();
+}

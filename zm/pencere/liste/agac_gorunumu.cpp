@@ -1,7 +1,8 @@
 // The parts-list page's assembly tree. Rows are built one branch at a time, when the branch opens:
 // a branch not yet opened holds one empty placeholder row and its node waits in `_bekleyen` under
-// its path. After a rebuild the branches that were open are found again by their paths. Every walk
-// keeps its own stack, however deep the tree a file describes.
+// its path. After a rebuild the branches that were open are found again by their paths; a
+// recalculation of the same list rewrites the rows in place. Every walk keeps its own stack,
+// however deep the tree a file describes.
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
@@ -15,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,10 @@ void ListeSayfasi::_agac_kip(bool evet) {
 
 void ListeSayfasi::agac_doldur() {
     const bool ilk = _agac_ilk;
+    if (!ilk && _agac && p->liste && p->sonuc && _agac->liste == p->liste) {
+        _yerinde_tazele();
+        return;
+    }
     const QSet<QString> acik = ilk ? QSet<QString>() : _acik_yollar();
     // Rows only: the columns, and the widths the user gave them, stay through every refill.
     agac_model->removeRows(0, agac_model->rowCount());
@@ -62,38 +68,68 @@ void ListeSayfasi::agac_doldur() {
         agac->setColumnWidth(0, std::min(agac->columnWidth(0) + 40, ILK_SUTUN_EN_COK));
         _agac_ilk = false;
     }
-    if (_agac->kesildi) {
-        const QString not_ = u" · <span style='color:#8a4b00'>ağaç "_s + QString::number(_agac->dugum) +
-                             u" düğümde kesildi (ortak kalemler çok yerde)</span>"_s;
-        if (!ozet->text().endsWith(not_)) ozet->setText(ozet->text() + not_);
+    _kesildi_notu();
+}
+
+void ListeSayfasi::_kesildi_notu() {
+    if (!_agac->kesildi) return;
+    const QString not_ = u" · <span style='color:#8a4b00'>ağaç "_s + QString::number(_agac->dugum) +
+                         u" düğümde kesildi (ortak kalemler çok yerde)</span>"_s;
+    if (!ozet->text().endsWith(not_)) ozet->setText(ozet->text() + not_);
+}
+
+void ListeSayfasi::_yerinde_tazele() {
+    // The same list unfolds into the same tree: only amounts, statuses and colours change, so the
+    // rows are rewritten where they stand. What a rebuild would not keep is dropped as it would
+    // be: the built rows under a closed row go back to a placeholder.
+    _agac = agac::kur(p->liste, &*p->sonuc);
+    _bekleyen.clear();
+    struct Adim {
+        QStandardItem* ust;
+        const agac::DugumListesi* dugumler;
+        bool acik;  // the row and every row above it are open
+    };
+    QStandardItem* kok = agac_model->invisibleRootItem();
+    std::vector<Adim> yigit{{kok, &_agac->kokler, true}};
+    while (!yigit.empty()) {
+        const Adim a = yigit.back();
+        yigit.pop_back();
+        const int n = std::min<int>(a.ust->rowCount(), int(a.dugumler->size()));
+        for (int r = 0; r < n; ++r) {
+            const agac::Dugum& d = (*a.dugumler)[size_t(r)];
+            QList<QStandardItem*> ogeler;
+            for (int c = 0; c < AGAC_SUTUNLARI.size(); ++c) ogeler << a.ust->child(r, c);
+            QStandardItem* ilk = ogeler[0];
+            if (!ilk || ogeler.contains(nullptr)) continue;
+            _satiri_yaz(d, ogeler);
+            if (d.cocuklar.empty()) continue;
+            const QString yol = ilk->data(YOL_ROLU).toString();
+            const bool kurulu = ilk->rowCount() > 0 && ilk->child(0, 0)->data(YOL_ROLU).isValid();
+            const bool acik = a.acik && agac->isExpanded(ilk->index());
+            if (kurulu && acik) {
+                yigit.push_back({ilk, &d.cocuklar, true});
+                continue;
+            }
+            if (kurulu) {
+                agac->collapse(ilk->index());
+                ilk->removeRows(0, ilk->rowCount());
+                ilk->appendRow(new QStandardItem());
+            }
+            _bekleyen.insert(yol, &d);
+        }
     }
+    _kesildi_notu();
 }
 
 QList<QStandardItem*> ListeSayfasi::_agac_satiri(const agac::Dugum& d, const QString& yol) {
     const liste::Kalem& k = *d.kalem;
     const QString kendi_yolu = yol + u'/' + k.anahtar;
-    // Bounds-checked: the position comes from the result this tree was built from.
-    const maliyet::Satir* satir = nullptr;
-    if (d.satir && p->sonuc && *d.satir >= 0 && size_t(*d.satir) < p->sonuc->satirlar.size())
-        satir = &p->sonuc->satirlar[size_t(*d.satir)];
-    const QString durum = d.dahil ? u"parça fiyatına dahil"_s : satir ? satir->durum_metni() : QString();
-
-    const QStringList metinler{k.tanim.isEmpty() ? k.anahtar : k.tanim,
-                               k.kod,
-                               k.tip,
-                               sayi::miktar_yaz(d.basi),
-                               sayi::miktar_yaz(d.toplam),
-                               _birimler.value(k.birim, k.birim),
-                               sayi::yaz(d.tutar),
-                               d.eksik > 0 ? QString::number(d.eksik) : QString(),
-                               durum};
     QList<QStandardItem*> ogeler;
-    ogeler.reserve(metinler.size());
-    for (const QString& m : metinler) ogeler << new QStandardItem(m);
+    ogeler.reserve(AGAC_SUTUNLARI.size());
+    for (int c = 0; c < AGAC_SUTUNLARI.size(); ++c) ogeler << new QStandardItem();
+    _satiri_yaz(d, ogeler);
     QStandardItem* ilk = ogeler[0];
     ilk->setData(k.anahtar, ANAHTAR_ROLU);
-    // Position 0 is a value: no row is an invalid QVariant.
-    ilk->setData(d.satir ? QVariant(qlonglong(*d.satir)) : QVariant(), SATIR_ROLU);
     ilk->setData(kendi_yolu, YOL_ROLU);
     for (int c : {3, 4, 6, 7}) ogeler[c]->setTextAlignment(SAG);
     if (!d.cocuklar.empty()) {
@@ -105,10 +141,38 @@ QList<QStandardItem*> ListeSayfasi::_agac_satiri(const agac::Dugum& d, const QSt
         _bekleyen.insert(kendi_yolu, &d);
         ilk->appendRow(new QStandardItem());
     }
-    if (d.dahil)
-        for (QStandardItem* o : ogeler) o->setForeground(DAHIL_RENGI);
-    if (d.eksik > 0) ogeler[7]->setBackground(KIRMIZI);
     return ogeler;
+}
+
+void ListeSayfasi::_satiri_yaz(const agac::Dugum& d, const QList<QStandardItem*>& ogeler) {
+    const liste::Kalem& k = *d.kalem;
+    // Bounds-checked: the position comes from the result this tree was built from.
+    const maliyet::Satir* satir = nullptr;
+    if (d.satir && p->sonuc && *d.satir >= 0 && size_t(*d.satir) < p->sonuc->satirlar.size())
+        satir = &p->sonuc->satirlar[size_t(*d.satir)];
+    const QString durum = d.dahil ? u"parça fiyatına dahil"_s : satir ? satir->durum_metni() : QString();
+
+    const QString metinler[] = {k.tanim.isEmpty() ? k.anahtar : k.tanim,
+                                k.kod,
+                                k.tip,
+                                sayi::miktar_yaz(d.basi),
+                                sayi::miktar_yaz(d.toplam),
+                                _birimler.value(k.birim, k.birim),
+                                sayi::yaz(d.tutar),
+                                d.eksik > 0 ? QString::number(d.eksik) : QString(),
+                                durum};
+    // An unchanged value is not set again, so a rewrite in place redraws only what changed.
+    for (int c = 0; c < ogeler.size(); ++c) {
+        const QVariant metin(metinler[c]);
+        if (ogeler[c]->data(Qt::DisplayRole) != metin) ogeler[c]->setData(metin, Qt::DisplayRole);
+        const QVariant renk = d.dahil ? QVariant(QBrush(DAHIL_RENGI)) : QVariant();
+        if (ogeler[c]->data(Qt::ForegroundRole) != renk) ogeler[c]->setData(renk, Qt::ForegroundRole);
+    }
+    // Position 0 is a value: no row is an invalid QVariant.
+    const QVariant sira = d.satir ? QVariant(qlonglong(*d.satir)) : QVariant();
+    if (ogeler[0]->data(SATIR_ROLU) != sira) ogeler[0]->setData(sira, SATIR_ROLU);
+    const QVariant zemin = d.eksik > 0 ? QVariant(QBrush(KIRMIZI)) : QVariant();
+    if (ogeler[7]->data(Qt::BackgroundRole) != zemin) ogeler[7]->setData(zemin, Qt::BackgroundRole);
 }
 
 void ListeSayfasi::_cocuklari_kur(QStandardItem* oge) {

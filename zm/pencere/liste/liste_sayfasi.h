@@ -53,6 +53,12 @@ public:
     void _agac_kip(bool evet);
     // The nine cells of node `d` under the parent path `yol` ("" for a root); parks a node with children.
     QList<QStandardItem*> _agac_satiri(const agac::Dugum& d, const QString& yol);
+    // Writes node `d`'s texts, row position and colours into its nine cells, changing only what differs.
+    void _satiri_yaz(const agac::Dugum& d, const QList<QStandardItem*>& ogeler);
+    // After a recalculation of the list the tree shows: the rows rewritten where they stand.
+    void _yerinde_tazele();
+    // Appends the note on a tree cut at the node limit to the summary line, once.
+    void _kesildi_notu();
     // Builds the child rows of the row whose first cell is `oge`, when it is still parked.
     void _cocuklari_kur(QStandardItem* oge);
     // Opens the rows under `ata` whose paths are in `acik` (every top row when `ilk`), depth first.
