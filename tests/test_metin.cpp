@@ -50,6 +50,9 @@ TEST(Metin, Katlamalar) {
         // Full lower-case mapping with the final sigma, as the Unicode default mapping has it.
         {KATLA, u"ΟΔΟΣ"_s, u"οδος"_s},
         {KATLA, u""_s, u""_s},
+        // Plain ASCII, written without the Unicode machinery: the same rules.
+        {KATLA, u" Festo\tAB-12 x\u001fIy "_s, u"festoab-12xiy"_s},
+        {KATLA, u" \t\r\n"_s, u""_s},
         {ARAMA, u"Sipariş No"_s, u"sipariş no"_s},
         {ARAMA, u"IŞIK"_s, u"işik"_s},
         {ARAMA, u"I İ ı i"_s, u"i i i i"_s},

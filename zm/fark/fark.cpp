@@ -2,11 +2,14 @@
 
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_paylas.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/temel/metin.h"
 
 #include <QSet>
 #include <algorithm>
+#include <exception>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -148,8 +151,20 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
     const maliyet::MaliyetDosyasi& d = dosya ? *dosya : bos;
 
     Fark f{{}, eski, yeni, {}, {}, uyarilar(*eski, *yeni)};
-    f.eski_sonuc = maliyet::hesapla(eski, katalog, d);
-    f.yeni_sonuc = maliyet::hesapla(yeni, katalog, d);
+    // The two revisions are priced side by side; the catalogue's lazy indexes, which have no
+    // lock, are built before either reads them.
+    if (katalog && !(eski->kalemler.isEmpty() && yeni->kalemler.isEmpty()))
+        katalog::hazirla(*katalog);
+    auto eski_hesap = std::async(std::launch::async, [&] { return maliyet::hesapla(eski, katalog, d); });
+    std::exception_ptr yeni_hatasi;
+    try {
+        f.yeni_sonuc = maliyet::hesapla(yeni, katalog, d);
+    } catch (...) {
+        yeni_hatasi = std::current_exception();
+    }
+    f.eski_sonuc = eski_hesap.get();  // the old revision's failure first, as when priced in turn
+    if (yeni_hatasi)
+        std::rethrow_exception(yeni_hatasi);
 
     const Tutarlar eski_tutarlar = tutarlar(f.eski_sonuc);
     const Tutarlar yeni_tutarlar = tutarlar(f.yeni_sonuc);

@@ -37,10 +37,24 @@ const QHash<QString, QString>& ortak_tablosu() {
     return tablo;
 }
 
+// The written forms as they stand → short unit, as their folded forms give it: units are mostly
+// written one of these ways and then need no folding.
+const QHash<QString, QString>& yazim_tablosu() {
+    static const QHash<QString, QString> tablo = [] {
+        QHash<QString, QString> t;
+        for (const auto& [kisa, yazimlar] : BIRIMLER) {
+            for (const QString& yazim : yazimlar) t.insert(yazim, ortak_tablosu().value(metin::katla(yazim)));
+        }
+        return t;
+    }();
+    return tablo;
+}
+
 }  // namespace
 
 std::optional<QString> ortak(const QString& birim) {
     if (birim.isEmpty()) return std::nullopt;
+    if (const auto yazim = yazim_tablosu().constFind(birim); yazim != yazim_tablosu().cend()) return *yazim;
     const auto& tablo = ortak_tablosu();
     const auto it = tablo.constFind(metin::katla(birim));
     if (it == tablo.cend()) return std::nullopt;

@@ -204,6 +204,25 @@ QString kucuk(const QString& metin) {
 
 QString katla(const QString& metin) {
     if (metin.isEmpty()) return {};
+    // ASCII, the common case, is already in NFC and lowers letter by letter: written directly.
+    {
+        QString s(metin.size(), Qt::Uninitialized);
+        qsizetype n = 0;
+        bool ascii = true;
+        for (const QChar c : metin) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (pymetin::bosluk_mu(u)) continue;
+            s[n++] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+        }
+        if (ascii) {
+            s.truncate(n);
+            return s;
+        }
+    }
     const QString n = nfc(metin);
     QString s;
     s.reserve(n.size());
