@@ -2,6 +2,7 @@
 
 #include "zm/dosya/dosya.h"
 #include "zm/liste/liste_kesim.h"
+#include "zm/liste/metin_havuzu.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/sayi.h"
 #include "zm/dosya/sistem.h"
@@ -101,8 +102,9 @@ QList<QStringList> bol(QStringView metin, QChar ayrac) {
     Durum durum = Durum::satir_basi;
     const auto hucre_bitir = [&] { satir.append(std::exchange(hucre, QString())); };
     const auto satir_bitir = [&] { satirlar.append(std::exchange(satir, QStringList())); };
+    const qsizetype n = metin.size();
 
-    for (qsizetype i = 0; i < metin.size(); ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = metin[i];
         const bool satir_sonu = c == u'\n' || c == u'\r';
         if (satir_sonu && durum != Durum::tirnakta) {
@@ -110,7 +112,7 @@ QList<QStringList> bol(QStringView metin, QChar ayrac) {
                 hucre_bitir();
             satir_bitir();
             durum = Durum::satir_basi;
-            if (c == u'\r' && i + 1 < metin.size() && metin[i + 1] == u'\n')
+            if (c == u'\r' && i + 1 < n && metin[i + 1] == u'\n')
                 ++i;
             continue;
         }
@@ -123,7 +125,13 @@ QList<QStringList> bol(QStringView metin, QChar ayrac) {
                 hucre_bitir();
                 durum = Durum::hucre_basi;
             } else {
-                hucre.append(c);
+                // An unquoted cell runs to the next delimiter or line end, quotes included: taken
+                // at once rather than character by character.
+                qsizetype son = i + 1;
+                while (son < n && metin[son] != ayrac && metin[son] != u'\n' && metin[son] != u'\r')
+                    ++son;
+                hucre = metin.mid(i, son - i).toString();
+                i = son - 1;
                 durum = Durum::hucrede;
             }
             break;
@@ -180,10 +188,15 @@ QString tanimi_temizle(const QString& tanim) {
     return tanim.mid(bas).trimmed();
 }
 
+// The fields a parts-list row is read from.
+enum Alan { NO, KOD, SIPARIS_NO, URETICI, TANIM, MALZEME, MIKTAR, BIRIM, REVIZYON, ALAN_SAYISI };
+const std::array<QString, ALAN_SAYISI> ALAN_ADLARI = {u"no"_s,     u"kod"_s,     u"siparis_no"_s,
+                                                      u"uretici"_s, u"tanim"_s,   u"malzeme"_s,
+                                                      u"miktar"_s,  u"birim"_s,   u"revizyon"_s};
+
 struct VeriSatiri {
-    QHash<QString, QString> hucre;
-    QString no;
-    int sira;  // 1-based among all rows of the file
+    std::array<QString, ALAN_SAYISI> hucre;  // trimmed; empty for a field without a column
+    int sira;                                // 1-based among all rows of the file
 };
 
 const QString MIKTAR_YOK = u": miktar sütunu yok (\"Adet\" ya da \"Miktar\")."_s;
@@ -292,16 +305,20 @@ QString cp1254_coz(const QByteArray& baytlar, const QString& ad) {
 }
 
 CsvOkuma csv_oku(const QString& yol) {
-    const QByteArray baytlar = sistem::tumunu_oku(yol, CSV_SINIRI);
-    std::optional<QString> metin = utf8_coz(baytlar);
-    if (!metin)
-        metin = cp1254_coz(baytlar, dosya::dosya_adi(yol));
+    std::optional<QString> metin;
+    {
+        // The bytes are let go before the text is split.
+        const QByteArray baytlar = sistem::tumunu_oku(yol, CSV_SINIRI);
+        metin = utf8_coz(baytlar);
+        if (!metin)
+            metin = cp1254_coz(baytlar, dosya::dosya_adi(yol));
+    }
     const QChar ayrac = ayrac_sec(*metin);
     return {bol(*metin, ayrac), ayrac};
 }
 
 ParcaListesi csv_ac(const QString& yol) {
-    const QList<QStringList> satirlar = csv_oku(yol).satirlar;
+    QList<QStringList> satirlar = csv_oku(yol).satirlar;
     if (auto kesim = kesim_basligi(satirlar); kesim.satir)
         return kesim_ac(yol, satirlar, *kesim.satir, kesim.sutun);
 
@@ -321,25 +338,29 @@ ParcaListesi csv_ac(const QString& yol) {
     if (!sutun.contains(u"kod"_s) && !sutun.contains(u"tanim"_s) && !sutun.contains(u"siparis_no"_s))
         throw AcmaHatasi({ad + u": kalemi tanıtan sütun yok (kod, sipariş no ya da ad)."_s});
 
-    const HucreOkuyucu al(sutun);
-    QList<VeriSatiri> veri;
+    std::array<int, ALAN_SAYISI> sutunlar;
+    for (int a = 0; a < ALAN_SAYISI; ++a) {
+        const auto bulunan = sutun.find(ALAN_ADLARI[a]);
+        sutunlar[a] = bulunan == sutun.end() ? -1 : bulunan->second;
+    }
+    std::vector<VeriSatiri> veri;
+    veri.reserve(size_t(satirlar.size()));
     for (qsizetype i = *baslik.satir + 1; i < satirlar.size(); ++i) {
-        const QStringList& r = satirlar[i];
+        const QStringList r = std::exchange(satirlar[i], QStringList());  // cells not kept are let go now
         if (bos_satir_mi(r))
             continue;
-        VeriSatiri s{{}, {}, static_cast<int>(i + 1)};
-        for (const auto& alan : sutun)
-            s.hucre.insert(alan.first, al(r, alan.first));
-        s.hucre[u"tanim"_s] = tanimi_temizle(s.hucre.value(u"tanim"_s));
-        s.no = s.hucre.value(u"no"_s);
-        veri.append(std::move(s));
+        VeriSatiri& s = veri.emplace_back(VeriSatiri{{}, static_cast<int>(i + 1)});
+        for (int a = 0; a < ALAN_SAYISI; ++a)
+            if (sutunlar[a] >= 0 && sutunlar[a] < r.size())
+                s.hucre[a] = r[sutunlar[a]].trimmed();
+        s.hucre[TANIM] = tanimi_temizle(s.hucre[TANIM]);
     }
 
     // Nested numbering ("2.1" is the parent of "2.1.3"): quantities count per one parent.
     QSet<QString> numaralar;
     for (const VeriSatiri& s : veri)
-        if (!s.no.isEmpty())
-            numaralar.insert(s.no);
+        if (!s.hucre[NO].isEmpty())
+            numaralar.insert(s.hucre[NO]);
     const bool ic_ice = std::any_of(numaralar.cbegin(), numaralar.cend(), [](const QString& n) { return n.contains(u'.'); }) &&
                         std::all_of(numaralar.cbegin(), numaralar.cend(), _no_gecerli);
     QSet<QString> ust_numaralar;
@@ -351,10 +372,12 @@ ParcaListesi csv_ac(const QString& yol) {
     ParcaListesi liste;
     liste.yol = yol;
     liste.bicim = u"csv"_s;
+    MetinHavuzu ortak;
     QHash<QString, qsizetype> birikim;
     QHash<QString, Ondalik> toplamlar;
     for (const VeriSatiri& s : veri) {
-        const QString miktar_hucresi = s.hucre.value(u"miktar"_s);
+        const QString& no = s.hucre[NO];
+        const QString& miktar_hucresi = s.hucre[MIKTAR];
         QString hata;
         Ondalik miktar;
         try {
@@ -370,17 +393,17 @@ ParcaListesi csv_ac(const QString& yol) {
             hata = satir_mesaji(s.sira, hata);
 
         Ondalik carpan(1);
-        if (ic_ice && s.no.contains(u'.'))
-            carpan = toplamlar.value(s.no.left(s.no.lastIndexOf(u'.')), Ondalik(1));
+        if (ic_ice && no.contains(u'.'))
+            carpan = toplamlar.value(no.left(no.lastIndexOf(u'.')), Ondalik(1));
         const Ondalik toplam = miktar * carpan;
-        if (ic_ice && !s.no.isEmpty())
-            toplamlar.insert(s.no, toplam);
+        if (ic_ice && !no.isEmpty())
+            toplamlar.insert(no, toplam);
 
-        const QString kod = s.hucre.value(u"kod"_s);
-        const QString uretici = s.hucre.value(u"uretici"_s);
-        const QString siparis_no = s.hucre.value(u"siparis_no"_s);
-        const QString malzeme = s.hucre.value(u"malzeme"_s);
-        const QString tanim = s.hucre.value(u"tanim"_s).isEmpty() ? malzeme : s.hucre.value(u"tanim"_s);
+        const QString& kod = s.hucre[KOD];
+        const QString& uretici = s.hucre[URETICI];
+        const QString& siparis_no = s.hucre[SIPARIS_NO];
+        const QString& malzeme = s.hucre[MALZEME];
+        const QString& tanim = s.hucre[TANIM].isEmpty() ? malzeme : s.hucre[TANIM];
         QString anahtar;
         if (!kod.isEmpty())
             anahtar = kod;
@@ -395,20 +418,20 @@ ParcaListesi csv_ac(const QString& yol) {
             continue;
         }
 
-        const bool yaprak = !ust_numaralar.contains(s.no);
+        const bool yaprak = !ust_numaralar.contains(no);
         auto bulunan = birikim.constFind(anahtar);
         if (bulunan == birikim.cend()) {
-            const QString birim = s.hucre.value(u"birim"_s);
+            const QString& birim = s.hucre[BIRIM];
             bulunan = birikim.insert(anahtar, liste.kalemler.size());
             liste.kalemler.append(Kalem{.anahtar = anahtar,
                                         .tip = {},
-                                        .tanim = tanim,
-                                        .birim = birim.isEmpty() ? u"adet"_s : birim,
+                                        .tanim = ortak(tanim),
+                                        .birim = ortak(birim.isEmpty() ? u"adet"_s : birim),
                                         .kod = kod,
-                                        .uretici = uretici,
+                                        .uretici = ortak(uretici),
                                         .siparis_no = siparis_no,
-                                        .malzeme = malzeme,
-                                        .revizyon = s.hucre.value(u"revizyon"_s),
+                                        .malzeme = ortak(malzeme),
+                                        .revizyon = ortak(s.hucre[REVIZYON]),
                                         .yaprak = yaprak});
         }
         Kalem& kalem = liste.kalemler[*bulunan];

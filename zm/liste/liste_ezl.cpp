@@ -1,6 +1,7 @@
 #include "zm/dosya/dosya.h"
 #include "zm/kardes/ezl_bag.h"
 #include "zm/liste/liste.h"
+#include "zm/liste/metin_havuzu.h"
 
 #include <QHash>
 #include <QSet>
@@ -163,6 +164,7 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     ParcaListesi liste;
     liste.yol = yol;
     liste.bicim = u"ezl-1"_s;
+    MetinHavuzu ortak;
     if (kalem_nesneleri.is_array()) {
         liste.kalemler.reserve(static_cast<qsizetype>(kalem_nesneleri.size()));
         for (const Json& k : kalem_nesneleri) {
@@ -177,19 +179,20 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
                 });
             QStringList kalem_alanlari;
             if (const auto bulunan = alanlar.constFind(a); bulunan != alanlar.cend()) {
-                kalem_alanlari = QStringList(bulunan->cbegin(), bulunan->cend());
+                for (const QString& alan_ : *bulunan)
+                    kalem_alanlari.append(ortak(alan_));
                 std::sort(kalem_alanlari.begin(), kalem_alanlari.end(), kod_noktasina_gore);
             }
             liste.kalemler.append(Kalem{.anahtar = a,
-                                        .tip = tip,
-                                        .tanim = metin(alan(k, "tanim")).trimmed(),
-                                        .birim = metin(alan(k, "birim")),
+                                        .tip = ortak(tip),
+                                        .tanim = ortak(metin(alan(k, "tanim")).trimmed()),
+                                        .birim = ortak(metin(alan(k, "birim"))),
                                         .miktar = toplam.value(a),
                                         .kod = metin(alan(k, "kod")).trimmed(),
-                                        .uretici = metin(alan(k, "uretici")).trimmed(),
+                                        .uretici = ortak(metin(alan(k, "uretici")).trimmed()),
                                         .siparis_no = metin(alan(k, "siparis_no")).trimmed(),
-                                        .malzeme = metin(alan(k, "malzeme")).trimmed(),
-                                        .revizyon = metin(alan(k, "revizyon")).trimmed(),
+                                        .malzeme = ortak(metin(alan(k, "malzeme")).trimmed()),
+                                        .revizyon = ortak(metin(alan(k, "revizyon")).trimmed()),
                                         .yaprak = yaprak,
                                         .kestirim = kestirim.contains(a),
                                         .alanlar = kalem_alanlari,
