@@ -191,6 +191,7 @@ struct HesaplananProje {
     ProjeYuklemesi yukleme;
     QStringList notlar;                           // the loader's and the file-change note
     std::shared_ptr<const maliyet::Sonuc> sonuc;  // none until the project was priced
+    std::vector<std::pair<QString, QString>> anahtarlar;  // the merge key of each row of `sonuc` bought
     // Path, size and modification time of the files it was read from: the project file, its parts
     // list and its sheet plan. A project whose files changed since is opened again.
     std::vector<std::tuple<QString, qint64, qint64>> dosyalar;

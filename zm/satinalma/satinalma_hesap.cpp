@@ -112,64 +112,9 @@ std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& y
     return h;
 }
 
-// The projects' own cost calculations, independent of each other, run on worker threads while the
-// projects are opened one after another; the results are taken in project order. At most as many
-// results wait as there are workers, so a long list of projects is not held in memory at once.
-class Fiyatlayici {
-public:
-    using Al = std::function<void(size_t proje, const maliyet::Sonuc&)>;
-
-    Fiyatlayici(const katalog::Katalog* katalog, Al al)
-        : katalog_(katalog), al_(std::move(al)), en_cok_(std::max(1u, std::thread::hardware_concurrency())) {}
-
-    void ekle(size_t proje, std::shared_ptr<HesaplananProje> h) {
-        Is is{proje, h, {}};
-        if (!h->sonuc) {
-            const ProjeYuklemesi& y = h->yukleme;
-            if (katalog_ && !hazir_ && y.liste && !y.liste->kalemler.isEmpty()) {
-                // Built here, before any worker reads the catalogue: its lazy indexes have no lock.
-                katalog::hazirla(*katalog_);
-                hazir_ = true;
-            }
-            if (isler_.size() >= en_cok_)
-                ilkini_al();
-            is.sonuc = std::async(std::launch::async, [&y, k = katalog_] {
-                return std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(y.liste, k, y.dosya));
-            });
-        }
-        isler_.push_back(std::move(is));
-    }
-
-    void hepsini_al() {
-        while (!isler_.empty())
-            ilkini_al();
-    }
-
-private:
-    struct Is {
-        size_t proje;
-        std::shared_ptr<HesaplananProje> h;
-        std::future<std::shared_ptr<const maliyet::Sonuc>> sonuc;  // none when it was priced before
-    };
-
-    void ilkini_al() {
-        Is is = std::move(isler_.front());
-        isler_.pop_front();
-        if (is.sonuc.valid())
-            is.h->sonuc = is.sonuc.get();
-        al_(is.proje, *is.h->sonuc);
-    }
-
-    const katalog::Katalog* katalog_;
-    Al al_;
-    size_t en_cok_;
-    bool hazir_ = false;
-    std::deque<Is> isler_;
-};
-
 using Anahtar = std::pair<QString, QString>;
 
-// The merge key of an item. Ten projects repeat the same units and the same maker's numbers, and
+// The merge key of an item. A project repeats the same units and the same maker's numbers, and
 // folding them or asking the ezl-1 module costs more than the rest of merging a row: each is done
 // once per distinct text.
 struct AnahtarBellegi {
@@ -203,6 +148,83 @@ struct AnahtarBellegi {
     }
 };
 
+// Rows that carry a reading error, and rows priced through their sub-items or inside a part's price,
+// are not bought.
+bool alinir(const maliyet::Satir& s) {
+    return s.kalem->hata.isEmpty() && s.durum != maliyet::ALT_KALEMLER && s.durum != maliyet::DAHIL;
+}
+
+// A project's cost result with the merge key of each row bought (empty for the others).
+struct Fiyatli {
+    std::shared_ptr<const maliyet::Sonuc> sonuc;
+    std::vector<Anahtar> anahtarlar;
+};
+
+Fiyatli fiyatla(const ProjeYuklemesi& y, const katalog::Katalog* katalog) {
+    Fiyatli f{std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(y.liste, katalog, y.dosya)), {}};
+    AnahtarBellegi bellek;
+    f.anahtarlar.reserve(f.sonuc->satirlar.size());
+    for (const maliyet::Satir& s : f.sonuc->satirlar)
+        f.anahtarlar.push_back(alinir(s) ? bellek.anahtar(*s.kalem) : Anahtar{});
+    return f;
+}
+
+// The projects' own cost calculations, independent of each other, run on worker threads while the
+// projects are opened one after another; the results are taken in project order. At most as many
+// results wait as there are workers, so a long list of projects is not held in memory at once.
+class Fiyatlayici {
+public:
+    using Al = std::function<void(size_t proje, const HesaplananProje&)>;
+
+    Fiyatlayici(const katalog::Katalog* katalog, Al al)
+        : katalog_(katalog), al_(std::move(al)), en_cok_(std::max(1u, std::thread::hardware_concurrency())) {}
+
+    void ekle(size_t proje, std::shared_ptr<HesaplananProje> h) {
+        Is is{proje, h, {}};
+        if (!h->sonuc) {
+            const ProjeYuklemesi& y = h->yukleme;
+            if (katalog_ && !hazir_ && y.liste && !y.liste->kalemler.isEmpty()) {
+                // Built here, before any worker reads the catalogue: its lazy indexes have no lock.
+                katalog::hazirla(*katalog_);
+                hazir_ = true;
+            }
+            if (isler_.size() >= en_cok_)
+                ilkini_al();
+            is.sonuc = std::async(std::launch::async, [&y, k = katalog_] { return fiyatla(y, k); });
+        }
+        isler_.push_back(std::move(is));
+    }
+
+    void hepsini_al() {
+        while (!isler_.empty())
+            ilkini_al();
+    }
+
+private:
+    struct Is {
+        size_t proje;
+        std::shared_ptr<HesaplananProje> h;
+        std::future<Fiyatli> sonuc;  // none when it was priced before
+    };
+
+    void ilkini_al() {
+        Is is = std::move(isler_.front());
+        isler_.pop_front();
+        if (is.sonuc.valid()) {
+            Fiyatli f = is.sonuc.get();
+            is.h->sonuc = std::move(f.sonuc);
+            is.h->anahtarlar = std::move(f.anahtarlar);
+        }
+        al_(is.proje, *is.h);
+    }
+
+    const katalog::Katalog* katalog_;
+    Al al_;
+    size_t en_cok_;
+    bool hazir_ = false;
+    std::deque<Is> isler_;
+};
+
 struct AnahtarOzeti {
     size_t operator()(const Anahtar& a) const { return qHashMulti(0, a.first, a.second); }
 };
@@ -211,11 +233,9 @@ struct AnahtarOzeti {
 struct Birlesim {
     tsl::ordered_map<Anahtar, AlimSatiri, AnahtarOzeti> satirlar;
     tsl::ordered_map<QString, std::vector<QString>> birimler;
-    AnahtarBellegi bellek;
 
-    void ekle(const maliyet::Satir& s, const QString& proje, const Ondalik& adet) {
+    void ekle(const maliyet::Satir& s, const Anahtar& anahtar, const QString& proje, const Ondalik& adet) {
         const liste::Kalem& k = *s.kalem;
-        auto anahtar = bellek.anahtar(k);
         auto& b = birimler[anahtar.first];
         if (std::ranges::find(b, anahtar.second) == b.end())
             b.push_back(anahtar.second);
@@ -372,18 +392,16 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
     QStringList satir_uyarilari;
     // Each project's rows are merged, in project order, as soon as its result is taken, and the
     // result let go: the lines copy what they keep.
-    const auto birlestir = [&](size_t i, const maliyet::Sonuc& h) {
+    const auto birlestir = [&](size_t i, const HesaplananProje& h) {
         ProjeDurumu& durum = sonuc.projeler[i];
-        durum.notlar.append(h.levha_uyarilari);
+        durum.notlar.append(h.sonuc->levha_uyarilari);
         qsizetype hatali = 0;
-        for (const maliyet::Satir& s : h.satirlar) {
-            if (!s.kalem->hata.isEmpty()) {
+        for (size_t j = 0; j < h.sonuc->satirlar.size(); ++j) {
+            const maliyet::Satir& s = h.sonuc->satirlar[j];
+            if (!s.kalem->hata.isEmpty())
                 ++hatali;
-                continue;
-            }
-            if (s.durum == maliyet::ALT_KALEMLER || s.durum == maliyet::DAHIL)
-                continue;
-            birlesim.ekle(s, durum.ad, durum.proje.adet);
+            else if (alinir(s))
+                birlesim.ekle(s, h.anahtarlar[j], durum.ad, durum.proje.adet);
         }
         if (hatali > 0) {
             sonuc.kullanilamayan += hatali;
