@@ -373,7 +373,10 @@ ParcaListesi csv_ac(const QString& yol) {
     liste.yol = yol;
     liste.bicim = u"csv"_s;
     MetinHavuzu ortak;
+    // Room made at once: growing moves every item made so far.
+    liste.kalemler.reserve(qsizetype(veri.size()));
     QHash<QString, qsizetype> birikim;
+    birikim.reserve(qsizetype(veri.size()));
     QHash<QString, Ondalik> toplamlar;
     for (const VeriSatiri& s : veri) {
         const QString& no = s.hucre[NO];
