@@ -55,8 +55,10 @@ pencere::AnaPencere& pencere_() {
 
 void AdetDegistir(benchmark::State& durum) {
     auto& sayfa = *pencere_().satinalma_sayfasi;
-    int adet = 1;
-    for (auto _ : durum) sayfa.projeler->item(3, 1)->setText(QString::number(++adet % 9 + 1));
+    for (auto _ : durum) {
+        QTableWidgetItem* adet = sayfa.projeler->item(3, 1);
+        adet->setText(adet->text() == u"2"_s ? u"3"_s : u"2"_s);
+    }
     durum.counters["satir"] = double(sayfa.sonuc ? sayfa.sonuc->satirlar.size() : 0);
     olcum::hedef_ms(durum, 100);
 }
