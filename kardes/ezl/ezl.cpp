@@ -292,14 +292,14 @@ public:
 
     QString eslesme_anahtari(const QString& uretici, const QString& siparis_no) const override {
         const QString siparis = zm::metin::katla(siparis_no);
-        if (siparis.isEmpty() || uretici_bilinmiyor(uretici))
+        if (siparis.isEmpty())
             return {};
-        return zm::metin::katla(uretici) + u'|' + siparis;
+        const QString katli = zm::metin::katla(uretici);
+        return katli_bilinmiyor(katli) ? QString() : katli + u'|' + siparis;
     }
 
     bool uretici_bilinmiyor(const QString& uretici) const override {
-        const QString katli = zm::metin::katla(uretici);
-        return katli.isEmpty() || katli == zm::metin::katla(URETICI_BILINMIYOR());
+        return katli_bilinmiyor(zm::metin::katla(uretici));
     }
 
     QString satir_alani(const Json& belge, const Json& kenar) const override {
@@ -316,6 +316,13 @@ public:
     QString miktar_turu(const Json& kenar) const override {
         const auto tur = kenar.find("miktar_turu");
         return tur != kenar.end() && tur->is_string() ? metin(*tur) : KESIN;
+    }
+
+private:
+    // The maker word of a folded maker: every match key asks, so the word is folded once.
+    bool katli_bilinmiyor(const QString& katli) const {
+        static const QString bilinmiyor = zm::metin::katla(URETICI_BILINMIYOR());
+        return katli.isEmpty() || katli == bilinmiyor;
     }
 };
 
