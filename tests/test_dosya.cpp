@@ -40,7 +40,9 @@ public:
     std::function<void(const QString& adim)> bozuk;
     void yaz(int fd, QByteArrayView b, const QString& y) override { bozuk(u"yaz"_s), Islemler::yaz(fd, b, y); }
     void diske_yaz(int fd, const QString& y) override { bozuk(u"diske_yaz"_s), Islemler::diske_yaz(fd, y); }
-    void kapat(int fd, const QString& y) override { bozuk(u"kapat"_s), Islemler::kapat(fd, y); }
+    // A failed close still releases the file, as close() does; Windows keeps the name of a file
+    // left open.
+    void kapat(int fd, const QString& y) override { Islemler::kapat(fd, y), bozuk(u"kapat"_s); }
     void uzerine_tasi(const QString& k, const QString& h) override {
         bozuk(u"uzerine_tasi"_s), Islemler::uzerine_tasi(k, h);
     }
