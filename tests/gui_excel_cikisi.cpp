@@ -166,7 +166,7 @@ TEST_F(ExcelCikisi, ArkaPlandaYazilirVeZamanlayiciRaporlar) {
     EXPECT_FALSE(w._cikis->zaman->isActive());
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(sayfalar(hedef), SAYFALAR);
-    EXPECT_FALSE(QFileInfo::exists(hedef + u".yaziliyor"_s));
+    EXPECT_TRUE(test::gecici_kitaplar(hedef).isEmpty());
     EXPECT_EQ(w.statusBar()->currentMessage(), u"Excel dosyası yazıldı: "_s + hedef);
     EXPECT_TRUE(test::gunluk_metni().contains(u"Excel'e çıkarıldı | arka.xlsx · 2 satır"_s));
     EXPECT_TRUE(olaylar.isEmpty());
@@ -246,7 +246,7 @@ TEST_F(ExcelCikisi, PencereKapanirkenCalisanCikisBeklenir) {
     w.dosya.degisti = true;
     bool calisiyordu = false;
     w.kapanis_sorusu = [&](const QString&) {
-        calisiyordu = !w._cikis->raporlandi() && QFileInfo::exists(hedef + u".yaziliyor"_s) &&
+        calisiyordu = !w._cikis->raporlandi() && test::gecici_kitaplar(hedef).size() == 1 &&
                       !QFileInfo::exists(hedef);
         tutan.serbest();
         return u"kaydetme"_s;
@@ -260,7 +260,7 @@ TEST_F(ExcelCikisi, PencereKapanirkenCalisanCikisBeklenir) {
     EXPECT_TRUE(w._cikis->raporlandi());
     EXPECT_FALSE(w._cikis->zaman->isActive());
     EXPECT_EQ(sayfalar(hedef), SAYFALAR);
-    EXPECT_FALSE(QFileInfo::exists(hedef + u".yaziliyor"_s));
+    EXPECT_TRUE(test::gecici_kitaplar(hedef).isEmpty());
     EXPECT_TRUE(test::gunluk_metni().contains(u"Excel'e çıkarıldı | kapanis.xlsx · 2 satır"_s));
     EXPECT_TRUE(olaylar.isEmpty());
     p.reset();

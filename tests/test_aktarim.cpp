@@ -6,6 +6,7 @@
 #include "zm/dosya/sistem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -315,7 +316,7 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
     EXPECT_EQ(yedek, QFileInfo(klasor.filePath(u"Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s)).absoluteFilePath());
     EXPECT_EQ(zm::test::dosya_oku(yedek), once);
     EXPECT_EQ(QFileInfo(yedek).lastModified(), eski_zaman);
-    EXPECT_FALSE(QFileInfo::exists(yol + u".yaziliyor"_s));
+    EXPECT_TRUE(zm::test::gecici_kitaplar(yol).isEmpty());
 
     const zm::xlsx::Okuyucu wb(yol);
     const auto s = wb.satirlar(2, zm::xlsx::Okuma::formuller);
@@ -384,8 +385,74 @@ TEST_F(Lumikar, ExceldeAcikKitapYazilamaz) {
     EXPECT_EQ(hata([&] { a::lumikar_uygula(on, yol, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4))); }),
               u"Maliyet Fiyatları.xlsx yazılamadı: dosya Excel'de açık olabilir, kapatıp yeniden deneyin."_s);
     EXPECT_EQ(zm::test::dosya_oku(yol), once);
-    EXPECT_TRUE(QFileInfo::exists(yol + u".yaziliyor"_s));
+    EXPECT_EQ(zm::test::gecici_kitaplar(yol).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(klasor.filePath(u"Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s)));
+}
+
+namespace {
+// A disk that fails one step of the apply, on the file whose name ends so, other than by refusal.
+struct BozukDisk : zm::sistem::Islemler {
+    QString son;
+    QString neden;
+    std::optional<int> yeni(const QString& y) override {
+        if (y.endsWith(son)) throw zm::DosyaHatasi(y, neden);
+        return Islemler::yeni(y);
+    }
+    void uzerine_tasi(const QString& kaynak, const QString& h) override {
+        if (kaynak.endsWith(son)) throw zm::DosyaHatasi(h, neden);
+        Islemler::uzerine_tasi(kaynak, h);
+    }
+};
+}  // namespace
+
+// Whichever file a step failed on, the error names the user's workbook and says what became of the
+// backup; the workbook is unchanged and no temporary file stays.
+TEST_F(Lumikar, DiskHatasiKitabinAdiylaVeYedegiSoyler) {
+    const QString yedek = u"Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s;
+    const struct Durum {
+        const char* ad;
+        QString son;
+        QString neden;
+        QString ek;
+        QStringList kalan;
+    } durumlar[] = {
+        {"yedek salt okunur klasöre", u"090504).xlsx"_s, u"salt okunur dosya sistemi"_s, u"; yedek kopyası alınamadı, dosya değişmedi"_s,
+         {u"Maliyet Fiyatları.xlsx"_s}},
+        {"geçici dosya dolu diske", u".yaziliyor.tmp"_s, u"aygıtta yer kalmadı"_s,
+         u"; dosya değişmedi, yedek kopyası duruyor: "_s + yedek, {yedek, u"Maliyet Fiyatları.xlsx"_s}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        for (const QString& ad : QDir(klasor.path()).entryList(QDir::Files)) QFile::remove(klasor.filePath(ad));
+        zm::test::xlsx_yaz(yol, lumikar_kitabi());
+        const QByteArray once = zm::test::dosya_oku(yol);
+        const a::Onizleme on = a::lumikar_onizle(ornek_katalog(), yol, {});
+        BozukDisk disk;
+        disk.son = d.son;
+        disk.neden = d.neden;
+        const zm::sistem::IslemlerYerine yerine(disk);
+        try {
+            a::lumikar_uygula(on, yol, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)));
+            ADD_FAILURE() << "hata bekleniyordu";
+        } catch (const zm::DosyaHatasi& h) {
+            EXPECT_EQ(h.yol(), yol);
+            EXPECT_EQ(h.neden(), d.neden + d.ek);
+        }
+        EXPECT_EQ(zm::test::dosya_oku(yol), once);
+        EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), d.kalan);
+    }
+}
+
+// A killed transfer's temporary files go at the next transfer once they are an hour old.
+TEST_F(Lumikar, TerkEdilmisGecicilerSilinir) {
+    zm::test::xlsx_yaz(yol, lumikar_kitabi());
+    for (const QString& ad : {u"Maliyet Fiyatları.xlsx.yaziliyor"_s, u"Maliyet Fiyatları.xlsx.yaziliyor.tmp.aB3dE9"_s}) {
+        zm::test::dosya_yaz(klasor.filePath(ad), "yarım");
+        zm::test::zaman_ayarla(klasor.filePath(ad), QDateTime::currentDateTime().addSecs(-3700));
+    }
+    const QString yedek = a::lumikar_uygula(a::lumikar_onizle(ornek_katalog(), yol, {}), yol);
+    EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QFileInfo(yedek).fileName(), u"Maliyet Fiyatları.xlsx"_s}));
 }
 
 TEST(Aktarim, YedekAdi) {

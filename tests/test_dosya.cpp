@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 using zm::test::dosya_oku;
 using zm::test::dosya_yaz;
+using zm::test::zaman_ayarla;
 
 namespace {
 
@@ -27,12 +28,6 @@ protected:
         return QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 };
-
-void zaman_ayarla(const QString& yol, const QDateTime& zaman) {
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(zaman, QFileDevice::FileModificationTime));
-}
 
 // Fails one writing step the way a full disk or a refusing server does.
 class BozukIslemler : public zm::sistem::Islemler {

@@ -5,11 +5,15 @@
 #include "zm/temel/hata.h"
 #include "zm/dosya/sistem.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -328,7 +332,10 @@ TEST(Kaydet, SonTasimaReddedilinceHedefDegismez) {
     zm::sistem::IslemlerYerine yerine(red);
     EXPECT_THROW(_kaydet(kitap, yol), zm::DosyaHatasi);
     EXPECT_EQ(zm::test::dosya_oku(yol), "eski içerik");
-    EXPECT_EQ(zm::xlsx::Okuyucu(yol + u".yaziliyor"_s).sayfa_adlari().size(), 2);
+    const QStringList gecici = zm::test::gecici_kitaplar(yol);
+    ASSERT_EQ(gecici.size(), 1);
+    EXPECT_TRUE(gecici[0].endsWith(u".yaziliyor"_s));
+    EXPECT_EQ(zm::xlsx::Okuyucu(gecici[0]).sayfa_adlari().size(), 2);
 }
 
 TEST(Kaydet, KlasorYoksaHataYukari) {
@@ -336,6 +343,162 @@ TEST(Kaydet, KlasorYoksaHataYukari) {
     Kitap kitap;
     ornek_kitap(kitap);
     EXPECT_THROW(_kaydet(kitap, klasor.filePath(u"yok/k.xlsx"_s)), zm::DosyaHatasi);
+}
+
+namespace {
+
+// A workbook whose every cell names its writer, over two sheets.
+void imzali_kitap(Kitap& kitap, const QString& imza) {
+    for (const QString& ad : {u"Bir"_s, u"İki"_s}) {
+        Sayfa& ws = kitap.sayfa_ekle(ad);
+        std::vector<Satir> satirlar;
+        for (int i = 1; i <= 300; ++i) satirlar.push_back({Hucre(imza + ad + QString::number(i)), Hucre(i)});
+        _satirlari_yaz(ws, satirlar, {METIN, SAYI});
+    }
+}
+
+void imzali_kaydet(const QString& imza, const QString& yol) {
+    Kitap kitap;
+    imzali_kitap(kitap, imza);
+    _kaydet(kitap, yol);
+}
+
+std::vector<std::vector<Satir>> okunan(const QString& yol) {
+    const zm::xlsx::Okuyucu wb(yol);
+    std::vector<std::vector<Satir>> sayfalar;
+    for (qsizetype i = 0; i < wb.sayfa_adlari().size(); ++i) sayfalar.push_back(wb.satirlar(i));
+    return sayfalar;
+}
+
+}  // namespace
+
+// Two programs export to one file at once: each save writes only its own temporary file, so the
+// target is always one whole workbook.
+TEST(Kaydet, IkiKayitAyniHedefiYirtmaz) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"ortak.xlsx"_s);
+    // A workbook is saved once: each save builds its own.
+    imzali_kaydet(u"A"_s, yol);
+    const auto a_okunan = okunan(yol);
+    imzali_kaydet(u"B"_s, yol);
+    const auto b_okunan = okunan(yol);
+    ASSERT_NE(a_okunan, b_okunan);
+    for (int tur = 0; tur < 40; ++tur) {
+        SCOPED_TRACE(tur);
+        std::atomic<int> hazir{0};
+        std::optional<QString> hata;
+        std::mutex kilit;
+        const auto kaydet = [&](const QString& imza) {
+            Kitap k;
+            imzali_kitap(k, imza);
+            ++hazir;
+            while (hazir < 2) std::this_thread::yield();
+            try {
+                _kaydet(k, yol);
+            } catch (const zm::Hata& h) {
+                const std::lock_guard<std::mutex> tut(kilit);
+                hata = h.mesaj();
+            }
+        };
+        std::thread t1(kaydet, u"A"_s), t2(kaydet, u"B"_s);
+        t1.join();
+        t2.join();
+        ASSERT_EQ(hata, std::nullopt);
+        const auto simdi = okunan(yol);
+        ASSERT_TRUE(simdi == a_okunan || simdi == b_okunan);
+        ASSERT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"ortak.xlsx"_s});
+    }
+}
+
+// Excel repairs a workbook whose cell holds more than 32,767 characters: the text is cut there,
+// never inside a character, and the cut cells are counted.
+TEST(Kaydet, UzunMetinHucreSinirindaKesilir) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"uzun.xlsx"_s);
+    const QString tam(32767, u'a'), uzun = QString(40000, u'b'), cift = QString(32766, u'c') + u"😀"_s;
+    Kitap kitap;
+    Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
+    _satirlari_yaz(ws, std::vector<Satir>{{Hucre(tam)}, {Hucre(uzun)}, {Hucre(cift)}}, {METIN});
+    EXPECT_EQ(kitap.kesilen(), 2);
+    _kaydet(kitap, yol);
+    const auto satirlar = zm::xlsx::Okuyucu(yol).satirlar(0);
+    ASSERT_EQ(satirlar.size(), 3u);
+    EXPECT_EQ(satirlar[0][0], Hucre(tam));
+    EXPECT_EQ(satirlar[1][0], Hucre(QString(32767, u'b')));
+    EXPECT_EQ(satirlar[2][0], Hucre(QString(32766, u'c')));
+}
+
+TEST(Kaydet, GeciciAdlari) {
+    struct Durum {
+        const char* ad;
+        bool bizim;
+    } durumlar[] = {
+        {"k.xlsx.0123456789abcdef.yaziliyor", true},
+        {"k.xlsx.0123456789abcdef.yaziliyor.tmp", true},
+        {"k.xlsx.0123456789abcdef.yaziliyor.tmp.Ab12Cd", true},  // the zip library's own
+        {"k.xlsx.0123456789abcdef.yaziliyor.Ab12Cd", true},
+        {"k.xlsx.0123456789abcdef.yaziliyor.0a1b2c3d", true},    // its form on Windows
+        {"k.xlsx.yaziliyor", true},                               // the fixed names of earlier versions
+        {"k.xlsx.yaziliyor.tmp", true},
+        {"k.xlsx.yaziliyor.tmp.Ab12Cd", true},
+        {"k.xlsx", false},
+        {"k.xlsx.yaziliyor.xlsx", false},  // the user's own file
+        {"k.xlsx.0123.yaziliyor", false},
+        {"ak.xlsx.yaziliyor", false},      // another target's
+        {"k.xlsx.yaziliyor.tmp.Ab12Cd.tmp", false},
+        {"k.xlsxyaziliyor", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EXPECT_EQ(_gecici_adi_mi(QString::fromUtf8(d.ad), u"k.xlsx"_s), d.bizim);
+    }
+    EXPECT_TRUE(_gecici_adi_mi(u"[a]*.xlsx.yaziliyor"_s, u"[a]*.xlsx"_s));  // no pattern in a name
+    EXPECT_FALSE(_gecici_adi_mi(u"ba.xlsx.yaziliyor"_s, u"[ab]a.xlsx"_s));
+}
+
+// What killed saves of the target left: an hour old, no running save's, and removed by the next
+// save; a fresh one may be another program's save still going, and other files are not ours.
+TEST(Kaydet, TerkEdilmisGecicilerSilinir) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    const QStringList eskiler{u"k.xlsx.yaziliyor"_s, u"k.xlsx.yaziliyor.tmp.Ab12Cd"_s, u"k.xlsx.00000000000000aa.yaziliyor"_s,
+                              u"k.xlsx.00000000000000aa.yaziliyor.tmp"_s};
+    const QStringList kalanlar{u"a.xlsx.yaziliyor"_s, u"k.xlsx.00000000000000bb.yaziliyor"_s, u"k.xlsx.yaziliyor.xlsx"_s};
+    for (const QString& ad : eskiler + kalanlar) zm::test::dosya_yaz(klasor.filePath(ad), "yarım");
+    for (const QString& ad : eskiler + QStringList{u"a.xlsx.yaziliyor"_s, u"k.xlsx.yaziliyor.xlsx"_s})
+        zm::test::zaman_ayarla(klasor.filePath(ad), QDateTime::currentDateTime().addSecs(-3700));
+    Kitap kitap;
+    ornek_kitap(kitap);
+    _kaydet(kitap, yol);
+    QStringList beklenen = kalanlar + QStringList{u"k.xlsx"_s};
+    beklenen.sort();
+    EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), beklenen);
+}
+
+// A full disk while the archive is rewritten: nothing of the save stays, and the error names the
+// user's file.
+TEST(Kaydet, YazmaHatasiGeciciBirakmaz) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"k.xlsx"_s);
+    zm::test::dosya_yaz(yol, "eski içerik");
+    struct DiskDolu : zm::sistem::Islemler {
+        void uzerine_tasi(const QString& kaynak, const QString& hedef) override {
+            if (kaynak.endsWith(u".tmp"_s)) throw zm::DosyaHatasi(hedef, u"aygıtta yer kalmadı"_s);
+            Islemler::uzerine_tasi(kaynak, hedef);
+        }
+    } dolu;
+    const zm::sistem::IslemlerYerine yerine(dolu);
+    Kitap kitap;
+    ornek_kitap(kitap);
+    try {
+        _kaydet(kitap, yol);
+        ADD_FAILURE() << "hata bekleniyordu";
+    } catch (const zm::DosyaHatasi& h) {
+        EXPECT_EQ(h.yol(), yol);
+        EXPECT_EQ(h.neden(), u"aygıtta yer kalmadı"_s);
+    }
+    EXPECT_EQ(zm::test::dosya_oku(yol), "eski içerik");
+    EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"k.xlsx"_s});
 }
 
 TEST(Kaydet, GeriOkumaAyniDegerVeTurler) {

@@ -1,5 +1,7 @@
 #include "destek/dosya.h"
 
+#include "zm/xlsx/excel.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,20 @@ QByteArray dosya_oku(const QString& yol) {
         return {};
     }
     return f.readAll();
+}
+
+void zaman_ayarla(const QString& yol, const QDateTime& zaman) {
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << yol.toStdString();
+    ASSERT_TRUE(f.setFileTime(zaman, QFileDevice::FileModificationTime));
+}
+
+QStringList gecici_kitaplar(const QString& hedef) {
+    const QFileInfo h(hedef);
+    QStringList adlar;
+    for (const QString& ad : h.dir().entryList(QDir::Files | QDir::Hidden))
+        if (excel::_gecici_adi_mi(ad, h.fileName())) adlar << h.dir().filePath(ad);
+    return adlar;
 }
 
 }  // namespace zm::test

@@ -179,16 +179,19 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
     // receive prices in the wrong rows.
     if (on.iz && on.iz->degisti_mi(yol)) throw AktarimHatasi(degisti_mesaji(yol));
     const QString yedek = yedek_yolu(yol, simdi.value_or(QDateTime::currentDateTime()));
-    const QString gecici = yol + u".yaziliyor"_s;
-    const auto izinle = [&](const auto& is) {
+    // Errors name the user's workbook, never the backup or the temporary file, and say what
+    // became of the backup.
+    const auto adim = [&](bool yedek_var, const auto& is) {
         try {
             is();
         } catch (const DosyaHatasi& e) {
             if (sistem::izin_reddi(e)) throw AktarimHatasi(yazilamadi(yol));
-            throw;
+            throw DosyaHatasi(yol, e.neden() + (yedek_var ? u"; dosya değişmedi, yedek kopyası duruyor: "_s + dosya::dosya_adi(yedek)
+                                                          : u"; yedek kopyası alınamadı, dosya değişmedi"_s));
         }
     };
 
+    std::optional<excel::GeciciKitap> gecici;  // outlives the workbook, which is closed before it is replaced
     qsizetype hazir = 0;
     int son = 0;
     {
@@ -215,16 +218,17 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
                 yama.yaz(*malzeme, satir, 2, xlsx::Hucre(m.fiyat), excel::PARA);
             }
         }
-        izinle([&] {
-            yedekle(yol, yedek);
-            yama.kaydet(gecici);
+        adim(false, [&] { yedekle(yol, yedek); });
+        adim(true, [&] {
+            gecici.emplace(yol);
+            yama.kaydet(gecici->yol());
         });
         son = yama.son_satir(hazir);
-    }  // the workbook is closed before it is replaced
-    izinle([&] {
-        uyariyi_kapat(gecici, hazir, u"A1:A%1"_s.arg(std::max(son, 1)));
+    }
+    adim(true, [&] {
+        uyariyi_kapat(gecici->yol(), hazir, u"A1:A%1"_s.arg(std::max(son, 1)));
         if (on.iz && on.iz->degisti_mi(yol)) throw AktarimHatasi(degisti_mesaji(yol));
-        sistem::islemler().uzerine_tasi(gecici, yol);
+        gecici->yerine_koy();
     });
     return QFileInfo(yedek).absoluteFilePath();
 }

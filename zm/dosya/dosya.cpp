@@ -1,5 +1,7 @@
 #include "zm/dosya/dosya.h"
 
+#include "zm/dosya/gecici.h"
+
 #include "zm/dosya/sistem.h"
 
 #include <QCryptographicHash>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <tuple>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -47,21 +50,7 @@ bool var_mi(const QString& yol) {
     }
 }
 
-// Temporary files of saves that ended without cleaning up (a killed program, a lost connection):
-// one that nobody has written to for this long belongs to no save still running.
-constexpr std::int64_t TERK_SURESI = std::int64_t{3600} * 1'000'000'000;
-
-void terk_edilmisleri_sil(const QString& klasor) {
-    const std::int64_t simdi = simdi_ns();
-    const QDir dizin(klasor);
-    for (const QString& ad : dizin.entryList({u".zembra_*.tmp"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString yol = dizin.filePath(ad);
-        try {
-            if (simdi - sistem::durum(yol).zaman > TERK_SURESI) sistem::islemler().sil(yol);
-        } catch (const Hata&) {
-        }
-    }
-}
+bool json_artigi(const QString& ad) { return ad.startsWith(u".zembra_"_s) && ad.endsWith(u".tmp"_s); }
 
 // Writes through a uniquely named temporary file beside the target and returns the status of the
 // written file, taken before it got the target's name (a rename keeps size and time). Errors name
@@ -75,14 +64,9 @@ sistem::Durum atomik_yaz_durumlu(const QString& yol, QByteArrayView bayt, std::i
     QString gecici;
     sistem::Durum d;
     try {
-        std::optional<int> fd;
-        for (int deneme = 0; !fd; ++deneme) {
-            if (deneme == 100) throw DosyaHatasi(hedef, u"geçici dosya oluşturulamadı"_s);
-            gecici = QDir(klasor).filePath(u".zembra_%1.tmp"_s.arg(QRandomGenerator::global()->generate64(), 16,
-                                                                   16, QLatin1Char('0')));
-            fd = is.yeni(gecici);
-        }
-        doldur_ve_kapat(*fd, gecici, bayt, true, [&] {
+        int fd = 0;
+        std::tie(gecici, fd) = gecici_olustur(QDir(klasor).filePath(u".zembra_"_s), u".tmp"_s, hedef);
+        doldur_ve_kapat(fd, gecici, bayt, true, [&] {
             alindi = simdi_ns();
             d = sistem::durum(gecici);
             is.uzerine_tasi(gecici, hedef);
@@ -94,7 +78,7 @@ sistem::Durum atomik_yaz_durumlu(const QString& yol, QByteArrayView bayt, std::i
         if (h.yol() != gecici) throw;
         throw DosyaHatasi(hedef, h.neden());
     }
-    terk_edilmisleri_sil(klasor);
+    terk_edilmisleri_sil(klasor, json_artigi);
     return d;
 }
 
@@ -271,6 +255,35 @@ std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
         return {json_coz(govde), IzYapimi::yap(once, bayt, alindi)};
     } catch (const DegerHatasi& h) {
         throw okunamadi(h.mesaj());
+    }
+}
+
+std::pair<QString, int> gecici_olustur(const QString& onek, const QString& sonek, const QString& hedef) {
+    for (int deneme = 0; deneme < 100; ++deneme) {
+        const QString yol = onek + u"%1"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) + sonek;
+        std::optional<int> fd;
+        try {
+            fd = sistem::islemler().yeni(yol);
+        } catch (const DosyaYokHatasi& h) {
+            throw DosyaYokHatasi(hedef, h.neden());
+        } catch (const DosyaHatasi& h) {
+            throw DosyaHatasi(hedef, h.neden());
+        }
+        if (fd) return {yol, *fd};
+    }
+    throw DosyaHatasi(hedef, u"geçici dosya oluşturulamadı"_s);
+}
+
+void terk_edilmisleri_sil(const QString& klasor, const std::function<bool(const QString&)>& artik_mi) {
+    const std::int64_t simdi = simdi_ns();
+    const QDir dizin(klasor);
+    for (const QString& ad : dizin.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!artik_mi(ad)) continue;
+        const QString yol = dizin.filePath(ad);
+        try {
+            if (simdi - sistem::durum(yol).zaman > TERK_SURESI) sistem::islemler().sil(yol);
+        } catch (const Hata&) {
+        }
     }
 }
 

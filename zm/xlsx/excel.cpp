@@ -253,7 +253,13 @@ std::uint32_t Sayfa::metin_ekle(const QString& metin) {
     const auto konum = static_cast<std::uint32_t>(metinler_.size());
     // UTF-16 to UTF-8 straight into the store: this runs once per text cell.
     const char16_t* p = reinterpret_cast<const char16_t*>(metin.utf16());
-    const qsizetype n = metin.size();
+    qsizetype n = metin.size();
+    // Excel repairs a workbook with a longer text; a character is not split in two.
+    if (n > Kitap::HUCRE_SINIRI) {
+        n = Kitap::HUCRE_SINIRI;
+        if (p[n - 1] >= 0xD800 && p[n - 1] < 0xDC00) --n;
+        ++kitap_->kesilen_;
+    }
     metinler_.reserve(metinler_.size() + static_cast<size_t>(n) * 3 + 1);
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = p[i];

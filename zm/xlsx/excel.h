@@ -152,11 +152,18 @@ public:
     // sheet.
     void dosyaya_yaz(const QString& yol, const std::vector<std::optional<QString>>& alanlar) const;
 
+    // Excel's limit of characters (UTF-16 units) in a cell; a longer text is cut there.
+    static constexpr qsizetype HUCRE_SINIRI = 32767;
+    // How many text cells were cut so.
+    int kesilen() const { return kesilen_; }
+
 private:
+    friend class Sayfa;
     std::deque<Sayfa> sayfalar_;
     std::vector<Stil> stiller_{Stil{}};
     std::vector<int> bicim_nolari_{0};
     int bicim_sayisi_ = 1;
+    int kesilen_ = 0;
 };
 
 using Ilerleme = std::function<void(double)>;
@@ -229,10 +236,38 @@ void _satirlari_yaz(Sayfa& ws, Satirlar&& satirlar, const QStringList& bicimler,
     }
 }
 
-// Saves the workbook under `yol` + ".yaziliyor" with the warning switched off over each sheet's
-// used range, then renames it over `yol` in one step. A failed save leaves the target as it was;
-// a write that fails removes what it wrote and raises DosyaHatasi naming `yol`, while a failed
-// final rename leaves the complete temporary file where it is.
+// One workbook save's own temporary file beside `hedef`, "<hedef>.<16 hex digits>.yaziliyor", made
+// empty and exclusively: two programs saving one target never write into each other's file, and
+// only what this save wrote whole is renamed over the target. Errors name `hedef`.
+class GeciciKitap {
+public:
+    explicit GeciciKitap(const QString& hedef);
+    // Removes the file and its ".tmp" unless yerine_koy was reached: a write that failed leaves
+    // nothing, a refused last rename leaves the complete workbook.
+    ~GeciciKitap();
+    GeciciKitap(const GeciciKitap&) = delete;
+    GeciciKitap& operator=(const GeciciKitap&) = delete;
+
+    const QString& yol() const { return yol_; }
+    // Renames the file over the target in one step, then removes what saves of the same target
+    // that ended without cleaning up left beside it (older than an hour: no running save's).
+    void yerine_koy();
+
+private:
+    QString hedef_;
+    QString yol_;
+    bool koyuldu_ = false;
+};
+
+// Whether `ad` is the name of a temporary file that a save of the file named `hedef_adi` makes:
+// its own, the ".tmp" of the archive rewrite, the zip library's, and the fixed names of earlier
+// versions.
+bool _gecici_adi_mi(const QString& ad, const QString& hedef_adi);
+
+// Saves the workbook under a GeciciKitap with the warning switched off over each sheet's used
+// range, then renames it over `yol` in one step. A failed save leaves the target as it was; a
+// write that fails removes what it wrote and raises DosyaHatasi naming `yol`, while a failed final
+// rename leaves the complete temporary file where it is.
 void _kaydet(const Kitap& wb, const QString& yol);
 
 // Switches off the number-stored-as-text warning in a saved workbook: entry n of `alanlar` (a

@@ -2,12 +2,18 @@
 
 #include "zm/xlsx/excel.h"
 
+#include "zm/temel/gunluk.h"
 #include "zm/temel/hata.h"
+#include "zm/temel/sayi.h"
+#include "zm/dosya/dosya.h"
+#include "zm/dosya/gecici.h"
 #include "zm/dosya/sistem.h"
 #include "zm/dosya/sistem_kutuphane.h"
 #include "zm/xlsx/excel_ic.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -388,29 +394,58 @@ void _uyarilari_kapat(const QString& yol, const std::vector<std::optional<QStrin
     sistem::islemler().uzerine_tasi(gecici, yol);
 }
 
+GeciciKitap::GeciciKitap(const QString& hedef) : hedef_(hedef) {
+    const auto [yol, fd] = dosya::gecici_olustur(hedef + u'.', u".yaziliyor"_s, hedef);
+    yol_ = yol;
+    try {
+        sistem::islemler().kapat(fd, yol_);
+    } catch (const DosyaHatasi& h) {
+        try {
+            sistem::islemler().sil(yol_);
+        } catch (const Hata&) {
+        }
+        throw DosyaHatasi(hedef_, h.neden());
+    }
+}
+
+GeciciKitap::~GeciciKitap() {
+    if (koyuldu_) return;
+    for (const QString& artik : {yol_, yol_ + u".tmp"_s}) {
+        try {
+            if (QFile::exists(artik)) sistem::islemler().sil(artik);
+        } catch (const Hata&) {
+        }
+    }
+}
+
+void GeciciKitap::yerine_koy() {
+    koyuldu_ = true;
+    sistem::islemler().uzerine_tasi(yol_, hedef_);
+    const QFileInfo hedef(hedef_);
+    const QString ad = hedef.fileName();
+    dosya::terk_edilmisleri_sil(hedef.path(), [&](const QString& aday) { return _gecici_adi_mi(aday, ad); });
+}
+
+bool _gecici_adi_mi(const QString& ad, const QString& hedef_adi) {
+    // The zip library writes beside its output under six (Windows: eight) more characters.
+    static const QRegularExpression KUYRUK(u"\\A(\\.[0-9a-f]{16})?\\.yaziliyor(\\.tmp)?(\\.[A-Za-z0-9]{6,8})?\\z"_s);
+    const QString a = sistem::yol_bicimi(ad), h = sistem::yol_bicimi(hedef_adi);
+    return a.startsWith(h) && KUYRUK.match(a.mid(h.size())).hasMatch();
+}
+
 void _kaydet(const Kitap& wb, const QString& yol) {
     std::vector<std::optional<QString>> alanlar;
     for (int i = 0; i < wb.sayfa_sayisi(); ++i) alanlar.emplace_back(wb.sayfa(i).kullanilan_alan());
-    const QString gecici = yol + u".yaziliyor"_s;
-    // A half-written file is of no use to anyone: nothing of it stays (a full disk above all).
-    const auto temizle = [&] {
-        for (const QString& artik : {gecici, gecici + u".tmp"_s}) {
-            try {
-                if (QFile::exists(artik)) sistem::islemler().sil(artik);
-            } catch (const Hata&) {
-            }
-        }
-    };
+    GeciciKitap gecici(yol);
     try {
-        wb.dosyaya_yaz(gecici, alanlar);
+        wb.dosyaya_yaz(gecici.yol(), alanlar);
     } catch (const DosyaHatasi& h) {
-        temizle();
         throw DosyaHatasi(yol, h.neden());  // the document's name, not the temporary one's
-    } catch (...) {
-        temizle();
-        throw;
     }
-    sistem::islemler().uzerine_tasi(gecici, yol);
+    gecici.yerine_koy();
+    if (wb.kesilen() > 0)
+        gunluk::uyari(u"Excel hücre sınırı"_s, dosya::dosya_adi(yol) + u" · %1 hücrenin metni %2 karakterde kesildi"_s.arg(wb.kesilen())
+                                                  .arg(sayi::yaz(Ondalik(Kitap::HUCRE_SINIRI), 0)));
 }
 
 }  // namespace zm::excel
