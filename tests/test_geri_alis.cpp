@@ -9,6 +9,8 @@
 #include "zm/temel/metin.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -306,7 +308,8 @@ TEST(Oku, FormulHucreleri) {
     x += satir_xml(3, {metin_xml("B"), "><f>2*4</f>"});
     const QByteArray maliyet = satir_xml(1, {metin_xml("Toplam"), "><f>SUM(A1)</f>"}) + satir_xml(3, {metin_xml("son")});
     test::xlsx_yaz(yol, {{{u"Parça Listesi"_s, x}, {u"Maliyet"_s, maliyet}}});
-    EXPECT_TRUE(_formul_var_mi(yol));
+    EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+    EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet2.xml"_s));
     const Okunan o = oku(yol);
     ASSERT_EQ(o.satirlar.size(), 2u);
     EXPECT_EQ(o.satirlar[0].second.at(1), Hucre(6));
@@ -323,13 +326,22 @@ TEST(Oku, FormulAramasiParcaSinirinda) {
         SCOPED_TRACE(kayma);
         const QString yol = k.filePath(u"sinir%1.xlsx"_s.arg(kayma));
         const QByteArray dolgu(65536 - kayma, ' ');
-        test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, dolgu + "<f>1</f>"}, {u"xl/styles.xml"_s, "<f>"}});
-        EXPECT_TRUE(_formul_var_mi(yol));
+        test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, dolgu + "<f>1</f>"}});
+        EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
     }
     const QString yol = k.filePath(u"yok.xlsx"_s);
-    test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, "<c><v>1</v></c>"}, {u"xl/styles.xml"_s, "<f>"},
-                        {u"XL/worksheets/sheet2.xml"_s, "<f>"}});
-    EXPECT_FALSE(_formul_var_mi(yol));
+    test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, "<c><v>1</v></c>"}, {u"xl/worksheets/sheet2.xml"_s, "<f>"}});
+    EXPECT_FALSE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+}
+
+// Only the sheet read back is searched: a formula in the cost summary opens no second reading.
+TEST(Oku, FormulYalnizOkunanSayfadaAranir) {
+    QTemporaryDir k;
+    const QString yol = k.filePath(u"maliyet.xlsx"_s);
+    const QByteArray liste = satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + satir_xml(2, {metin_xml("A"), "><v>1</v>"});
+    test::xlsx_yaz(yol, {{{u"Parça Listesi"_s, liste}, {u"Maliyet"_s, satir_xml(1, {"><f>SUM(A1)</f>"})}}});
+    EXPECT_FALSE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+    EXPECT_TRUE(oku(yol).formuller.empty());
 }
 
 TEST(Oku, AcilamayanDosya) {
@@ -670,6 +682,28 @@ TEST_F(GeriAlis, AyniKodluIkiKalemTekKayit) {
     EXPECT_EQ(p.katalog.kayitlar[0]->birim_fiyat, Ondalik(14));
 }
 
+// Two items share a code: a row found by its code belongs to the first of them.
+TEST_F(GeriAlis, KodlaBulunanSatirIlkKalemin) {
+    Kalem ikiz = kalem(u"P-1"_s, "1", u"Mil"_s);
+    ikiz.anahtar = u"k:P-1#2"_s;
+    p.liste->kalemler.append(ikiz);
+    p.hesapla();
+    Sayfa s(p.sonuc);
+    s.sutun_sil(u"Satır kimliği"_s);
+    const auto anahtar = static_cast<size_t>(s.sutun(u"Anahtar"_s)), fiyat = static_cast<size_t>(s.sutun(u"Birim fiyat"_s));
+    std::erase_if(s.satirlar, [&](const std::vector<Hucre>& r) { return r[anahtar] == Hucre(u"k:P-1#2"_s); });
+    for (auto& r : s.satirlar) {
+        if (r[anahtar] != Hucre(u"k:P-1"_s))
+            continue;
+        r[anahtar] = Hucre(u"bilinmez"_s);
+        r[fiyat] = Hucre(13);
+    }
+    const GeriOnizleme on = onizle_(s);
+    ASSERT_EQ(on.degisecek.size(), 1u);
+    EXPECT_EQ(on.degisecek[0].anahtar, u"k:P-1"_s);
+    EXPECT_EQ(on.degisecek[0].fiyat, Ondalik(13));
+}
+
 TEST(OkuDusmanca, KucukYigindaDerinXml) {
     // A sheet nested as deep as the file chooses must not exhaust a 1 MiB stack.
     QTemporaryDir k;
@@ -685,3 +719,65 @@ TEST(OkuDusmanca, KucukYigindaDerinXml) {
         }
     });
 }
+
+namespace {
+
+// The archive with the inflated size its headers state for member `ad` set to `boy`.
+QByteArray bildirilen_boy(QByteArray zip, const QByteArray& ad, quint32 boy) {
+    const auto yaz32 = [&](qsizetype yer, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            zip[yer + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    for (qsizetype i = 0; (i = zip.indexOf(ad, i)) >= 0; i += ad.size()) {
+        if (i >= 30 && zip.mid(i - 30, 4) == QByteArray("PK\x03\x04", 4))
+            yaz32(i - 30 + 22, boy);
+        else if (i >= 46 && zip.mid(i - 46, 4) == QByteArray("PK\x01\x02", 4))
+            yaz32(i - 46 + 24, boy);
+    }
+    return zip;
+}
+
+}  // namespace
+
+// A small file whose sheet inflates (or claims to) far beyond the reader's limits is refused
+// before anything is inflated; a huge member that no sheet refers to is never looked at.
+TEST(OkuDusmanca, BuyukSayfaUyesiHemenReddedilir) {
+    QTemporaryDir k;
+    const QByteArray baslik = satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + satir_xml(2, {metin_xml("A"), "><v>1</v>"});
+    const QString bildirilen = k.filePath(u"bildirilen.xlsx"_s), bomba = k.filePath(u"bomba.xlsx"_s),
+                  kullanilmayan = k.filePath(u"kullanilmayan.xlsx"_s);
+    test::xlsx_yaz(bildirilen, {{{u"Parça Listesi"_s, baslik}}});
+    QFile f(bildirilen);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray zip = bildirilen_boy(f.readAll(), "xl/worksheets/sheet1.xml", 0x80000000u);
+    f.seek(0);
+    f.write(zip);
+    f.close();
+    test::xlsx_yaz(bomba, {{{u"Parça Listesi"_s, baslik + QByteArray(40 << 20, ' ') + "<f>"}}});
+    auto uyeler = test::xlsx_uyeleri({{{u"Parça Listesi"_s, baslik}}});
+    uyeler.emplace_back(u"xl/worksheets/sheet9.xml"_s, QByteArray(40 << 20, ' ') + "<f>");
+    test::zip_yaz(kullanilmayan, uyeler);
+
+    test::kucuk_yiginda([&] {
+        const struct Durum {
+            QString yol;
+            QString hata;
+        } durumlar[] = {
+            {bildirilen, u"bildirilen.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü çok büyük"_s},
+            {bomba, u"bomba.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil"_s},
+        };
+        for (const Durum& d : durumlar) {
+            SCOPED_TRACE(d.yol.toStdString());
+            try {
+                oku(d.yol);
+                ADD_FAILURE() << "hata beklendi";
+            } catch (const DegerHatasi& h) {
+                EXPECT_EQ(h.mesaj(), d.hata);
+            }
+        }
+        const Okunan o = oku(kullanilmayan);
+        EXPECT_EQ(o.satirlar.size(), 1u);
+        EXPECT_TRUE(o.formuller.empty());
+    });
+}
+

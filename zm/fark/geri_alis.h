@@ -87,9 +87,10 @@ struct Okunan {
 // "Kod" and "Birim fiyat". DegerHatasi "<name> açılamadı: …" for a file that is no readable
 // workbook, and the header message when no header row is found.
 Okunan oku(const QString& yol);
-// Whether a worksheet of the archive holds a formula element. Reads each member in pieces, so a
-// huge sheet never sits in memory whole. XlsxHatasi when the archive cannot be read.
-bool _formul_var_mi(const QString& yol);
+// Whether the sheet member `uye` (the sheet read back) holds a formula element. Read in pieces
+// within the reader's own limits of size and ratio, so a huge or crafted member is refused at
+// once and never sits in memory whole. XlsxHatasi when it cannot be read.
+bool _formul_var_mi(const xlsx::Arsiv& arsiv, const QString& uye);
 
 // The plain text form of a cell (Python's str of the value).
 QString _duz_metin(const xlsx::Hucre& v);

@@ -4,7 +4,6 @@
 #include "zm/fark/geri_alis.h"
 
 #include "zm/dosya/dosya.h"
-#include "zm/dosya/sistem_kutuphane.h"
 #include "zm/temel/hata.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/pymetin.h"
@@ -14,8 +13,6 @@
 #include <cstring>
 #include <array>
 #include <cmath>
-#include <memory>
-#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,33 +42,18 @@ QString saat_metni(const QTime& t) {
 
 bool dolu(const Hucre& v) { return !v.bos_mu() && v.metin() != QString(); }
 
-struct ZipKapat {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-struct UyeKapat {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
+}  // namespace
 
-QString zip_nedeni(zip_error_t* e) { return QString::fromUtf8(zip_error_strerror(e)); }
-
-// Whether the member holds a formula element, read in pieces with the pattern's length kept
-// across piece boundaries.
-bool uyede_formul(zip_t* z, zip_uint64_t sira, const QString& ad) {
+bool _formul_var_mi(const xlsx::Arsiv& arsiv, const QString& uye) {
+    // The four forms of a formula element, with or without attributes and namespace prefix; the
+    // pattern's length less one is kept across piece boundaries.
     static const std::array<QByteArrayView, 4> desenler = {"<f>", "<f ", ":f>", ":f "};
-    std::unique_ptr<zip_file_t, UyeKapat> f(zip_fopen_index(z, sira, 0));
-    if (!f)
-        throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, zip_nedeni(zip_get_error(z))));
-    constexpr qsizetype PARCA = 1 << 16;
-    constexpr qsizetype ARTIK = 2;  // longest pattern minus one
+    constexpr qsizetype PARCA = 1 << 16, ARTIK = 2;
+    xlsx::UyeAkisi akis(arsiv, uye);
     QByteArray tampon(PARCA + ARTIK, Qt::Uninitialized);
     qsizetype eldeki = 0;
-    while (true) {
-        const zip_int64_t n = zip_fread(f.get(), tampon.data() + eldeki, PARCA);
-        if (n < 0)
-            throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, zip_nedeni(zip_file_get_error(f.get()))));
-        if (n == 0)
-            return false;
-        const qsizetype boy = eldeki + static_cast<qsizetype>(n);
+    while (const qsizetype n = akis.oku(tampon.data() + eldeki, PARCA)) {
+        const qsizetype boy = eldeki + n;
         const QByteArrayView gorunen(tampon.constData(), boy);
         for (const QByteArrayView d : desenler)
             if (gorunen.contains(d))
@@ -79,9 +61,8 @@ bool uyede_formul(zip_t* z, zip_uint64_t sira, const QString& ad) {
         eldeki = std::min(boy, ARTIK);
         std::memmove(tampon.data(), tampon.constData() + boy - eldeki, static_cast<size_t>(eldeki));
     }
+    return false;
 }
-
-}  // namespace
 
 QString _duz_metin(const Hucre& v) {
     using T = Hucre::Tur;
@@ -127,45 +108,27 @@ std::optional<Ondalik> _sayi(const Hucre& v) {
     return sayi::coz(_duz_metin(v), sayi::Kip::dosya);
 }
 
-bool _formul_var_mi(const QString& yol) {
-    int kod = 0;
-    std::unique_ptr<zip_t, ZipKapat> z(zip_open(sistem::kutuphane_yolu(yol).constData(), ZIP_RDONLY, &kod));
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, kod);
-        const QString neden = zip_nedeni(&e);
-        zip_error_fini(&e);
-        throw XlsxHatasi(neden);
-    }
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const char* ad_c = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (!ad_c)
-            continue;
-        const QByteArrayView ad(ad_c);
-        if (ad.startsWith("xl/worksheets/") && ad.endsWith(".xml") &&
-            uyede_formul(z.get(), static_cast<zip_uint64_t>(i), QString::fromUtf8(ad)))
-            return true;
-    }
-    return false;
-}
-
 Okunan oku(const QString& yol) {
     std::vector<Satir> degerler, formul_satirlari;
     Okunan o;
     {
         std::optional<xlsx::Okuyucu> wb, wf;
+        const auto acilamadi = [&](const QString& neden) { return DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: "_s + neden); };
         try {
             wb.emplace(yol);
-            if (_formul_var_mi(yol))
-                wf.emplace(yol);
         } catch (const Hata& h) {
-            throw DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: "_s + h.mesaj());
+            throw acilamadi(h.mesaj());
         }
         const QStringList& adlar = wb->sayfa_adlari();
         if (adlar.isEmpty())
-            throw DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: çalışma sayfası yok"_s);
+            throw acilamadi(u"çalışma sayfası yok"_s);
         const qsizetype sayfa = std::max<qsizetype>(adlar.indexOf(SAYFA), 0);
+        try {
+            if (_formul_var_mi(wb->arsiv(), wb->sayfa_uyesi(sayfa)))
+                wf.emplace(yol);
+        } catch (const Hata& h) {
+            throw acilamadi(h.mesaj());
+        }
         degerler = wb->satirlar(sayfa);
         if (wf)
             formul_satirlari = wf->satirlar(sayfa, xlsx::Okuma::formuller);
