@@ -143,6 +143,28 @@ TEST_F(KatalogDosyasi, OkunamayanKayitlar)
     }
 }
 
+// A price no screen or workbook could show is refused where it is read, by its field.
+TEST_F(KatalogDosyasi, EkranaSigmayanSayi)
+{
+    const struct {
+        json deger;
+        QString neden;
+    } durumlar[] = {
+        {json::parse("1e30"), u"Alış fiyatı çok büyük: 1e+30"_s},
+        {json("1E+15"), u"Alış fiyatı çok büyük: \"1E+15\""_s},
+        {json(1000000000000000LL), u"Alış fiyatı çok büyük: 1000000000000000"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.deger.dump());
+        const json kayitlar = json::array({json{{"kod", "A"}, {"birim_fiyat", d.deger}}});
+        EXPECT_EQ(ac_hatasi(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}})),
+                  u"fiyat.katalog.json: 1 kayıt okunamadı.\n1. kayıt okunamadı: "_s + d.neden);
+    }
+    const json kayitlar = json::array({json{{"kod", "A"}, {"birim_fiyat", "999999999999999.99"}}});
+    EXPECT_EQ(Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}})).kayitlar[0]->birim_fiyat,
+              Ondalik("999999999999999.99"));
+}
+
 TEST_F(KatalogDosyasi, BaskasiDegistirdiyse)
 {
     Katalog k;

@@ -171,6 +171,8 @@ TEST(Satir, KayitVeRetler)
         {{u"K"_s, {}, u"12.500"_s}, u"Alış fiyatı: belirsiz sayı \"12.500\": binlik mi ondalık mı belli değil (12500 ya da 12,500); virgüllü yazın"_s},
         {{u"K"_s, {}, true}, u"Alış fiyatı: sayı değil: True"_s},
         {{u"K"_s, {}, 1LL, {}, {}, {}, 0LL}, u"Boy / paket sıfır olamaz (boş bırakın)"_s},
+        {{u"K"_s, {}, 1e30}, u"Alış fiyatı çok büyük"_s},  // no screen could show it
+        {{u"K"_s, {}, u"1E+15"_s}, u"Alış fiyatı çok büyük"_s},
         {{u"K"_s, {}, 1LL, u"lira"_s}, u"para birimi tanınmadı: \"lira\""_s},
         {{u"K"_s, {}, 1LL, {}, u"32.01.2025"_s}, u"tarih okunamadı: \"32.01.2025\" (GG.AA.YYYY)"_s},
         {{u"K"_s, {}, 1LL, {}, {}, u"belki"_s}, u"tercih \"belki\" anlaşılmadı (evet / hayır)"_s},

@@ -312,6 +312,13 @@ TEST_F(Klasor, Reddetmeler) {
          u"x.satinalma.json: proje 1 bir nesne değil"_s},
         {"adet okunamaz", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"iki\"}]}",
          u"x.satinalma.json: proje 1: adet okunamadı"_s},
+        // Counts beyond the range every outside number keeps to: no million-digit quantity.
+        {"adet ussu cok buyuk", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"1E+999999\"}]}",
+         u"x.satinalma.json: proje 1: adet okunamadı"_s},
+        {"adet JSON sayisi cok buyuk", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": 1e308}]}",
+         u"x.satinalma.json: proje 1: adet okunamadı"_s},
+        {"adet cok uzun", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"" + QByteArray(200000, '7') + "\"}]}",
+         u"x.satinalma.json: proje 1: adet okunamadı"_s},
         {"dosya metin degil", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": 5}]}",
          u"x.satinalma.json: proje 1: \"dosya\" metin değil"_s},
         {"suzgec nesne degil", "{\"bicim\": \"zembra-satinalma-1\", \"suzgec\": []}",

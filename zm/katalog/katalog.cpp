@@ -5,6 +5,7 @@
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_dizin.h"
 #include "zm/temel/metin.h"
+#include "zm/temel/sayi_siniri.h"
 
 #include <QHash>
 #include <algorithm>
@@ -47,6 +48,8 @@ std::optional<Ondalik> json_sayisi(const nlohmann::ordered_json& v, const Alan& 
         d = sayi::coz(v.get<double>());
     if (!d)
         throw DegerHatasi(a.etiket + u" sayı değil: "_s + QString::fromStdString(v.dump()));
+    if (sayi::asiri_buyuk(*d))
+        throw DegerHatasi(a.etiket + u" çok büyük: "_s + QString::fromStdString(v.dump()));
     return d;
 }
 

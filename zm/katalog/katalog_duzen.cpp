@@ -3,6 +3,7 @@
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog.h"
 #include "zm/temel/metin.h"
+#include "zm/temel/sayi_siniri.h"
 
 #include <QHash>
 #include <algorithm>
@@ -46,6 +47,8 @@ std::optional<Ondalik> sayi_denetle(const QString& a, const std::optional<Ondali
         throw DegerHatasi(etiket + u" eksi olamaz"_s);
     if (a == u"paket"_s && v->sifir_mi())
         throw DegerHatasi(etiket + u" sıfır olamaz (boş bırakın)"_s);
+    if (sayi::asiri_buyuk(*v))
+        throw DegerHatasi(etiket + u" çok büyük"_s);
     return v;
 }
 

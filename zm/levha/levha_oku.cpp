@@ -5,6 +5,7 @@
 
 #include "zm/dosya/dosya.h"
 #include "zm/temel/pymetin.h"
+#include "zm/temel/sayi_siniri.h"
 
 #include <QRegularExpression>
 #include <climits>
@@ -90,6 +91,7 @@ Ondalik _sayi(const Json& v, const QString& ad) {
         if (!d) hata(ad + u": sayı okunamadı ("_s + literal(v) + u"; ondalık nokta bekleniyor)"_s);
     }
     if (!d || (d->negatif() && !d->sifir_mi())) hata(ad + u": geçersiz sayı ("_s + literal(v) + u')');
+    if (sayi::asiri_buyuk(*d)) hata(ad + u": sayı çok büyük ("_s + literal(v) + u')');
     return *d;
 }
 

@@ -6,6 +6,7 @@
 #include "zm/liste/liste.h"
 #include "zm/maliyet/maliyet_json.h"
 #include "zm/dosya/sistem.h"
+#include "zm/temel/sayi_siniri.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -81,10 +82,7 @@ Ondalik sayi_al(const Json& v, const QString& yer) {
     const auto d = sayi::disaridan_oku(QString::fromStdString(*metin).trimmed());
     if (!d)
         throw DegerHatasi(yer + u" sayı değil: "_s + qs(*metin));
-    // Rates, prices, hours and amounts are multiplied together and rounded to kuruş, which holds
-    // 28 digits: a larger value would stop every calculation instead of this one file.
-    static const Ondalik SINIR("1E+15");
-    if (d->mutlak() >= SINIR)
+    if (sayi::asiri_buyuk(*d))
         throw DegerHatasi(yer + u" çok büyük: "_s + qs(*metin));
     return *d;
 }

@@ -57,7 +57,7 @@ Proje proje_oku(const Json& e, const QDir& klasor, qsizetype sira) {
     if (const Json* adet = uye(e, "adet")) {
         const std::optional<std::string> m =
             adet->is_string() ? std::optional(adet->get<std::string>()) : maliyet::sayi_metni(*adet);
-        const std::optional<Ondalik> d = m ? Ondalik::oku(*m) : std::nullopt;
+        const std::optional<Ondalik> d = m ? sayi::disaridan_oku(*m) : std::nullopt;
         if (!d)
             throw DegerHatasi(yer + u": adet okunamadı"_s);
         p.adet = *d;

@@ -1,4 +1,5 @@
 #include "zm/temel/sayi.h"
+#include "zm/temel/sayi_siniri.h"
 
 #include "zm/temel/pymetin.h"
 
@@ -102,6 +103,11 @@ std::optional<Ondalik> disaridan_oku(std::string_view metin) {
 std::optional<Ondalik> disaridan_oku(const QString& metin) {
     if (metin.size() > 3 * US_SINIRI) return std::nullopt;
     return disaridan_oku(metin.toStdString());
+}
+
+bool asiri_buyuk(const Ondalik& d) {
+    static const Ondalik SINIR(false, 1, 15);
+    return d.mutlak() >= SINIR;
 }
 
 namespace detay {
