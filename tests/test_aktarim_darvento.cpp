@@ -1,4 +1,5 @@
 #include "zm/aktarim/aktarim.h"
+#include "zm/maliyet/maliyet_json.h"
 
 #include "destek/katalog.h"
 #include "destek/dosya.h"
@@ -91,6 +92,19 @@ TEST_F(Darvento, KatalogOkuma) {
     EXPECT_EQ(k.begin()->second["fiyat"], 2);
     dv_yaz("kayitlar metin");
     EXPECT_TRUE(a::dv_katalog_oku(dv).empty());
+}
+
+// DARVENTO's prices are compared at their digits: a number token is never read through a double.
+TEST_F(Darvento, FiyatRakamlariylaOkunur) {
+    zm::test::dosya_yaz(dv, R"({"bicim": "dv-katalog-1", "kayitlar": [)"
+                            R"({"uretici": "SMC", "siparis_no": "A1", "fiyat": 12.345678901234567891, "para": "TRY"},)"
+                            R"({"uretici": "SMC", "siparis_no": 123456789012345678901234567, "fiyat": 7, "para": "TRY"}]})");
+    const a::Onizleme on = a::darvento_onizle(
+        katalog({{.kod = u"K1"_s, .uretici = u"SMC"_s, .siparis_no = u"A1"_s, .birim_fiyat = D("12.345678901234567891")},
+                 {.kod = u"K2"_s, .uretici = u"SMC"_s, .siparis_no = u"123456789012345678901234567"_s, .birim_fiyat = D("7")}}),
+        dv, {}, false);
+    EXPECT_EQ(on.ayni, 2);
+    EXPECT_TRUE(on.degisecek.empty());
 }
 
 TEST_F(Darvento, OnizlemeVeYazma) {

@@ -1,6 +1,7 @@
 #include "zm/aktarim/teravin.h"
 
 #include "destek/yigin.h"
+#include "zm/maliyet/maliyet_json.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +339,64 @@ TEST(TeravinDenetle, DerinDegerKucukYigindaCokmez) {
         EXPECT_TRUE(h.first().startsWith(u"satır 1: tür tanınmıyor [[[["_s));
         EXPECT_TRUE(h.first().contains(u"[...]"_s));
     });
+}
+
+// Documents read from text by the exact reader: integers beyond 64 bits keep their digits, and the
+// row amounts are summed exactly, however many digits they have.
+TEST(TeravinDenetle, MetindenOkunanBelgeTamSayilarla) {
+    const QByteArray bas = R"({"bicim": "ezt-1", "urun": "VELORA ZEMBRA", "urun_surumu": "0.1.2", "uretildi": "2026-11-19", )"
+                           R"("para_birimi": "TRY", )";
+    const QByteArray uuid = R"("kaynak": {"kimlik": "3f2b6c1e-8a4d-4c2b-9e1f-0a1b2c3d4e5f"}, )";
+    const auto satir = [](const char* miktar, const char* birim_maliyet, const char* tutar) {
+        return QByteArray(R"({"tur": "diger", "rol": "ek", "tanim": "T", "birim": "adet", "miktar": )") + miktar +
+               R"(, "birim_maliyet": )" + birim_maliyet + R"(, "tutar": )" + tutar + "}";
+    };
+    const QByteArray buyuk = "\"10000000000000000000000000\"";
+    const QString buyuk_hane = u"satır 1: %1 en çok 2 ondalık ve 12 tam hane olmalı (10000000000000000000000000)"_s;
+    const struct {
+        const char* ad;
+        QByteArray belge;
+        QStringList beklenen;
+    } durumlar[] = {
+        {"32 haneli tamsayı kimlik",
+         bas + R"("kaynak": {"kimlik": 12345678901234567890123456789012}, "satirlar": [], "toplam": 0})", {}},
+        {"31 haneli tamsayı kimlik",
+         bas + R"("kaynak": {"kimlik": 1234567890123456789012345678901}, "satirlar": [], "toplam": 0})",
+         {u"kaynak.kimlik yok ya da UUID değil"_s}},
+        {"iletide hanesiyle büyük tamsayı",
+         bas + uuid + R"("satirlar": [)" + satir("123456789012345678901234", "\"1.00\"", "\"1.00\"") + R"(], "toplam": 0})",
+         {u"satır 1: miktar metin yazılmalı (123456789012345678901234)"_s}},
+        {"toplam 10^25 tamsayı",
+         bas + uuid + R"("satirlar": [)" + satir("\"1\"", buyuk, buyuk) + R"(], "toplam": 10000000000000000000000000})",
+         {buyuk_hane.arg(u"birim_maliyet"_s), buyuk_hane.arg(u"tutar"_s)}},
+        {"toplam 10^25 tamsayı eşit değil",
+         bas + uuid + R"("satirlar": [)" + satir("\"1\"", buyuk, buyuk) + R"(], "toplam": 10000000000000000000000001})",
+         {buyuk_hane.arg(u"birim_maliyet"_s), buyuk_hane.arg(u"tutar"_s),
+          u"toplam 10000000000000000000000001 ≠ satır tutarlarının toplamı 10000000000000000000000000"_s}},
+        {"kesirli toplam ikili değeriyle",
+         bas + uuid + R"("satirlar": [)" + satir("\"1\"", "\"0.10\"", "\"0.10\"") + R"(], "toplam": 0.1})",
+         {u"toplam 0.1 ≠ satır tutarlarının toplamı 0.10"_s}},
+        {"toplam 28 haneden uzun, tam toplanır",
+         bas + uuid + R"("satirlar": [)" + satir("\"1\"", "\"100000000000000000000000000000.00\"", "\"100000000000000000000000000000.00\"") +
+             ", " + satir("\"1\"", "\"0.01\"", "\"0.01\"") + R"(], "toplam": "100000000000000000000000000000.01"})",
+         {u"satır 1: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (100000000000000000000000000000.00)"_s,
+          u"satır 1: tutar en çok 2 ondalık ve 12 tam hane olmalı (100000000000000000000000000000.00)"_s}},
+        {"uzun toplam tam hanesiyle farklı",
+         bas + uuid + R"("satirlar": [)" + satir("\"1\"", "\"0.01\"", "\"0.01\"") + ", " +
+             satir("\"1\"", "\"99999999999999999999999999999.99\"", "\"99999999999999999999999999999.99\"") +
+             R"(], "toplam": "100000000000000000000000000000"})",
+         {u"satır 2: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (99999999999999999999999999999.99)"_s,
+          u"satır 2: tutar en çok 2 ondalık ve 12 tam hane olmalı (99999999999999999999999999999.99)"_s}},
+        {"uzun toplam bir kuruş eksik",
+         bas + uuid + R"("satirlar": [)" + satir("\"1\"", "\"0.01\"", "\"0.01\"") + ", " +
+             satir("\"1\"", "\"99999999999999999999999999999.99\"", "\"99999999999999999999999999999.99\"") +
+             R"(], "toplam": "99999999999999999999999999999.99"})",
+         {u"satır 2: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (99999999999999999999999999999.99)"_s,
+          u"satır 2: tutar en çok 2 ondalık ve 12 tam hane olmalı (99999999999999999999999999999.99)"_s,
+          u"toplam 99999999999999999999999999999.99 ≠ satır tutarlarının toplamı 100000000000000000000000000000.00"_s}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EXPECT_EQ(t::denetle(zm::maliyet::kesin_coz(d.belge)), d.beklenen);
+    }
 }

@@ -125,6 +125,7 @@ std::optional<Ondalik> _eski_fiyat(const xlsx::Hucre& v) {
 }
 
 std::optional<Ondalik> _eski_fiyat(const nlohmann::ordered_json& v) {
+    if (const auto m = pymetin::kesin_metni(v)) return Ondalik::oku(*m);
     if (v.is_string()) return metinden(QString::fromStdString(v.get_ref<const std::string&>()));
     if (v.is_number_integer()) return Ondalik::oku(v.dump());
     if (v.is_number_float()) return kesirliden(v.get<double>());

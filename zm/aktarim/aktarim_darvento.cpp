@@ -4,6 +4,7 @@
 #include "zm/aktarim/aktarim.h"
 
 #include "zm/dosya/dosya.h"
+#include "zm/maliyet/maliyet_json.h"
 #include "zm/xlsx/excel.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/pymetin.h"
@@ -50,7 +51,7 @@ std::pair<QString, QString> dv_anahtar(const ordered_json& uretici, const ordere
 DvKatalog dv_katalog_oku(const QString& yol) {
     ordered_json belge;
     try {
-        belge = dosya::json_coz(sistem::tumunu_oku(yol));
+        belge = maliyet::kesin_coz(sistem::tumunu_oku(yol));  // prices at their digits
     } catch (const DosyaHatasi& e) {
         throw AktarimHatasi(okunamadi(e.mesaj()));
     } catch (const DegerHatasi& e) {

@@ -6,6 +6,7 @@
 #include "zm/temel/pymetin.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +104,8 @@ const ordered_json& alan(const ordered_json& nesne, const char* ad) {
 }
 
 bool bos_mu(const ordered_json& v) {
+    if (const auto m = pymetin::kesin_metni(v))
+        return pymetin::kesin_tamsayi_mi(*m) ? m->find_first_not_of("-0") == std::string_view::npos : pymetin::kesin_kesirli(*m) == 0;
     if (v.is_null()) return true;
     if (v.is_boolean()) return !v.get<bool>();
     if (v.is_number()) return v == 0;
@@ -138,6 +141,17 @@ Ondalik ikili_deger(double x) {
     return Ondalik(std::signbit(x), k * bes, us);
 }
 
+// The exact sum, however many digits: the coefficients brought to the smaller exponent.
+Ondalik tam_topla(const Ondalik& a, const Ondalik& b) {
+    const int us = std::min(a.us(), b.us());
+    const auto olcekli = [us](const Ondalik& d) {
+        const Ondalik::Tamsayi k = d.katsayi() * boost::multiprecision::pow(Ondalik::Tamsayi(10), static_cast<unsigned>(d.us() - us));
+        return d.negatif() ? Ondalik::Tamsayi(-k) : k;
+    };
+    const Ondalik::Tamsayi t = olcekli(a) + olcekli(b);
+    return Ondalik(t < 0, t < 0 ? Ondalik::Tamsayi(-t) : t, us);
+}
+
 // The general decimal reading of `toplam`: a value, a special value that equals nothing, or none
 // (unreadable, or a signalling NaN that cannot be compared).
 struct Toplam {
@@ -145,6 +159,10 @@ struct Toplam {
     bool ozel = false;
 };
 std::optional<Toplam> genel_oku(const ordered_json& v) {
+    if (const auto m = pymetin::kesin_metni(v)) {
+        if (pymetin::kesin_tamsayi_mi(*m)) return Toplam{Ondalik::oku(*m)};
+        return Toplam{ikili_deger(pymetin::kesin_kesirli(*m))};
+    }
     if (v.is_boolean()) return Toplam{Ondalik(v.get<bool>() ? 1 : 0)};
     if (v.is_number_integer()) {
         const std::string d = v.dump();
@@ -238,7 +256,6 @@ QStringList denetle(const ordered_json& veri) {
         h << u"kurlar.%1 yok: teklifin para birimi %1 ise kur zorunlu"_s.arg(para_kodu);
 
     Ondalik toplam = sayi::SIFIR;
-    bool toplam_tasti = false;
     int sira = 0;
     for (const ordered_json& s : satirlar) {
         const QString L = u"satır %1"_s.arg(++sira);
@@ -290,16 +307,12 @@ QStringList denetle(const ordered_json& veri) {
         if (carpim != tutar)
             h << u"%1: miktar × birim maliyet (%2) ≠ tutar (%3)"_s.arg(L, QString::fromStdString(carpim.duz_metin()),
                                                                      metni(alan(s, "tutar")));
-        try {
-            if (!toplam_tasti) toplam += tutar;
-        } catch (const AritmetikHatasi&) {
-            toplam_tasti = true;
-        }
+        toplam = tam_topla(toplam, tutar);
     }
 
     const ordered_json& yazilan = alan(veri, "toplam");
     const auto okunan = genel_oku(yazilan);
-    if (!okunan || toplam_tasti || (!okunan->ozel && !okunan->deger)) {
+    if (!okunan || (!okunan->ozel && !okunan->deger)) {
         h << u"toplam sayı değil"_s;
     } else if (okunan->ozel || *okunan->deger != toplam) {
         h << u"toplam %1 ≠ satır tutarlarının toplamı %2"_s.arg(pymetin::str(yazilan), QString::fromStdString(toplam.duz_metin()));

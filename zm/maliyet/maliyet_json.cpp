@@ -5,7 +5,6 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <charconv>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -21,14 +20,10 @@ class KesinKurucu : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
     using json_sax_dom_parser::json_sax_dom_parser;
     bool number_float(double, const std::string& metin) {
-        Json::binary_t b(std::vector<std::uint8_t>(metin.begin(), metin.end()), KESIN_ALTTUR);
+        Json::binary_t b(std::vector<std::uint8_t>(metin.begin(), metin.end()), pymetin::KESIN_ALTTUR);
         return binary(b);
     }
 };
-
-bool kesin_mi(const Json& v) {
-    return v.is_binary() && v.get_binary().has_subtype() && v.get_binary().subtype() == KESIN_ALTTUR;
-}
 
 // Walks with a stack of its own: a file chooses how deep its arrays nest.
 bool kesirli_var(const Json& kok) {
@@ -84,10 +79,8 @@ std::pair<Json, dosya::Iz> kesin_oku(const QString& yol) {
 }
 
 std::optional<std::string> sayi_metni(const Json& v) {
-    if (kesin_mi(v)) {
-        const auto& b = v.get_binary();
-        return std::string(b.begin(), b.end());
-    }
+    if (const auto m = pymetin::kesin_metni(v))
+        return std::string(*m);
     if (v.is_number_integer() || v.is_number_unsigned())
         return v.dump();
     if (v.is_number_float())
@@ -96,12 +89,8 @@ std::optional<std::string> sayi_metni(const Json& v) {
 }
 
 Json sade(const Json& v) {
-    if (kesin_mi(v)) {
-        const auto& b = v.get_binary();
-        double d = 0;
-        std::from_chars(reinterpret_cast<const char*>(b.data()), reinterpret_cast<const char*>(b.data() + b.size()), d);
-        return d;
-    }
+    if (const auto m = pymetin::kesin_metni(v))
+        return pymetin::kesin_kesirli(*m);
     if (!v.is_structured())
         return v;
     Json s = v.is_object() ? Json::object() : Json::array();

@@ -1,7 +1,7 @@
 #pragma once
 // JSON read without a detour through binary floating point: a number token with a fraction or an
-// exponent keeps its literal text, so a hand-edited cost file's 0.1 is exactly 0.1. The literal is
-// held as a binary value of subtype KESIN_ALTTUR, which no JSON text can produce. Kept apart from
+// exponent, and an integer beyond 64 bits, keeps its literal text, so a hand-edited cost file's 0.1
+// is exactly 0.1. The literal is held as a binary value of subtype pymetin::KESIN_ALTTUR. Kept apart from
 // zm/dosya/dosya so that the shared reader stays plain; it could move there as an option of json_oku.
 
 #include "zm/dosya/dosya.h"
@@ -15,8 +15,6 @@
 #include <utility>
 
 namespace zm::maliyet {
-
-inline constexpr std::uint8_t KESIN_ALTTUR = 0x5A;
 
 // As dosya::json_coz, the fractional numbers kept as literals.
 nlohmann::ordered_json kesin_coz(QByteArrayView bayt);

@@ -153,10 +153,36 @@ namespace {
 // Deeper than any document of ours; a hostile one cannot exhaust the stack.
 constexpr int DERINLIK_SINIRI = 200;
 
+}  // namespace
+
+std::optional<std::string_view> kesin_metni(const nlohmann::ordered_json& d) {
+    if (!d.is_binary()) return std::nullopt;
+    const auto& b = d.get_binary();
+    if (!b.has_subtype() || b.subtype() != KESIN_ALTTUR) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+bool kesin_tamsayi_mi(std::string_view literal) { return literal.find_first_of(".eE") == std::string_view::npos; }
+
+double kesin_kesirli(std::string_view literal) {
+    // Correctly rounded like Python's float(); the reader refused what leaves a double's range.
+    double x = 0;
+    std::from_chars(literal.data(), literal.data() + literal.size(), x);
+    return x;
+}
+
+namespace {
+
 void deger_yaz(QString& hedef, const nlohmann::ordered_json& d, int derinlik) {
     using T = nlohmann::ordered_json::value_t;
     if ((d.is_array() || d.is_object()) && !d.empty() && derinlik >= DERINLIK_SINIRI) {
         hedef += d.is_array() ? u"[...]"_s : u"{...}"_s;
+        return;
+    }
+    if (const auto m = kesin_metni(d)) {
+        if (!kesin_tamsayi_mi(*m)) hedef += kesirli(kesin_kesirli(*m));
+        else if (*m == "-0") hedef += u'0';
+        else hedef += QString::fromLatin1(m->data(), static_cast<qsizetype>(m->size()));
         return;
     }
     switch (d.type()) {

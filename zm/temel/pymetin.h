@@ -3,7 +3,10 @@
 // which print them that way: floats ("12.0", "1e+16"), True/False/None and quoted texts.
 
 #include <QString>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 
 namespace zm::pymetin {
 
@@ -21,6 +24,17 @@ QString yok();                 // "None"
 
 // repr of a str: 'abc', or "it's" when the text holds ' but no ", with Python's escapes.
 QString tirnakli(const QString& metin);
+
+// A JSON number kept as its literal text by the reader that avoids binary floating point
+// (maliyet::kesin_coz): a binary value of this subtype, which no JSON text can produce.
+inline constexpr std::uint8_t KESIN_ALTTUR = 0x5A;
+// The literal of such a value; none for any other value.
+std::optional<std::string_view> kesin_metni(const nlohmann::ordered_json& deger);
+// Whether a kept literal has no point and no exponent: Python's reader makes an int of it, of
+// any size.
+bool kesin_tamsayi_mi(std::string_view literal);
+// The float that Python's reader makes of a kept literal with a point or an exponent.
+double kesin_kesirli(std::string_view literal);
 
 // repr of the value that Python's JSON reader makes of `deger`: None, True, 12, 12.5, 'text',
 // [..] and {'key': ..}. Containers nested deeper than a sane limit print as "...".
