@@ -5,6 +5,7 @@
 #include "zm/aktarim/aktarim.h"
 #include "zm/dosya/dosya.h"
 #include "zm/kardes/esdeger_bag.h"
+#include "zm/maliyet/maliyet_json.h"
 #include "zm/xlsx/excel.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/aktarim/aktarim_penceresi.h"
@@ -23,25 +24,114 @@ namespace zm::kurulum {
 
 namespace {
 
+// CRC-32 of the zip format, bit by bit: the fixture needs no library of ours.
+quint32 crc32(const QByteArray& bayt) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bayt) {
+        crc ^= static_cast<quint8>(c);
+        for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A zip archive of stored members, every byte written here, so that a fault of our own xlsx writer
+// cannot hide one of the transfer's reader or the other way round.
+QByteArray sakli_zip(const std::vector<std::pair<QByteArray, QByteArray>>& uyeler) {
+    QByteArray arsiv, dizin;
+    const auto yaz = [](QByteArray& hedef, quint32 deger, int bayt) {
+        for (int i = 0; i < bayt; ++i) hedef += static_cast<char>((deger >> (8 * i)) & 0xFF);
+    };
+    for (const auto& [ad, icerik] : uyeler) {
+        const quint32 konum = static_cast<quint32>(arsiv.size()), crc = crc32(icerik), boy = static_cast<quint32>(icerik.size());
+        // Local header: version 2.0, UTF-8 name, stored, 1980-01-01 00:00.
+        yaz(arsiv, 0x04034B50, 4), yaz(arsiv, 20, 2), yaz(arsiv, 0x0800, 2), yaz(arsiv, 0, 2), yaz(arsiv, 0, 2);
+        yaz(arsiv, 0x21, 2), yaz(arsiv, crc, 4), yaz(arsiv, boy, 4), yaz(arsiv, boy, 4);
+        yaz(arsiv, static_cast<quint32>(ad.size()), 2), yaz(arsiv, 0, 2);
+        arsiv += ad + icerik;
+        yaz(dizin, 0x02014B50, 4), yaz(dizin, 20, 2), yaz(dizin, 20, 2), yaz(dizin, 0x0800, 2), yaz(dizin, 0, 2);
+        yaz(dizin, 0, 2), yaz(dizin, 0x21, 2), yaz(dizin, crc, 4), yaz(dizin, boy, 4), yaz(dizin, boy, 4);
+        yaz(dizin, static_cast<quint32>(ad.size()), 2), yaz(dizin, 0, 2), yaz(dizin, 0, 2), yaz(dizin, 0, 2);
+        yaz(dizin, 0, 2), yaz(dizin, 0, 4), yaz(dizin, konum, 4);
+        dizin += ad;
+    }
+    const auto sayi = static_cast<quint32>(uyeler.size());
+    const auto dizin_yeri = static_cast<quint32>(arsiv.size()), dizin_boyu = static_cast<quint32>(dizin.size());
+    arsiv += dizin;
+    yaz(arsiv, 0x06054B50, 4), yaz(arsiv, 0, 2), yaz(arsiv, 0, 2), yaz(arsiv, sayi, 2), yaz(arsiv, sayi, 2);
+    yaz(arsiv, dizin_boyu, 4), yaz(arsiv, dizin_yeri, 4), yaz(arsiv, 0, 2);
+    return arsiv;
+}
+
 // LUMIKAR's price workbook as LUMIKAR lays it out, with only its headers: "Malzeme" first,
 // "Hazır ve Norm" third, "Ayarlar" fourth with the currency TL.
 void lumikar_kitabi_yaz(const QString& yol) {
-    excel::Kitap kitap;
-    kitap.sayfa_ekle(u"Malzeme"_s);
-    kitap.sayfa_ekle(u"İşçilik"_s);
-    const xlsx::Hucre baslik[] = {u"Kod"_s, u"Birim fiyat"_s, u"Açıklama"_s};
-    kitap.sayfa_ekle(u"Hazır ve Norm"_s).satir_ekle(baslik);
-    const xlsx::Hucre para[] = {u"Para birimi"_s, u"TL"_s};
-    kitap.sayfa_ekle(u"Ayarlar"_s).satir_ekle(para);
-    excel::_kaydet(kitap, yol);
+    const QByteArray ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+    const QByteArray tur = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const QByteArray icerik_turu = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const auto metin = [](const char* hucre, const char* m) {
+        return QByteArray(R"(<c r=")") + hucre + R"(" t="inlineStr"><is><t>)" + m + "</t></is></c>";
+    };
+    const QByteArray sayfalar[] = {
+        {}, {}, R"(<row r="1">)" + metin("A1", "Kod") + metin("B1", "Birim fiyat") + metin("C1", "Açıklama") + "</row>",
+        R"(<row r="1">)" + metin("A1", "Para birimi") + metin("B1", "TL") + "</row>"};
+    const char* adlar[] = {"Malzeme", "İşçilik", "Hazır ve Norm", "Ayarlar"};
+    QByteArray turler = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+                        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+                        R"(<Override PartName="/xl/workbook.xml" ContentType=")" + icerik_turu + R"(sheet.main+xml"/>)"
+                        R"(<Override PartName="/xl/styles.xml" ContentType=")" + icerik_turu + R"(styles+xml"/>)";
+    QByteArray kitap = "<workbook " + ns + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+    QByteArray iliskiler = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    std::vector<std::pair<QByteArray, QByteArray>> uyeler;
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray no = QByteArray::number(i + 1);
+        turler += R"(<Override PartName="/xl/worksheets/sheet)" + no + R"(.xml" ContentType=")" + icerik_turu + R"(worksheet+xml"/>)";
+        kitap += R"(<sheet name=")" + QByteArray(adlar[i]) + R"(" sheetId=")" + no + R"(" r:id="rId)" + no + R"("/>)";
+        iliskiler += R"(<Relationship Id="rId)" + no + R"(" Type=")" + tur + R"(worksheet" Target="worksheets/sheet)" + no + R"(.xml"/>)";
+        uyeler.emplace_back("xl/worksheets/sheet" + no + ".xml", "<worksheet " + ns + "><sheetData>" + sayfalar[i] + "</sheetData></worksheet>");
+    }
+    iliskiler += R"(<Relationship Id="rId5" Type=")" + tur + R"(styles" Target="styles.xml"/></Relationships>)";
+    uyeler.insert(uyeler.begin(), {{"[Content_Types].xml", turler + "</Types>"},
+                                   {"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                                                   R"(<Relationship Id="rId1" Type=")" + tur + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+                                   {"xl/workbook.xml", kitap + "</sheets></workbook>"},
+                                   {"xl/_rels/workbook.xml.rels", iliskiler}});
+    uyeler.emplace_back("xl/styles.xml", "<styleSheet " + ns + R"(><fonts count="1"><font/></fonts><fills count="1"><fill/></fills>)"
+                                         R"(<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>)"
+                                         R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs></styleSheet>)");
+    dosya_yaz(yol, sakli_zip(uyeler));
 }
 
-// Rows below the header of the sheet `sayfa` (the first sheet when empty).
-qsizetype veri_satirlari(const QString& yol, const QString& sayfa = {}) {
+// The rows of the sheet `sayfa` (the first sheet when empty) below the header, from column A.
+std::vector<xlsx::Satir> veri_satirlari(const QString& yol, const QString& sayfa = {}) {
     const xlsx::Okuyucu kitap(yol);
     const qsizetype sira = sayfa.isEmpty() ? 0 : kitap.sayfa_adlari().indexOf(sayfa);
     if (sira < 0) throw std::out_of_range((dosya::dosya_adi(yol) + u": sayfa yok: "_s + sayfa).toStdString());
-    return std::max<qsizetype>(0, qsizetype(kitap.satirlar(sira).size()) - 1);
+    std::vector<xlsx::Satir> satirlar = kitap.satirlar(sira);
+    if (!satirlar.empty()) satirlar.erase(satirlar.begin());
+    return satirlar;
+}
+
+// What a row written by a transfer holds: the text of its cells as the preview meant them.
+QString hucre_metni(const xlsx::Satir& satir, size_t sutun) {
+    return sutun < satir.size() ? aktarim::_hucre_metni(satir[sutun]) : QString();
+}
+
+// A price by its value alone: 12.50 and 12.5 are one price.
+QString sade(const Ondalik& fiyat) { return QString::fromStdString(fiyat.ondaliklari_sadelestir().duz_metin()); }
+
+// The first entry where two lists differ, as "written ≠ expected".
+QString ilk_fark(const QStringList& yazilan, const QStringList& beklenen) {
+    for (qsizetype i = 0; i < std::max(yazilan.size(), beklenen.size()); ++i) {
+        const QString y = yazilan.value(i, u"—"_s), b = beklenen.value(i, u"—"_s);
+        if (y != b) return y + u" ≠ "_s + b;
+    }
+    return u"yok"_s;
+}
+
+QString fiyat_metni(const xlsx::Satir& satir, size_t sutun) {
+    const auto fiyat = sutun < satir.size() ? aktarim::_eski_fiyat(satir[sutun]) : std::nullopt;
+    return fiyat ? sade(*fiyat) : u"fiyatsız"_s;
 }
 
 }  // namespace
@@ -50,20 +140,48 @@ Ek aktarim(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const QString lumikar = gecici_yol(o, aktarim::LUMIKAR_DOSYA);
     lumikar_kitabi_yaz(lumikar);
+    // The previews as the dialogs held them when accepted: what must stand in the written files.
+    aktarim::Onizleme lumikar_on, dv_on;
+    p.pencere_ac = [&lumikar_on](QDialog* d) {
+        if (auto* pencere = qobject_cast<pencere::AktarimPenceresi*>(d)) lumikar_on = pencere->on;
+        return true;
+    };
     const QString yedek = p.lumikar_aktar(lumikar);
     dogrula(!yedek.isEmpty() && QFileInfo(yedek).isFile());
-    const qsizetype lumikar_kod = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
+    // The sheet held only its header: every code of the preview stands below it, in order, with its price.
+    QStringList beklenen, yazilan;
+    for (const aktarim::Yazilacak& y : lumikar_on.yazilacak)
+        if (const auto* s = std::get_if<aktarim::HazirSatiri>(&y)) beklenen << s->kod + u' ' + sade(s->fiyat);
+    const std::vector<xlsx::Satir> lumikar_satirlari = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
+    for (const xlsx::Satir& s : lumikar_satirlari) yazilan << hucre_metni(s, 0) + u' ' + fiyat_metni(s, 1);
+    dogrula(!beklenen.isEmpty() && yazilan == beklenen,
+            u"LUMIKAR: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s + QString::number(beklenen.size()) +
+                u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
 
     const QString dv_katalog = gecici_yol(o, u"firma_katalogu.json"_s);
     dosya_yaz(dv_katalog, R"({"bicim": "dv-katalog-1", "kayitlar": []})");
     // DARVENTO's catalogue holds nothing yet: only records offered as new ones can be written.
-    p.pencere_ac = [](QDialog* d) {
-        if (auto* pencere = qobject_cast<pencere::AktarimPenceresi*>(d)) pencere->yeniler->setChecked(true);
+    p.pencere_ac = [&dv_on](QDialog* d) {
+        if (auto* pencere = qobject_cast<pencere::AktarimPenceresi*>(d)) {
+            pencere->yeniler->setChecked(true);
+            dv_on = pencere->on;
+        }
         return true;
     };
     const QString dv = p.darvento_aktar(dv_katalog, gecici_yol(o, u"dv.xlsx"_s));
     dogrula(!dv.isEmpty(), u"DARVENTO dosyası yazılmadı"_s);
-    return {{"lumikar_kod", lumikar_kod}, {"darvento_satir", veri_satirlari(dv)}};
+    beklenen.clear();
+    yazilan.clear();
+    for (const aktarim::Yazilacak& y : dv_on.yazilacak)
+        if (const auto* s = std::get_if<aktarim::DvSatiri>(&y))
+            beklenen << s->uretici + u' ' + s->siparis_no + u' ' + sade(s->fiyat) + u' ' + s->para;
+    const std::vector<xlsx::Satir> dv_satirlari = veri_satirlari(dv);
+    for (const xlsx::Satir& s : dv_satirlari)
+        yazilan << hucre_metni(s, 0) + u' ' + hucre_metni(s, 1) + u' ' + fiyat_metni(s, 3) + u' ' + hucre_metni(s, 4);
+    dogrula(!beklenen.isEmpty() && yazilan == beklenen,
+            u"DARVENTO: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s + QString::number(beklenen.size()) +
+                u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
+    return {{"lumikar_kod", lumikar_satirlari.size()}, {"darvento_satir", dv_satirlari.size()}};
 }
 
 Ek malzeme_esdeger(Ortam&) {
@@ -90,7 +208,8 @@ Ek teravin(Ortam& o) {
     const Ek iletiler = o.iletiler_eki();
     dogrula(yazildi, iletiler.empty() ? Ek::array() : Ek::array({iletiler.back()}));
 
-    const Ek veri = dosya::json_oku(hedef).first;
+    // Read as TERAVIN reads it: numbers at their digits, never through a double.
+    const Ek veri = maliyet::kesin_oku(hedef).first;
     const Ek bicim = veri.is_object() ? veri.value("bicim", Ek()) : Ek();
     dogrula(bicim == "ezt-1" && veri.value("para_birimi", Ek()) == "EUR",
             QString::fromStdString(bicim.is_string() ? bicim.get<std::string>() : bicim.dump()));

@@ -52,13 +52,14 @@ Ek maliyet(Ortam& o) {
 Ek katalog_gidis_donus(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const QString yol = gecici_yol(o, u"katalog.xlsx"_s);
-    p.katalog_excel(yol);
-    dogrula(QFileInfo(yol).isFile());
+    dogrula(p.katalog_excel(yol));
     const excel::Tablo tablo = excel::tablo_oku(yol);
     dogrula(!tablo.satirlar.empty(), u"katalog.xlsx boş"_s);
     const katalog::Onizleme on =
         katalog::onizle(p.katalog, tablo.satirlar, 0, katalog::baslik_eslesmesi(tablo.satirlar.front()));
     dogrula(on.eklenecek.empty() && on.guncellenecek.empty() && on.hatali.empty(), on.ozet());
+    // Every record came back unchanged: a workbook short of rows would add or update nothing either.
+    dogrula(on.ayni == static_cast<int>(p.katalog.kayitlar.size()), on.ozet());
     return {{"ayni", on.ayni}};
 }
 

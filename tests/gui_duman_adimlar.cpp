@@ -3,7 +3,10 @@
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
 #include "kurulum/adimlar.h"
+#include "zm/aktarim/aktarim.h"
 #include "zm/dosya/dosya.h"
+#include "zm/dosya/sistem.h"
+#include "zm/xlsx/excel.h"
 #include "zm/maliyet/ornek.h"
 #include "zm/temel/paket.h"
 
@@ -55,18 +58,21 @@ TEST_F(AdimTesti, AdimlarBeklenenEkiVerir) {
 
 // The window as the earlier steps leave it: a priced sample list with its catalogue, and a saved cost
 // file with EUR and USD rates and an unsaved change.
-TEST_F(AdimTesti, AktarimVeMaliyetTahmini) {
-    auto [liste, katalog] = zm::ornek::uret(200, klasor.path());
-    p->katalog = std::move(katalog);
-    ASSERT_TRUE(p->liste_ac(liste));
-    p->dosya.kurlar = {{u"EUR"_s, {zm::Ondalik("48.10"), u"2026-12-01"_s}},
-                       {u"USD"_s, {zm::Ondalik("41.85"), u"2026-12-01"_s}}};
-    secimler.push_back(yol(u"ornek.zembra.json"_s));
-    ASSERT_TRUE(p->maliyet_kaydet());
-    p->dosya.degisti = true;
-    p->hesapla();
-    p->pencere_ac = [](QDialog*) { return true; };
+void ornek_pencere(AdimTesti& t) {
+    auto [liste, katalog] = zm::ornek::uret(200, t.klasor.path());
+    t.p->katalog = std::move(katalog);
+    ASSERT_TRUE(t.p->liste_ac(liste));
+    t.p->dosya.kurlar = {{u"EUR"_s, {zm::Ondalik("48.10"), u"2026-12-01"_s}},
+                         {u"USD"_s, {zm::Ondalik("41.85"), u"2026-12-01"_s}}};
+    t.secimler.push_back(t.yol(u"ornek.zembra.json"_s));
+    ASSERT_TRUE(t.p->maliyet_kaydet());
+    t.p->dosya.degisti = true;
+    t.p->hesapla();
+    t.p->pencere_ac = [](QDialog*) { return true; };
+}
 
+TEST_F(AdimTesti, AktarimVeMaliyetTahmini) {
+    ornek_pencere(*this);
     const Ek aktarim = zm::kurulum::aktarim(o);
     EXPECT_GT(aktarim["lumikar_kod"].get<int>(), 0) << aktarim.dump();
     EXPECT_GT(aktarim["darvento_satir"].get<int>(), 0) << aktarim.dump();
@@ -82,6 +88,63 @@ TEST_F(AdimTesti, AktarimVeMaliyetTahmini) {
     EXPECT_TRUE(tahmin["toplam_eur"].is_string() && tahmin["toplam_try"].is_string()) << tahmin.dump();
     EXPECT_EQ(ayarlar->value(u"teravin/para"_s).toString(), u"EUR"_s);
     EXPECT_FALSE(p->dosya.degisti);
+}
+
+namespace {
+
+// Drops the last rename of a workbook save onto a file of this name, as if the new content never
+// arrived, while the operation reports success; `reddet` refuses it as a held file does instead.
+struct YazilmayanHedef : zm::sistem::Islemler {
+    QString ad;
+    bool reddet = false;
+    void uzerine_tasi(const QString& kaynak, const QString& hedef) override {
+        if (QFileInfo(hedef).fileName() != ad || !kaynak.endsWith(u".yaziliyor"_s)) return Islemler::uzerine_tasi(kaynak, hedef);
+        if (reddet) throw zm::DosyaHatasi(hedef, u"erişim izni yok"_s);
+        sil(kaynak);
+    }
+};
+
+QString adim_hatasi(const std::function<void()>& adim) {
+    try {
+        adim();
+    } catch (const zm::kurulum::DenetimHatasi& h) {
+        return QString::fromUtf8(h.what());
+    }
+    return u"geçti"_s;
+}
+
+}  // namespace
+
+// The exchange step checks what the transfers wrote: a workbook that kept its old content fails it.
+TEST_F(AdimTesti, AktarimYazilmayanIcerigiGorur) {
+    ornek_pencere(*this);
+    YazilmayanHedef lumikar;
+    lumikar.ad = u"Maliyet Fiyatları.xlsx"_s;
+    {
+        const zm::sistem::IslemlerYerine yerine(lumikar);
+        const QString hata = adim_hatasi([&] { zm::kurulum::aktarim(o); });
+        EXPECT_TRUE(hata.startsWith(u"LUMIKAR: 0 satır yazılmış, "_s)) << hata.toStdString();
+    }
+    // A DARVENTO workbook left from before, with its header only.
+    zm::excel::Kitap eski;
+    zm::excel::_baslik(eski.sayfa_ekle(u"Fiyatlar"_s), zm::aktarim::DV_BASLIKLAR, {24, 26, 16, 14, 10});
+    zm::excel::_kaydet(eski, yol(u"dv.xlsx"_s));
+    YazilmayanHedef dv;
+    dv.ad = u"dv.xlsx"_s;
+    const zm::sistem::IslemlerYerine yerine(dv);
+    const QString hata = adim_hatasi([&] { zm::kurulum::aktarim(o); });
+    EXPECT_TRUE(hata.startsWith(u"DARVENTO: 0 satır yazılmış, "_s)) << hata.toStdString();
+}
+
+// The catalogue step fails when the workbook was not written, even over one left from before.
+TEST_F(AdimTesti, KatalogAdimiYazilamayanKitabiGorur) {
+    ornek_pencere(*this);
+    EXPECT_EQ(zm::kurulum::katalog_gidis_donus(o)["ayni"], p->katalog.kayitlar.size());
+    YazilmayanHedef tutulan;
+    tutulan.ad = u"katalog.xlsx"_s;
+    tutulan.reddet = true;
+    const zm::sistem::IslemlerYerine yerine(tutulan);
+    EXPECT_NE(adim_hatasi([&] { zm::kurulum::katalog_gidis_donus(o); }), u"geçti"_s);
 }
 
 TEST_F(AdimTesti, EsdegerModuluYolunuVerir) {
