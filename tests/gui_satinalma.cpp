@@ -3,6 +3,7 @@
 #include "destek_gui/pencere.h"
 #include "zm/pencere/cerceve/tablo.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
+#include "zm/dosya/sistem.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace zm;
@@ -232,4 +234,18 @@ TEST_F(SatinAlmaTesti, AyniBirimIkiAdlaTekSatirListeSayfasiGibiGorunur) {
     EXPECT_EQ(satir(0)[5], u"adet"_s);
     EXPECT_EQ(satir(0)[6], u"5"_s);
     EXPECT_FALSE(sayfa().ozet->text().contains(u"birimi farklı"_s));
+}
+
+// Only a system error or a refused value becomes the warning: a fault of the writer itself is no
+// user's matter and goes on to the program's handler, which logs it.
+TEST_F(SatinAlmaTesti, ExceleCikarIcHatayiYakalamaz) {
+    sayfa();
+    ekle({liste(u"a.csv"_s, "Kod;Adet;Birim\nK1;2;adet\n")});
+    struct IcHata : sistem::Islemler {
+        void uzerine_tasi(const QString&, const QString&) override { throw std::logic_error("iç hata"); }
+    } bozuk;
+    const sistem::IslemlerYerine yerine(bozuk);
+    olaylar.clear();
+    EXPECT_THROW(p->satinalma_excel(yol(u"alim.xlsx"_s)), std::logic_error);
+    EXPECT_TRUE(olaylar.isEmpty());
 }

@@ -389,6 +389,19 @@ TEST_F(Lumikar, ExceldeAcikKitapYazilamaz) {
     EXPECT_TRUE(QFileInfo::exists(klasor.filePath(u"Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s)));
 }
 
+// A workbook the user marked read-only is refused as Windows refuses it, before anything is written.
+TEST_F(Lumikar, SaltOkunurKitapReddedilir) {
+    zm::test::xlsx_yaz(yol, lumikar_kitabi());
+    const QByteArray once = zm::test::dosya_oku(yol);
+    const a::Onizleme on = a::lumikar_onizle(ornek_katalog(), yol, {});
+    ASSERT_TRUE(QFile::setPermissions(yol, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(hata([&] { a::lumikar_uygula(on, yol); }),
+              u"Maliyet Fiyatları.xlsx yazılamadı: dosya Excel'de açık olabilir, kapatıp yeniden deneyin."_s);
+    EXPECT_EQ(zm::test::dosya_oku(yol), once);
+    EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Maliyet Fiyatları.xlsx"_s});
+    EXPECT_FALSE(QFileInfo(yol).permission(QFile::WriteOwner));  // the mark stays
+}
+
 namespace {
 // A disk that fails one step of the apply, on the file whose name ends so, other than by refusal.
 struct BozukDisk : zm::sistem::Islemler {

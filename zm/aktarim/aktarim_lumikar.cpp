@@ -178,6 +178,11 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
     // Rows are addressed by the numbers the preview read: a workbook changed since then would
     // receive prices in the wrong rows.
     if (on.iz && on.iz->degisti_mi(yol)) throw AktarimHatasi(degisti_mesaji(yol));
+    // Windows refuses to replace a workbook the user marked read-only (Qt shows that mark as no
+    // write permission); so does the transfer everywhere, before anything is written.
+    // (Not WriteUser: that is whether this user may write, always so for an administrator.)
+    constexpr QFile::Permissions YAZMA = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (const QFileInfo kitap(yol); kitap.exists() && !(kitap.permissions() & YAZMA)) throw AktarimHatasi(yazilamadi(yol));
     const QString yedek = yedek_yolu(yol, simdi.value_or(QDateTime::currentDateTime()));
     // Errors name the user's workbook, never the backup or the temporary file, and say what
     // became of the backup.

@@ -1,5 +1,6 @@
 // The window's export of the purchase tab's result as a workbook grouped by supplier.
 #include "zm/temel/gunluk.h"
+#include "zm/temel/hata.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
@@ -24,8 +25,12 @@ bool AnaPencere::satinalma_excel(const QString& yol_) {
     const satinalma::AlimSonucu& alim = *satinalma_sayfasi->sonuc;
     try {
         excel::satinalma_yaz(yol, alim, satinalma::karsilastirma(alim, &katalog), katalog.ad());
-    } catch (const std::exception& h) {
-        uyari(u"Excel'e çıkarılamadı"_s, QString::fromUtf8(h.what()));
+    } catch (const DosyaHatasi& h) {
+        uyari(u"Excel'e çıkarılamadı"_s, h.mesaj());
+        return false;
+    } catch (const DegerHatasi& h) {
+        // A value the workbook cannot hold; a fault of the writer itself reaches the program's handler.
+        uyari(u"Excel'e çıkarılamadı"_s, h.mesaj());
         return false;
     }
     gunluk::bilgi(u"Satın alma listesi Excel'e çıkarıldı"_s,
