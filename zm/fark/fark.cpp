@@ -155,7 +155,11 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
     // lock, are built before either reads them.
     if (katalog && !(eski->kalemler.isEmpty() && yeni->kalemler.isEmpty()))
         katalog::hazirla(*katalog);
-    auto eski_hesap = std::async(std::launch::async, [&] { return maliyet::hesapla(eski, katalog, d); });
+    const katalog::EslesmeTablosu eski_anahtarlar(eski->kalemler);
+    auto eski_hesap = std::async(std::launch::async, [&] {
+        const katalog::EslesmeKapsami kapsam(eski_anahtarlar);
+        return maliyet::hesapla(eski, katalog, d);
+    });
     std::exception_ptr yeni_hatasi;
     try {
         f.yeni_sonuc = maliyet::hesapla(yeni, katalog, d);

@@ -1,7 +1,6 @@
 #include "zm/katalog/katalog.h"
 #include "zm/dosya/dosya.h"
 
-#include "zm/kardes/ezl_bag.h"
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_dizin.h"
 #include "zm/temel/metin.h"
@@ -61,11 +60,6 @@ const Alan* alan(const QString& ad)
         if (a.ad == ad)
             return &a;
     return nullptr;
-}
-
-QString eslesme_anahtari(const QString& uretici, const QString& siparis_no)
-{
-    return ezl_bag::modul().eslesme_anahtari(uretici, siparis_no);
 }
 
 QString Kayit::kimlik() const

@@ -1,14 +1,12 @@
 #pragma once
-// Inside the catalogue module only: the lazy lookup indexes and the match-key call.
+// Inside the catalogue module only: the lazy lookup indexes.
 
 #include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_paylas.h"
 
 #include <unordered_map>
 
 namespace zm::katalog {
-
-// The ezl-1 validator's maker + order-number key; empty when the pair gives none.
-QString eslesme_anahtari(const QString& uretici, const QString& siparis_no);
 
 struct Katalog::Dizin {
     std::unordered_map<QString, Kayitlar> kodla;

@@ -3,7 +3,6 @@
 // and the lines sorted so that the supplier groups come out in order.
 
 #include "zm/temel/birim.h"
-#include "zm/kardes/ezl_bag.h"
 #include "zm/katalog/katalog_paylas.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/maliyet/maliyet_bulgu.h"
@@ -143,7 +142,7 @@ struct AnahtarBellegi {
         const Anahtar a{uretici, siparis_no};
         auto e = eslesmeler.find(a);
         if (e == eslesmeler.end())
-            e = eslesmeler.insert(a, ezl_bag::modul().eslesme_anahtari(uretici, siparis_no));
+            e = eslesmeler.insert(a, katalog::eslesme_anahtari(uretici, siparis_no));
         return *e;
     }
 };
@@ -190,7 +189,12 @@ public:
             }
             if (isler_.size() >= en_cok_)
                 ilkini_al();
-            is.sonuc = std::async(std::launch::async, [&y, k = katalog_] { return fiyatla(y, k); });
+            auto tablo = std::make_shared<const katalog::EslesmeTablosu>(
+                y.liste ? y.liste->kalemler : QList<liste::Kalem>{});
+            is.sonuc = std::async(std::launch::async, [&y, k = katalog_, tablo] {
+                const katalog::EslesmeKapsami kapsam(*tablo);
+                return fiyatla(y, k);
+            });
         }
         isler_.push_back(std::move(is));
     }
