@@ -203,3 +203,17 @@ TEST_F(KatalogDosyasi, BaskaAdlaKaydetmeDenetlemez)
     EXPECT_EQ(k.iz, dosya::Iz(diger));
     EXPECT_EQ(Katalog(Kayitlar{}, u"C:\\fiyat\\a.katalog.json"_s).ad(), u"a.katalog.json"_s);
 }
+
+// Prices keep every digit the file gives them; a number in a text field reads as before.
+TEST_F(KatalogDosyasi, SayilarYazildigiGibi)
+{
+    test::dosya_yaz(yol(), R"({"bicim": "zembra-katalog-1", "kayitlar": [
+        {"kod": "A", "birim_fiyat": 0.12345678901234567891, "siparis_no": 1.50},
+        {"kod": "B", "birim_fiyat": 12345678901234.5678, "siparis_no": 7}]})");
+    const Katalog k = Katalog::ac(yol());
+    ASSERT_EQ(k.kayitlar.size(), 2u);
+    EXPECT_EQ(k.kayitlar[0]->birim_fiyat, Ondalik("0.12345678901234567891"));
+    EXPECT_EQ(k.kayitlar[1]->birim_fiyat, Ondalik("12345678901234.5678"));
+    EXPECT_EQ(k.kayitlar[0]->siparis_no, u"1.5"_s);
+    EXPECT_EQ(k.kayitlar[1]->siparis_no, u"7"_s);
+}

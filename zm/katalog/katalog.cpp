@@ -3,6 +3,8 @@
 
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_dizin.h"
+#include "zm/maliyet/maliyet_json.h"
+#include "zm/temel/pymetin.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/sayi_siniri.h"
 
@@ -33,22 +35,29 @@ QString json_metni(const nlohmann::ordered_json& v)
 {
     if (v.is_string())
         return QString::fromStdString(v.get<std::string>()).trimmed();
+    // A number kept at its digits reads in a text field as the float it always was.
+    if (pymetin::kesin_metni(v))
+        return json_metni(maliyet::sade(v));
     return QString::fromStdString(v.dump()).trimmed();
 }
 
 std::optional<Ondalik> json_sayisi(const nlohmann::ordered_json& v, const Alan& a)
 {
+    const auto kesin = pymetin::kesin_metni(v);
     std::optional<Ondalik> d;
-    if (v.is_string())
+    if (kesin)
+        d = sayi::disaridan_oku(QString::fromUtf8(kesin->data(), qsizetype(kesin->size())));
+    else if (v.is_string())
         d = sayi::disaridan_oku(QString::fromStdString(v.get<std::string>()).trimmed());
     else if (v.is_number_integer() || v.is_number_unsigned())
         d = sayi::disaridan_oku(v.dump());
     else if (v.is_number_float())
         d = sayi::coz(v.get<double>());
+    const QString yazi = kesin ? QString::fromUtf8(kesin->data(), qsizetype(kesin->size())) : QString::fromStdString(v.dump());
     if (!d)
-        throw DegerHatasi(a.etiket + u" sayı değil: "_s + QString::fromStdString(v.dump()));
+        throw DegerHatasi(a.etiket + u" sayı değil: "_s + yazi);
     if (sayi::asiri_buyuk(*d))
-        throw DegerHatasi(a.etiket + u" çok büyük: "_s + QString::fromStdString(v.dump()));
+        throw DegerHatasi(a.etiket + u" çok büyük: "_s + yazi);
     return d;
 }
 

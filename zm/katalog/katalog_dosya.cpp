@@ -5,6 +5,8 @@
 #include "zm/dosya/kilit.h"
 #include "zm/katalog/katalog.h"
 #include "zm/katalog/katalog_dizin.h"
+#include "zm/maliyet/maliyet_json.h"
+#include "zm/temel/pymetin.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +27,8 @@ bool bos_deger(const nlohmann::ordered_json& v)
 {
     if (v.is_null())
         return true;
+    if (pymetin::kesin_metni(v))
+        return bos_deger(maliyet::sade(v));
     if (v.is_boolean())
         return !v.get<bool>();
     if (v.is_number())
@@ -36,7 +40,8 @@ bool bos_deger(const nlohmann::ordered_json& v)
 
 Katalog Katalog::ac(const QString& yol_)
 {
-    auto [veri, iz_] = dosya::json_oku(yol_);
+    // Prices keep every digit the file gives them, never through a binary float.
+    auto [veri, iz_] = maliyet::kesin_oku(yol_);
     const QString ad_ = dosya::dosya_adi(yol_);
     const auto bicim = veri.is_object() ? veri.find("bicim") : veri.end();
     if (!veri.is_object() || bicim == veri.end() || *bicim != BICIM.toStdString())
@@ -68,11 +73,11 @@ Katalog Katalog::ac(const QString& yol_)
     Katalog k(std::move(kayitlar_), yol_, iz_);
     const auto kaydeden_ = veri.find("kaydeden");
     if (kaydeden_ != veri.end() && kaydeden_->is_object())
-        k.kaydeden = *kaydeden_;
+        k.kaydeden = maliyet::sade(*kaydeden_);
     const auto guncellendi_ = veri.find("guncellendi");
     if (guncellendi_ != veri.end() && !bos_deger(*guncellendi_))
         k.guncellendi = QString::fromStdString(guncellendi_->is_string() ? guncellendi_->get<std::string>()
-                                                                        : guncellendi_->dump());
+                                                                        : maliyet::sade(*guncellendi_).dump());
     return k;
 }
 
