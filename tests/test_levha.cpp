@@ -111,6 +111,19 @@ TEST_F(PlanOkuma, GecerliPlanAlanlariylaOkunur) {
     EXPECT_EQ(yazi(plan.gruplar[2]->brut), u"100.0"_s);
 }
 
+// A size with more digits than a float holds keeps them; one a float holds reads as it always has.
+TEST_F(PlanOkuma, OlculerYazildigiGibi) {
+    const LevhaPlani plan = zm::levha::ac(yaz(R"({"bicim": "levha-plani-1", "gruplar": [
+  {"hammadde": "HM", "brut_kutle_kg": 12.50, "net_kutle_kg": 1.25, "kalinlik_mm": 2.000000000000000000001,
+   "levhalar": [{"en_mm": 1500.1234567890123456789, "boy_mm": 3e3, "adet": 1}]}]})"));
+    ASSERT_EQ(plan.gruplar.size(), 1u);
+    const Grup& g = *plan.gruplar[0];
+    EXPECT_EQ(yazi(g.levhalar[0].en), u"1500.1234567890123456789"_s);
+    EXPECT_EQ(yazi(g.levhalar[0].boy), u"3000.0"_s);
+    EXPECT_EQ(yazi(g.kalinlik), u"2.000000000000000000001"_s);
+    EXPECT_EQ(yazi(g.brut), u"12.5"_s);
+}
+
 TEST_F(PlanOkuma, BosGrupListesiGecerliPlandir) {
     const LevhaPlani plan = zm::levha::ac(yaz(R"({"bicim": "levha-plani-1", "gruplar": [], "kaynak": 5})"));
     EXPECT_TRUE(plan.gruplar.empty());

@@ -46,7 +46,7 @@ std::optional<Ondalik> json_sayisi(const nlohmann::ordered_json& v, const Alan& 
     const auto kesin = pymetin::kesin_metni(v);
     std::optional<Ondalik> d;
     if (kesin)
-        d = sayi::disaridan_oku(QString::fromUtf8(kesin->data(), qsizetype(kesin->size())));
+        d = maliyet::kesin_ondalik(*kesin);
     else if (v.is_string())
         d = sayi::disaridan_oku(QString::fromStdString(v.get<std::string>()).trimmed());
     else if (v.is_number_integer() || v.is_number_unsigned())

@@ -4,6 +4,7 @@
 #include "zm/levha/levha.h"
 
 #include "zm/dosya/dosya.h"
+#include "zm/maliyet/maliyet_json.h"
 #include "zm/temel/pymetin.h"
 #include "zm/temel/sayi_siniri.h"
 
@@ -29,6 +30,7 @@ const Json& al(const Json& nesne, const char* anahtar) {
 
 // How a value shows inside a message: 'metin', 3, 2.0, None, True.
 QString literal(const Json& v) {
+    if (pymetin::kesin_metni(v)) return literal(maliyet::sade(v));
     switch (v.type()) {
     case Json::value_t::boolean: return pymetin::dogruluk(v.get<bool>());
     case Json::value_t::string: return pymetin::tirnakli(u8(v.get<std::string>()));
@@ -51,6 +53,7 @@ QString literal(const Json& v) {
 
 // null, false, zero and empty texts, lists and objects count as nothing.
 bool bos_mu(const Json& v) {
+    if (pymetin::kesin_metni(v)) return bos_mu(maliyet::sade(v));
     switch (v.type()) {
     case Json::value_t::boolean: return !v.get<bool>();
     case Json::value_t::number_integer:
@@ -78,7 +81,9 @@ bool sonsuz_ya_da_nan(const QString& metin) {
 Ondalik _sayi(const Json& v, const QString& ad) {
     if (v.is_null() || v.is_boolean()) hata(ad + u": sayı değil ("_s + literal(v) + u')');
     std::optional<Ondalik> d;
-    if (v.is_number_unsigned())
+    if (const auto kesin = pymetin::kesin_metni(v))
+        d = maliyet::kesin_ondalik(*kesin);
+    else if (v.is_number_unsigned())
         d = Ondalik(false, Ondalik::Tamsayi(v.get<std::uint64_t>()), 0);
     else if (v.is_number_integer())
         d = Ondalik(static_cast<long long>(v.get<std::int64_t>()));
@@ -98,6 +103,7 @@ Ondalik _sayi(const Json& v, const QString& ad) {
 // Counts are held in 64 bits: a count that, alone or added to the running total it joins, leaves
 // that range is refused instead of wrapping round.
 long long _adet(const Json& v, const QString& ad, long long* toplam = nullptr) {
+    if (pymetin::kesin_metni(v)) return _adet(maliyet::sade(v), ad, toplam);
     if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<std::int64_t>() < 0))
         hata(ad + u": adet tam sayı olmalı ("_s + literal(v) + u')');
     const bool sigar = !v.is_number_unsigned() || v.get<std::uint64_t>() <= static_cast<std::uint64_t>(LLONG_MAX);
@@ -189,7 +195,7 @@ LevhaPlani sozlukten(const Json& veri, const QString& yol, const QString& sha) {
             hata(QString::number(i) + u". grup: aynı hammadde ("_s + grup->hammadde + u") iki grupta"_s);
         plan.gruplar.push_back(std::move(grup));
     }
-    if (const Json& kaynak = al(veri, "kaynak"); kaynak.is_object()) plan.kaynak = kaynak;
+    if (const Json& kaynak = al(veri, "kaynak"); kaynak.is_object()) plan.kaynak = maliyet::sade(kaynak);
     plan.kok = metin_bicimi(al(veri, "kok")).trimmed();
     plan.uretildi = metin_bicimi(al(veri, "uretildi"));
     return plan;
@@ -198,7 +204,8 @@ LevhaPlani sozlukten(const Json& veri, const QString& yol, const QString& sha) {
 LevhaPlani ac(const QString& yol) {
     const auto ilk_satir = [](const Hata& h) { return h.mesaj().section(u'\n', 0, 0); };
     try {
-        const auto [veri, iz] = dosya::json_oku(yol);
+        // Sizes and masses keep every digit the file gives them, never through a binary float.
+        const auto [veri, iz] = maliyet::kesin_oku(yol);
         const QString sha = dosya::sha256(yol);
         try {
             return sozlukten(veri, yol, sha);

@@ -88,6 +88,14 @@ std::optional<std::string> sayi_metni(const Json& v) {
     return std::nullopt;
 }
 
+std::optional<Ondalik> kesin_ondalik(std::string_view literal) {
+    const std::optional<Ondalik> d = sayi::disaridan_oku(QString::fromUtf8(literal.data(), qsizetype(literal.size())));
+    if (d && !pymetin::kesin_tamsayi_mi(literal))
+        if (const auto kisa = sayi::coz(pymetin::kesin_kesirli(literal)); kisa && *kisa == *d)
+            return kisa;
+    return d;
+}
+
 Json sade(const Json& v) {
     if (const auto m = pymetin::kesin_metni(v))
         return pymetin::kesin_kesirli(*m);

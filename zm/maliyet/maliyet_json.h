@@ -5,6 +5,7 @@
 // zm/dosya/dosya so that the shared reader stays plain; it could move there as an option of json_oku.
 
 #include "zm/dosya/dosya.h"
+#include "zm/temel/sayi.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zm::maliyet {
@@ -24,6 +26,10 @@ std::pair<nlohmann::ordered_json, dosya::Iz> kesin_oku(const QString& yol);
 // The decimal text of a number value: a kept literal, an integer's digits, a double's shortest
 // form; none for any other value.
 std::optional<std::string> sayi_metni(const nlohmann::ordered_json& v);
+// The decimal of a kept literal, by the outside-number rule: in the form Python's float shows
+// where that float is the same value (so files read as they always have), else at the literal's
+// own digits; none when it is no number the program takes.
+std::optional<Ondalik> kesin_ondalik(std::string_view literal);
 // Kept literals turned back into ordinary numbers, for values that are carried over unread.
 nlohmann::ordered_json sade(const nlohmann::ordered_json& v);
 
