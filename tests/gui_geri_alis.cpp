@@ -46,22 +46,25 @@ QString ozet_metni(const QDialog& d) { return d.findChildren<QLabel*>().at(0)->t
 // Sets the "Birim fiyat" cell of the row whose "Kod" is `kod` (empty: the row without a code), as
 // a spreadsheet program would.
 void fiyat_yaz(const QString& yol, const QString& kod, double fiyat) {
-    xlsx::Yama y(yol);
-    const auto satirlar = y.satirlar(0);
-    const auto sutun = [&](const QString& baslik) {
-        for (size_t c = 0; c < satirlar[0].size(); ++c)
-            if (satirlar[0][c].metin() == baslik) return c;
-        ADD_FAILURE() << baslik.toStdString();
-        return size_t(0);
-    };
-    const size_t kod_sutunu = sutun(u"Kod"_s);
-    for (size_t r = 1; r < satirlar.size(); ++r)
-        if (satirlar[r][kod_sutunu].metin().value_or(QString()) == kod) {
-            y.yaz(0, static_cast<int>(r) + 1, static_cast<int>(sutun(u"Birim fiyat"_s)) + 1, xlsx::Hucre(fiyat));
-            y.kaydet(yol);
-            return;
-        }
-    ADD_FAILURE() << kod.toStdString();
+    const QString yeni = yol + u".yeni"_s;
+    {  // closed before the replace, as Windows requires
+        xlsx::Yama y(yol);
+        const auto satirlar = y.satirlar(0);
+        const auto sutun = [&](const QString& baslik) {
+            for (size_t c = 0; c < satirlar[0].size(); ++c)
+                if (satirlar[0][c].metin() == baslik) return c;
+            ADD_FAILURE() << baslik.toStdString();
+            return size_t(0);
+        };
+        const size_t kod_sutunu = sutun(u"Kod"_s);
+        size_t r = 1;
+        while (r < satirlar.size() && satirlar[r][kod_sutunu].metin().value_or(QString()) != kod) ++r;
+        ASSERT_LT(r, satirlar.size()) << kod.toStdString();
+        y.yaz(0, static_cast<int>(r) + 1, static_cast<int>(sutun(u"Birim fiyat"_s)) + 1, xlsx::Hucre(fiyat));
+        y.kaydet(yeni);
+    }
+    ASSERT_TRUE(QFile::remove(yol));
+    ASSERT_TRUE(QFile::rename(yeni, yol));
 }
 
 }  // namespace

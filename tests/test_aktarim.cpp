@@ -311,7 +311,11 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
     const QByteArray once = zm::test::dosya_oku(yol);
     const QDateTime eski_zaman = QFileInfo(yol).lastModified();
     const a::Onizleme on = a::lumikar_onizle(ornek_katalog(), yol, {});
+    zm::test::AcikTasimaYok tasima;
+    std::optional<zm::sistem::IslemlerYerine> yerine(std::in_place, tasima);
     const QString yedek = a::lumikar_uygula(on, yol, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)));
+    yerine.reset();
+    EXPECT_EQ(tasima.tasinan, 2);
 
     EXPECT_EQ(yedek, QFileInfo(klasor.filePath(u"Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s)).absoluteFilePath());
     EXPECT_EQ(zm::test::dosya_oku(yedek), once);

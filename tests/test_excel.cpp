@@ -255,7 +255,12 @@ TEST(UyarilariKapat, YalnizAlaniOlanSayfalarDegisir) {
         once_adlar = a.uyeler();
         for (const QString& u : once_adlar) once[u] = a.oku(u);
     }
-    _uyarilari_kapat(yol, {u"A1:A1"_s, std::nullopt, u""_s, u"A1:B2"_s, u"A1:A5"_s});
+    {
+        zm::test::AcikTasimaYok tasima;
+        const zm::sistem::IslemlerYerine yerine(tasima);
+        _uyarilari_kapat(yol, {u"A1:A1"_s, std::nullopt, u""_s, u"A1:B2"_s, u"A1:A5"_s});
+        EXPECT_EQ(tasima.tasinan, 1);
+    }
     EXPECT_FALSE(QFile::exists(yol + u".tmp"_s));
     const zm::xlsx::Arsiv a(yol);
     ASSERT_EQ(a.uyeler(), once_adlar);
@@ -312,7 +317,12 @@ TEST(Kaydet, YalnizHedefKalirUyariHerSayfada) {
     zm::test::dosya_yaz(yol, "eski içerik");
     Kitap kitap;
     ornek_kitap(kitap);
-    _kaydet(kitap, yol);
+    {
+        zm::test::AcikTasimaYok tasima;
+        const zm::sistem::IslemlerYerine yerine(tasima);
+        _kaydet(kitap, yol);
+        EXPECT_EQ(tasima.tasinan, 2);
+    }
     EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Çıktı.xlsx"_s});
     const zm::xlsx::Arsiv a(yol);
     const QByteArray birinci = a.oku(u"xl/worksheets/sheet1.xml"_s);

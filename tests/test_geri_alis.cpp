@@ -515,16 +515,22 @@ TEST_F(GeriAlis, KaydedilmemisFormul) {
     Sayfa s(p.sonuc);
     const QString yol = yaz(klasor.filePath(u"formulsuz.xlsx"_s), s);
     // Put a formula without a value into P-1's price cell (M3) in place.
-    xlsx::Yama y(yol);
-    y.yaz(0, 3, s.sutun(u"Birim fiyat"_s) + 1, Hucre(u"x"_s));
-    y.kaydet(yol);
-    xlsx::Arsiv a(yol);
-    QByteArray sayfa = a.oku(u"xl/worksheets/sheet1.xml"_s);
-    const qsizetype bas = sayfa.indexOf("<c r=\"M3\"");
-    const qsizetype son = sayfa.indexOf("</c>", bas) + 4;
-    ASSERT_GT(bas, 0);
-    sayfa.replace(bas, son - bas, "<c r=\"M3\"><f>1+1</f></c>");
-    a.yeniden_yaz(yol + u".yeni"_s, {{u"xl/worksheets/sheet1.xml"_s, sayfa}});
+    // Each file is closed before it is replaced, as Windows requires.
+    {
+        xlsx::Yama y(yol);
+        y.yaz(0, 3, s.sutun(u"Birim fiyat"_s) + 1, Hucre(u"x"_s));
+        y.kaydet(yol + u".yama"_s);
+    }
+    {
+        const xlsx::Arsiv a(yol + u".yama"_s);
+        QByteArray sayfa = a.oku(u"xl/worksheets/sheet1.xml"_s);
+        const qsizetype bas = sayfa.indexOf("<c r=\"M3\"");
+        const qsizetype son = sayfa.indexOf("</c>", bas) + 4;
+        ASSERT_GT(bas, 0);
+        sayfa.replace(bas, son - bas, "<c r=\"M3\"><f>1+1</f></c>");
+        a.yeniden_yaz(yol + u".yeni"_s, {{u"xl/worksheets/sheet1.xml"_s, sayfa}});
+    }
+    QFile::remove(yol + u".yama"_s);
     QFile::remove(yol);
     QFile::rename(yol + u".yeni"_s, yol);
 

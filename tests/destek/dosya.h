@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for fixtures written by the tests into temporary folders.
 
+#include "zm/dosya/sistem.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -15,5 +16,12 @@ QByteArray dosya_oku(const QString& yol);
 void zaman_ayarla(const QString& yol, const QDateTime& zaman);
 // The temporary files that saves of the workbook `hedef` left beside it, by name.
 QStringList gecici_kitaplar(const QString& hedef);
+
+// Fails the test when a file is replaced while this process still holds it or its replacement
+// open, which Windows refuses; seen through /proc, so it checks only where there is one.
+struct AcikTasimaYok : sistem::Islemler {
+    int tasinan = 0;
+    void uzerine_tasi(const QString& kaynak, const QString& hedef) override;
+};
 
 }  // namespace zm::test

@@ -380,17 +380,19 @@ void _uyarilari_kapat(const QString& yol, const std::vector<std::optional<QStrin
     std::map<QString, QString> hedefler;
     for (size_t i = 0; i < alanlar.size(); ++i)
         if (alanlar[i] && !alanlar[i]->isEmpty()) hedefler[u"xl/worksheets/sheet%1.xml"_s.arg(i + 1)] = *alanlar[i];
-    const xlsx::Arsiv arsiv(yol);
-    std::map<QString, QByteArray> yeni;
-    for (const QString& uye : arsiv.uyeler()) {
-        const auto h = hedefler.find(uye);
-        if (h == hedefler.end()) continue;
-        QByteArray eski = arsiv.oku(uye);
-        QByteArray degisen = _uyari_elemani_ekle(eski, h->second);
-        if (degisen != eski) yeni[uye] = std::move(degisen);
-    }
     const QString gecici = yol + u".tmp"_s;
-    arsiv.yeniden_yaz(gecici, yeni);
+    {  // closed before the replace: Windows refuses to replace a file still open
+        const xlsx::Arsiv arsiv(yol);
+        std::map<QString, QByteArray> yeni;
+        for (const QString& uye : arsiv.uyeler()) {
+            const auto h = hedefler.find(uye);
+            if (h == hedefler.end()) continue;
+            QByteArray eski = arsiv.oku(uye);
+            QByteArray degisen = _uyari_elemani_ekle(eski, h->second);
+            if (degisen != eski) yeni[uye] = std::move(degisen);
+        }
+        arsiv.yeniden_yaz(gecici, yeni);
+    }
     sistem::islemler().uzerine_tasi(gecici, yol);
 }
 

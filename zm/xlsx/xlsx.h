@@ -209,8 +209,9 @@ public:
     // Sets the cell at row `satir`, column `sutun` (both from 1). A text is always stored as text,
     // never as a formula. With `sayi_bicimi` the cell keeps its style but takes that number format.
     void yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const QString& sayi_bicimi = {});
-    // Writes the workbook to `hedef` (which may be the path it was opened from only when nothing
-    // else holds it).
+    // Writes the workbook to `hedef`. Never the path it was opened from: this Yama holds that file
+    // open, and Windows refuses to replace an open file; write beside it and replace the file
+    // once the Yama is gone.
     void kaydet(const QString& hedef) const;
 
     struct Durum;
