@@ -180,12 +180,14 @@ TEST(SatinAlmaYaz, BosSonuc) {
     QTemporaryDir k;
     const QString yol = k.filePath(u"bos.xlsx"_s);
     excel::satinalma_yaz(yol, AlimSonucu{});
-    xlsx::Okuyucu o(yol);
-    EXPECT_EQ(o.sayfa_adlari(), QStringList{u"Özet"_s});
-    const auto ozet = o.satirlar(0);
-    ASSERT_EQ(ozet.size(), 8u);
-    EXPECT_EQ(hucre(ozet[2], 1), Hucre());
-    EXPECT_EQ(ilk(ozet[7], 4), (std::vector<Hucre>{u"TOPLAM"_s, 0, 0, 0}));
+    {  // closed before the next save replaces the file, as Windows requires
+        xlsx::Okuyucu o(yol);
+        EXPECT_EQ(o.sayfa_adlari(), QStringList{u"Özet"_s});
+        const auto ozet = o.satirlar(0);
+        ASSERT_EQ(ozet.size(), 8u);
+        EXPECT_EQ(hucre(ozet[2], 1), Hucre());
+        EXPECT_EQ(ilk(ozet[7], 4), (std::vector<Hucre>{u"TOPLAM"_s, 0, 0, 0}));
+    }
 
     // A comparison whose entries hold no record: the sheet with its header alone.
     AlimSonucu s;
