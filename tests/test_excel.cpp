@@ -22,6 +22,8 @@ using zm::Ondalik;
 using zm::xlsx::Hucre;
 using zm::xlsx::Satir;
 
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 std::string s(const QString& m) { return m.toStdString(); }

@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_WIN
@@ -119,6 +122,18 @@ TEST_F(Sistem, HatalarTurkceNedenleriyle) {
     dosya_yaz(yol(u"dosya"_s), "x");
     EXPECT_THROW(zm::sistem::klasor_kur(yol(u"dosya"_s)), zm::DosyaHatasi);
     zm::sistem::klasor_kur(tmp.path());  // an existing folder is no error
+}
+
+// Worker threads (the workbook export, the parallel project loads) match patterns and end; with
+// mingw's thread_local storage that crashed now and then as the thread ended.
+TEST(IsParcacigi, DesenEslestirenIsParcaciklariTemizBiter) {
+    static const QRegularExpression desen(u"^[0-9]{4}-[0-9]{2}-[0-9]{2}$"_s);
+    for (int tur = 0; tur < 20; ++tur) {
+        std::vector<std::thread> isler;
+        for (int i = 0; i < 4; ++i)
+            isler.emplace_back([] { EXPECT_TRUE(desen.match(u"2026-12-17"_s).hasMatch()); });
+        for (auto& is : isler) is.join();
+    }
 }
 
 #ifdef Q_OS_WIN

@@ -7,7 +7,8 @@ ZM_WINKIT="$1"; shift
 MINGW=x86_64-w64-mingw32
 windows_yolu() { local y="${1//\//\\}"; echo "Z:$y"; }
 export WINEPATH="$(windows_yolu "$ZM_WINKIT/bin");$(windows_yolu "/usr/lib/gcc/$MINGW/12-posix");$(windows_yolu "/usr/$MINGW/lib")"
-export QT_PLUGIN_PATH="$(windows_yolu "$ZM_WINKIT/plugins")"
+# wine keeps the host's QT_* variables from Windows programs and hands WINEQT_* on as QT_*.
+for ad in $(compgen -e | grep '^QT_' || true); do export "WINE$ad=${!ad}"; done
 export WINEPREFIX="${ZM_WINEPREFIX:-$HOME/.cache/zm-winkit/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"

@@ -27,6 +27,12 @@ namespace zm::sistem {
 
 namespace {
 
+// mingw frees a thread's thread_local storage before it runs their destructors (GCC bug 80816).
+// Qt keeps the stack of its compiled regular expressions in one, so a thread that matched a
+// pattern crashed now and then as it ended; matched without the JIT, Qt never touches it. Set
+// before any pattern is compiled: Qt reads it once.
+[[maybe_unused]] const bool JIT_KAPALI = qputenv("QT_ENABLE_REGEXP_JIT", "0");
+
 // The same reasons as on other systems, where Windows has an error of that kind.
 int errno_karsiligi(DWORD kod) {
     switch (kod) {
@@ -236,9 +242,17 @@ void Islemler::kapat(int fd, const QString& yol) {
 }
 
 void Islemler::uzerine_tasi(const QString& kaynak, const QString& hedef) {
-    // One rename on the volume: the target is the whole old file or the whole new one.
-    if (!::MoveFileExW(genis(kaynak).c_str(), genis(hedef).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        son_hatayi_firlat(hedef);
+    // One rename on the volume: the target is the whole old file or the whole new one. Windows
+    // refuses to replace a file while anyone holds it, even for a moment (a virus scanner, another
+    // save replacing it too): the refusal stands only once it has lasted about half a second.
+    const std::wstring k = genis(kaynak), h = genis(hedef);
+    for (DWORD bekle = 1;; bekle *= 2) {
+        if (::MoveFileExW(k.c_str(), h.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+        const DWORD kod = ::GetLastError();
+        const bool gecici_ret = kod == ERROR_ACCESS_DENIED || kod == ERROR_SHARING_VIOLATION || kod == ERROR_LOCK_VIOLATION;
+        if (!gecici_ret || bekle > 256) firlat(hedef, kod);
+        ::Sleep(bekle);
+    }
 }
 
 void Islemler::tasi(const QString& kaynak, const QString& hedef) {
