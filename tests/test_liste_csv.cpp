@@ -1,6 +1,7 @@
 #include "zm/liste/liste_csv.h"
 
 #include "destek/liste.h"
+#include "fuzz/destek.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,31 @@ TEST_F(CsvDosyasi, SondaYarimKalanUtf8DiziDosyayi1254Yapar) {
     const auto sonuc = csv_oku(yaz("K2;Pul \xC7"));
     ASSERT_EQ(sonuc.satirlar.size(), 1);
     EXPECT_EQ(sonuc.satirlar[0], (QStringList{u"K2"_s, u"Pul Ç"_s}));
+}
+
+TEST_F(CsvDosyasi, UzunSatirlarAyracOrneginde) {
+    // The sample is decoded in a piece that grows; a character cut at its end is left for the next.
+    const QByteArray uzun = "x" + QByteArray("\xC4\x9F").repeated(40000);
+    const QString uzun_metin = QString::fromUtf8(uzun);
+    struct Durum {
+        const char* ad;
+        QByteArray icerik;
+        QChar ayrac;
+        qsizetype satir;
+        QString ilk_hucre;
+    };
+    const Durum durumlar[] = {
+        {"uzun ilk satir, virgul ikincide", uzun + ";\na,b,c\n", u',', 2, uzun_metin + u';'},
+        {"uzun satirlar, sekme altincida", (uzun + "\n").repeated(5) + "a\tb\n", u'\t', 6, uzun_metin},
+        {"uzun yedinci satir sayilmaz", QByteArray("a;b\n").repeated(6) + uzun + ",,,\n", u';', 7, u"a"_s},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto sonuc = csv_oku(yaz(d.icerik));
+        EXPECT_EQ(sonuc.ayrac, d.ayrac);
+        ASSERT_EQ(sonuc.satirlar.size(), d.satir);
+        EXPECT_EQ(sonuc.satirlar[0][0], d.ilk_hucre);
+    }
 }
 
 TEST_F(CsvDosyasi, Cp1254TanimsizBaytCozumlemeHatasidir) {
@@ -328,6 +354,53 @@ TEST_F(CsvListe, KesimBasligiOnceGelir) {
     const auto l = ac("No;Kod;Profil;Kesim boyu (mm);Adet\n1;K;IPE 100;1000;2\n");
     EXPECT_EQ(l.ust.at(u"tur"_s).toString(), u"kesim listesi"_s);
     EXPECT_EQ(l.kalemler[0].anahtar, u"MARKASIZ|IPE 100"_s);
+}
+
+TEST_F(CsvListe, HucrelerHerBosluktanKirpilir) {
+    // Blanks beyond ASCII (no-break space) and quoted cells are trimmed as any other cell; a row of
+    // such blanks is an empty row.
+    struct Durum {
+        const char* ad;
+        QByteArray icerik;
+    };
+    const Durum durumlar[] = {
+        {"UTF-8 bolunmez bosluk", "Kod;Ad;Adet\n\xC2\xA0K1\xE2\x80\xAF;\xC2\xA0 Vida;2\xC2\xA0\n\xC2\xA0;\xE3\x80\x80;\n"},
+        {"1254 bolunmez bosluk", "Kod;Ad;Adet\n\xA0K1\xA0;\xA0 Vida;2 \xA0\n\xA0; ;\xA0\n"},
+        {"tirnakli", "Kod;Ad;Adet\n\" K1\";\"  \xE2\x94\x94 Vida \";\" 2 \"\n\"\";\" \";\n"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto l = ac(d.icerik);
+        ASSERT_EQ(l.kalemler.size(), 1);
+        EXPECT_EQ(l.kalemler[0].anahtar, u"K1"_s);
+        EXPECT_EQ(l.kalemler[0].kod, u"K1"_s);
+        EXPECT_EQ(l.kalemler[0].tanim, u"Vida"_s);
+        EXPECT_EQ(l.kalemler[0].miktar, zm::Ondalik(2));
+        EXPECT_EQ(l.uyarilar, QStringList{});
+    }
+}
+
+TEST_F(CsvListe, DusmancaGirdiCokmez) {
+    struct Durum {
+        const char* ad;
+        QByteArray icerik;
+    };
+    const Durum durumlar[] = {
+        {"dosya sonuna dek acik tirnak", "Kod;Adet\n\"" + QByteArray(2'000'000, 'a')},
+        {"bir satirda bir milyon hucre", "Kod;Adet\nK;1" + QByteArray(1'000'000, ';')},
+        {"bir milyon bos satir", "Kod;Adet\n" + QByteArray(1'000'000, '\n') + "K;1\n"},
+        {"tirnaklar ve CR dolu satirlar", QByteArray("\"\"\r\";\"\"\"\r\n").repeated(100'000)},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString yol = yaz(d.icerik);
+        zm::fuzz::kucuk_yiginda([&] {
+            try {
+                zm::liste::csv_ac(yol);
+            } catch (const zm::AcmaHatasi&) {
+            }
+        });
+    }
 }
 
 TEST_F(CsvListe, Cp1254Liste) {

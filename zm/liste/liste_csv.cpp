@@ -1,14 +1,14 @@
 #include "zm/liste/liste_csv.h"
 
 #include "zm/dosya/dosya.h"
+#include "zm/liste/csv_metni.h"
 #include "zm/liste/liste_kesim.h"
 #include "zm/liste/metin_havuzu.h"
 #include "zm/temel/metin.h"
+#include "zm/temel/metin_blogu.h"
 #include "zm/temel/sayi.h"
-#include "zm/dosya/sistem.h"
 
 #include <QSet>
-#include <QStringDecoder>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -16,159 +16,6 @@ using namespace Qt::StringLiterals;
 namespace zm::liste {
 
 namespace {
-
-// Bytes 80–9F of code page 1254; 0 where the code page defines no character. A0–FF follow
-// Latin-1 except for the six Turkish letters below.
-constexpr std::array<char16_t, 32> CP1254_80 = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0,      0,       // 88
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0,      0x0178,  // 98
-};
-
-char16_t cp1254_karakter(unsigned char b) {
-    switch (b) {
-    case 0xD0: return 0x011E;  // Ğ
-    case 0xDD: return 0x0130;  // İ
-    case 0xDE: return 0x015E;  // Ş
-    case 0xF0: return 0x011F;  // ğ
-    case 0xFD: return 0x0131;  // ı
-    case 0xFE: return 0x015F;  // ş
-    default: return b >= 0x80 && b < 0xA0 ? CP1254_80[b - 0x80] : char16_t(b);
-    }
-}
-
-std::optional<QString> utf8_coz(const QByteArray& baytlar) {
-    // The decoder holds back a sequence unfinished at the very end instead of reporting it.
-    if (!QByteArrayView(baytlar).isValidUtf8())
-        return std::nullopt;
-    // The default flags drop one leading byte-order mark.
-    QStringDecoder cozucu(QStringConverter::Utf8);
-    QString metin = cozucu.decode(baytlar);
-    if (cozucu.hasError())
-        return std::nullopt;
-    return metin;
-}
-
-// The line breaks of the delimiter sample (all of Unicode's); records end only at CR and LF.
-bool satir_sonu_mu(QChar c) {
-    switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x1C: case 0x1D: case 0x1E:
-    case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QList<QStringView> ornek_satirlar(QStringView metin) {
-    QList<QStringView> ornek;
-    qsizetype bas = 0;
-    for (int sayi = 0; sayi < ARAMA_SATIRI + 1 && bas < metin.size(); ++sayi) {
-        qsizetype son = bas;
-        while (son < metin.size() && !satir_sonu_mu(metin[son]))
-            ++son;
-        const QStringView satir = metin.mid(bas, son - bas);
-        if (!satir.trimmed().isEmpty())
-            ornek.append(satir);
-        bas = son + 1;
-        if (son < metin.size() && metin[son] == u'\r' && bas < metin.size() && metin[bas] == u'\n')
-            ++bas;
-    }
-    return ornek;
-}
-
-QChar ayrac_sec(QStringView metin) {
-    const QList<QStringView> ornek = ornek_satirlar(metin);
-    QChar secilen = u';';
-    qsizetype en_iyi = -1;
-    for (const QChar aday : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
-        qsizetype puan = 0;
-        for (const QStringView satir : ornek)
-            puan = std::max(puan, satir.count(aday));
-        if (puan > en_iyi) {
-            en_iyi = puan;
-            secilen = aday;
-        }
-    }
-    return secilen;
-}
-
-QList<QStringList> bol(QStringView metin, QChar ayrac) {
-    enum class Durum { satir_basi, hucre_basi, hucrede, tirnakta, tirnak_sonrasi };
-    QList<QStringList> satirlar;
-    QStringList satir;
-    QString hucre;
-    Durum durum = Durum::satir_basi;
-    const auto hucre_bitir = [&] { satir.append(std::exchange(hucre, QString())); };
-    const auto satir_bitir = [&] { satirlar.append(std::exchange(satir, QStringList())); };
-    const qsizetype n = metin.size();
-
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = metin[i];
-        const bool satir_sonu = c == u'\n' || c == u'\r';
-        if (satir_sonu && durum != Durum::tirnakta) {
-            if (durum != Durum::satir_basi)
-                hucre_bitir();
-            satir_bitir();
-            durum = Durum::satir_basi;
-            if (c == u'\r' && i + 1 < n && metin[i + 1] == u'\n')
-                ++i;
-            continue;
-        }
-        switch (durum) {
-        case Durum::satir_basi:
-        case Durum::hucre_basi:
-            if (c == u'"')
-                durum = Durum::tirnakta;
-            else if (c == ayrac) {
-                hucre_bitir();
-                durum = Durum::hucre_basi;
-            } else {
-                // An unquoted cell runs to the next delimiter or line end, quotes included: taken
-                // at once rather than character by character.
-                qsizetype son = i + 1;
-                while (son < n && metin[son] != ayrac && metin[son] != u'\n' && metin[son] != u'\r')
-                    ++son;
-                hucre = metin.mid(i, son - i).toString();
-                i = son - 1;
-                durum = Durum::hucrede;
-            }
-            break;
-        case Durum::hucrede:
-            if (c == ayrac) {
-                hucre_bitir();
-                durum = Durum::hucre_basi;
-            } else {
-                hucre.append(c);
-            }
-            break;
-        case Durum::tirnakta:
-            if (c == u'"')
-                durum = Durum::tirnak_sonrasi;
-            else
-                hucre.append(c);
-            break;
-        case Durum::tirnak_sonrasi:
-            if (c == u'"') {
-                hucre.append(c);
-                durum = Durum::tirnakta;
-            } else if (c == ayrac) {
-                hucre_bitir();
-                durum = Durum::hucre_basi;
-            } else {
-                hucre.append(c);
-                durum = Durum::hucrede;
-            }
-            break;
-        }
-    }
-    if (durum != Durum::satir_basi) {
-        hucre_bitir();
-        satir_bitir();
-    }
-    return satirlar;
-}
 
 const QHash<QString, QString>& baslik_tablosu() {
     static const QHash<QString, QString> tablo = [] {
@@ -180,12 +27,16 @@ const QHash<QString, QString>& baslik_tablosu() {
     return tablo;
 }
 
-// Indentation of nested names: blanks and "└" in any mix.
-QString tanimi_temizle(const QString& tanim) {
-    qsizetype bas = 0;
-    while (bas < tanim.size() && (tanim[bas] == u' ' || tanim[bas] == u'└'))
-        ++bas;
-    return tanim.mid(bas).trimmed();
+// Indentation of nested names: blanks and "└" in any mix. In place, keeping the text's room.
+void tanimi_temizle(QString& tanim) {
+    QStringView kalan(tanim);
+    while (!kalan.isEmpty() && (kalan.front() == u' ' || kalan.front() == u'└'))
+        kalan = kalan.sliced(1);
+    kalan = kalan.trimmed();
+    const qsizetype bas = kalan.data() - tanim.constData(), boy = kalan.size();
+    if (bas > 0)
+        std::copy(tanim.constData() + bas, tanim.constData() + bas + boy, tanim.data());
+    tanim.truncate(boy);
 }
 
 // The fields a parts-list row is read from.
@@ -193,11 +44,6 @@ enum Alan { NO, KOD, SIPARIS_NO, URETICI, TANIM, MALZEME, MIKTAR, BIRIM, REVIZYO
 const std::array<QString, ALAN_SAYISI> ALAN_ADLARI = {u"no"_s,     u"kod"_s,     u"siparis_no"_s,
                                                       u"uretici"_s, u"tanim"_s,   u"malzeme"_s,
                                                       u"miktar"_s,  u"birim"_s,   u"revizyon"_s};
-
-struct VeriSatiri {
-    std::array<QString, ALAN_SAYISI> hucre;  // trimmed; empty for a field without a column
-    int sira;                                // 1-based among all rows of the file
-};
 
 const QString MIKTAR_YOK = u": miktar sütunu yok (\"Adet\" ya da \"Miktar\")."_s;
 
@@ -289,38 +135,29 @@ QString satir_mesaji(int no, const QString& neden) {
     return QString::number(no) + u". satır: "_s + neden;
 }
 
-QString cp1254_coz(const QByteArray& baytlar, const QString& ad) {
-    QString metin(baytlar.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < baytlar.size(); ++i) {
-        const auto b = static_cast<unsigned char>(baytlar[i]);
-        const char16_t c = cp1254_karakter(b);
-        if (c == 0 && b != 0)
-            throw CozumlemeHatasi(ad + u": metin çözülemedi; dosya ne UTF-8 ne de Windows-1254 (Türkçe) "
-                                       u"kodlamasında (%1. bayt: 0x%2)."_s
-                                           .arg(i + 1)
-                                           .arg(QString::number(b, 16).toUpper()));
-        metin[i] = QChar(c);
-    }
-    return metin;
-}
-
 CsvOkuma csv_oku(const QString& yol) {
-    std::optional<QString> metin;
-    {
-        // The bytes are let go before the text is split.
-        const QByteArray baytlar = sistem::tumunu_oku(yol, CSV_SINIRI);
-        metin = utf8_coz(baytlar);
-        if (!metin)
-            metin = cp1254_coz(baytlar, dosya::dosya_adi(yol));
-    }
-    const QChar ayrac = ayrac_sec(*metin);
-    return {bol(*metin, ayrac), ayrac};
+    CsvMetni csv(yol);
+    metin::MetinBloklari bloklar;
+    return {csv.satirlar(bloklar), csv.ayrac()};
 }
 
 ParcaListesi csv_ac(const QString& yol) {
-    QList<QStringList> satirlar = csv_oku(yol).satirlar;
-    if (auto kesim = kesim_basligi(satirlar); kesim.satir)
+    CsvMetni csv(yol);
+    metin::MetinBloklari bloklar;
+    // The header is looked for among the first rows only; the rows after it are read on the bytes.
+    QList<QStringList> satirlar;
+    std::vector<qsizetype> baslar{csv.konum()};
+    std::vector<CsvHucresi> hucreler;
+    while (satirlar.size() < ARAMA_SATIRI && csv.satir(hucreler)) {
+        QStringList& satir = satirlar.emplace_back();
+        for (const CsvHucresi h : hucreler)
+            satir.append(csv.metin(h, bloklar));
+        baslar.push_back(csv.konum());
+    }
+    if (auto kesim = kesim_basligi(satirlar); kesim.satir) {
+        satirlar.append(csv.satirlar(bloklar));
         return kesim_ac(yol, satirlar, *kesim.satir, kesim.sutun);
+    }
 
     const QString ad = dosya::dosya_adi(yol);
     BaslikSonucu baslik = baslik_bul(satirlar);
@@ -338,49 +175,66 @@ ParcaListesi csv_ac(const QString& yol) {
     if (!sutun.contains(u"kod"_s) && !sutun.contains(u"tanim"_s) && !sutun.contains(u"siparis_no"_s))
         throw AcmaHatasi({ad + u": kalemi tanıtan sütun yok (kod, sipariş no ya da ad)."_s});
 
-    std::array<int, ALAN_SAYISI> sutunlar;
+    // The cells of the fields with a column, `alan_sayisi` to a kept row, in field order.
+    std::array<int, ALAN_SAYISI> sutunlar, yerler;
+    size_t alan_sayisi = 0;
     for (int a = 0; a < ALAN_SAYISI; ++a) {
         const auto bulunan = sutun.find(ALAN_ADLARI[a]);
         sutunlar[a] = bulunan == sutun.end() ? -1 : bulunan->second;
+        yerler[a] = sutunlar[a] < 0 ? -1 : int(alan_sayisi++);
     }
-    std::vector<VeriSatiri> veri;
-    veri.reserve(size_t(satirlar.size()));
-    for (qsizetype i = *baslik.satir + 1; i < satirlar.size(); ++i) {
-        const QStringList r = std::exchange(satirlar[i], QStringList());  // cells not kept are let go now
-        if (bos_satir_mi(r))
+    std::vector<CsvHucresi> veri;
+    std::vector<int> siralar;  // each kept row's 1-based number among all rows of the file
+    csv.konuma_don(baslar[size_t(*baslik.satir) + 1]);
+    for (int sira = *baslik.satir + 2; csv.satir(hucreler); ++sira) {
+        if (std::all_of(hucreler.cbegin(), hucreler.cend(), [&](CsvHucresi h) { return csv.bos_mu(h); }))
             continue;
-        VeriSatiri& s = veri.emplace_back(VeriSatiri{{}, static_cast<int>(i + 1)});
+        siralar.push_back(sira);
         for (int a = 0; a < ALAN_SAYISI; ++a)
-            if (sutunlar[a] >= 0 && sutunlar[a] < r.size())
-                s.hucre[a] = r[sutunlar[a]].trimmed();
-        s.hucre[TANIM] = tanimi_temizle(s.hucre[TANIM]);
+            if (sutunlar[a] >= 0)
+                veri.push_back(size_t(sutunlar[a]) < hucreler.size() ? hucreler[size_t(sutunlar[a])] : CsvHucresi{});
     }
+    size_t satir = 0;
+    // A field's cell of the current row, trimmed, into `hedef` (its room reused); empty without a column.
+    const auto hucre = [&](Alan a, QString& hedef) {
+        if (yerler[a] < 0)
+            hedef.truncate(0);
+        else
+            csv.kirpik(veri[satir * alan_sayisi + size_t(yerler[a])], hedef);
+    };
 
     // Nested numbering ("2.1" is the parent of "2.1.3"): quantities count per one parent.
-    QSet<QString> numaralar;
-    for (const VeriSatiri& s : veri)
-        if (!s.hucre[NO].isEmpty())
-            numaralar.insert(s.hucre[NO]);
-    const bool ic_ice = std::any_of(numaralar.cbegin(), numaralar.cend(), [](const QString& n) { return n.contains(u'.'); }) &&
-                        std::all_of(numaralar.cbegin(), numaralar.cend(), _no_gecerli);
+    QString no;
+    bool noktali = false, gecerli = true;
     QSet<QString> ust_numaralar;
-    if (ic_ice)
-        for (const QString& n : numaralar)
-            if (const qsizetype nokta = n.lastIndexOf(u'.'); nokta >= 0)
-                ust_numaralar.insert(n.left(nokta));
+    if (sutunlar[NO] >= 0)
+        for (satir = 0; satir < siralar.size() && gecerli; ++satir) {
+            hucre(NO, no);
+            if (no.isEmpty())
+                continue;
+            const qsizetype nokta = no.lastIndexOf(u'.');
+            noktali = noktali || nokta >= 0;
+            gecerli = _no_gecerli(no);
+            if (gecerli && nokta >= 0)
+                ust_numaralar.insert(no.left(nokta));
+        }
+    const bool ic_ice = noktali && gecerli;
+    if (!ic_ice)
+        ust_numaralar.clear();
 
     ParcaListesi liste;
     liste.yol = yol;
     liste.bicim = u"csv"_s;
     MetinHavuzu ortak;
     // Room made at once: growing moves every item made so far.
-    liste.kalemler.reserve(qsizetype(veri.size()));
+    liste.kalemler.reserve(qsizetype(siralar.size()));
     QHash<QString, qsizetype> birikim;
-    birikim.reserve(qsizetype(veri.size()));
+    birikim.reserve(qsizetype(siralar.size()));
     QHash<QString, Ondalik> toplamlar;
-    for (const VeriSatiri& s : veri) {
-        const QString& no = s.hucre[NO];
-        const QString& miktar_hucresi = s.hucre[MIKTAR];
+    QString miktar_hucresi, kod, uretici, siparis_no, tanim, malzeme, anahtar, diger;
+    for (satir = 0; satir < siralar.size(); ++satir) {
+        const int sira = siralar[satir];
+        hucre(MIKTAR, miktar_hucresi);
         QString hata;
         Ondalik miktar;
         try {
@@ -393,49 +247,58 @@ ParcaListesi csv_ac(const QString& yol) {
             hata = h.mesaj();
         }
         if (!hata.isEmpty())
-            hata = satir_mesaji(s.sira, hata);
+            hata = satir_mesaji(sira, hata);
 
         Ondalik carpan(1);
-        if (ic_ice && no.contains(u'.'))
-            carpan = toplamlar.value(no.left(no.lastIndexOf(u'.')), Ondalik(1));
+        if (ic_ice) {
+            hucre(NO, no);
+            if (const qsizetype nokta = no.lastIndexOf(u'.'); nokta >= 0)
+                carpan = toplamlar.value(no.left(nokta), Ondalik(1));
+        }
         const Ondalik toplam = miktar * carpan;
         if (ic_ice && !no.isEmpty())
-            toplamlar.insert(no, toplam);
+            toplamlar.insert(QStringView(no).toString(), toplam);
 
-        const QString& kod = s.hucre[KOD];
-        const QString& uretici = s.hucre[URETICI];
-        const QString& siparis_no = s.hucre[SIPARIS_NO];
-        const QString& malzeme = s.hucre[MALZEME];
-        const QString& tanim = s.hucre[TANIM].isEmpty() ? malzeme : s.hucre[TANIM];
-        QString anahtar;
+        hucre(KOD, kod);
+        hucre(URETICI, uretici);
+        hucre(SIPARIS_NO, siparis_no);
+        hucre(MALZEME, malzeme);
+        hucre(TANIM, tanim);
+        tanimi_temizle(tanim);
+        const QString& tanim_ya_da_malzeme = tanim.isEmpty() ? malzeme : tanim;
+        anahtar.truncate(0);
         if (!kod.isEmpty())
-            anahtar = kod;
+            anahtar += kod;
         else if (!uretici.isEmpty() && !siparis_no.isEmpty())
-            anahtar = uretici + u'|' + siparis_no;
+            anahtar.append(uretici).append(u'|').append(siparis_no);
         else if (!siparis_no.isEmpty())
-            anahtar = siparis_no;
-        else if (!tanim.isEmpty())
-            anahtar = u"tanım:"_s + tanim;
+            anahtar += siparis_no;
+        else if (!tanim_ya_da_malzeme.isEmpty())
+            anahtar.append(u"tanım:"_s).append(tanim_ya_da_malzeme);
         else {
-            liste.uyarilar.append(satir_mesaji(s.sira, u"kalemi tanıtan değer yok (kod, sipariş no, ad); atlandı."_s));
+            liste.uyarilar.append(satir_mesaji(sira, u"kalemi tanıtan değer yok (kod, sipariş no, ad); atlandı."_s));
             continue;
         }
 
-        const bool yaprak = !ust_numaralar.contains(no);
+        const bool yaprak = !ic_ice || !ust_numaralar.contains(no);
         auto bulunan = birikim.constFind(anahtar);
         if (bulunan == birikim.cend()) {
-            const QString& birim = s.hucre[BIRIM];
-            bulunan = birikim.insert(anahtar, liste.kalemler.size());
-            liste.kalemler.append(Kalem{.anahtar = anahtar,
-                                        .tip = {},
-                                        .tanim = ortak(tanim),
-                                        .birim = ortak(birim.isEmpty() ? u"adet"_s : birim),
-                                        .kod = kod,
-                                        .uretici = ortak(uretici),
-                                        .siparis_no = siparis_no,
-                                        .malzeme = ortak(malzeme),
-                                        .revizyon = ortak(s.hucre[REVIZYON]),
-                                        .yaprak = yaprak});
+            Kalem& yeni = liste.kalemler.emplace_back();
+            yeni.anahtar = bloklar.kopya(anahtar);
+            // The code is the key when there is one, and the order number is when it stands alone.
+            if (!kod.isEmpty())
+                yeni.kod = yeni.anahtar;
+            if (!siparis_no.isEmpty())
+                yeni.siparis_no = anahtar == siparis_no ? yeni.anahtar : bloklar.kopya(siparis_no);
+            yeni.tanim = ortak(tanim_ya_da_malzeme);
+            hucre(BIRIM, diger);
+            yeni.birim = diger.isEmpty() ? u"adet"_s : ortak(diger);
+            yeni.uretici = ortak(uretici);
+            yeni.malzeme = ortak(malzeme);
+            hucre(REVIZYON, diger);
+            yeni.revizyon = ortak(diger);
+            yeni.yaprak = yaprak;
+            bulunan = birikim.insert(yeni.anahtar, liste.kalemler.size() - 1);
         }
         Kalem& kalem = liste.kalemler[*bulunan];
         kalem.yaprak = kalem.yaprak && yaprak;

@@ -18,9 +18,6 @@ namespace zm::liste {
 // Rows searched for a header; the delimiter is chosen from one line more.
 inline constexpr int ARAMA_SATIRI = 5;
 
-// Code page 1254 (Windows Turkish). Its undefined bytes raise CozumlemeHatasi, naming `ad`.
-QString cp1254_coz(const QByteArray& baytlar, const QString& ad);
-
 // Accepted header texts → field, in table order; compared folded (katla).
 extern const std::vector<std::pair<QString, QString>> BASLIKLAR;
 

@@ -1,6 +1,9 @@
 #pragma once
 // One shared copy of each distinct text a reader meets: a list repeats its units, types, makers,
-// materials and revisions thousands of times, and a shared text is stored once.
+// materials and revisions thousands of times, and a shared text is stored once, laid in a block
+// with the others.
+
+#include "zm/temel/metin_blogu.h"
 
 #include <QSet>
 #include <QString>
@@ -11,12 +14,15 @@ class MetinHavuzu {
 public:
     QString operator()(const QString& metin) {
         if (metin.isEmpty())
-            return metin;
-        return *havuz_.insert(metin);
+            return {};
+        if (const auto bulunan = havuz_.constFind(metin); bulunan != havuz_.cend())
+            return *bulunan;
+        return *havuz_.insert(bloklar_.kopya(metin));
     }
 
 private:
     QSet<QString> havuz_;
+    metin::MetinBloklari bloklar_;
 };
 
 }  // namespace zm::liste

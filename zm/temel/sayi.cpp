@@ -150,6 +150,14 @@ QString _temiz(const QString& metin) {
 }
 
 std::optional<Ondalik> coz(const QString& metin, Kip kip) {
+    // A plain whole number, as most quantity cells are, is read at once: the same value as below.
+    if (!metin.isEmpty() && metin.size() <= 18 &&
+        std::all_of(metin.cbegin(), metin.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        long long deger = 0;
+        for (const QChar c : metin)
+            deger = deger * 10 + (c.unicode() - u'0');
+        return Ondalik(deger);
+    }
     QString s = _temiz(metin);
     if (s.isEmpty())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the xlsx reader, the patcher and the workbook writer only.
 
+#include "zm/temel/metin_blogu.h"
 #include "zm/xlsx/xlsx.h"
 
 #include <QByteArray>
@@ -147,17 +148,14 @@ void utf8_ekle(char32_t c, std::string& hedef);
 // text), which lives while any of its texts does.
 class MetinHavuzu {
 public:
-    static constexpr qsizetype BLOK = qsizetype{1} << 17;  // UTF-16 units
+    static constexpr qsizetype BLOK = metin::MetinBloklari::BLOK;
 
     // `blok_ver`, when given, supplies the blocks of BLOK units.
-    explicit MetinHavuzu(std::function<QString()> blok_ver = {}) : blok_ver_(std::move(blok_ver)) {}
+    explicit MetinHavuzu(std::function<QString()> blok_ver = {}) : bloklar_(std::move(blok_ver)) {}
     QString metin(std::string_view utf8);
 
 private:
-    std::function<QString()> blok_ver_;
-    QString blok_;            // the block being filled
-    char16_t* bos_ = nullptr;  // its first unused unit
-    qsizetype kalan_ = 0;
+    metin::MetinBloklari bloklar_;
     QStringDecoder cozucu_{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
     std::string kacissiz_;
 };
