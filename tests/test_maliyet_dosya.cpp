@@ -219,15 +219,22 @@ TEST(MaliyetDosyasi, LevhaPlaniBaglantisi) {
     d.levha_plani.emplace(u"sha256"_s, u"ab"_s);
     d.kaydet(tmp.filePath(u"proje/m.zembra.json"_s));
     Json v = dosya::json_oku(*d.yol).first;
-    EXPECT_EQ(v["levha_plani"].dump(), R"({"dosya":")" + plan.toStdString() + R"(","sha256":"ab","goreli":"XLSX DOSYALARI/a.levha.json"})");
+    // The relative path in the platform's syntax, as the documents hold it.
+    const auto yerel = [](const char16_t* m) { return QDir::toNativeSeparators(QString::fromUtf16(m)).toStdString(); };
+    EXPECT_EQ(v["levha_plani"], (Json{{"dosya", plan.toStdString()}, {"sha256", "ab"}, {"goreli", yerel(u"XLSX DOSYALARI/a.levha.json")}}));
     d.kaydet(tmp.filePath(u"baska/m.zembra.json"_s));
     v = dosya::json_oku(*d.yol).first;
-    EXPECT_EQ(v["levha_plani"]["goreli"], "../proje/XLSX DOSYALARI/a.levha.json");
+    EXPECT_EQ(v["levha_plani"]["goreli"], yerel(u"../proje/XLSX DOSYALARI/a.levha.json"));
 
     // The whole project folder moved: the relative path finds the plan, the recorded one is stale.
     QDir(tmp.path()).rename(u"proje"_s, u"tasindi"_s);
     MaliyetDosyasi t = MaliyetDosyasi::ac(tmp.filePath(u"tasindi/m.zembra.json"_s));
     EXPECT_EQ(t.plan_yolu(), tmp.filePath(u"tasindi/XLSX DOSYALARI/a.levha.json"_s));
+    // A file saved on the other kind of system: either separator leads to the plan.
+    for (const QString& goreli : {u"XLSX DOSYALARI\\a.levha.json"_s, u"XLSX DOSYALARI/a.levha.json"_s}) {
+        t.levha_plani.insert_or_assign(u"goreli"_s, goreli);
+        EXPECT_EQ(t.plan_yolu(), tmp.filePath(u"tasindi/XLSX DOSYALARI/a.levha.json"_s)) << goreli.toStdString();
+    }
     t.yol.reset();
     EXPECT_EQ(t.plan_yolu(), plan);
 }

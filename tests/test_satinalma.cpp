@@ -227,13 +227,16 @@ TEST_F(Klasor, KayitBaytlariVeGeriOkuma) {
                     .match(QString::fromLatin1(zaman))
                     .hasMatch())
         << zaman.toStdString();
+    // Paths as JSON strings: the platform's separators (a backslash escaped on Windows).
+    const auto j = [](const QString& m) { return QByteArray::fromStdString(nlohmann::json(m.toStdString()).dump()); };
     const QByteArray beklenen = "{\n \"bicim\": \"zembra-satinalma-1\",\n \"guncellendi\": \"" + zaman +
-                                "\",\n \"projeler\": [\n  {\n   \"dosya\": \"" + yol(u"p/A.csv"_s).toUtf8() +
-                                "\",\n   \"adet\": \"2.50\",\n   \"sha256\": \"" + sha.toUtf8() +
-                                "\",\n   \"goreli\": \"../p/A.csv\"\n  },\n  {\n   \"dosya\": \"" +
-                                yol(u"p/Yok.csv"_s).toUtf8() +
-                                "\",\n   \"adet\": \"1\",\n   \"sha256\": \"\",\n   \"goreli\": \"../p/Yok.csv\"\n  "
-                                "}\n ],\n \"suzgec\": {\n  \"turler\": [\n   \"malzeme\",\n   \"fason\"\n  ]\n }\n}\n";
+                                "\",\n \"projeler\": [\n  {\n   \"dosya\": " + j(yol(u"p/A.csv"_s)) +
+                                ",\n   \"adet\": \"2.50\",\n   \"sha256\": \"" + sha.toUtf8() +
+                                "\",\n   \"goreli\": " + j(QDir::toNativeSeparators(u"../p/A.csv"_s)) +
+                                "\n  },\n  {\n   \"dosya\": " + j(yol(u"p/Yok.csv"_s)) +
+                                ",\n   \"adet\": \"1\",\n   \"sha256\": \"\",\n   \"goreli\": " +
+                                j(QDir::toNativeSeparators(u"../p/Yok.csv"_s)) +
+                                "\n  }\n ],\n \"suzgec\": {\n  \"turler\": [\n   \"malzeme\",\n   \"fason\"\n  ]\n }\n}\n";
     EXPECT_EQ(bayt.toStdString(), beklenen.toStdString());
 
     const SatinAlmaDosyasi a = SatinAlmaDosyasi::ac(hedef);
@@ -259,6 +262,15 @@ TEST_F(Klasor, TasinanListeGoreliYoluBulur) {
     EXPECT_EQ(a.projeler[0].yol, yol(u"yeni/p/A.csv"_s));
     // Leads nowhere: "dosya" stays the path.
     EXPECT_EQ(a.projeler[1].yol, yol(u"eski/p/Yok.csv"_s));
+
+    // Saved on the other kind of system: either separator leads to the project.
+    for (const char* goreli : {R"(p\\A.csv)", "p/A.csv"}) {
+        SCOPED_TRACE(goreli);
+        const QString liste = yaz(u"yeni/baska.satinalma.json"_s,
+                                  QByteArray(R"({"bicim": "zembra-satinalma-1", "projeler": [{"dosya": "X:/yok/A.csv", "goreli": ")") +
+                                      goreli + "\"}]}");
+        EXPECT_EQ(SatinAlmaDosyasi::ac(liste).projeler[0].yol, yol(u"yeni/p/A.csv"_s));
+    }
 }
 
 TEST_F(Klasor, OkumaKurallari) {

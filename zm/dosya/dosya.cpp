@@ -142,6 +142,16 @@ QString mutlak_yol(const QString& yol) {
     return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(yol)));
 }
 
+std::optional<QString> goreli_yol(const QDir& klasor, const QString& yol) {
+    const QString goreli = klasor.relativeFilePath(mutlak_yol(yol));
+    if (QDir::isAbsolutePath(goreli)) return std::nullopt;
+    return QDir::toNativeSeparators(goreli);
+}
+
+QString goreliden(const QDir& klasor, const QString& goreli) {
+    return QDir::cleanPath(klasor.filePath(QString(goreli).replace(u'\\', u'/')));
+}
+
 bool ayni_dosya(const QString& a, const QString& b) {
     return sistem::yol_bicimi(mutlak_yol(a)) == sistem::yol_bicimi(mutlak_yol(b));
 }

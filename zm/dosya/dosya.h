@@ -6,6 +6,7 @@
 #include "zm/temel/hata.h"
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,13 @@ QString dosya_adi(const QString& yol);
 // A file name without its last extension, the point included ("a.b.c" → "a.b"); a point of the
 // run of points that begins the name starts no extension (".ayar" stays whole).
 QString uzantisiz(const QString& ad);
+
+// The path of `yol` relative to the folder `klasor` in the platform's syntax, as documents store
+// it; none where there is no relative path (another drive).
+std::optional<QString> goreli_yol(const QDir& klasor, const QString& yol);
+// A stored relative path joined to `klasor` and cleaned. It holds the separators of the system that
+// saved it: a backslash counts as one on every system.
+QString goreliden(const QDir& klasor, const QString& goreli);
 
 // Whether two spellings name one file: absolute, cleaned, and compared the platform's way.
 bool ayni_dosya(const QString& a, const QString& b);

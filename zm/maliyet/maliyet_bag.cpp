@@ -93,7 +93,7 @@ std::optional<QString> MaliyetDosyasi::plan_yolu() const {
     };
     if (const QString goreli = al(u"goreli"_s); !goreli.isEmpty() && yol && !yol->isEmpty()) {
         const QDir klasor = QFileInfo(dosya::mutlak_yol(*yol)).absoluteDir();
-        const QString aday = QDir::cleanPath(klasor.filePath(QDir::fromNativeSeparators(goreli)));
+        const QString aday = dosya::goreliden(klasor, goreli);
         if (QFileInfo(aday).isFile())
             return aday;
     }

@@ -191,9 +191,7 @@ std::optional<Json> MaliyetDosyasi::_plan_sozlugu(const std::optional<QString>& 
     const std::optional<QString> plan_yol = plan ? std::optional(plan->yol) : plan_yolu();
     if (plan_yol && !plan_yol->isEmpty() && hedef && !hedef->isEmpty()) {
         const QDir klasor = QFileInfo(dosya::mutlak_yol(*hedef)).absoluteDir();
-        const QString goreli = klasor.relativeFilePath(dosya::mutlak_yol(*plan_yol));
-        if (!QDir::isAbsolutePath(goreli))  // on another drive there is no relative path
-            v["goreli"] = ss(QDir::toNativeSeparators(goreli));
+        if (const auto goreli = dosya::goreli_yol(klasor, *plan_yol)) v["goreli"] = ss(*goreli);
     }
     return v;
 }

@@ -49,7 +49,7 @@ Proje proje_oku(const Json& e, const QDir& klasor, qsizetype sira) {
     Proje p{metin_uyesi(e, "dosya", yer)};
     const QString goreli = metin_uyesi(e, "goreli", yer);
     if (!goreli.isEmpty()) {
-        const QString aday = klasor.filePath(QString(goreli).replace(u'\\', u'/'));
+        const QString aday = dosya::goreliden(klasor, goreli);
         if (QFileInfo(aday).isFile())
             p.yol = aday;
     }
@@ -172,11 +172,8 @@ Json SatinAlmaDosyasi::sozluk(const std::optional<QString>& hedef_) const {
             }
         }
         Json e{{"dosya", p.yol.toStdString()}, {"adet", sayi::metin(p.adet).toStdString()}, {"sha256", sha.toStdString()}};
-        if (klasor && !p.yol.isEmpty()) {
-            const QString goreli = klasor->relativeFilePath(dosya::mutlak_yol(p.yol));
-            if (!QDir::isAbsolutePath(goreli))  // on another drive there is no relative path
-                e["goreli"] = QDir::toNativeSeparators(goreli).toStdString();
-        }
+        if (klasor && !p.yol.isEmpty())
+            if (const auto goreli = dosya::goreli_yol(*klasor, p.yol)) e["goreli"] = goreli->toStdString();
         projeler_.push_back(std::move(e));
     }
     Json turler_ = Json::array();
