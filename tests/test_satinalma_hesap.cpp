@@ -432,6 +432,127 @@ TEST(Birlesim, BellekAdetDegisimindeYenidenAcmaz) {
     EXPECT_EQ(bellek.projeler.size(), 2u);
 }
 
+namespace {
+
+QString o(const std::optional<Ondalik>& d) {
+    return d ? QString::fromStdString(d->bilimsel_metin()) : u"-"_s;
+}
+
+// Every field of a result, numbers at their exponents, to compare two calculations exactly.
+QStringList butun_alanlar(const AlimSonucu& s) {
+    QStringList g = s.uyarilar;
+    for (const ProjeDurumu& d : s.projeler)
+        g << d.ad + u'|' + QString::number(d.kalem) + u'|' + d.hata + u'|' + d.notlar.join(u';');
+    for (const auto& [para, kur] : s.kurlar)
+        g << para + u'=' + o(kur);
+    g << QString::number(s.disarida) + u'|' + QString::number(s.kullanilamayan);
+    for (const auto* satirlar : {&s.satirlar, &s.hammaddesiz})
+        for (const AlimSatiri& a : *satirlar) {
+            QStringList f{a.anahtar, a.kod, a.uretici, a.siparis_no, a.tanim, a.birim, a.tip, a.tur, o(a.miktar),
+                          o(a.birim_fiyat), a.para, o(a.kur), o(a.tutar_tl), a.tedarikci, a.kaynak,
+                          QString::number(a.tedarikci_sayisi), a.durum, QString::number(a.kestirim), a.malzeme,
+                          QString::number(a.disaridan), QString::number(a.adaylar.size()), o(a.paket),
+                          o(a.paket_sayisi), o(a.siparis_miktari), a.bilgi, o(a.kg_m), o(a.stok_kg)};
+            for (const auto& [ad, m] : a.projeler)
+                f << ad + u'=' + o(m);
+            for (const auto& [uzunluk, sayi_] : a.parcalar)
+                f << o(uzunluk) + u'x' + o(sayi_);
+            for (const auto& [olcu, l] : a.levhalar)
+                f << o(olcu.first) + u'x' + o(olcu.second) + u':' + o(l.adet) + u'/' + o(l.stoktan);
+            g << f.join(u'|');
+        }
+    return g;
+}
+
+}  // namespace
+
+// The lines kept from the last calculation, with only the counts merged anew, equal a fresh
+// calculation after every kind of change to the document or its files.
+TEST(Birlesim, BellekteKalanSatirlarTazeHesabaEsit) {
+    QTemporaryDir tmp;
+    const QString dosyadaki = tmp.filePath(u"c.csv"_s);
+    ASSERT_TRUE(yaz(dosyadaki, "x"));
+    maliyet::KalemAyari diger;
+    diger.tur = u"diger"_s;
+    maliyet::KalemAyari fiyatli;
+    fiyatli.birim_fiyat = D("7.50");
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s,
+                          {{u"K"_s, "1.5"},
+                           {u"L"_s, "2", u"Adet"_s},
+                           {u"M"_s, "3", u"m"_s, u"hammadde"_s, {}, {}, {}, {}, D("2.5"), true},
+                           {u"H"_s, "1", u"adet"_s, u"norm"_s, {}, {}, {}, u"okunamadı"_s},
+                           {u"U"_s, "1", u"adet"_s, u"uretim"_s}},
+                          {{u"EUR"_s, "30"}},
+                          {{u"K"_s, diger}}};
+    b.projeler[u"b"_s] = {u"B"_s, {{u"K"_s, "3"}, {u"L"_s, "1", u"m"_s}, {u"M"_s, "2.25", u"m"_s}}, {{u"EUR"_s, "31"}},
+                          {{u"L"_s, fiyatli}}};
+    b.projeler[dosyadaki] = {u"C"_s, {{u"L"_s, "1"}, {u"K"_s, "2"}}};
+    katalog::Katalog k({kayit(u"K"_s, D("2"), u"T"_s, u"EUR"_s, D("4")), kayit(u"M"_s, D("3"), u"S"_s, u"TRY"_s, D("6"))});
+    SatinAlmaDosyasi d({{u"a"_s, D("1")}, {u"b"_s, D("2")}, {dosyadaki, D("1")}});
+    ProjeBellegi bellek;
+    const struct {
+        const char* ne;
+        std::function<void()> degistir;
+    } adimlar[] = {
+        {"ilk", [] {}},
+        {"adet", [&] { d.adet_yaz(1, D("3")); }},
+        {"adet yine", [&] { d.adet_yaz(0, D("2.5")); }},
+        {"tür süzgeci", [&] { d.turler.remove(u"diger"_s); }},
+        {"tür süzgeci geri", [&] { d.turler.insert(u"diger"_s); }},
+        {"sıra", [&] { std::swap(d.projeler[0], d.projeler[1]); }},
+        {"sıfır adet", [&] { d.projeler[1].adet = D("0"); }},
+        {"sıfır adet geri", [&] { d.projeler[1].adet = D("1"); }},
+        {"dosya değişti", [&] { ASSERT_TRUE(yaz(dosyadaki, "xy")); }},
+        {"katalog", [&] { k.ekle(kayit(u"L"_s, D("4"), u"T"_s)); }},
+        {"çıkarıldı", [&] { d.sil({0}); }},
+        {"eklendi", [&] { d.projeler.push_back({u"b"_s, D("1")}); }},
+        {"ayni adet", [] {}},
+    };
+    for (const auto& adim : adimlar) {
+        SCOPED_TRACE(adim.ne);
+        adim.degistir();
+        const QStringList kalan = butun_alanlar(hesapla(d, &k, b.yukleyici(), &bellek));
+        EXPECT_EQ(kalan, butun_alanlar(hesapla(d, &k, b.yukleyici())));
+    }
+}
+
+// Projects whose lists hold the same items are priced once when their settings and rates are the
+// same too, and each with its own otherwise.
+TEST(Birlesim, AyniListeliProjeler) {
+    maliyet::KalemAyari fiyatli;
+    fiyatli.birim_fiyat = D("7");
+    maliyet::KalemAyari avroyla;
+    avroyla.birim_fiyat = D("2");
+    avroyla.para = u"EUR"_s;
+    const std::vector<K> kalemler = {{u"K"_s, "1"}, {u"L"_s, "2"}};
+    Bellek b;
+    b.projeler[u"a"_s] = {u"A"_s, kalemler};
+    b.projeler[u"b"_s] = {u"B"_s, kalemler, {}, {{u"K"_s, fiyatli}}};
+    b.projeler[u"c"_s] = {u"C"_s, kalemler, {{u"EUR"_s, "30"}}, {{u"L"_s, avroyla}}};
+    b.projeler[u"d"_s] = {u"D"_s, kalemler};
+    b.projeler[u"e"_s] = {u"E"_s, {{u"K"_s, "1"}, {u"L"_s, "3"}}};
+    const AlimSonucu s = b.hesapla({{u"a"_s, "1"}, {u"b"_s, "2"}, {u"c"_s, "3"}, {u"d"_s, "4"}, {u"e"_s, "5"}});
+    EXPECT_EQ(satir(s, u"K"_s).miktar, D("15"));
+    EXPECT_EQ(satir(s, u"K"_s).kaynak, u"proje: B"_s);
+    EXPECT_EQ(satir(s, u"K"_s).tutar_tl, D("105.00"));
+    EXPECT_EQ(satir(s, u"L"_s).miktar, D("35"));
+    EXPECT_EQ(satir(s, u"L"_s).proje_metni(), u"A (2), B (4), C (6), D (8), E (15)"_s);
+    EXPECT_EQ(satir(s, u"L"_s).kaynak, u"proje: C"_s);
+    EXPECT_EQ(satir(s, u"L"_s).tutar_tl, D("2100.00"));
+
+    // Lists read from files: the same content is one list, another content of the same size is not.
+    QTemporaryDir tmp;
+    for (const auto& [ad, icerik] : {std::pair{"a.csv", "Kod;Adet\nK1;2\nK2;1\n"}, {"b.csv", "Kod;Adet\nK1;2\nK2;1\n"},
+                                     {"c.csv", "Kod;Adet\nK1;3\nK2;1\n"}})
+        ASSERT_TRUE(yaz(tmp.filePath(QString::fromUtf8(ad)), icerik));
+    const AlimSonucu f = hesapla(SatinAlmaDosyasi({{tmp.filePath(u"a.csv"_s), D("1")}, {tmp.filePath(u"b.csv"_s), D("2")},
+                                                  {tmp.filePath(u"c.csv"_s), D("3")}}),
+                                 nullptr);
+    EXPECT_EQ(satir(f, u"K1"_s).proje_metni(), u"a (2), b (4), c (9)"_s);
+    EXPECT_EQ(satir(f, u"K2"_s).miktar, D("6"));
+}
+
 TEST(Birlesim, FiyatKaynaklari) {
     maliyet::KalemAyari fiyatli;
     fiyatli.birim_fiyat = D("7");

@@ -186,24 +186,37 @@ ProjeYuklemesi proje_yukle(const QString& yol);
 // (identity text, folded unit) under which items of several projects are one line.
 std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k);
 
+// A project's cost result with the merge key of each row bought (empty for the others). Projects
+// whose items and pricing inputs are the same share one: the list is priced once.
+struct ProjeFiyati {
+    std::shared_ptr<const maliyet::Sonuc> sonuc;
+    std::vector<std::pair<QString, QString>> anahtarlar;
+    qsizetype hatali = 0;  // rows whose item carries a reading error
+};
+
 // One project as a calculation opened and priced it.
 struct HesaplananProje {
     ProjeYuklemesi yukleme;
-    QStringList notlar;                           // the loader's and the file-change note
-    std::shared_ptr<const maliyet::Sonuc> sonuc;  // none until the project was priced
-    std::vector<std::pair<QString, QString>> anahtarlar;  // the merge key of each row of `sonuc` bought
+    QStringList notlar;                        // the loader's and the file-change note
+    std::shared_ptr<const ProjeFiyati> fiyat;  // none until the project was priced
     // Path, size and modification time of the files it was read from: the project file, its parts
     // list and its sheet plan. A project whose files changed since is opened again.
     std::vector<std::tuple<QString, qint64, qint64>> dosyalar;
 };
 
+// The purchase lines of the last calculation before their quantities, kept for the next one.
+struct Iskelet;
+
 // The projects an earlier calculation opened and priced, by path, for the one that follows a
 // change of nothing but counts, the type filter or which projects take part: that one opens and
-// prices nothing again. Kept for one catalogue state; `hesapla` empties it when that changed.
+// prices nothing again, and when the same projects take part in the same order it merges only
+// their quantities into the lines kept. Kept for one catalogue state; `hesapla` empties it when
+// that changed.
 struct ProjeBellegi {
     const katalog::Katalog* katalog = nullptr;
     std::uint64_t katalog_degisimi = 0;
     std::map<QString, std::shared_ptr<HesaplananProje>> projeler;
+    std::shared_ptr<Iskelet> iskelet;
 };
 
 // Combines the document's projects. A project that cannot be loaded is reported in its status.

@@ -153,24 +153,41 @@ bool alinir(const maliyet::Satir& s) {
     return s.kalem->hata.isEmpty() && s.durum != maliyet::ALT_KALEMLER && s.durum != maliyet::DAHIL;
 }
 
-// A project's cost result with the merge key of each row bought (empty for the others).
-struct Fiyatli {
-    std::shared_ptr<const maliyet::Sonuc> sonuc;
-    std::vector<Anahtar> anahtarlar;
-};
-
-Fiyatli fiyatla(const ProjeYuklemesi& y, const katalog::Katalog* katalog) {
-    Fiyatli f{std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(y.liste, katalog, y.dosya)), {}};
+std::shared_ptr<const ProjeFiyati> fiyatla(const ProjeYuklemesi& y, const katalog::Katalog* katalog) {
+    auto f = std::make_shared<ProjeFiyati>();
+    f->sonuc = std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(y.liste, katalog, y.dosya));
     AnahtarBellegi bellek;
-    f.anahtarlar.reserve(f.sonuc->satirlar.size());
-    for (const maliyet::Satir& s : f.sonuc->satirlar)
-        f.anahtarlar.push_back(alinir(s) ? bellek.anahtar(*s.kalem) : Anahtar{});
+    f->anahtarlar.reserve(f->sonuc->satirlar.size());
+    for (const maliyet::Satir& s : f->sonuc->satirlar) {
+        if (!s.kalem->hata.isEmpty())
+            ++f->hatali;
+        f->anahtarlar.push_back(alinir(s) ? bellek.anahtar(*s.kalem) : Anahtar{});
+    }
     return f;
+}
+
+// Two projects are priced alike when their items, the rates that price and the item settings are
+// the same and neither has a sheet plan (a plan is matched against its own list).
+bool ayni_fiyatlanir(const ProjeYuklemesi& a, const ProjeYuklemesi& b) {
+    if (!a.liste || !b.liste || a.dosya.plan || b.dosya.plan || a.dosya.kalemler != b.dosya.kalemler ||
+        maliyet::gecerli_kurlar(a.dosya) != maliyet::gecerli_kurlar(b.dosya))
+        return false;
+    const liste::ParcaListesi& la = *a.liste;
+    const liste::ParcaListesi& lb = *b.liste;
+    if (&la == &lb)
+        return true;
+    if (la.kalemler.size() != lb.kalemler.size() || la.bicim != lb.bicim)
+        return false;
+    // Lists read from files with the same content hold the same items; others are compared whole.
+    if (!la.sha.isEmpty() || !lb.sha.isEmpty())
+        return la.sha == lb.sha;
+    return la.kalemler == lb.kalemler;
 }
 
 // The projects' own cost calculations, independent of each other, run on worker threads while the
 // projects are opened one after another; the results are taken in project order. At most as many
-// results wait as there are workers, so a long list of projects is not held in memory at once.
+// results wait as there are workers, so a long list of projects is not held in memory at once. A
+// project priced like one of the last few shares that one's result.
 class Fiyatlayici {
 public:
     using Al = std::function<void(size_t proje, const HesaplananProje&)>;
@@ -180,21 +197,32 @@ public:
 
     void ekle(size_t proje, std::shared_ptr<HesaplananProje> h) {
         Is is{proje, h, {}};
-        if (!h->sonuc) {
+        if (!h->fiyat) {
             const ProjeYuklemesi& y = h->yukleme;
-            if (katalog_ && !hazir_ && y.liste && !y.liste->kalemler.isEmpty()) {
-                // Built here, before any worker reads the catalogue: its lazy indexes have no lock.
-                katalog::hazirla(*katalog_);
-                hazir_ = true;
+            const auto ortak = std::ranges::find_if(
+                ortaklar_, [&](const auto& o) { return ayni_fiyatlanir(o.first->yukleme, y); });
+            if (ortak != ortaklar_.end()) {
+                is.fiyat = ortak->second;
+            } else {
+                if (katalog_ && !hazir_ && y.liste && !y.liste->kalemler.isEmpty()) {
+                    // Built here, before any worker reads the catalogue: its lazy indexes have no lock.
+                    katalog::hazirla(*katalog_);
+                    hazir_ = true;
+                }
+                while (bekleyen_ >= en_cok_)
+                    ilkini_al();
+                auto tablo = std::make_shared<const katalog::EslesmeTablosu>(
+                    y.liste ? y.liste->kalemler : QList<liste::Kalem>{});
+                is.fiyat = std::async(std::launch::async, [&y, k = katalog_, tablo] {
+                               const katalog::EslesmeKapsami kapsam(*tablo);
+                               return fiyatla(y, k);
+                           }).share();
+                ++bekleyen_;
+                is.yeni = true;
+                ortaklar_.emplace_back(h, is.fiyat);
+                if (ortaklar_.size() > en_cok_)
+                    ortaklar_.pop_front();
             }
-            if (isler_.size() >= en_cok_)
-                ilkini_al();
-            auto tablo = std::make_shared<const katalog::EslesmeTablosu>(
-                y.liste ? y.liste->kalemler : QList<liste::Kalem>{});
-            is.sonuc = std::async(std::launch::async, [&y, k = katalog_, tablo] {
-                const katalog::EslesmeKapsami kapsam(*tablo);
-                return fiyatla(y, k);
-            });
         }
         isler_.push_back(std::move(is));
     }
@@ -205,75 +233,156 @@ public:
     }
 
 private:
+    using Gelecek = std::shared_future<std::shared_ptr<const ProjeFiyati>>;
     struct Is {
         size_t proje;
         std::shared_ptr<HesaplananProje> h;
-        std::future<Fiyatli> sonuc;  // none when it was priced before
+        Gelecek fiyat;  // none when it was priced before
+        bool yeni = false;
     };
 
     void ilkini_al() {
         Is is = std::move(isler_.front());
         isler_.pop_front();
-        if (is.sonuc.valid()) {
-            Fiyatli f = is.sonuc.get();
-            is.h->sonuc = std::move(f.sonuc);
-            is.h->anahtarlar = std::move(f.anahtarlar);
-        }
+        if (is.yeni)
+            --bekleyen_;
+        if (is.fiyat.valid())
+            is.h->fiyat = is.fiyat.get();
         al_(is.proje, *is.h);
     }
 
     const katalog::Katalog* katalog_;
     Al al_;
     size_t en_cok_;
+    size_t bekleyen_ = 0;
     bool hazir_ = false;
     std::deque<Is> isler_;
+    std::deque<std::pair<std::shared_ptr<HesaplananProje>, Gelecek>> ortaklar_;
 };
 
 struct AnahtarOzeti {
     size_t operator()(const Anahtar& a) const { return qHashMulti(0, a.first, a.second); }
 };
 
-// The lines of all projects under their merge keys, in order of first appearance.
-struct Birlesim {
-    tsl::ordered_map<Anahtar, AlimSatiri, AnahtarOzeti> satirlar;
-    tsl::ordered_map<QString, std::vector<QString>> birimler;
+// What a line gathers from the rows of the projects with their counts.
+struct Miktarlar {
+    Ondalik miktar{};
+    std::vector<std::pair<QString, Ondalik>> projeler{};
+    std::vector<Parca> parcalar{};
+    Levhalar levhalar{};
+    Ondalik stok_kg{};
 
-    void ekle(const maliyet::Satir& s, const Anahtar& anahtar, const QString& proje, const Ondalik& adet) {
-        const liste::Kalem& k = *s.kalem;
-        auto& b = birimler[anahtar.first];
-        if (std::ranges::find(b, anahtar.second) == b.end())
-            b.push_back(anahtar.second);
-        auto yer = satirlar.find(anahtar);
-        if (yer == satirlar.end()) {
-            AlimSatiri yeni;
-            yeni.anahtar = anahtar.first;
-            yeni.kod = k.kod;
-            yeni.uretici = k.uretici;
-            yeni.siparis_no = k.siparis_no;
-            yeni.tanim = k.tanim;
-            yeni.birim = k.birim;
-            yeni.tip = k.tip;
-            yeni.tur = s.tur;
-            yeni.malzeme = k.malzeme;
-            yeni.kg_m = k.kg_m;
-            yer = satirlar.emplace(anahtar, std::move(yeni)).first;
-        }
-        AlimSatiri& a = yer.value();
+    void ekle(const maliyet::Satir& s, const QString& proje, const Ondalik& adet, size_t proje_sayisi) {
         const Ondalik m = s.miktar * adet;
-        a.miktar += m;
-        a.projeler.emplace_back(proje, m);
-        a.kestirim = a.kestirim || k.kestirim;
+        if (projeler.empty())
+            projeler.reserve(std::min<size_t>(proje_sayisi, 16));
+        miktar += m;
+        projeler.emplace_back(proje, m);
         for (const auto& [uzunluk, sayi_] : s.parcalar)
-            a.parcalar.emplace_back(uzunluk, sayi_ * adet);
+            parcalar.emplace_back(uzunluk, sayi_ * adet);
         if (s.levha && s.levha->grup) {
             const levha::Grup& g = *s.levha->grup;
             for (const levha::Levha& lv : g.levhalar) {
-                LevhaSayisi& l = a.levhalar[{lv.en, lv.boy}];
+                LevhaSayisi& l = levhalar[{lv.en, lv.boy}];
                 l.adet += Ondalik(lv.adet) * adet;
                 l.stoktan += Ondalik(lv.stoktan) * adet;
             }
-            a.stok_kg += g.stok_kutlesi() * adet;
+            stok_kg += g.stok_kutlesi() * adet;
         }
+    }
+
+    void tasi(AlimSatiri& a) {
+        a.miktar = std::move(miktar);
+        a.projeler = std::move(projeler);
+        a.parcalar = std::move(parcalar);
+        a.levhalar = std::move(levhalar);
+        a.stok_kg = std::move(stok_kg);
+    }
+};
+
+bool alinmaz(const AlimSatiri& a) {
+    return !ALINAN_TIPLER.contains(a.tip) && a.tur != maliyet::FASON && !a.disaridan;
+}
+
+using SiraAnahtari = std::tuple<bool, metin::SiraAnahtari, metin::SiraAnahtari, metin::SiraAnahtari>;
+
+}  // namespace
+
+// The lines of a run of projects as far as the counts do not enter them, in order of first
+// appearance: identity and first-row fields, what the rows' order decides, the catalogue lookup and
+// the sort keys, and where each row of each priced project goes.
+struct Iskelet {
+    // What it was made of: the priced projects taking part, in order, with their names, and the
+    // catalogue state and merged rates its lookups used.
+    std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>> projeler;
+    const katalog::Katalog* katalog = nullptr;
+    std::uint64_t katalog_degisimi = 0;
+    katalog::Kurlar kurlar;
+
+    std::vector<AlimSatiri> satirlar;
+    QHash<Anahtar, int> yer;
+    tsl::ordered_map<QString, std::vector<QString>> birimler;
+    // The line of each row of a priced project, -1 for a row not bought; held for as long as that
+    // result lives, since only then does its address name it.
+    std::map<const ProjeFiyati*, std::pair<std::weak_ptr<const ProjeFiyati>, std::vector<int>>> yerler;
+    bool bitti = false;
+    QStringList birim_uyarilari;
+    std::vector<char> arandi;
+    std::vector<std::optional<SiraAnahtari>> sira_anahtari;
+    std::optional<std::pair<std::vector<int>, std::vector<int>>> sira;  // lines bought → their order
+    std::optional<std::vector<int>> hammaddesiz_sirasi;
+
+    bool uyar(const std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>>& p,
+              const katalog::Katalog* k, const katalog::Kurlar& kr) const {
+        return bitti && projeler == p && katalog == k && katalog_degisimi == (k ? k->degisim() : 0) && kurlar == kr;
+    }
+
+    const std::vector<int>& satir_yerleri(const std::shared_ptr<const ProjeFiyati>& f) {
+        auto& [kendi, yerleri] = yerler[f.get()];
+        if (kendi.lock() == f)
+            return yerleri;
+        kendi = f;
+        const std::vector<maliyet::Satir>& satirlar_ = f->sonuc->satirlar;
+        yerleri.assign(satirlar_.size(), -1);
+        if (satirlar.capacity() < satirlar.size() + satirlar_.size())
+            satirlar.reserve(std::max(2 * satirlar.capacity(), satirlar.size() + satirlar_.size()));
+        for (size_t j = 0; j < satirlar_.size(); ++j) {
+            const Anahtar& anahtar = f->anahtarlar[j];
+            if (anahtar.first.isEmpty())
+                continue;
+            auto& b = birimler[anahtar.first];
+            if (std::ranges::find(b, anahtar.second) == b.end())
+                b.push_back(anahtar.second);
+            auto it = yer.constFind(anahtar);
+            if (it == yer.constEnd()) {
+                it = yer.insert(anahtar, static_cast<int>(satirlar.size()));
+                satirlar.push_back(yeni_satir(satirlar_[j], anahtar.first));
+            }
+            yerleri[j] = *it;
+        }
+        return yerleri;
+    }
+
+    static AlimSatiri yeni_satir(const maliyet::Satir& s, const QString& kimlik) {
+        const liste::Kalem& k = *s.kalem;
+        AlimSatiri yeni;
+        yeni.anahtar = kimlik;
+        yeni.kod = k.kod;
+        yeni.uretici = k.uretici;
+        yeni.siparis_no = k.siparis_no;
+        yeni.tanim = k.tanim;
+        yeni.birim = k.birim;
+        yeni.tip = k.tip;
+        yeni.tur = s.tur;
+        yeni.malzeme = k.malzeme;
+        yeni.kg_m = k.kg_m;
+        return yeni;
+    }
+
+    // What a row decides of its line beyond the quantities; later rows win where the texts say so.
+    static void satir_ekle(AlimSatiri& a, const maliyet::Satir& s, const QString& proje) {
+        const liste::Kalem& k = *s.kalem;
+        a.kestirim = a.kestirim || k.kestirim;
         if (k.hammaddeli) {
             a.disaridan = true;
             a.bilgi = maliyet::HAMMADDE_AYRICA.contains(s.tur) ? u"fason: hammaddesi ayrıca alınır"_s
@@ -288,8 +397,37 @@ struct Birlesim {
             a.durum = u"projelerde türü farklı ("_s + maliyet::tur_etiketi(a.tur) + u" / "_s + maliyet::tur_etiketi(s.tur) + u')';
     }
 
+    // Each project's rows in order, into the lines; with `kur` the lines themselves are made too.
+    void ekle(const std::shared_ptr<const ProjeFiyati>& f, const QString& proje, const Ondalik& adet,
+              size_t proje_sayisi, std::vector<Miktarlar>& miktarlar, bool kur) {
+        const std::vector<maliyet::Satir>& satirlar_ = f->sonuc->satirlar;
+        const std::vector<int>& yerleri = kur ? satir_yerleri(f) : yerler.at(f.get()).second;
+        if (kur)
+            projeler.emplace_back(f, proje);
+        miktarlar.resize(satirlar.size());
+        for (size_t j = 0; j < satirlar_.size(); ++j) {
+            const int i = yerleri[j];
+            if (i < 0)
+                continue;
+            if (kur)
+                satir_ekle(satirlar[static_cast<size_t>(i)], satirlar_[j], proje);
+            miktarlar[static_cast<size_t>(i)].ekle(satirlar_[j], proje, adet, proje_sayisi);
+        }
+    }
+
+    void bitir() {
+        for (AlimSatiri& a : satirlar)
+            if (alinmaz(a) && a.durum.isEmpty())
+                a.durum = u"hammaddesi yazılmamış üretim parçası"_s;
+        birim_uyarilari_yaz();
+        yer = {};
+        arandi.assign(satirlar.size(), 0);
+        sira_anahtari.assign(satirlar.size(), std::nullopt);
+        bitti = true;
+    }
+
     // One warning per identity seen with several units.
-    void birim_uyarilari(QStringList& uyarilar) const {
+    void birim_uyarilari_yaz() {
         for (const auto& [kimlik, b] : birimler) {
             if (b.size() < 2)
                 continue;
@@ -302,15 +440,13 @@ struct Birlesim {
             QStringList metinler;
             for (const std::u32string& t : sirali)
                 metinler.append(QString::fromUcs4(t.data(), static_cast<qsizetype>(t.size())));
-            uyarilar.append(kimlik.mid(2) + u": projelerde birimi farklı ("_s + metinler.join(u", "_s) +
-                            u"); ayrı satırlarda."_s);
+            birim_uyarilari.append(kimlik.mid(2) + u": projelerde birimi farklı ("_s + metinler.join(u", "_s) +
+                                   u"); ayrı satırlarda."_s);
         }
     }
 };
 
-bool alinmaz(const AlimSatiri& a) {
-    return !ALINAN_TIPLER.contains(a.tip) && a.tur != maliyet::FASON && !a.disaridan;
-}
+namespace {
 
 void katalogdan_bul(AlimSatiri& a, const katalog::Katalog& katalog, const katalog::Kurlar& kurlar) {
     const maliyet::Bulgu b = maliyet::katalogdan(
@@ -354,22 +490,6 @@ void agirlik_notu(AlimSatiri& a) {
     a.bilgi = maliyet::birlestir(a.bilgi, u"≈ "_s + sayi::miktar_yaz(kg) + u" kg"_s);
 }
 
-// The lines in a stable order by `anahtar`, each moved once out of the merge table.
-template <typename Anahtar>
-std::vector<AlimSatiri> sirali(const std::vector<AlimSatiri*>& satirlar, Anahtar anahtar) {
-    using K = decltype(anahtar(*satirlar.front()));
-    std::vector<std::pair<K, AlimSatiri*>> sira;
-    sira.reserve(satirlar.size());
-    for (AlimSatiri* a : satirlar)
-        sira.emplace_back(anahtar(*a), a);
-    std::ranges::stable_sort(sira, [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<AlimSatiri> yeni;
-    yeni.reserve(satirlar.size());
-    for (const auto& [k, a] : sira)
-        yeni.push_back(std::move(*a));
-    return yeni;
-}
-
 }  // namespace
 
 std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
@@ -381,8 +501,10 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
                    ProjeBellegi* bellek) {
     if (bellek) {
         const std::uint64_t degisim = katalog ? katalog->degisim() : 0;
-        if (bellek->katalog != katalog || bellek->katalog_degisimi != degisim)
+        if (bellek->katalog != katalog || bellek->katalog_degisimi != degisim) {
             bellek->projeler.clear();
+            bellek->iskelet.reset();
+        }
         bellek->katalog = katalog;
         bellek->katalog_degisimi = degisim;
         // Projects no longer in the document are let go.
@@ -392,67 +514,130 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
     }
     AlimSonucu sonuc;
     KurBirlestirme kurlar;
-    Birlesim birlesim;
     QStringList satir_uyarilari;
-    // Each project's rows are merged, in project order, as soon as its result is taken, and the
-    // result let go: the lines copy what they keep.
+    std::shared_ptr<Iskelet> iskelet;
+    bool kur = true;
+    std::vector<Miktarlar> miktarlar;
+    // Each project's rows are merged, in project order, as soon as its result is taken; without a
+    // memory the result is let go then: the lines copy what they keep.
     const auto birlestir = [&](size_t i, const HesaplananProje& h) {
         ProjeDurumu& durum = sonuc.projeler[i];
-        durum.notlar.append(h.sonuc->levha_uyarilari);
-        qsizetype hatali = 0;
-        for (size_t j = 0; j < h.sonuc->satirlar.size(); ++j) {
-            const maliyet::Satir& s = h.sonuc->satirlar[j];
-            if (!s.kalem->hata.isEmpty())
-                ++hatali;
-            else if (alinir(s))
-                birlesim.ekle(s, h.anahtarlar[j], durum.ad, durum.proje.adet);
-        }
-        if (hatali > 0) {
-            sonuc.kullanilamayan += hatali;
-            satir_uyarilari.append(durum.ad + u": okunamayan "_s + QString::number(hatali) +
+        durum.notlar.append(h.fiyat->sonuc->levha_uyarilari);
+        if (h.fiyat->hatali > 0) {
+            sonuc.kullanilamayan += h.fiyat->hatali;
+            satir_uyarilari.append(durum.ad + u": okunamayan "_s + QString::number(h.fiyat->hatali) +
                                    u" satır alınacaklara girmedi."_s);
         }
+        iskelet->ekle(h.fiyat, durum.ad, durum.proje.adet, dosya.projeler.size(), miktarlar, kur);
     };
     sonuc.projeler.reserve(dosya.projeler.size());
     for (const Proje& p : dosya.projeler)
         sonuc.projeler.push_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
     Fiyatlayici fiyatlayici(katalog, birlestir);
-    for (size_t i = 0; i < dosya.projeler.size(); ++i)
-        if (auto h = proje_ac(sonuc.projeler[i], yukle, kurlar, sonuc.uyarilar, bellek))
+    if (bellek && bellek->iskelet) {
+        // The lines kept serve when the same priced projects take part in the same order.
+        std::vector<std::pair<size_t, std::shared_ptr<HesaplananProje>>> katilan;
+        std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>> fiyatlar;
+        for (size_t i = 0; i < dosya.projeler.size(); ++i)
+            if (auto h = proje_ac(sonuc.projeler[i], yukle, kurlar, sonuc.uyarilar, bellek)) {
+                fiyatlar.emplace_back(h->fiyat, sonuc.projeler[i].ad);
+                katilan.emplace_back(i, std::move(h));
+            }
+        if (bellek->iskelet->uyar(fiyatlar, katalog, kurlar.kurlar)) {
+            iskelet = bellek->iskelet;
+            kur = false;
+        } else {
+            iskelet = std::make_shared<Iskelet>();
+        }
+        for (auto& [i, h] : katilan)
             fiyatlayici.ekle(i, std::move(h));
+    } else {
+        iskelet = std::make_shared<Iskelet>();
+        for (size_t i = 0; i < dosya.projeler.size(); ++i)
+            if (auto h = proje_ac(sonuc.projeler[i], yukle, kurlar, sonuc.uyarilar, bellek))
+                fiyatlayici.ekle(i, std::move(h));
+    }
     fiyatlayici.hepsini_al();
+    Iskelet& is = *iskelet;
+    if (kur) {
+        is.katalog = katalog;
+        is.katalog_degisimi = katalog ? katalog->degisim() : 0;
+        is.kurlar = kurlar.kurlar;
+        is.bitir();
+    }
     sonuc.uyarilar.append(satir_uyarilari);
-    birlesim.birim_uyarilari(sonuc.uyarilar);
+    sonuc.uyarilar.append(is.birim_uyarilari);
+    miktarlar.resize(is.satirlar.size());
 
-    std::vector<AlimSatiri*> alinacak;
-    std::vector<AlimSatiri*> hammaddesiz;
-    for (auto it = birlesim.satirlar.begin(); it != birlesim.satirlar.end(); ++it) {
-        AlimSatiri& a = it.value();
+    std::vector<int> alinacak;
+    std::vector<int> hammaddesiz;
+    for (size_t i = 0; i < is.satirlar.size(); ++i) {
+        AlimSatiri& a = is.satirlar[i];
         if (alinmaz(a)) {
-            if (a.durum.isEmpty())
-                a.durum = u"hammaddesi yazılmamış üretim parçası"_s;
-            hammaddesiz.push_back(&a);
+            hammaddesiz.push_back(static_cast<int>(i));
             continue;
         }
         if (!dosya.turler.contains(a.tur) || std::ranges::find(KALEM_TURLERI, a.tur) == KALEM_TURLERI.end()) {
             ++sonuc.disarida;
             continue;
         }
-        if (katalog)
-            katalogdan_bul(a, *katalog, kurlar.kurlar);
-        siparis(a);
-        agirlik_notu(a);
-        tutar(a, kurlar.kurlar);
-        alinacak.push_back(&a);
+        if (katalog && !is.arandi[i]) {
+            katalogdan_bul(a, *katalog, is.kurlar);
+            is.arandi[i] = 1;
+        }
+        alinacak.push_back(static_cast<int>(i));
     }
 
-    sonuc.satirlar = sirali(alinacak, [](const AlimSatiri& a) {
-        return std::make_tuple(a.tedarikci.isEmpty(), metin::tr_anahtar(a.tedarikci),
-                               metin::tr_anahtar(a.kod.isEmpty() ? a.siparis_no : a.kod), metin::tr_anahtar(a.tanim));
-    });
-    sonuc.hammaddesiz =
-        sirali(hammaddesiz, [](const AlimSatiri& a) { return metin::tr_anahtar(a.kod.isEmpty() ? a.anahtar : a.kod); });
+    // Stable orders, the same for the same lines whatever their quantities.
+    if (!is.sira || is.sira->first != alinacak) {
+        for (const int i : alinacak) {
+            auto& anahtar = is.sira_anahtari[static_cast<size_t>(i)];
+            if (!anahtar) {
+                const AlimSatiri& a = is.satirlar[static_cast<size_t>(i)];
+                anahtar = std::make_tuple(a.tedarikci.isEmpty(), metin::tr_anahtar(a.tedarikci),
+                                          metin::tr_anahtar(a.kod.isEmpty() ? a.siparis_no : a.kod),
+                                          metin::tr_anahtar(a.tanim));
+            }
+        }
+        std::vector<int> sira = alinacak;
+        std::ranges::stable_sort(sira, [&](int a, int b) {
+            return *is.sira_anahtari[static_cast<size_t>(a)] < *is.sira_anahtari[static_cast<size_t>(b)];
+        });
+        is.sira.emplace(alinacak, std::move(sira));
+    }
+    if (!is.hammaddesiz_sirasi) {
+        std::vector<std::pair<metin::SiraAnahtari, int>> anahtarlar;
+        for (const int i : hammaddesiz) {
+            const AlimSatiri& a = is.satirlar[static_cast<size_t>(i)];
+            anahtarlar.emplace_back(metin::tr_anahtar(a.kod.isEmpty() ? a.anahtar : a.kod), i);
+        }
+        std::ranges::stable_sort(anahtarlar, [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<int> sira;
+        for (const auto& [anahtar, i] : anahtarlar)
+            sira.push_back(i);
+        is.hammaddesiz_sirasi = std::move(sira);
+    }
+
+    // Lines kept for the next calculation are copied, others moved.
+    const auto al = [&, tut = bellek != nullptr](std::vector<AlimSatiri>& hedef, int i) -> AlimSatiri& {
+        AlimSatiri& a = is.satirlar[static_cast<size_t>(i)];
+        AlimSatiri& yeni = tut ? hedef.emplace_back(a) : hedef.emplace_back(std::move(a));
+        miktarlar[static_cast<size_t>(i)].tasi(yeni);
+        return yeni;
+    };
+    sonuc.satirlar.reserve(alinacak.size());
+    for (const int i : is.sira->second) {
+        AlimSatiri& a = al(sonuc.satirlar, i);
+        siparis(a);
+        agirlik_notu(a);
+        tutar(a, is.kurlar);
+    }
+    sonuc.hammaddesiz.reserve(hammaddesiz.size());
+    for (const int i : *is.hammaddesiz_sirasi)
+        al(sonuc.hammaddesiz, i);
     sonuc.kurlar = std::move(kurlar.kurlar);
+    if (bellek)
+        bellek->iskelet = std::move(iskelet);
     return sonuc;
 }
 
