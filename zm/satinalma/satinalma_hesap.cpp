@@ -350,11 +350,10 @@ struct Iskelet {
             const Anahtar& anahtar = f->anahtarlar[j];
             if (anahtar.first.isEmpty())
                 continue;
-            auto& b = birimler[anahtar.first];
-            if (std::ranges::find(b, anahtar.second) == b.end())
-                b.push_back(anahtar.second);
             auto it = yer.constFind(anahtar);
             if (it == yer.constEnd()) {
+                // A new line is a unit not seen before under its identity.
+                birimler[anahtar.first].push_back(anahtar.second);
                 it = yer.insert(anahtar, static_cast<int>(satirlar.size()));
                 satirlar.push_back(yeni_satir(satirlar_[j], anahtar.first));
             }
