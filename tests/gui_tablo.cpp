@@ -136,6 +136,21 @@ TEST(Tablo, SuzmeHucrelerArasindaEslesmez) {
     EXPECT_EQ(t->rowCount(), 0);
 }
 
+// A refill under a text filter filters the new rows by their own texts, also when their number
+// stays the same.
+TEST(Tablo, SuzgecYenidenDoldurulanSatirlaraUygulanir) {
+    std::unique_ptr<Tablo> t(yeni_tablo());
+    t->doldur({{u"inox"_s, u""_s}, {u"cam"_s, u""_s}});
+    t->suz(u"inox"_s);
+    EXPECT_EQ(sutun(*t, 0), (QStringList{u"inox"_s}));
+    t->doldur({{u"cam"_s, u""_s}, {u"çelik"_s, u"İNOX"_s}});
+    EXPECT_EQ(sutun(*t, 0), (QStringList{u"çelik"_s}));
+    t->doldur({{u"a"_s, u""_s}, {u"ınox"_s, u""_s}, {u"b"_s, u""_s}});
+    EXPECT_EQ(sutun(*t, 0), (QStringList{u"ınox"_s}));
+    t->suz(QString());
+    EXPECT_EQ(t->rowCount(), 3);
+}
+
 TEST(Tablo, KaynakSiralamaVeSuzmedenSonraKaynakKonumunuVerir) {
     std::unique_ptr<Tablo> t(yeni_tablo());
     doldur(*t, {{u"c"_s, "3"}, {u"a"_s, "1"}, {u"b"_s, "2"}, {u"x"_s, "9"}});

@@ -10,10 +10,18 @@ using namespace Qt::StringLiterals;
 namespace zm::satinalma {
 
 QString AlimSatiri::proje_metni() const {
-    QStringList parcalar_;
-    for (const auto& [ad, miktar_] : projeler)
-        parcalar_.append(ad + u" ("_s + sayi::miktar_yaz(miktar_) + u')');
-    return parcalar_.join(u", "_s);
+    // Written into one text: the table of a purchase list shows this for every line.
+    QString t;
+    t.reserve(static_cast<qsizetype>(projeler.size()) * 16);
+    for (const auto& [ad, miktar_] : projeler) {
+        if (&ad != &projeler.front().first)
+            t += u", "_s;
+        t += ad;
+        t += u" ("_s;
+        t += sayi::miktar_yaz(miktar_);
+        t += u')';
+    }
+    return t;
 }
 
 QString AlimSatiri::durum_metni() const {

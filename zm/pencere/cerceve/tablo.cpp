@@ -50,9 +50,7 @@ void Tablo::doldur(QList<QStringList> metinler, std::optional<QList<Sayilar>> sa
     const qsizetype n = metin_.size();
     sayi_ = sayilar ? std::move(*sayilar) : QList<Sayilar>(n);
     renk_ = renkler ? std::move(*renkler) : QList<std::optional<QColor>>(n);
-    ara_.clear();
-    ara_.reserve(n);
-    for (const QStringList& satir : metin_) ara_.append(metin::arama(satir.join(QLatin1Char('\t'))));
+    ara_.clear();  // made by the first filter by text
     dizi_.resize(static_cast<std::size_t>(n));
     std::iota(dizi_.begin(), dizi_.end(), 0);
     _sirala();
@@ -117,6 +115,11 @@ void Tablo::_suz_uygula() {
     if (suz_.isEmpty() && !ek_) {
         sira_.reset();
         return;
+    }
+    if (!suz_.isEmpty() && ara_.size() != metin_.size()) {
+        ara_.clear();
+        ara_.reserve(metin_.size());
+        for (const QStringList& satir : metin_) ara_.append(metin::arama(satir.join(QLatin1Char('\t'))));
     }
     std::vector<int> sira;
     sira.reserve(dizi_.size());

@@ -53,7 +53,7 @@ private:
     QList<QStringList> metin_;
     QList<Sayilar> sayi_;
     QList<std::optional<QColor>> renk_;
-    QStringList ara_;
+    QStringList ara_;  // each row's search text; empty until a text filter needs it
     std::vector<int> dizi_;
     // The visible order; none while neither needle nor predicate is set: then `dizi_` itself shows.
     std::optional<std::vector<int>> sira_;
