@@ -62,9 +62,10 @@ void BM_birlestir(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(o.hesapla());
     state.counters["satir"] = static_cast<double>(o.hesapla().satirlar.size());
+    olcum::hedef_ms(state, 200);
     olcum::hedef_gercek_ms(state, 200);
 }
-// The projects are priced on worker threads: CPU time is the whole process's, the goal is the wait.
+// The projects are priced on worker threads: CPU time is the whole process's, all threads together.
 BENCHMARK(BM_birlestir)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The ten projects' own cost calculations alone: the share of the combining that is not ours.
