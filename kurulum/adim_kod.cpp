@@ -24,10 +24,11 @@ constexpr char PROFIL_DEGISKENI[] = "VL_ZEMBRA_PROFIL";
 // Puts VL_ZEMBRA_PROFIL back as it was, whatever ends the step.
 class ProfilDegiskeni {
 public:
-    ProfilDegiskeni() : vardi_(qEnvironmentVariableIsSet(PROFIL_DEGISKENI)), deger_(qgetenv(PROFIL_DEGISKENI)) {}
+    // Read and written wide: on Windows a path outside the ANSI code page comes back whole.
+    ProfilDegiskeni() : vardi_(qEnvironmentVariableIsSet(PROFIL_DEGISKENI)), deger_(qEnvironmentVariable(PROFIL_DEGISKENI)) {}
     ~ProfilDegiskeni() {
         if (vardi_)
-            qputenv(PROFIL_DEGISKENI, deger_);
+            sistem::ortama_yaz(PROFIL_DEGISKENI, deger_);
         else
             qunsetenv(PROFIL_DEGISKENI);
     }
@@ -36,7 +37,7 @@ public:
 
 private:
     bool vardi_;
-    QByteArray deger_;
+    QString deger_;
 };
 
 }  // namespace

@@ -91,7 +91,13 @@ TEST(KodMotoru, GecersizSemalar) {
 
 TEST(ProfilAdaylari, SinamaProfiliTekAdaydir) {
     const std::pair<std::optional<QByteArray>, std::string> durumlar[] = {
+#ifdef Q_OS_WIN
+        // Windows keeps no empty variable: set empty, it is gone and the search goes on without it.
+        {QByteArray(), "seçilen profil = /secilen.json\nVL_PROFIL = /vl/profil.json\n"
+                       "LUMIKAR bu bilgisayarın profili = /programdata\\VeloraLumikar\\profil.json\n"},
+#else
         {QByteArray(), ""},
+#endif
         {"yok", ""},
         {" yok ", ""},
         {"   ", ""},
@@ -111,11 +117,13 @@ TEST(ProfilAdaylari, SinamaProfiliTekAdaydir) {
 TEST(ProfilAdaylari, SiraVeYerDosyasi) {
     QTemporaryDir klasor;
     const QString veri = klasor.path();
-    const QString d = veri + u"/VeloraLumikar"_s;
+    // The candidates are joined with the platform's separator.
+    const std::string ayrac = s(QString(QDir::separator()));
+    const QString d = veri + QDir::separator() + u"VeloraLumikar"_s;
     const QString yer = d + u"/profil_yeri.txt"_s;
-    const std::string bu = "LUMIKAR bu bilgisayarın profili = " + s(d) + "/profil.json\n";
+    const std::string bu = "LUMIKAR bu bilgisayarın profili = " + s(d) + ayrac + "profil.json\n";
     const std::string ortak = "LUMIKAR ortak profili = //sunucu/ortak/profil.json\n"
-                              "LUMIKAR ortak profilinin önbelleği = " + s(d) + "/profil_onbellek.json\n";
+                              "LUMIKAR ortak profilinin önbelleği = " + s(d) + ayrac + "profil_onbellek.json\n";
 
     TemizOrtam ortam;
     EXPECT_EQ(yaz(kb::profil_adaylari()), "");
@@ -146,7 +154,7 @@ TEST(ProfilAdaylari, SiraVeYerDosyasi) {
     EXPECT_EQ(yaz(kb::profil_adaylari(u"/vl/profil.json"_s)),
               "seçilen profil = /vl/profil.json\nVL_PROFIL = /vl/profil.json\n"
               "LUMIKAR ortak profili = /vl/profil.json\n"
-              "LUMIKAR ortak profilinin önbelleği = " + s(d) + "/profil_onbellek.json\n" + bu);
+              "LUMIKAR ortak profilinin önbelleği = " + s(d) + ayrac + "profil_onbellek.json\n" + bu);
 }
 
 TEST(LumikarKlasoru, IlkEslesenKayitKazanir) {
@@ -240,7 +248,8 @@ protected:
     // The chosen profile first, then this computer's profile under PROGRAMDATA.
     QString bu_bilgisayar(const QByteArray& icerik) {
         ortam.veri.ata(klasor.path().toUtf8());
-        return profil(u"VeloraLumikar/profil.json"_s, icerik);
+        profil(u"VeloraLumikar/profil.json"_s, icerik);
+        return klasor.path() + QDir::toNativeSeparators(u"/VeloraLumikar/profil.json"_s);  // as the search joins it
     }
 };
 
