@@ -322,8 +322,8 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
     EXPECT_EQ(QFileInfo(yedek).lastModified(), eski_zaman);
     EXPECT_TRUE(zm::test::gecici_kitaplar(yol).isEmpty());
 
-    const zm::xlsx::Okuyucu wb(yol);
-    const auto s = wb.satirlar(2, zm::xlsx::Okuma::formuller);
+    // Every reader is closed before the next apply: Windows replaces no file that is open.
+    const auto s = zm::xlsx::Okuyucu(yol).satirlar(2, zm::xlsx::Okuma::formuller);
     ASSERT_EQ(s.size(), 11u);
     EXPECT_EQ(s[1][0], Hucre(u"abc-1"_s));  // A is not touched
     EXPECT_EQ(*a::_eski_fiyat(s[1][1]), D("12"));
@@ -339,15 +339,17 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
     EXPECT_EQ(s[10][0], Hucre(u"Y-0"_s));
     EXPECT_EQ(s[10][2], Hucre());  // no description: no column C
 
-    // Only the changed sheet, the workbook's recalculation flag and the styles were rewritten.
-    const zm::xlsx::Arsiv eski_arsiv(yedek), yeni_arsiv(yol);
-    EXPECT_EQ(yeni_arsiv.uyeler(), eski_arsiv.uyeler());
-    for (const QString& uye : eski_arsiv.uyeler()) {
-        const bool degisir = uye == u"xl/worksheets/sheet3.xml"_s || uye == u"xl/workbook.xml"_s || uye == u"xl/styles.xml"_s;
-        EXPECT_EQ(eski_arsiv.oku(uye) != yeni_arsiv.oku(uye), degisir) << uye.toStdString();
+    {
+        // Only the changed sheet, the workbook's recalculation flag and the styles were rewritten.
+        const zm::xlsx::Arsiv eski_arsiv(yedek), yeni_arsiv(yol);
+        EXPECT_EQ(yeni_arsiv.uyeler(), eski_arsiv.uyeler());
+        for (const QString& uye : eski_arsiv.uyeler()) {
+            const bool degisir = uye == u"xl/worksheets/sheet3.xml"_s || uye == u"xl/workbook.xml"_s || uye == u"xl/styles.xml"_s;
+            EXPECT_EQ(eski_arsiv.oku(uye) != yeni_arsiv.oku(uye), degisir) << uye.toStdString();
+        }
+        EXPECT_TRUE(yeni_arsiv.oku(u"xl/worksheets/sheet3.xml"_s).contains(R"(<ignoredError sqref="A1:A11" numberStoredAsText="1"/>)"));
+        EXPECT_TRUE(yeni_arsiv.oku(u"xl/workbook.xml"_s).contains(R"(fullCalcOnLoad="1")"));
     }
-    EXPECT_TRUE(yeni_arsiv.oku(u"xl/worksheets/sheet3.xml"_s).contains(R"(<ignoredError sqref="A1:A11" numberStoredAsText="1"/>)"));
-    EXPECT_TRUE(yeni_arsiv.oku(u"xl/workbook.xml"_s).contains(R"(fullCalcOnLoad="1")"));
 
     // A second apply within the same second replaces that backup.
     const a::Onizleme ikinci = a::lumikar_onizle(ornek_katalog(), yol, {});

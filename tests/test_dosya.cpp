@@ -308,7 +308,12 @@ TEST_F(Klasor, Sha256ParcaSinirlarindaTumIcerik) {
 TEST(MutlakYol, GoreliVeNoktaliYollarCozulur) {
     const QString cwd = QDir::currentPath();
     EXPECT_EQ(zm::dosya::mutlak_yol(u"a/./b/../Ç.json"_s), QDir::toNativeSeparators(cwd + u"/a/Ç.json"_s));
-    EXPECT_EQ(zm::dosya::mutlak_yol(u"/x/y/../z"_s), QDir::toNativeSeparators(u"/x/z"_s));
+#ifdef Q_OS_WIN
+    const QString kok = u"C:"_s;  // an absolute path names its drive
+#else
+    const QString kok;
+#endif
+    EXPECT_EQ(zm::dosya::mutlak_yol(kok + u"/x/y/../z"_s), QDir::toNativeSeparators(kok + u"/x/z"_s));
 }
 
 TEST(DosyaAdi, PaylasimYollariOlsaDaAdKalir) {

@@ -1,7 +1,9 @@
 #include "zm/temel/gunluk.h"
 
 #include "destek/dosya.h"
+#include "destek/ortam.h"
 #include "zm/temel/hata.h"
+#include "zm/dosya/sistem_surec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(gecici.isValid());
         klasor = gecici.filePath(u"gunluk"_s);
-        qputenv("VL_ZEMBRA_GUNLUK", klasor.toUtf8());
+        zm::sistem::ortama_yaz("VL_ZEMBRA_GUNLUK", klasor);
         saate_kur(QDateTime(QDate(2026, 12, 15), QTime(13, 4, 5)));
     }
     void TearDown() override {
@@ -135,7 +137,7 @@ TEST_F(Gunluk, EskiGunlerSilinir) {
     };
     const Durum durumlar[] = {
         {u"2026-11-14.log"_s, false},    {u"2026-11-14 eski.log"_s, false}, {u"2025-02-01.log"_s, false},
-        {u"2026-11-15.log"_s, true},     {u"2026-11-14.txt"_s, true},       {u"2026-11-14.LOG"_s, true},
+        {u"2026-11-15.log"_s, true},     {u"2026-11-14.txt"_s, true},
         {u"notlar.log"_s, true},         {u"2026-13-01.log"_s, true},       {u"2026-1-14x.log"_s, true},
         {u"2026-12-15.log"_s, true},
     };
@@ -148,6 +150,13 @@ TEST_F(Gunluk, EskiGunlerSilinir) {
         EXPECT_EQ(QFileInfo::exists(gun_dosyasi(d.ad)), d.kalir);
     }
     EXPECT_TRUE(QFileInfo(gun_dosyasi(u"2026-11-01.log"_s)).isDir());
+
+    // Capital letters are no day file. Tried on its own: where letter case does not tell names
+    // apart, "2026-11-14.log" above was this very file.
+    gunluk::kapat();
+    zm::test::dosya_yaz(gun_dosyasi(u"2026-11-14.LOG"_s), "x\r\n");
+    gunluk::kur();
+    EXPECT_TRUE(QFileInfo::exists(gun_dosyasi(u"2026-11-14.LOG"_s)));
 }
 
 TEST_F(Gunluk, GeceYarisindanSonraAyniDosya) {
@@ -168,20 +177,23 @@ TEST_F(Gunluk, KlasorVeDosyaYolu) {
     const Durum durumlar[] = {
         {"/g/klasor", "/yerel", "/ev", u"/g/klasor"_s},
         {"", "/yerel", "/ev", u"/yerel/VeloraZembra/gunluk"_s},
+#ifdef Q_OS_WIN
+        // Windows names the account's profile folder itself, whatever the variables say.
+        {"", "", "/ev", QDir::homePath() + u"/VeloraZembra/gunluk"_s},
+#else
         {"", "", "/ev", u"/ev/VeloraZembra/gunluk"_s},
+#endif
     };
-    const QByteArray eski_yerel = qgetenv("LOCALAPPDATA");
-    const QByteArray eski_ev = qgetenv("HOME");
-    for (const auto& d : durumlar) {
-        SCOPED_TRACE(d.beklenen.toStdString());
-        qputenv("VL_ZEMBRA_GUNLUK", d.ozel);
-        qputenv("LOCALAPPDATA", d.yerel);
-        qputenv("HOME", d.ev);
-        EXPECT_EQ(gunluk::klasor(), d.beklenen);
+    {
+        zm::test::OrtamDegiskeni ozel("VL_ZEMBRA_GUNLUK", std::nullopt), yerel("LOCALAPPDATA", std::nullopt), ev("HOME", std::nullopt);
+        for (const auto& d : durumlar) {
+            SCOPED_TRACE(d.beklenen.toStdString());
+            ozel.ata(d.ozel);
+            yerel.ata(d.yerel);
+            ev.ata(d.ev);
+            EXPECT_EQ(gunluk::klasor(), d.beklenen);
+        }
     }
-    qputenv("LOCALAPPDATA", eski_yerel);
-    qputenv("HOME", eski_ev);
-    qputenv("VL_ZEMBRA_GUNLUK", klasor.toUtf8());
     EXPECT_EQ(gunluk::dosya_yolu(QDate(2026, 12, 9)), klasor + u"/2026-12-09.log"_s);
     EXPECT_EQ(gunluk::dosya_yolu(), gun_dosyasi());
     EXPECT_FALSE(QFileInfo::exists(klasor));

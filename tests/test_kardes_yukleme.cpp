@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using zm::test::OrtamDegiskeni;
 
@@ -67,7 +71,13 @@ TEST(KardesYolu, DegiskenBosKalirsaGelistirmeYolu) {
 TEST(KardesYolu, KurulumKlasoruUygulamaNesnesindenOnceDeProgramin) {
     // This suite creates no QCoreApplication: the installed program asks before its own exists.
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
+#ifdef Q_OS_WIN
+    wchar_t program[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    const QString beklenen = QFileInfo(QString::fromWCharArray(program)).absolutePath() + u"/veri"_s;
+#else
     const QString beklenen = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath() + u"/veri"_s;
+#endif
     EXPECT_EQ(zm::kardes::program_veri_klasoru(), beklenen);
 }
 

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #ifdef Q_OS_LINUX
@@ -82,6 +83,10 @@ public:
     explicit SaatDilimi(const char* tz) : eski_(qgetenv("TZ")) { sec(tz); }
     ~SaatDilimi() { eski_.isNull() ? qunsetenv("TZ") : qputenv("TZ", eski_); tzset(); }
     void sec(const char* tz) {
+#ifdef Q_OS_WIN
+        // Windows' C runtime reads TZ as a name and the hours west of UTC (Turkey: +3 since 2016).
+        tz = std::string_view(tz) == "Europe/Istanbul" ? "TRT-3" : std::string_view(tz) == "UTC" ? "UTC0" : tz;
+#endif
         qputenv("TZ", tz);
         tzset();
     }
@@ -90,10 +95,19 @@ private:
     QByteArray eski_;
 };
 
+// A child process that lives until its input closes: the shell's `read`, cmd's `set /p`.
+void bekleyen_surec(QProcess& p) {
+#ifdef Q_OS_WIN
+    p.start(u"cmd.exe"_s, {u"/d"_s, u"/c"_s, u"set /p x="_s});
+#else
+    p.start(u"/bin/sh"_s, {u"-c"_s, u"read x"_s});
+#endif
+    EXPECT_TRUE(p.waitForStarted());
+}
+
 qint64 biten_surec() {
     QProcess p;
-    p.start(u"/bin/sh"_s, {u"-c"_s, u"read x"_s});
-    EXPECT_TRUE(p.waitForStarted());
+    bekleyen_surec(p);
     const qint64 pid = p.processId();
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished());
@@ -183,7 +197,16 @@ TEST(Ben, OrtamDegiskenleriSirayla) {
 
 TEST(PidCanli, YasayanVeBitenSurecler) {
     EXPECT_TRUE(zm::dosya::pid_canli(BENIM_PID));
+#ifdef Q_OS_WIN
+    // No process 1 here: another program's live process.
+    QProcess canli;
+    bekleyen_surec(canli);
+    EXPECT_TRUE(zm::dosya::pid_canli(canli.processId()));
+    canli.closeWriteChannel();
+    EXPECT_TRUE(canli.waitForFinished());
+#else
     EXPECT_TRUE(zm::dosya::pid_canli(1));  // another user's process when not root: refused, but alive
+#endif
     // 0 and negative ids would address process groups; they are never probed.
     for (const qint64 pid : {qint64(0), qint64(-1), qint64(-BENIM_PID), qint64(1) << 40}) {
         SCOPED_TRACE(pid);

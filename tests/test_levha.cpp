@@ -483,14 +483,20 @@ TEST_F(PlanArama, IkiUyanPlanSecilmezAramaSirasiylaAnilir) {
 }
 
 TEST_F(PlanArama, KlasorAdlariKodNoktasiSirasiylaVeGizlilerleOkunur) {
-    const QStringList adlar = {u"b.levha.json"_s, u"\U0001D400.levha.json"_s, u"\uFF21.levha.json"_s,
+#ifdef Q_OS_WIN
+    // Names that differ in case only are one file here: "a" still sorts after "B" by code point.
+    const QString kucuk = u"a.levha.json"_s;
+#else
+    const QString kucuk = u"b.levha.json"_s;
+#endif
+    const QStringList adlar = {kucuk, u"\U0001D400.levha.json"_s, u"\uFF21.levha.json"_s,
                                u".gizli.levha.json"_s, u"B.LEVHA.JSON"_s, u"liste.levha.json.bak"_s};
     for (const QString& ad : adlar) plan_yaz(xlsx() + u'/' + ad);
     QDir().mkpath(xlsx() + u"/klasor.levha.json"_s);
     const ParcaListesi l = liste();
     QStringList bulunan;
     for (const auto& [yol, plan] : zm::levha::adaylar(&l).bulunan) bulunan << plan->ad();
-    EXPECT_EQ(bulunan, (QStringList{u".gizli.levha.json"_s, u"B.LEVHA.JSON"_s, u"b.levha.json"_s,
+    EXPECT_EQ(bulunan, (QStringList{u".gizli.levha.json"_s, u"B.LEVHA.JSON"_s, kucuk,
                                     u"\uFF21.levha.json"_s, u"\U0001D400.levha.json"_s}));
 }
 
