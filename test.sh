@@ -5,14 +5,14 @@ cd "$(dirname "$0")"
 source ./paketler.sh
 eksik_paketleri_kur
 
-# The Windows build runs under wine only where a kit was built (windows/kit.sh; never built here),
-# and for now only when asked: some domain suites still fail under wine (README).
+# The Windows build runs under wine wherever a kit was built (windows/kit.sh; never built here);
+# ZM_WINDOWS=0 leaves it out.
 WINKIT="$(windows/derle.sh --kit)"
-if [ -z "$WINKIT" ]; then
-  echo "skipped: no Windows kit"
-elif [ -z "${ZM_WINDOWS:-}" ]; then
-  echo "skipped: Windows build under wine (ZM_WINDOWS=1 ./test.sh runs it)"
+if [ "${ZM_WINDOWS:-1}" = 0 ]; then
+  echo "skipped: Windows build under wine (ZM_WINDOWS=0)"
   WINKIT=
+elif [ -z "$WINKIT" ]; then
+  echo "skipped: no Windows kit"
 fi
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON \
