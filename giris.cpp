@@ -5,7 +5,6 @@
 #include "zm/temel/gunluk.h"
 
 #include <QString>
-#include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv) {
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < argumanlar.size(); ++i) {
         if (argumanlar[i] != QStringLiteral("--duman")) continue;
         if (i + 1 >= argumanlar.size()) {
-            std::fputs("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n", stderr);
+            zm::sistem::konsola_yaz(QStringLiteral("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n"), true);
             return 1;
         }
         try {

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QTranslator>
 #include <clocale>
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -170,14 +169,14 @@ bool turkce_kur(QCoreApplication& uygulama) {
 int main(std::optional<QStringList> argv) {
     const Cozum cozum = komut_coz(argv ? *argv : surec_argumanlari.mid(1));
     if (!cozum.komut) {
-        std::fputs(cozum.metin.toLocal8Bit().constData(), cozum.cikis == 0 ? stdout : stderr);
+        sistem::konsola_yaz(cozum.metin, cozum.cikis != 0);
         return cozum.cikis;
     }
     const Komut& komut = *cozum.komut;
     try {
         gunluk::kur();
     } catch (const Hata& h) {
-        std::fprintf(stderr, "%s\n", h.what());
+        sistem::konsola_yaz(h.mesaj() + u'\n', true);
     }
     std::set_terminate(sonlandir);
     sistem::uygulama_kimligi_kur(UYGULAMA_KIMLIGI);

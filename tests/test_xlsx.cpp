@@ -661,7 +661,7 @@ TEST(MetinHavuzu, MetinlerTekTekYapilmisGibiDavranir) {
     // Decoding as QString::fromUtf8 does, broken bytes and a leading byte-order mark included.
     for (const std::string_view utf8 : {"", "a", "Çelik", "uzun bir ASCII metni ve ğüşiöçĞÜŞİÖÇ€", "\xff", "a\xc3", "ab\xe2\x82",
                                         "\xef\xbb\xbfx", "x\xef\xbb\xbf", "\xef\xbf\xbe", "\xf0\x9d\x84\x9e", "\xf4\x90\x80\x80",
-                                        "\xc0\xaf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\xed\xa0\x80z", "12345678\x80abc"}) {
+                                        "\xc0\xaf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\xed\xa0\x80z", "12345678\x80" "abc"}) {
         SCOPED_TRACE(utf8);
         const QString m = havuz.metin(utf8);
         EXPECT_EQ(m, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 
 #include <fcntl.h>
@@ -170,6 +171,8 @@ QStringList komut_satiri(int argc, char** argv) {
 void uygulama_kimligi_kur(const QString&) {}
 
 void konsola_baglan() {}
+
+void konsola_yaz(const QString& metin, bool hata) { std::fputs(metin.toLocal8Bit().constData(), hata ? stderr : stdout); }
 
 void ortama_yaz(const char* ad, const QString& deger) { qputenv(ad, deger.toLocal8Bit()); }
 

@@ -18,6 +18,10 @@ void uygulama_kimligi_kur(const QString& kimlik);
 // started from, where they are not redirected already. Nothing happens elsewhere.
 void konsola_baglan();
 
+// Writes a text for the user to standard error (`hata`) or output. A Windows console gets it wide,
+// so that Turkish letters show whatever its code page; a file or a pipe gets the locale's encoding.
+void konsola_yaz(const QString& metin, bool hata);
+
 // Sets an environment variable of this process, read back by qEnvironmentVariable. On Windows the
 // text goes in wide, so that letters outside the ANSI code page arrive whole.
 void ortama_yaz(const char* ad, const QString& deger);

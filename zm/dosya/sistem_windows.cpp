@@ -17,6 +17,7 @@
 #include <limits>
 #include <string>
 
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
 #include <shobjidl.h>
@@ -306,6 +307,20 @@ void konsola_baglan() {
     };
     bagla(STD_OUTPUT_HANDLE, stdout);
     bagla(STD_ERROR_HANDLE, stderr);
+}
+
+void konsola_yaz(const QString& metin, bool hata) {
+    FILE* akis = hata ? stderr : stdout;
+    // The handle behind the stream: the console attached at start-up, or where output was sent.
+    const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(akis)));
+    DWORD kip = 0;
+    if (h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &kip)) {
+        std::fflush(akis);
+        DWORD yazilan = 0;
+        ::WriteConsoleW(h, metin.utf16(), static_cast<DWORD>(metin.size()), &yazilan, nullptr);
+        return;
+    }
+    std::fputs(metin.toLocal8Bit().constData(), akis);
 }
 
 void ortama_yaz(const char* ad, const QString& deger) {
