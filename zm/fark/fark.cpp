@@ -178,9 +178,18 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
         eskiler.insert(k.anahtar, &k);
     const auto ciftler = esdeger_ciftleri(*eski, *yeni);
 
+    // Each row is first a sketch of what it will hold; the sketches are sorted and each row is then
+    // made once, in its place: a row holds both items whole, and a second array of them cost as
+    // much as everything else of a large difference.
+    struct Taslak {
+        const QString* durum;
+        const Kalem* eski;
+        const Kalem* yeni;
+        std::vector<AlanFarki> degisenler;
+    };
     QSet<QString> gorulen;
-    std::vector<FarkSatiri> satirlar;
-    satirlar.reserve(static_cast<size_t>(yeni->kalemler.size() + eski->kalemler.size()));
+    std::vector<Taslak> taslaklar;
+    taslaklar.reserve(static_cast<size_t>(yeni->kalemler.size()));
     for (const Kalem& k : yeni->kalemler) {
         gorulen.insert(k.anahtar);
         const Kalem* e = eskiler.value(k.anahtar);
@@ -196,7 +205,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
             }
         }
         if (!e) {
-            satirlar.push_back({k.anahtar, EKLENDI, std::nullopt, k, {}, std::nullopt, tutar(yeni_tutarlar, k.anahtar)});
+            taslaklar.push_back({&EKLENDI, nullptr, &k, {}});
             continue;
         }
         for (const Alan& a : ALANLAR) {
@@ -204,13 +213,12 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
             if (o != n)
                 degisenler.push_back({a.etiket, o, n});
         }
-        const QString durum = !degisenler.empty() || e->miktar != k.miktar ? DEGISTI : AYNI;
-        satirlar.push_back({k.anahtar, durum, *e, k, std::move(degisenler), tutar(eski_tutarlar, e->anahtar),
-                            tutar(yeni_tutarlar, k.anahtar)});
+        const QString* durum = !degisenler.empty() || e->miktar != k.miktar ? &DEGISTI : &AYNI;
+        taslaklar.push_back({durum, e, &k, std::move(degisenler)});
     }
     for (const Kalem& k : eski->kalemler)
         if (!gorulen.contains(k.anahtar))
-            satirlar.push_back({k.anahtar, CIKTI, k, std::nullopt, {}, tutar(eski_tutarlar, k.anahtar), std::nullopt});
+            taslaklar.push_back({&CIKTI, &k, nullptr, {}});
 
     // Sort keys worked out once per row, not per comparison.
     struct Sira {
@@ -219,20 +227,26 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
         size_t konum;
     };
     std::vector<Sira> sira;
-    sira.reserve(satirlar.size());
-    for (size_t i = 0; i < satirlar.size(); ++i) {
-        const FarkSatiri& r = satirlar[i];
-        const QString& kod = r.kalem()->kod;
-        sira.push_back({DURUMLAR.indexOf(r.durum), metin::tr_anahtar(kod.isEmpty() ? r.anahtar : kod), i});
+    sira.reserve(taslaklar.size());
+    for (size_t i = 0; i < taslaklar.size(); ++i) {
+        const Taslak& t = taslaklar[i];
+        const Kalem& k = t.yeni ? *t.yeni : *t.eski;
+        sira.push_back({DURUMLAR.indexOf(*t.durum), metin::tr_anahtar(k.kod.isEmpty() ? k.anahtar : k.kod), i});
     }
     std::stable_sort(sira.begin(), sira.end(), [](const Sira& a, const Sira& b) {
         if (a.durum != b.durum)
             return a.durum < b.durum;
         return a.anahtar < b.anahtar;
     });
-    f.satirlar.reserve(satirlar.size());
-    for (const Sira& s : sira)
-        f.satirlar.push_back(std::move(satirlar[s.konum]));
+    f.satirlar.reserve(taslaklar.size());
+    for (const Sira& s : sira) {
+        Taslak& t = taslaklar[s.konum];
+        f.satirlar.push_back({t.yeni ? t.yeni->anahtar : t.eski->anahtar, *t.durum,
+                              t.eski ? std::optional<Kalem>(*t.eski) : std::nullopt,
+                              t.yeni ? std::optional<Kalem>(*t.yeni) : std::nullopt, std::move(t.degisenler),
+                              t.eski ? tutar(eski_tutarlar, t.eski->anahtar) : std::nullopt,
+                              t.yeni ? tutar(yeni_tutarlar, t.yeni->anahtar) : std::nullopt});
+    }
     return f;
 }
 
