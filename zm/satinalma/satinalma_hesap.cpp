@@ -489,6 +489,36 @@ void agirlik_notu(AlimSatiri& a) {
     a.bilgi = maliyet::birlestir(a.bilgi, u"≈ "_s + sayi::miktar_yaz(kg) + u" kg"_s);
 }
 
+// Leaves `satirlar[p]` holding the line that stood at `sira[p]`, and only those: each line is moved
+// along its cycle of the order once.
+void sirala(std::vector<AlimSatiri>& satirlar, const std::vector<int>& sira) {
+    std::vector<size_t> nereden(satirlar.size());
+    std::vector<char> secili(satirlar.size(), 0);
+    size_t p = 0;
+    for (const int i : sira) {
+        nereden[p++] = static_cast<size_t>(i);
+        secili[static_cast<size_t>(i)] = 1;
+    }
+    for (size_t i = 0; i < satirlar.size(); ++i)
+        if (!secili[i])
+            nereden[p++] = i;
+    for (size_t i = 0; i < satirlar.size(); ++i) {
+        if (nereden[i] == i)
+            continue;
+        AlimSatiri ilk = std::move(satirlar[i]);
+        size_t j = i;
+        while (nereden[j] != i) {
+            const size_t k = nereden[j];
+            satirlar[j] = std::move(satirlar[k]);
+            nereden[j] = j;
+            j = k;
+        }
+        satirlar[j] = std::move(ilk);
+        nereden[j] = j;
+    }
+    satirlar.erase(satirlar.begin() + static_cast<std::ptrdiff_t>(sira.size()), satirlar.end());
+}
+
 }  // namespace
 
 std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
@@ -617,23 +647,27 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         is.hammaddesiz_sirasi = std::move(sira);
     }
 
-    // Lines kept for the next calculation are copied, others moved.
-    const auto al = [&, tut = bellek != nullptr](std::vector<AlimSatiri>& hedef, int i) -> AlimSatiri& {
-        AlimSatiri& a = is.satirlar[static_cast<size_t>(i)];
-        AlimSatiri& yeni = tut ? hedef.emplace_back(a) : hedef.emplace_back(std::move(a));
-        miktarlar[static_cast<size_t>(i)].tasi(yeni);
-        return yeni;
-    };
-    sonuc.satirlar.reserve(alinacak.size());
-    for (const int i : is.sira->second) {
-        AlimSatiri& a = al(sonuc.satirlar, i);
+    // The lines are finished in one array, a copy when they are kept for the next calculation, and
+    // put in order where they are: a large list's lines are too big for a second array.
+    std::vector<AlimSatiri> satirlar;
+    if (bellek)
+        satirlar = is.satirlar;
+    else
+        satirlar = std::move(is.satirlar);
+    for (const int i : alinacak) {
+        AlimSatiri& a = satirlar[static_cast<size_t>(i)];
+        miktarlar[static_cast<size_t>(i)].tasi(a);
         siparis(a);
         agirlik_notu(a);
         tutar(a, is.kurlar);
     }
     sonuc.hammaddesiz.reserve(hammaddesiz.size());
-    for (const int i : *is.hammaddesiz_sirasi)
-        al(sonuc.hammaddesiz, i);
+    for (const int i : *is.hammaddesiz_sirasi) {
+        AlimSatiri& a = sonuc.hammaddesiz.emplace_back(std::move(satirlar[static_cast<size_t>(i)]));
+        miktarlar[static_cast<size_t>(i)].tasi(a);
+    }
+    sirala(satirlar, is.sira->second);
+    sonuc.satirlar = std::move(satirlar);
     sonuc.kurlar = std::move(kurlar.kurlar);
     if (bellek)
         bellek->iskelet = std::move(iskelet);
