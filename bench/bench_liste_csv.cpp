@@ -11,6 +11,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -30,14 +31,20 @@ void CsvListesiAc(benchmark::State& state) {
     if (yol.isEmpty()) return state.SkipWithError("yazılamadı");
     const double boy = double(QFile(yol).size());
     double kat = 0, tepe = 0;
+    // Only the reading is timed, as pandas' side is: not the measuring, nor letting the list go.
+    std::optional<zm::liste::ParcaListesi> l;
     for (auto _ : state) {
+        state.PauseTiming();
+        l.reset();
         malloc_trim(0);  // what earlier iterations freed is not counted as room to grow into
         const qint64 once = zm::olcum::durum_degeri("VmRSS:");
         zm::olcum::tepeyi_sifirla();
-        const zm::liste::ParcaListesi l = zm::liste::csv_ac(yol);
+        state.ResumeTiming();
+        l.emplace(zm::liste::csv_ac(yol));
+        state.PauseTiming();
         kat = double(zm::olcum::durum_degeri("VmRSS:") - once) / boy;
         tepe = double(zm::olcum::durum_degeri("VmHWM:") - once) / boy;
-        benchmark::DoNotOptimize(l.kalemler.size());
+        state.ResumeTiming();
     }
     state.counters["bellek_kati"] = kat;
     state.counters["tepe_kati"] = tepe;

@@ -1,4 +1,5 @@
 #include "zm/temel/metin.h"
+#include "zm/temel/metin_blogu.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -156,3 +157,22 @@ TEST(Metin, TrAnahtarIsParcaciklariArasinda) {
 }
 
 }  // namespace
+
+TEST(MetinBloklari, MetinlerBlokBittiktenSonraDaYasarVeAyriDegisir) {
+    QString vida, somun, uzun, bos;
+    {
+        zm::metin::MetinBloklari bloklar;
+        vida = bloklar.kopya(u"vida");
+        somun = bloklar.kopya(u"somun");
+        uzun = bloklar.kopya(QString(zm::metin::MetinBloklari::BLOK + 10, u'x'));  // a block of its own
+        bos = bloklar.kopya(u"");
+    }
+    vida.append(u" M8");  // the block is shared: the text gets its own copy
+    EXPECT_EQ(vida, u"vida M8"_s);
+    EXPECT_EQ(somun, u"somun"_s);
+    EXPECT_EQ(somun.constData()[somun.size()], QChar());  // ended by a NUL, as every QString
+    somun.append(u" M10");  // alone in its block now
+    EXPECT_EQ(somun, u"somun M10"_s);
+    EXPECT_EQ(uzun, QString(zm::metin::MetinBloklari::BLOK + 10, u'x'));
+    EXPECT_TRUE(bos.isEmpty());
+}

@@ -30,6 +30,12 @@ const QHash<QString, qsizetype>& KalemDizini::harita(const QList<Kalem>& kalemle
     return harita_;
 }
 
+void KalemDizini::ver(QHash<QString, qsizetype> harita) const {
+    const std::scoped_lock kilit(kilit_);
+    harita_ = std::move(harita);
+    hazir_.store(true, std::memory_order_release);
+}
+
 }  // namespace detay
 
 QString ParcaListesi::ad() const {

@@ -66,6 +66,8 @@ public:
     KalemDizini(const KalemDizini&) {}
     KalemDizini& operator=(const KalemDizini&);
     const QHash<QString, qsizetype>& harita(const QList<Kalem>& kalemler) const;
+    // An index made elsewhere from the same items.
+    void ver(QHash<QString, qsizetype> harita) const;
 
 private:
     mutable std::mutex kilit_;
@@ -93,6 +95,8 @@ public:
     // Builds the key index now; the readers call it so that a list handed to another thread is
     // never written to again.
     void dizini_kur() const { dizin_.harita(kalemler); }
+    // The same with the index a reader made while reading: key → position, the later on a tie.
+    void dizini_kur(QHash<QString, qsizetype> dizin) const { dizin_.ver(std::move(dizin)); }
 
 private:
     detay::KalemDizini dizin_;

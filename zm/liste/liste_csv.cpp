@@ -314,7 +314,7 @@ ParcaListesi csv_ac(const QString& yol) {
     liste.sha = dosya::sha256(yol);
     liste.ust.insert({u"belge"_s, ad});
     liste.taninmayan = std::move(baslik.taninmayan);
-    liste.dizini_kur();
+    liste.dizini_kur(std::move(birikim));
     return liste;
 }
 

@@ -2,10 +2,13 @@
 #include "zm/kardes/ezl_bag.h"
 #include "zm/liste/liste.h"
 #include "zm/liste/metin_havuzu.h"
+#include "zm/temel/metin_blogu.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -96,13 +99,7 @@ struct Kenar {
     const Json* kenar;
 };
 
-}  // namespace
-
-ParcaListesi ezl_ac(const QString& yol) {
-    return ezl_ac(yol, ezl_bag::modul());
-}
-
-ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
+ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici) {
     const EzlOkuma okuma = dogrulayici.oku(yol);
     if (!okuma.hatalar.isEmpty()) {
         QStringList mesajlar{dosya::dosya_adi(yol) + u": geçerli bir ezl-1 değil (%1 hata)."_s.arg(okuma.hatalar.size())};
@@ -114,12 +111,16 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     const Json& agac = alan(belge, "agac");
     const Json& kok_nesneleri = alan(belge, "kokler");
 
+    // Every key is kept once, in the shared blocks: the items, their parent links and the indexes
+    // below all hold the same texts.
+    MetinHavuzu anahtarlar;
+    const auto ortak_anahtar = [&](const Json& j) { return anahtarlar(anahtar(j)); };
     QHash<QString, QList<Kenar>> cocuklar;
     QHash<QString, int> kalan;  // edges into a key not processed yet
     if (agac.is_array())
         for (const Json& kenar : agac) {
-            const QString alt = anahtar(alan(kenar, "alt"));
-            cocuklar[anahtar(alan(kenar, "ust"))].append({alt, &kenar});
+            const QString alt = ortak_anahtar(alan(kenar, "alt"));
+            cocuklar[ortak_anahtar(alan(kenar, "ust"))].append({alt, &kenar});
             ++kalan[alt];
         }
 
@@ -133,7 +134,7 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     QStringList kokler;
     if (kok_nesneleri.is_array())
         for (const Json& kok : kok_nesneleri) {
-            kokler.append(anahtar(kok));
+            kokler.append(ortak_anahtar(kok));
             toplam.insert(kokler.last(), Ondalik(1));
         }
     QStringList kuyruk = kokler;
@@ -159,16 +160,19 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     QHash<QString, QString> tipler;
     if (kalem_nesneleri.is_array())
         for (const Json& k : kalem_nesneleri)
-            tipler.insert(anahtar(alan(k, "anahtar")), metin(alan(k, "tip")));
+            tipler.insert(ortak_anahtar(alan(k, "anahtar")), metin(alan(k, "tip")));
 
     ParcaListesi liste;
     liste.yol = yol;
     liste.bicim = u"ezl-1"_s;
     MetinHavuzu ortak;
+    metin::MetinBloklari bloklar;
+    // Items of one kind share one list of fields.
+    QSet<QStringList> alan_listeleri;
     if (kalem_nesneleri.is_array()) {
         liste.kalemler.reserve(static_cast<qsizetype>(kalem_nesneleri.size()));
         for (const Json& k : kalem_nesneleri) {
-            const QString a = anahtar(alan(k, "anahtar"));
+            const QString a = ortak_anahtar(alan(k, "anahtar"));
             const QString tip = metin(alan(k, "tip"));
             const auto alt_kenarlar = cocuklar.constFind(a);
             const bool yaprak = alt_kenarlar == cocuklar.cend();
@@ -182,15 +186,16 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
                 for (const QString& alan_ : *bulunan)
                     kalem_alanlari.append(ortak(alan_));
                 std::sort(kalem_alanlari.begin(), kalem_alanlari.end(), kod_noktasina_gore);
+                kalem_alanlari = *alan_listeleri.insert(kalem_alanlari);
             }
             liste.kalemler.append(Kalem{.anahtar = a,
                                         .tip = ortak(tip),
                                         .tanim = ortak(metin(alan(k, "tanim")).trimmed()),
                                         .birim = ortak(metin(alan(k, "birim"))),
                                         .miktar = toplam.value(a),
-                                        .kod = metin(alan(k, "kod")).trimmed(),
+                                        .kod = bloklar.kopya(metin(alan(k, "kod")).trimmed()),
                                         .uretici = ortak(metin(alan(k, "uretici")).trimmed()),
-                                        .siparis_no = metin(alan(k, "siparis_no")).trimmed(),
+                                        .siparis_no = bloklar.kopya(metin(alan(k, "siparis_no")).trimmed()),
                                         .malzeme = ortak(metin(alan(k, "malzeme")).trimmed()),
                                         .revizyon = ortak(metin(alan(k, "revizyon")).trimmed()),
                                         .yaprak = yaprak,
@@ -207,6 +212,38 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     liste.uyarilar = uyari_metinleri(alan(belge, "uyarilar"));
     liste.kokler = kokler;
     liste.sha = dosya::sha256(yol);
+    return liste;
+}
+
+}  // namespace
+
+ParcaListesi ezl_ac(const QString& yol) {
+    return ezl_ac(yol, ezl_bag::modul());
+}
+
+ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
+    ParcaListesi liste = belgeden_kur(yol, dogrulayici);
+    // The parent lists were made among the pieces of the parsed document, whose pages they would
+    // keep resident now that it is gone. Set aside in one piece and let go all at once, they leave
+    // the freed room whole, and the lists made again from there lie together. So does the index.
+    std::vector<qsizetype> sayilar;
+    sayilar.reserve(size_t(liste.kalemler.size()));
+    for (const Kalem& k : liste.kalemler)
+        sayilar.push_back(k.ustler.size());
+    std::vector<UstPay> paylar;
+    paylar.reserve(size_t(std::accumulate(sayilar.cbegin(), sayilar.cend(), qsizetype{0})));
+    for (Kalem& k : liste.kalemler) {
+        paylar.insert(paylar.end(), k.ustler.cbegin(), k.ustler.cend());
+        k.ustler = {};
+    }
+    auto pay = paylar.cbegin();
+    for (qsizetype i = 0; i < liste.kalemler.size(); ++i) {
+        const auto son = pay + sayilar[size_t(i)];
+        if (pay != son)
+            liste.kalemler[i].ustler = QList<UstPay>(pay, son);
+        pay = son;
+    }
+    paylar = {};
     liste.dizini_kur();
     return liste;
 }

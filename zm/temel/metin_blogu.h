@@ -23,7 +23,7 @@ public:
     char16_t* yer(qsizetype en_cok);
     // The text written from the room's start to `son`.
     QString bitir(char16_t* son);
-    // `metin` laid in a block.
+    // `metin` laid in a block; an empty text is the null text, which takes no room.
     QString kopya(QStringView metin);
 
 private:
