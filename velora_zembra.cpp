@@ -12,8 +12,10 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <clocale>
 #include <exception>
 #include <memory>
@@ -166,6 +168,25 @@ bool turkce_kur(QCoreApplication& uygulama) {
     return false;
 }
 
+std::optional<QRect> ilk_yer(QSize boyut, const QRect& serbest, const QMargins& cerceve) {
+    const QSize cerceveli = boyut.grownBy(cerceve);
+    if (cerceveli.width() <= serbest.width() && cerceveli.height() <= serbest.height()) return std::nullopt;
+    const QSize sigan = cerceveli.boundedTo(serbest.size());
+    const QPoint kose = serbest.topLeft() + QPoint((serbest.width() - sigan.width()) / 2,
+                                                   (serbest.height() - sigan.height()) / 2);
+    return QRect(kose, sigan).marginsRemoved(cerceve);
+}
+
+void ekrana_sigdir(QWidget& pencere) {
+    // The native window made now knows its frame (on Windows; elsewhere the window manager fits it).
+    pencere.winId();
+    const QWindow* pencere_kabugu = pencere.windowHandle();
+    if (!pencere_kabugu || !pencere_kabugu->screen()) return;
+    if (const auto yer = ilk_yer(pencere.size(), pencere_kabugu->screen()->availableGeometry(),
+                                 pencere_kabugu->frameMargins()))
+        pencere.setGeometry(*yer);
+}
+
 int main(std::optional<QStringList> argv) {
     const Cozum cozum = komut_coz(argv ? *argv : surec_argumanlari.mid(1));
     if (!cozum.komut) {
@@ -191,6 +212,7 @@ int main(std::optional<QStringList> argv) {
     if (komut.cik) yanitsiz_yap(*pencere);
     if (!komut.katalog.isEmpty()) pencere->katalog_ac(komut.katalog);
     if (!komut.dosya.isEmpty()) pencere->dosya_ac(dosya::mutlak_yol(komut.dosya));
+    ekrana_sigdir(*pencere);
     pencere->show();
     if (komut.cik) QTimer::singleShot(CIK_MS, uygulama, &QCoreApplication::quit);
     int sonuc = 1;

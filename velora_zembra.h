@@ -1,6 +1,8 @@
 #pragma once
 // The interactive program's start-up: the command line, the Qt application, the main window and
 // the event loop.
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -8,6 +10,7 @@
 
 class QApplication;
 class QCoreApplication;
+class QWidget;
 
 namespace zm::velora_zembra {
 
@@ -40,6 +43,15 @@ QApplication& uygulama_al(std::unique_ptr<QApplication>& kendi);
 
 // Installs Qt's own Turkish texts; false when they are not on this system.
 bool turkce_kur(QCoreApplication& uygulama);
+
+// Where a window of client size `boyut` and frame `cerceve` first goes on a screen whose free area
+// (the taskbar left out) is `serbest`: none when it fits as it is, so the system places it; else
+// the client rect as large as fits, its frame centred in the area.
+std::optional<QRect> ilk_yer(QSize boyut, const QRect& serbest, const QMargins& cerceve);
+
+// Before the first show: a starting size larger than its screen (a small screen, or display
+// scaling) would leave the frame's edges and the status line off the screen; shrinks it to fit.
+void ekrana_sigdir(QWidget& pencere);
 
 // Runs the program and returns the exit code. `argv` without the program path; none: the
 // process's own arguments.

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +68,43 @@ TEST(KomutSatiri, YardimMetni) {
     const auto c = komut_coz({u"--help"_s});
     EXPECT_TRUE(c.metin.contains(u"VELORA ZEMBRA"_s));
     EXPECT_TRUE(c.metin.contains(u"açıp hemen kapat (sınama)"_s));
+}
+
+// Windows screens as they are met: frame 8 pixels each side and a 31-pixel title bar (in the
+// scaled pixels the window works in), the taskbar outside the free area.
+TEST(IlkYer, Tablo) {
+    const QSize boyut(1400, 860);
+    struct Durum {
+        const char* ad;
+        QRect serbest;
+        std::optional<QRect> yer;
+        QMargins cerceve = QMargins(8, 31, 8, 8);
+    };
+    const Durum durumlar[] = {
+        {"1920x1080 %100: sigar, yeri sistemin", QRect(0, 0, 1920, 1040), std::nullopt},
+        {"tam sigar", QRect(0, 0, 1416, 899), std::nullopt},
+        {"1366x768", QRect(0, 0, 1366, 728), QRect(8, 31, 1350, 689)},
+        {"1920x1080 %125: yalniz yukseklik", QRect(0, 0, 1536, 824), QRect(68, 31, 1400, 785)},
+        {"1920x1080 %150", QRect(0, 0, 1280, 688), QRect(8, 31, 1264, 649)},
+        {"gorev cubugu solda, ikinci ekran", QRect(1968, 0, 1318, 768), QRect(1976, 31, 1302, 729)},
+        {"cerceve bilinmiyor", QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 728), QMargins()},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto yer = zm::velora_zembra::ilk_yer(boyut, d.serbest, d.cerceve);
+        EXPECT_EQ(yer, d.yer);
+        if (yer) EXPECT_TRUE(d.serbest.contains(yer->marginsAdded(d.cerceve)));
+    }
+}
+
+TEST(IlkYer, BuyukPencereEkranaSigar) {
+    QWidget pencere;
+    const QRect serbest = QGuiApplication::primaryScreen()->availableGeometry();
+    pencere.resize(serbest.size() + QSize(600, 300));
+    zm::velora_zembra::ekrana_sigdir(pencere);
+    pencere.show();
+    EXPECT_TRUE(serbest.contains(pencere.frameGeometry())) << pencere.frameGeometry().width() << "x"
+                                                          << pencere.frameGeometry().height();
 }
 
 namespace {
