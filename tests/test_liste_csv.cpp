@@ -3,6 +3,7 @@
 #include "destek/liste.h"
 #include "fuzz/destek.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -354,6 +355,16 @@ TEST_F(CsvListe, KesimBasligiOnceGelir) {
     const auto l = ac("No;Kod;Profil;Kesim boyu (mm);Adet\n1;K;IPE 100;1000;2\n");
     EXPECT_EQ(l.ust.at(u"tur"_s).toString(), u"kesim listesi"_s);
     EXPECT_EQ(l.kalemler[0].anahtar, u"MARKASIZ|IPE 100"_s);
+}
+
+// The digest is of the bytes parsed (a byte-order mark included), not of the file read again later.
+TEST_F(CsvListe, OzetOkunanBaytlarinOzetidir) {
+    for (const QByteArray& icerik : {QByteArray("\xEF\xBB\xBFKod;Adet\nK;2\n"),
+                                    QByteArray("No;Kod;Profil;Kesim boyu (mm);Adet\n1;K;IPE 100;1000;2\n")}) {
+        SCOPED_TRACE(icerik.toStdString());
+        const auto l = ac(icerik);
+        EXPECT_EQ(l.sha, QString::fromLatin1(QCryptographicHash::hash(icerik, QCryptographicHash::Sha256).toHex()));
+    }
 }
 
 TEST_F(CsvListe, HucrelerHerBosluktanKirpilir) {

@@ -32,8 +32,7 @@ std::int64_t simdi_ns() {
 struct IzYapimi {
     // `alindi`: the clock read before the status `d` was taken.
     static Iz yap(const sistem::Durum& d, QByteArrayView bayt, std::int64_t alindi) {
-        return Iz(d.boy, d.zaman,
-                  QString::fromLatin1(QCryptographicHash::hash(bayt, QCryptographicHash::Sha256).toHex()), alindi);
+        return Iz(d.boy, d.zaman, sha256_baytlar(bayt), alindi);
     }
 };
 
@@ -162,6 +161,10 @@ QString kayit_zamani() {
     const int dakika = std::abs(fark) / 60;
     return simdi.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + (fark < 0 ? u'-' : u'+') +
            QStringLiteral("%1:%2").arg(dakika / 60, 2, 10, QChar(u'0')).arg(dakika % 60, 2, 10, QChar(u'0'));
+}
+
+QString sha256_baytlar(QByteArrayView bayt) {
+    return QString::fromLatin1(QCryptographicHash::hash(bayt, QCryptographicHash::Sha256).toHex());
 }
 
 QString sha256(const QString& yol) {

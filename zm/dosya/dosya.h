@@ -41,6 +41,8 @@ QString kayit_zamani();
 
 // 64 lower-case hexadecimal digits; the file is read in 1 MiB pieces.
 QString sha256(const QString& yol);
+// The same of bytes already read, so that the digest describes exactly what a reader parsed.
+QString sha256_baytlar(QByteArrayView bayt);
 
 // The fingerprint of a file as it was when a document was opened or saved.
 struct Iz {

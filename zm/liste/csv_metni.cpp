@@ -85,6 +85,10 @@ bool ascii_bosluk(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r')
 
 }  // namespace
 
+QString CsvMetni::sha256() const {
+    return dosya::sha256_baytlar(baytlar_);
+}
+
 CsvMetni::CsvMetni(const QString& yol) : baytlar_(sistem::tumunu_oku(yol, CSV_SINIRI)) {
     static_assert(sistem::BELGE_SINIRI < (std::int64_t{1} << 31), "a cell's place is held in 31 bits");
     const auto* const b = reinterpret_cast<const unsigned char*>(baytlar_.constData());

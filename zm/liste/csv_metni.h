@@ -28,6 +28,8 @@ public:
     explicit CsvMetni(const QString& yol);
 
     QChar ayrac() const { return QChar(char16_t(ayrac_)); }
+    // The digest of the bytes read: a change to the file after reading never enters it.
+    QString sha256() const;
     // The next row's cells (none for an empty line); false once the text has ended.
     bool satir(std::vector<CsvHucresi>& hucreler);
     // Where the next row begins; reading can return there.

@@ -156,7 +156,7 @@ ParcaListesi csv_ac(const QString& yol) {
     }
     if (auto kesim = kesim_basligi(satirlar); kesim.satir) {
         satirlar.append(csv.satirlar(bloklar));
-        return kesim_ac(yol, satirlar, *kesim.satir, kesim.sutun);
+        return kesim_ac(yol, csv.sha256(), satirlar, *kesim.satir, kesim.sutun);
     }
 
     const QString ad = dosya::dosya_adi(yol);
@@ -311,7 +311,7 @@ ParcaListesi csv_ac(const QString& yol) {
     if (liste.kalemler.isEmpty())
         throw AcmaHatasi({ad + u": başlıktan sonra kalem satırı yok."_s});
 
-    liste.sha = dosya::sha256(yol);
+    liste.sha = csv.sha256();
     liste.ust.insert({u"belge"_s, ad});
     liste.taninmayan = std::move(baslik.taninmayan);
     liste.dizini_kur(std::move(birikim));

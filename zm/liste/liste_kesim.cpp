@@ -253,7 +253,8 @@ QString mm_lumikar(const Ondalik& d) {
     return metin;
 }
 
-ParcaListesi kesim_ac(const QString& yol, const QList<QStringList>& satirlar, int bi, const SutunHaritasi& sutun) {
+ParcaListesi kesim_ac(const QString& yol, const QString& sha, const QList<QStringList>& satirlar, int bi,
+                      const SutunHaritasi& sutun) {
     const QString ad = dosya::dosya_adi(yol);
     if (!sutun.contains(u"adet"_s))
         throw AcmaHatasi({ad + u": kesim listesinde \"Adet\" sütunu yok."_s});
@@ -296,7 +297,7 @@ ParcaListesi kesim_ac(const QString& yol, const QList<QStringList>& satirlar, in
     ParcaListesi liste;
     liste.yol = yol;
     liste.bicim = u"csv"_s;
-    liste.sha = dosya::sha256(yol);
+    liste.sha = sha;
     liste.kalemler = std::move(b.sira);
     liste.ust.insert({u"belge"_s, belge.isEmpty() ? ad : belge});
     liste.ust.insert({u"tur"_s, u"kesim listesi"_s});

@@ -31,7 +31,9 @@ std::pair<QString, QString> profil_bol(const QString& profil);
 // A sheet thickness as sheet plans write it: two decimals, ties to even, no trailing zeros.
 QString mm_lumikar(const Ondalik& d);
 
-// Reads a cutting list whose header row `bi` and columns `sutun` kesim_basligi found.
-ParcaListesi kesim_ac(const QString& yol, const QList<QStringList>& satirlar, int bi, const SutunHaritasi& sutun);
+// Reads a cutting list whose header row `bi` and columns `sutun` kesim_basligi found; `sha` is the
+// digest of the bytes the rows came from.
+ParcaListesi kesim_ac(const QString& yol, const QString& sha, const QList<QStringList>& satirlar, int bi,
+                      const SutunHaritasi& sutun);
 
 }  // namespace zm::liste

@@ -1,9 +1,9 @@
 #include "zm/maliyet/maliyet_json.h"
 
 #include "zm/temel/pymetin.h"
+#include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <vector>
 
@@ -66,7 +66,7 @@ std::pair<Json, dosya::Iz> kesin_oku(const QString& yol) {
         } catch (const DosyaHatasi& h) {
             throw DegerHatasi(u"Dosya okunamadı ("_s + QFileInfo(yol).fileName() + u"): "_s + h.neden());
         }
-        const QString sha = QString::fromLatin1(QCryptographicHash::hash(bayt, QCryptographicHash::Sha256).toHex());
+        const QString sha = dosya::sha256_baytlar(bayt);
         if (sha == iz.sha) {
             QByteArrayView govde = bayt;
             if (govde.startsWith(BOM))
