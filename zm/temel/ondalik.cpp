@@ -166,10 +166,9 @@ int buyukluk_karsilastir(const Ondalik& a, const Ondalik& b) {
 }  // namespace
 
 Ondalik::Ondalik(long long tam)
-    : negatif_(tam < 0),
-      katsayi_(tam < 0 ? Tamsayi(0ULL - static_cast<unsigned long long>(tam)) : Tamsayi(tam)) {}
+    : katsayi_(tam < 0 ? Tamsayi(0ULL - static_cast<unsigned long long>(tam)) : Tamsayi(tam)), negatif_(tam < 0) {}
 
-Ondalik::Ondalik(bool negatif, Tamsayi katsayi, int us) : negatif_(negatif), katsayi_(std::move(katsayi)), us_(us) {
+Ondalik::Ondalik(bool negatif, Tamsayi katsayi, int us) : katsayi_(std::move(katsayi)), us_(us), negatif_(negatif) {
     if (katsayi_.sign() < 0) {
         katsayi_ = -katsayi_;
         negatif_ = !negatif_;

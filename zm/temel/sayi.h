@@ -73,9 +73,11 @@ public:
     double double_degeri() const;
 
 private:
-    bool negatif_ = false;
+    // Largest first: a decimal is held in every amount of every item, and the padding a leading
+    // bool brought cost a quarter of its size.
     Tamsayi katsayi_ = 0;
     int us_ = 0;
+    bool negatif_ = false;
 };
 
 namespace sayi {
