@@ -27,14 +27,18 @@ fark::Fark ornek() {
     auto eski = std::make_shared<liste::ParcaListesi>();
     eski->yol = u"/a/eski.ezl.json"_s;
     eski->bicim = u"ezl-1"_s;
+    eski->kalemler = {kalem(u"B"_s, "3"), kalem(u"C"_s, "2"), kalem(u"D"_s, "1")};
     auto yeni = std::make_shared<liste::ParcaListesi>();
     yeni->yol = u"/a/yeni.csv"_s;
     yeni->bicim = u"csv"_s;
+    yeni->kalemler = {kalem(u"A"_s, "5"), kalem(u"C"_s, "3"), kalem(u"D"_s, "1")};
+    // Rows point into the lists the difference owns.
+    const liste::Kalem *e = eski->kalemler.constData(), *y = yeni->kalemler.constData();
     fark::Fark f{{}, eski, yeni, {}, {}, {u"Biçimler farklı (ezl-1 / csv); kalem anahtarları uyuşmayabilir."_s, u"ikinci"_s}};
-    f.satirlar.push_back({u"k:A"_s, fark::EKLENDI, std::nullopt, kalem(u"A"_s, "5"), {}, std::nullopt, Ondalik("35.00")});
-    f.satirlar.push_back({u"k:B"_s, fark::CIKTI, kalem(u"B"_s, "3"), std::nullopt, {}, Ondalik("12.40")});
-    f.satirlar.push_back({u"k:C"_s, fark::DEGISTI, kalem(u"C"_s, "2"), kalem(u"C"_s, "3"), {}, Ondalik(4)});
-    f.satirlar.push_back({u"k:D"_s, fark::AYNI, kalem(u"D"_s, "1"), kalem(u"D"_s, "1"), {}, Ondalik(1), Ondalik(1)});
+    f.satirlar.push_back({u"k:A"_s, fark::EKLENDI, nullptr, &y[0], {}, std::nullopt, Ondalik("35.00")});
+    f.satirlar.push_back({u"k:B"_s, fark::CIKTI, &e[0], nullptr, {}, Ondalik("12.40")});
+    f.satirlar.push_back({u"k:C"_s, fark::DEGISTI, &e[1], &y[1], {}, Ondalik(4)});
+    f.satirlar.push_back({u"k:D"_s, fark::AYNI, &e[2], &y[2], {}, Ondalik(1), Ondalik(1)});
     f.eski_sonuc.maliyet = Ondalik("100.00");
     f.yeni_sonuc.maliyet = Ondalik("90.00");
     f.eski_sonuc.onerilen = Ondalik("130.00");

@@ -81,29 +81,32 @@ TEST(FarkSatiri, DegisenMetni) {
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
+        const Kalem eski = kalem(u"A"_s, d.eski.value_or("0")), yeni = kalem(u"A"_s, d.yeni.value_or("0"));
         FarkSatiri r{u"A"_s, DEGISTI};
-        if (d.eski) r.eski = kalem(u"A"_s, *d.eski);
-        if (d.yeni) r.yeni = kalem(u"A"_s, *d.yeni);
+        if (d.eski) r.eski = &eski;
+        if (d.yeni) r.yeni = &yeni;
         r.degisenler = d.degisenler;
         EXPECT_EQ(r.degisen_metni(), d.beklenen);
     }
 }
 
 TEST(FarkSatiri, MiktarVeTutarFarki) {
-    FarkSatiri eklenen{u"A"_s, EKLENDI, std::nullopt, kalem(u"A"_s, "5"), {}, std::nullopt, Ondalik("35.00")};
+    const Kalem a = kalem(u"A"_s, "5"), b = kalem(u"B"_s, "3"), c = kalem(u"C"_s);
+    const Kalem d_eski = kalem(u"D"_s, "2"), d_yeni = kalem(u"D"_s, "2.000");
+    FarkSatiri eklenen{u"A"_s, EKLENDI, nullptr, &a, {}, std::nullopt, Ondalik("35.00")};
     EXPECT_EQ(eklenen.kalem()->miktar, Ondalik(5));
     EXPECT_EQ(eklenen.miktar_farki(), Ondalik(5));
     EXPECT_EQ(eklenen.tutar_farki(), Ondalik("35.00"));
 
-    FarkSatiri cikan{u"B"_s, CIKTI, kalem(u"B"_s, "3"), std::nullopt, {}, Ondalik("12.40")};
+    FarkSatiri cikan{u"B"_s, CIKTI, &b, nullptr, {}, Ondalik("12.40")};
     EXPECT_EQ(cikan.kalem()->anahtar, u"B"_s);
     EXPECT_EQ(cikan.miktar_farki(), Ondalik(-3));
     EXPECT_EQ(cikan.tutar_farki(), Ondalik("-12.40"));
 
-    FarkSatiri fiyatsiz_eklenen{u"C"_s, EKLENDI, std::nullopt, kalem(u"C"_s)};
+    FarkSatiri fiyatsiz_eklenen{u"C"_s, EKLENDI, nullptr, &c};
     EXPECT_EQ(fiyatsiz_eklenen.tutar_farki(), std::nullopt);
 
-    FarkSatiri iki_yanli{u"D"_s, DEGISTI, kalem(u"D"_s, "2"), kalem(u"D"_s, "2.000"), {}, Ondalik(4)};
+    FarkSatiri iki_yanli{u"D"_s, DEGISTI, &d_eski, &d_yeni, {}, Ondalik(4)};
     EXPECT_EQ(iki_yanli.tutar_farki(), std::nullopt);
     EXPECT_TRUE(iki_yanli.miktar_farki().sifir_mi());
     iki_yanli.yeni_tutar = Ondalik("3.50");
@@ -141,6 +144,27 @@ TEST(Karsilastir, AyniDosyaHerSatirAyni) {
     EXPECT_EQ(durumlar(f), (QStringList{u"A=aynı"_s, u"B=aynı"_s}));
     EXPECT_EQ(f.eski_liste, l);
     EXPECT_EQ(f.eski_sonuc.satirlar.size(), 2u);
+}
+
+// The rows read the items of the lists the difference holds, for as long as it lives.
+TEST(Karsilastir, SatirlarListelerinKalemleriniGosterir) {
+    std::shared_ptr<const Fark> f;
+    {
+        const auto e = liste_({kalem(u"A"_s, "2"), kalem(u"C"_s)}, u"1"_s);
+        const auto y = liste_({kalem(u"A"_s, "3"), kalem(u"B"_s)}, u"2"_s);
+        f = std::make_shared<const Fark>(karsilastir(e, y));
+    }
+    const auto icinde = [](const Kalem* k, const ParcaListesi& l) {
+        return k >= l.kalemler.constData() && k < l.kalemler.constData() + l.kalemler.size();
+    };
+    ASSERT_EQ(f->satirlar.size(), 3u);
+    for (const FarkSatiri& r : f->satirlar) {
+        SCOPED_TRACE(r.anahtar.toStdString());
+        EXPECT_TRUE(!r.eski || icinde(r.eski, *f->eski_liste));
+        EXPECT_TRUE(!r.yeni || icinde(r.yeni, *f->yeni_liste));
+        EXPECT_EQ(r.kalem()->anahtar, r.anahtar);
+    }
+    EXPECT_EQ(satir(*f, u"A"_s).miktar_farki(), Ondalik(1));
 }
 
 TEST(Karsilastir, Uyarilar) {

@@ -25,18 +25,28 @@ const QString BOS = u"—"_s;
 
 QString ya_da_cizgi(const QString& s) { return s.isEmpty() ? BOS : s; }
 
-using Tutarlar = QHash<QString, std::optional<Ondalik>>;
+// One side's rows by the position of their item: each row points into the list it priced.
+class Tutarlar {
+public:
+    Tutarlar(const ParcaListesi& liste, const maliyet::Sonuc& sonuc)
+        : liste_(liste), satirlar_(static_cast<size_t>(liste.kalemler.size()), nullptr) {
+        for (const maliyet::Satir& r : sonuc.satirlar)
+            satirlar_[konum(*r.kalem)] = &r;
+    }
 
-// Item key → amount of its row; the later row of a repeated key stands.
-Tutarlar tutarlar(const maliyet::Sonuc& sonuc) {
-    Tutarlar t;
-    t.reserve(static_cast<qsizetype>(sonuc.satirlar.size()));
-    for (const maliyet::Satir& r : sonuc.satirlar)
-        t.insert(r.kalem->anahtar, r.tutar_tl);
-    return t;
-}
+    size_t konum(const Kalem& k) const { return static_cast<size_t>(&k - liste_.kalemler.constData()); }
 
-std::optional<Ondalik> tutar(const Tutarlar& t, const QString& anahtar) { return t.value(anahtar); }
+    // The amount of the key's row; the later row of a repeated key stands, as the later item
+    // holds the key in the list's index.
+    std::optional<Ondalik> tutar(const QString& anahtar) const {
+        const maliyet::Satir* r = satirlar_[konum(*liste_.kalem(anahtar))];
+        return r ? r->tutar_tl : std::nullopt;
+    }
+
+private:
+    const ParcaListesi& liste_;
+    std::vector<const maliyet::Satir*> satirlar_;
+};
 
 QString ust_kimlik(const ParcaListesi& l) {
     const auto it = l.ust.find(u"belge_kimligi"_s);
@@ -56,10 +66,10 @@ QStringList uyarilar(const ParcaListesi& eski, const ParcaListesi& yeni) {
 }
 
 // Equivalence identity → the items that carry it and whose key the other side lacks.
-QHash<QString, std::vector<const Kalem*>> adaylar(const ParcaListesi& liste, const QSet<QString>& diger_anahtarlar) {
+QHash<QString, std::vector<const Kalem*>> adaylar(const ParcaListesi& liste, const ParcaListesi& diger) {
     QHash<QString, std::vector<const Kalem*>> g;
     for (const Kalem& k : liste.kalemler) {
-        if (diger_anahtarlar.contains(k.anahtar))
+        if (diger.kalem(k.anahtar))
             continue;
         const QString kimlik = maliyet::esdeger_kimligi(k);
         if (!kimlik.isEmpty())
@@ -68,21 +78,9 @@ QHash<QString, std::vector<const Kalem*>> adaylar(const ParcaListesi& liste, con
     return g;
 }
 
-QSet<QString> anahtarlar(const ParcaListesi& l) {
-    QSet<QString> s;
-    s.reserve(l.kalemler.size());
-    for (const Kalem& k : l.kalemler)
-        s.insert(k.anahtar);
-    return s;
-}
-
 }  // namespace
 
-const Kalem* FarkSatiri::kalem() const {
-    if (yeni)
-        return &*yeni;
-    return eski ? &*eski : nullptr;
-}
+const Kalem* FarkSatiri::kalem() const { return yeni ? yeni : eski; }
 
 Ondalik FarkSatiri::miktar_farki() const {
     return (yeni ? yeni->miktar : Ondalik()) - (eski ? eski->miktar : Ondalik());
@@ -134,8 +132,8 @@ QString _alan_metni(const Kalem& k, const QString& a) {
 }
 
 QHash<QString, const Kalem*> esdeger_ciftleri(const ParcaListesi& eski, const ParcaListesi& yeni) {
-    const auto eskiler = adaylar(eski, anahtarlar(yeni));
-    const auto yeniler = adaylar(yeni, anahtarlar(eski));
+    const auto eskiler = adaylar(eski, yeni);
+    const auto yeniler = adaylar(yeni, eski);
     QHash<QString, const Kalem*> ciftler;
     for (auto it = yeniler.cbegin(); it != yeniler.cend(); ++it) {
         const auto e = eskiler.constFind(it.key());
@@ -170,33 +168,28 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
     if (yeni_hatasi)
         std::rethrow_exception(yeni_hatasi);
 
-    const Tutarlar eski_tutarlar = tutarlar(f.eski_sonuc);
-    const Tutarlar yeni_tutarlar = tutarlar(f.yeni_sonuc);
-    QHash<QString, const Kalem*> eskiler;
-    eskiler.reserve(eski->kalemler.size());
-    for (const Kalem& k : eski->kalemler)
-        eskiler.insert(k.anahtar, &k);
+    const Tutarlar eski_tutarlar(*eski, f.eski_sonuc);
+    const Tutarlar yeni_tutarlar(*yeni, f.yeni_sonuc);
     const auto ciftler = esdeger_ciftleri(*eski, *yeni);
 
-    // Each row is first a sketch of what it will hold; the sketches are sorted and each row is then
-    // made once, in its place: a row holds both items whole, and a second array of them cost as
-    // much as everything else of a large difference.
+    // Each row is first a sketch, without its sort key and amounts; the sketches are sorted and each
+    // row is then made once, in its place.
     struct Taslak {
         const QString* durum;
         const Kalem* eski;
         const Kalem* yeni;
         std::vector<AlanFarki> degisenler;
     };
-    QSet<QString> gorulen;
+    // By the position of the item that holds its key in the old list: keys an equivalent took over.
+    std::vector<bool> devralinan(static_cast<size_t>(eski->kalemler.size()));
     std::vector<Taslak> taslaklar;
     taslaklar.reserve(static_cast<size_t>(yeni->kalemler.size()));
     for (const Kalem& k : yeni->kalemler) {
-        gorulen.insert(k.anahtar);
-        const Kalem* e = eskiler.value(k.anahtar);
+        const Kalem* e = eski->kalem(k.anahtar);
         std::vector<AlanFarki> degisenler;
         if (!e) {
             if ((e = ciftler.value(k.anahtar))) {
-                gorulen.insert(e->anahtar);
+                devralinan[eski_tutarlar.konum(*eski->kalem(e->anahtar))] = true;
                 for (const Alan& a : CIFT_ALANLARI) {
                     const QString o = _alan_metni(*e, a.ad), n = _alan_metni(k, a.ad);
                     if (o != n)
@@ -217,7 +210,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
         taslaklar.push_back({durum, e, &k, std::move(degisenler)});
     }
     for (const Kalem& k : eski->kalemler)
-        if (!gorulen.contains(k.anahtar))
+        if (!yeni->kalem(k.anahtar) && !devralinan[eski_tutarlar.konum(*eski->kalem(k.anahtar))])
             taslaklar.push_back({&CIKTI, &k, nullptr, {}});
 
     // Sort keys worked out once per row, not per comparison.
@@ -241,11 +234,10 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
     f.satirlar.reserve(taslaklar.size());
     for (const Sira& s : sira) {
         Taslak& t = taslaklar[s.konum];
-        f.satirlar.push_back({t.yeni ? t.yeni->anahtar : t.eski->anahtar, *t.durum,
-                              t.eski ? std::optional<Kalem>(*t.eski) : std::nullopt,
-                              t.yeni ? std::optional<Kalem>(*t.yeni) : std::nullopt, std::move(t.degisenler),
-                              t.eski ? tutar(eski_tutarlar, t.eski->anahtar) : std::nullopt,
-                              t.yeni ? tutar(yeni_tutarlar, t.yeni->anahtar) : std::nullopt});
+        f.satirlar.push_back({t.yeni ? t.yeni->anahtar : t.eski->anahtar, *t.durum, t.eski, t.yeni,
+                              std::move(t.degisenler),
+                              t.eski ? eski_tutarlar.tutar(t.eski->anahtar) : std::nullopt,
+                              t.yeni ? yeni_tutarlar.tutar(t.yeni->anahtar) : std::nullopt});
     }
     return f;
 }

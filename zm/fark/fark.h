@@ -57,12 +57,13 @@ inline const QString AYNI = QStringLiteral("aynı");
 // Row states in display order.
 inline const QStringList DURUMLAR = {EKLENDI, CIKTI, DEGISTI, AYNI};
 
-// One item key of the difference. Differences are new minus old.
+// One item key of the difference. Differences are new minus old. The items are those of the
+// difference's own lists (null: the side lacks it), so a row is read while its Fark lives.
 struct FarkSatiri {
     QString anahtar;
     QString durum;
-    std::optional<liste::Kalem> eski{};
-    std::optional<liste::Kalem> yeni{};
+    const liste::Kalem* eski = nullptr;
+    const liste::Kalem* yeni = nullptr;
     std::vector<AlanFarki> degisenler{};
     std::optional<Ondalik> eski_tutar{};
     std::optional<Ondalik> yeni_tutar{};

@@ -19,7 +19,7 @@ Hucre kalem_metni(const FarkSatiri& r) {
     return r.kalem()->*alan;
 }
 
-std::optional<Ondalik> miktar(const std::optional<liste::Kalem>& k) {
+std::optional<Ondalik> miktar(const liste::Kalem* k) {
     return k ? std::optional<Ondalik>(k->miktar) : std::nullopt;
 }
 

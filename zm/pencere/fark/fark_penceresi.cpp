@@ -28,7 +28,7 @@ QString para_yaz(const std::optional<Ondalik>& d) { return sayi::yaz(d); }
 // Money with a "+" when above zero; a negative value brings its own minus sign.
 QString isaretli(const Ondalik& d) { return (d > Ondalik() ? u"+"_s : QString()) + sayi::yaz(d); }
 
-std::optional<Ondalik> miktar(const std::optional<liste::Kalem>& k) {
+std::optional<Ondalik> miktar(const liste::Kalem* k) {
     return k ? std::optional<Ondalik>(k->miktar) : std::nullopt;
 }
 
