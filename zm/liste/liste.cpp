@@ -17,20 +17,20 @@ KalemDizini& KalemDizini::operator=(const KalemDizini&) {
     return *this;
 }
 
-const QHash<QString, qsizetype>& KalemDizini::harita(const QList<Kalem>& kalemler) const {
+const AnahtarDizini& KalemDizini::harita(const QList<Kalem>& kalemler) const {
     if (hazir_.load(std::memory_order_acquire))
         return harita_;
     const std::scoped_lock kilit(kilit_);
     if (!hazir_.load(std::memory_order_relaxed)) {
         harita_.reserve(kalemler.size());
         for (qsizetype i = 0; i < kalemler.size(); ++i)
-            harita_.insert(kalemler[i].anahtar, i);  // a later item with the same key replaces
+            harita_.insert_or_assign(kalemler[i].anahtar, i);  // a later item with the same key replaces
         hazir_.store(true, std::memory_order_release);
     }
     return harita_;
 }
 
-void KalemDizini::ver(QHash<QString, qsizetype> harita) const {
+void KalemDizini::ver(AnahtarDizini harita) const {
     const std::scoped_lock kilit(kilit_);
     harita_ = std::move(harita);
     hazir_.store(true, std::memory_order_release);
@@ -44,8 +44,8 @@ QString ParcaListesi::ad() const {
 
 const Kalem* ParcaListesi::kalem(const QString& anahtar) const {
     const auto& harita = dizin_.harita(kalemler);
-    const auto bulunan = harita.constFind(anahtar);
-    return bulunan == harita.cend() ? nullptr : &kalemler[*bulunan];
+    const auto bulunan = harita.find(anahtar);
+    return bulunan == harita.end() ? nullptr : &kalemler[bulunan->second];
 }
 
 ParcaListesi ac(const QString& yol) {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <tsl/ordered_map.h>
+#include <vector>
 
 namespace zm {
 class EzlDogrulayici;
@@ -58,21 +59,34 @@ struct Kalem {
 using Ust = tsl::ordered_map<QString, QVariant>;
 
 namespace detay {
-// Key → position in `kalemler`, built once under a lock: the Excel worker reads the same list.
-// A copied list starts without an index and builds its own.
+// Seeded as QHash seeds its keys: a file's keys cannot be chosen to collide.
+struct AnahtarOzeti {
+    std::size_t operator()(const QString& anahtar) const noexcept { return qHash(anahtar, QHashSeed::globalSeed()); }
+};
+}  // namespace detay
+
+// Key → position in `kalemler`. It keeps each key's hash beside its place, so a search compares
+// texts only on a matching hash, and its entries lie in one array.
+using AnahtarDizini = tsl::ordered_map<QString, qsizetype, detay::AnahtarOzeti, std::equal_to<QString>,
+                                       std::allocator<std::pair<QString, qsizetype>>,
+                                       std::vector<std::pair<QString, qsizetype>>>;
+
+namespace detay {
+// The key index, built once under a lock: the Excel worker reads the same list. A copied list
+// starts without an index and builds its own.
 class KalemDizini {
 public:
     KalemDizini() = default;
     KalemDizini(const KalemDizini&) {}
     KalemDizini& operator=(const KalemDizini&);
-    const QHash<QString, qsizetype>& harita(const QList<Kalem>& kalemler) const;
+    const AnahtarDizini& harita(const QList<Kalem>& kalemler) const;
     // An index made elsewhere from the same items.
-    void ver(QHash<QString, qsizetype> harita) const;
+    void ver(AnahtarDizini harita) const;
 
 private:
     mutable std::mutex kilit_;
     mutable std::atomic<bool> hazir_{false};
-    mutable QHash<QString, qsizetype> harita_;
+    mutable AnahtarDizini harita_;
 };
 }  // namespace detay
 
@@ -96,7 +110,7 @@ public:
     // never written to again.
     void dizini_kur() const { dizin_.harita(kalemler); }
     // The same with the index a reader made while reading: key → position, the later on a tie.
-    void dizini_kur(QHash<QString, qsizetype> dizin) const { dizin_.ver(std::move(dizin)); }
+    void dizini_kur(AnahtarDizini dizin) const { dizin_.ver(std::move(dizin)); }
 
 private:
     detay::KalemDizini dizin_;

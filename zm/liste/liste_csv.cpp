@@ -228,8 +228,8 @@ ParcaListesi csv_ac(const QString& yol) {
     MetinHavuzu ortak;
     // Room made at once: growing moves every item made so far.
     liste.kalemler.reserve(qsizetype(siralar.size()));
-    QHash<QString, qsizetype> birikim;
-    birikim.reserve(qsizetype(siralar.size()));
+    AnahtarDizini birikim;
+    birikim.reserve(siralar.size());
     QHash<QString, Ondalik> toplamlar;
     QString miktar_hucresi, kod, uretici, siparis_no, tanim, malzeme, anahtar, diger;
     for (satir = 0; satir < siralar.size(); ++satir) {
@@ -281,8 +281,8 @@ ParcaListesi csv_ac(const QString& yol) {
         }
 
         const bool yaprak = !ic_ice || !ust_numaralar.contains(no);
-        auto bulunan = birikim.constFind(anahtar);
-        if (bulunan == birikim.cend()) {
+        auto bulunan = birikim.find(anahtar);
+        if (bulunan == birikim.end()) {
             Kalem& yeni = liste.kalemler.emplace_back();
             yeni.anahtar = bloklar.kopya(anahtar);
             // The code is the key when there is one, and the order number is when it stands alone.
@@ -298,9 +298,9 @@ ParcaListesi csv_ac(const QString& yol) {
             hucre(REVIZYON, diger);
             yeni.revizyon = ortak(diger);
             yeni.yaprak = yaprak;
-            bulunan = birikim.insert(yeni.anahtar, liste.kalemler.size() - 1);
+            bulunan = birikim.insert({yeni.anahtar, liste.kalemler.size() - 1}).first;
         }
-        Kalem& kalem = liste.kalemler[*bulunan];
+        Kalem& kalem = liste.kalemler[bulunan->second];
         kalem.yaprak = kalem.yaprak && yaprak;
         if (!hata.isEmpty()) {
             kalem.hata = dolu_olanlari_birlestir(u"; "_s, {kalem.hata, hata});
