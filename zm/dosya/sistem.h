@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -92,6 +93,13 @@ void gizle(const QString& yol);
 // The form in which two paths are compared: letter case and separators folded where the platform
 // ignores them (Windows), unchanged elsewhere.
 QString yol_bicimi(const QString& yol);
+
+// ---- Memory --------------------------------------------------------------------------------
+
+// Asks the system to back the fresh memory [bas, bas + boy) with large pages: a reader that fills
+// tens of megabytes at once pays otherwise one page fault every 4 KiB, a large share of its time.
+// Only whole large pages inside the range are asked for; a hint, ignored where the system has none.
+void buyuk_sayfalar_iste(void* bas, std::size_t boy);
 
 // ---- Processes -------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -175,6 +176,19 @@ void konsola_baglan() {}
 void konsola_yaz(const QString& metin, bool hata) { std::fputs(metin.toLocal8Bit().constData(), hata ? stderr : stdout); }
 
 void ortama_yaz(const char* ad, const QString& deger) { qputenv(ad, deger.toLocal8Bit()); }
+
+void buyuk_sayfalar_iste(void* bas, std::size_t boy) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t BUYUK = std::uintptr_t{2} << 20;
+    const auto a = reinterpret_cast<std::uintptr_t>(bas);
+    const std::uintptr_t ilk = (a + BUYUK - 1) & ~(BUYUK - 1), son = (a + boy) & ~(BUYUK - 1);
+    if (son > ilk)
+        ::madvise(reinterpret_cast<void*>(ilk), son - ilk, MADV_HUGEPAGE);
+#else
+    (void)bas;
+    (void)boy;
+#endif
+}
 
 QString program_klasoru() {
     return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();

@@ -327,6 +327,9 @@ void ortama_yaz(const char* ad, const QString& deger) {
     ::_wputenv_s(QString::fromLatin1(ad).toStdWString().c_str(), deger.toStdWString().c_str());
 }
 
+// Large pages on Windows need a privilege that users are not given.
+void buyuk_sayfalar_iste(void*, std::size_t) {}
+
 QString program_klasoru() {
     std::wstring yol(32768, L'\0');
     const DWORD n = ::GetModuleFileNameW(nullptr, yol.data(), static_cast<DWORD>(yol.size()));

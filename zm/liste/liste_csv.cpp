@@ -1,6 +1,7 @@
 #include "zm/liste/liste_csv.h"
 
 #include "zm/dosya/dosya.h"
+#include "zm/dosya/sistem.h"
 #include "zm/liste/csv_metni.h"
 #include "zm/liste/liste_kesim.h"
 #include "zm/liste/metin_havuzu.h"
@@ -228,6 +229,7 @@ ParcaListesi csv_ac(const QString& yol) {
     MetinHavuzu ortak;
     // Room made at once: growing moves every item made so far.
     liste.kalemler.reserve(qsizetype(siralar.size()));
+    sistem::buyuk_sayfalar_iste(liste.kalemler.data(), sizeof(Kalem) * size_t(liste.kalemler.capacity()));
     AnahtarDizini birikim;
     birikim.reserve(siralar.size());
     QHash<QString, Ondalik> toplamlar;
