@@ -77,6 +77,7 @@ QByteArray tumunu_oku(const QString& yol, std::int64_t sinir) {
     if (boy > sinir) throw cok_buyuk(boy);
     // The file may grow while it is read: never more than the limit.
     QByteArray tum(static_cast<qsizetype>(boy), Qt::Uninitialized);
+    buyuk_sayfalar_iste(tum.data(), static_cast<std::size_t>(tum.size()));
     qsizetype dolu = 0;
     for (;;) {
         if (dolu == tum.size()) {
