@@ -287,6 +287,22 @@ TEST_F(CsvListe, MiktarHucreleri) {
     }
 }
 
+TEST_F(CsvListe, BinlerceAnahtarIlkKalemindeToplanir) {
+    constexpr int ANAHTAR = 3000;
+    QByteArray icerik = "Kod;Adet\n";
+    for (int tur = 1; tur <= 3; ++tur)
+        for (int i = 0; i < ANAHTAR; ++i)
+            icerik += 'K' + QByteArray::number(i) + ';' + QByteArray::number(tur) + '\n';
+    const auto l = ac(icerik);
+    ASSERT_EQ(l.kalemler.size(), ANAHTAR);
+    for (int i = 0; i < ANAHTAR; i += 7) {
+        SCOPED_TRACE(i);
+        const auto* k = l.kalem(u"K"_s + QString::number(i));
+        ASSERT_EQ(k, &l.kalemler[i]);
+        EXPECT_EQ(k->miktar, zm::Ondalik(6));
+    }
+}
+
 TEST_F(CsvListe, AyniAnahtarinHatalariBirlesir) {
     const auto l = ac("Kod;Adet\nK;x\nK;2\nK;-3\n");
     EXPECT_EQ(l.kalemler[0].hata, u"2. satır: sayı okunamadı: \"x\"; 4. satır: miktar boş ya da eksi: \"-3\""_s);
@@ -401,6 +417,13 @@ TEST_F(CsvListe, DusmancaGirdiCokmez) {
         {"bir satirda bir milyon hucre", "Kod;Adet\nK;1" + QByteArray(1'000'000, ';')},
         {"bir milyon bos satir", "Kod;Adet\n" + QByteArray(1'000'000, '\n') + "K;1\n"},
         {"tirnaklar ve CR dolu satirlar", QByteArray("\"\"\r\";\"\"\"\r\n").repeated(100'000)},
+        {"yuz bin kez ayni anahtar", "Kod;Adet\n" + QByteArray("K;1\n").repeated(100'000)},
+        {"yuz bin ayri anahtar", [] {
+             QByteArray icerik = "Kod;Adet\n";
+             for (int i = 0; i < 100'000; ++i)
+                 icerik += 'K' + QByteArray::number(i) + ";1\n";
+             return icerik;
+         }()},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
