@@ -54,4 +54,5 @@ void CsvListesiAc(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(CsvListesiAc)->Arg(5'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Wall time: the reader computes the file's digest on a second thread.
+BENCHMARK(CsvListesiAc)->Arg(5'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();

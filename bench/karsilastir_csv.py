@@ -6,7 +6,8 @@
 Ours is bench_liste_csv (a release build), which writes zm-bench-csv-<rows>.csv into the temporary
 folder and opens it as a parts list: decoding, splitting, header recognition, quantities, item keys
 and the file's SHA-256. The peer reads the same file with pandas.read_csv(sep=";") in its own
-process. Each side runs five times; the table gives the median time of the read alone and the
+process. Each side runs five times; the table gives the median wall-clock time of the read alone
+(ours computes the digest on a second thread, which its own CPU time would leave out) and the
 median memory it added, both as the resident set grown while reading (peak) and what the result
 still holds, as multiples of the file's size. pandas is Debian's python3-pandas: when it is missing
 and this runs as root, the script installs it with apt-get; otherwise it says so.
@@ -68,7 +69,7 @@ def bizim(bench, satir):
         cikti = subprocess.run([bench, "--benchmark_filter=^CsvListesiAc/%d$" % satir, "--benchmark_format=json"],
                                check=True, capture_output=True, text=True).stdout
         b = json.loads(cikti)["benchmarks"][0]
-        olcumler.append((b["cpu_time"], b["bellek_kati"], b["tepe_kati"]))
+        olcumler.append((b["real_time"], b["bellek_kati"], b["tepe_kati"]))
     return tuple(statistics.median(o[i] for o in olcumler) for i in range(3))
 
 

@@ -6,6 +6,7 @@
 
 #include <QStringDecoder>
 #include <array>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -85,8 +86,16 @@ bool ascii_bosluk(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r')
 
 }  // namespace
 
-QString CsvMetni::sha256() const {
-    return dosya::sha256_baytlar(baytlar_);
+void CsvMetni::ozeti_baslat() {
+    try {
+        ozet_ = std::async(std::launch::async, [baytlar = baytlar_] { return dosya::sha256_baytlar(baytlar); });
+    } catch (const std::system_error&) {
+        // No thread to be had: sha256() computes it here.
+    }
+}
+
+QString CsvMetni::sha256() {
+    return ozet_.valid() ? ozet_.get() : dosya::sha256_baytlar(baytlar_);
 }
 
 CsvMetni::CsvMetni(const QString& yol) : baytlar_(sistem::tumunu_oku(yol, CSV_SINIRI)) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace zm::liste {
@@ -28,8 +29,11 @@ public:
     explicit CsvMetni(const QString& yol);
 
     QChar ayrac() const { return QChar(char16_t(ayrac_)); }
+    // Starts the digest of the bytes read on a thread of its own: it takes a fifth of reading a
+    // long list, and the bytes never change. sha256() waits for it.
+    void ozeti_baslat();
     // The digest of the bytes read: a change to the file after reading never enters it.
-    QString sha256() const;
+    QString sha256();
     // The next row's cells (none for an empty line); false once the text has ended.
     bool satir(std::vector<CsvHucresi>& hucreler);
     // Where the next row begins; reading can return there.
@@ -55,6 +59,7 @@ private:
     void gecici_coz(CsvHucresi h, QString& hedef) const;
 
     QByteArray baytlar_;
+    std::future<QString> ozet_;
     mutable QString gecici_;  // a cell decoded before it is trimmed
     bool utf8_ = true;
     char ayrac_ = ';';

@@ -175,6 +175,7 @@ ParcaListesi csv_ac(const QString& yol) {
     }
     if (!sutun.contains(u"kod"_s) && !sutun.contains(u"tanim"_s) && !sutun.contains(u"siparis_no"_s))
         throw AcmaHatasi({ad + u": kalemi tanıtan sütun yok (kod, sipariş no ya da ad)."_s});
+    csv.ozeti_baslat();
 
     // The cells of the fields with a column, `alan_sayisi` to a kept row, in field order.
     std::array<int, ALAN_SAYISI> sutunlar, yerler;
