@@ -1,4 +1,5 @@
-// Opening a CSV parts list of 5,000 and of 100,000 rows: the time, and the memory as a multiple of
+// Opening a CSV parts list of 5,000 and of 100,000 rows: the time ("Time", the wall clock: the reader
+// computes the file's digest on a second thread, outside "CPU"), and the memory as a multiple of
 // the file's size: "bellek_kati" what the opened list still holds, "tepe_kati" the peak while it
 // is read (resident set and its high-water mark, Linux /proc). The file stays in the temporary
 // folder as zm-bench-csv-<rows>.csv, where bench/karsilastir_csv.py reads it with pandas.
@@ -54,5 +55,4 @@ void CsvListesiAc(benchmark::State& state) {
 
 }  // namespace
 
-// Wall time: the reader computes the file's digest on a second thread.
-BENCHMARK(CsvListesiAc)->Arg(5'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CsvListesiAc)->Arg(5'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
