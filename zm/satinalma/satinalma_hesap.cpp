@@ -228,6 +228,8 @@ public:
     }
 
     void hepsini_al() {
+        // No project comes after these: a result is let go as soon as it is merged.
+        ortaklar_.clear();
         while (!isler_.empty())
             ilkini_al();
     }
@@ -313,8 +315,9 @@ using SiraAnahtari = std::tuple<bool, metin::SiraAnahtari, metin::SiraAnahtari, 
 // the sort keys, and where each row of each priced project goes.
 struct Iskelet {
     // What it was made of: the priced projects taking part, in order, with their names, and the
-    // catalogue state and merged rates its lookups used.
-    std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>> projeler;
+    // catalogue state and merged rates its lookups used. The results are not held: a memory holds
+    // those it keeps, and without one each is let go once merged.
+    std::vector<std::pair<std::weak_ptr<const ProjeFiyati>, QString>> projeler;
     const katalog::Katalog* katalog = nullptr;
     std::uint64_t katalog_degisimi = 0;
     katalog::Kurlar kurlar;
@@ -334,7 +337,10 @@ struct Iskelet {
 
     bool uyar(const std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>>& p,
               const katalog::Katalog* k, const katalog::Kurlar& kr) const {
-        return bitti && projeler == p && katalog == k && katalog_degisimi == (k ? k->degisim() : 0) && kurlar == kr;
+        return bitti && std::ranges::equal(projeler, p, [](const auto& a, const auto& b) {
+                   const auto f = a.first.lock();
+                   return f && f == b.first && a.second == b.second;
+               }) && katalog == k && katalog_degisimi == (k ? k->degisim() : 0) && kurlar == kr;
     }
 
     const std::vector<int>& satir_yerleri(const std::shared_ptr<const ProjeFiyati>& f) {
@@ -420,6 +426,7 @@ struct Iskelet {
                 a.durum = u"hammaddesi yazılmamış üretim parçası"_s;
         birim_uyarilari_yaz();
         yer = {};
+        birimler = {};
         arandi.assign(satirlar.size(), 0);
         sira_anahtari.assign(satirlar.size(), std::nullopt);
         bitti = true;
@@ -661,11 +668,16 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         agirlik_notu(a);
         tutar(a, is.kurlar);
     }
+    for (const int i : hammaddesiz)
+        miktarlar[static_cast<size_t>(i)].tasi(satirlar[static_cast<size_t>(i)]);
+    // Let go before the second array is made: the quantities are in the lines, and the sort keys
+    // are needed again only by a kept calculation.
+    miktarlar = {};
+    if (!bellek)
+        is.sira_anahtari = {};
     sonuc.hammaddesiz.reserve(hammaddesiz.size());
-    for (const int i : *is.hammaddesiz_sirasi) {
-        AlimSatiri& a = sonuc.hammaddesiz.emplace_back(std::move(satirlar[static_cast<size_t>(i)]));
-        miktarlar[static_cast<size_t>(i)].tasi(a);
-    }
+    for (const int i : *is.hammaddesiz_sirasi)
+        sonuc.hammaddesiz.push_back(std::move(satirlar[static_cast<size_t>(i)]));
     sirala(satirlar, is.sira->second);
     sonuc.satirlar = std::move(satirlar);
     sonuc.kurlar = std::move(kurlar.kurlar);
