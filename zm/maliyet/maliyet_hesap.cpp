@@ -127,7 +127,7 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
                                          u": planın parçalarından bazıları dışarıdan alınıyor (parça fiyatına dahil); levha planı uygulanmadı"_s);
             } else if (k.hata.isEmpty()) {
                 r.miktar = u->second.miktar();
-                r.levha = u->second;
+                r.levha = std::make_shared<const levha::Uygulama>(u->second);
                 r.bilgi = birlestir(r.bilgi, u->second.bilgi());
             }
         }

@@ -25,21 +25,23 @@ struct Satir {
     // `miktar` defaults to the item's quantity; a given value, 0 included, stays.
     Satir(const liste::Kalem& kalem_, QString tur_, std::optional<Ondalik> miktar_ = std::nullopt);
 
+    // Texts and pointers first, amounts after them: no padding between the two.
     const liste::Kalem* kalem;
     QString tur;
-    std::optional<Ondalik> birim_fiyat{};
     QString para{};
-    std::optional<Ondalik> kur{};
-    std::optional<Ondalik> tutar_tl{};
     QString kaynak{};
     QString tedarikci{};
     QString durum{};
     QString not_{};
-    Ondalik miktar;
     QString bilgi{};
     // (quantity per parent, parent total) of the parents whose own price leaves this material out.
     std::vector<std::pair<Ondalik, Ondalik>> parcalar{};
-    std::optional<levha::Uygulama> levha{};
+    // Only where a sheet plan applies: held apart so that every other row is smaller.
+    std::shared_ptr<const levha::Uygulama> levha{};
+    Ondalik miktar;
+    std::optional<Ondalik> birim_fiyat{};
+    std::optional<Ondalik> kur{};
+    std::optional<Ondalik> tutar_tl{};
 
     // No price, with the status "fiyat yok" or the unit status.
     bool fiyatsiz() const;
