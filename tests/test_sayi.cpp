@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using zm::Ondalik;
@@ -227,6 +230,82 @@ TEST(Ondalik, Aritmetik) {
         const Ondalik r = d.islem == '+' ? a + b : d.islem == '-' ? a - b : d.islem == '*' ? a * b : a / b;
         EXPECT_EQ(r.bilimsel_metin(), d.sonuc);
     }
+}
+
+// Coefficients up to 2^64 - 1 are held in a machine word, larger ones on the heap: results that
+// cross that line in either direction, and values compared across the two forms.
+TEST(Ondalik, MakineSozcuguSiniri) {
+    struct Durum {
+        const char* a;
+        char islem;
+        const char* b;
+        const char* sonuc;
+    };
+    const Durum durumlar[] = {
+        {"18446744073709551615", '+', "1", "18446744073709551616"},
+        {"18446744073709551616", '-', "1", "18446744073709551615"},
+        {"-18446744073709551615", '-', "1", "-18446744073709551616"},
+        {"18446744073709551616", '-', "18446744073709551616", "0"},
+        {"4294967296", '*', "4294967296", "18446744073709551616"},
+        {"-4294967296", '*', "4294967295.5", "-18446744071562067968.0"},
+        {"9999999999999999999", '+', "0.1", "9999999999999999999.1"},
+        {"0.1", '+', "1E-19", "0.1000000000000000001"},
+        {"1", '+', "1E-25", "1.0000000000000000000000001"},
+        {"1E+19", '-', "1", "9999999999999999999"},
+        {"36893488147419103232", '/', "2", "18446744073709551616"},
+        {"36893488147419103232", '/', "4", "9223372036854775808"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.a) + d.islem + d.b);
+        const Ondalik a = D(d.a), b = D(d.b);
+        const Ondalik r = d.islem == '+' ? a + b : d.islem == '-' ? a - b : d.islem == '*' ? a * b : a / b;
+        EXPECT_EQ(r.bilimsel_metin(), d.sonuc);
+        EXPECT_EQ(r, D(d.sonuc));
+    }
+    EXPECT_EQ(D("18446744073709551620"), D("1844674407370955162E+1"));
+    EXPECT_LT(D("18446744073709551615"), D("18446744073709551616"));
+    EXPECT_GT(D("-18446744073709551615"), D("-18446744073709551616"));
+    EXPECT_LT(D("1844674407370955161.5"), D("18446744073709551616E-1"));
+    EXPECT_EQ(D("1844674407370955162").niceleme(D("0.1"), Yuvarlama::yarim_yukari).bilimsel_metin(),
+              "1844674407370955162.0");
+    EXPECT_EQ(D("18446744073709551615.5").niceleme(D("1"), Yuvarlama::yarim_cift).bilimsel_metin(),
+              "18446744073709551616");
+    EXPECT_EQ(Ondalik(true, Ondalik::Tamsayi("-18446744073709551616"), -2).bilimsel_metin(), "184467440737095516.16");
+    EXPECT_EQ(D("-18446744073709551616").katsayi(), Ondalik::Tamsayi("18446744073709551616"));
+    EXPECT_EQ(D("18446744073709551616").double_degeri(), 18446744073709551616.0);
+}
+
+// A large coefficient is shared by the copies of its value: each copy outlives the others.
+TEST(Ondalik, BuyukDegerKopyalari) {
+    const char* metin = "0.3333333333333333333333333333";
+    std::optional<Ondalik> asil = D("1") / D("3");
+    Ondalik kopya = *asil, tasinan = *asil;
+    Ondalik atanan = tasinan = std::move(tasinan);
+    asil.reset();
+    EXPECT_EQ(kopya.bilimsel_metin(), metin);
+    EXPECT_EQ(atanan.bilimsel_metin(), metin);
+    kopya = kopya;
+    atanan = Ondalik(5);
+    EXPECT_EQ(kopya.bilimsel_metin(), metin);
+    Ondalik son = std::move(kopya);
+    EXPECT_EQ(son.bilimsel_metin(), metin);
+    EXPECT_EQ(atanan, Ondalik(5));
+    std::vector<Ondalik> liste(1000, son);
+    liste.insert(liste.begin(), D("7"));
+    EXPECT_EQ(liste.back().bilimsel_metin(), metin);
+    // Read by several threads at once, as priced lists are.
+    std::vector<std::thread> isler;
+    for (int i = 0; i < 4; ++i)
+        isler.emplace_back([&liste] {
+            for (int j = 0; j < 20; ++j) {
+                const std::vector<Ondalik> okunan = liste;
+                EXPECT_EQ(okunan[1] * Ondalik(3), D("0.9999999999999999999999999999"));
+            }
+        });
+    for (auto& is : isler)
+        is.join();
+    liste.clear();
+    EXPECT_EQ(son.bilimsel_metin(), metin);
 }
 
 TEST(Ondalik, AritmetikHatalari) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -12,11 +13,47 @@ using namespace Qt::StringLiterals;
 
 namespace zm {
 
-namespace {
+// Held in every amount of every item and in most of their copies.
+static_assert(sizeof(Ondalik) <= 16 && sizeof(std::optional<Ondalik>) <= 24);
 
 using Tamsayi = Ondalik::Tamsayi;
 using std::int64_t;
 using std::uint64_t;
+
+struct Ondalik::Buyuk {
+    explicit Buyuk(Tamsayi d) noexcept : deger(std::move(d)) {}
+    mutable std::atomic<std::size_t> sayac{1};
+    const Tamsayi deger;
+};
+
+void Ondalik::paylas(const Buyuk* b) noexcept { b->sayac.fetch_add(1, std::memory_order_relaxed); }
+
+void Ondalik::birak(const Buyuk* b) noexcept {
+    if (b->sayac.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete b;
+}
+
+// The arithmetic's view of the two forms of the coefficient.
+struct OndalikIc {
+    static bool kucuk(const Ondalik& d, uint64_t& k) noexcept {
+        if (d.dolayli_)
+            return false;
+        k = d.kucuk_;
+        return true;
+    }
+    static const Tamsayi& buyuk(const Ondalik& d) noexcept { return d.buyuk_->deger; }
+    static Ondalik kucukten(bool negatif, uint64_t k, int us) noexcept {
+        Ondalik d;
+        d.kucuk_ = k;
+        d.us_ = us;
+        d.negatif_ = negatif;
+        return d;
+    }
+};
+
+namespace {
+
+using Ic = OndalikIc;
 
 // The default context of the General Decimal Arithmetic (Python's decimal.DefaultContext).
 constexpr int64_t HASSASIYET = 28;
@@ -77,6 +114,19 @@ int64_t basamak(const Tamsayi& c) {
     return n;
 }
 
+int64_t basamak(const Ondalik& d) {
+    uint64_t v;
+    return Ic::kucuk(d, v) ? basamak_u64(v) : basamak(Ic::buyuk(d));
+}
+
+// False when the product leaves the machine word. n ≥ 0.
+bool on_ile_carp(uint64_t& c, int64_t n) {
+    if (n == 0 || c == 0)
+        return true;
+    return n < static_cast<int64_t>(ON_KUVVET.size()) &&
+           !__builtin_mul_overflow(c, ON_KUVVET[static_cast<std::size_t>(n)], &c);
+}
+
 void on_ile_carp(Tamsayi& c, int64_t n) {
     if (n <= 0 || c.is_zero())
         return;
@@ -86,39 +136,39 @@ void on_ile_carp(Tamsayi& c, int64_t n) {
         c *= on_uzeri(n);
 }
 
-std::string katsayi_metni(const Tamsayi& c) {
+std::string katsayi_metni(const Ondalik& d) {
     uint64_t v;
-    if (kucuk_mu(c, v)) {
+    if (Ic::kucuk(d, v)) {
         char tampon[24];
         const auto son = std::to_chars(tampon, tampon + sizeof tampon, v).ptr;
         return std::string(tampon, son);
     }
-    return c.str();
+    return Ic::buyuk(d).str();
 }
 
 [[noreturn]] void tasma() { throw AritmetikHatasi(u"sayı hesap sınırını aşıyor"_s); }
 
 // `c` with its last `k` digits dropped (k ≥ 1, `n` the digits of c), rounded by `kip`.
+uint64_t basamak_at(uint64_t v, int64_t k, int64_t n, Yuvarlama kip) {
+    if (k > n || k >= static_cast<int64_t>(ON_KUVVET.size()))
+        return 0;  // below half a unit of the kept place
+    const uint64_t p = ON_KUVVET[static_cast<std::size_t>(k)];
+    const uint64_t q = v / p, r = v % p, yarim = p / 2;
+    const bool artir = r > yarim || (r == yarim && (kip == Yuvarlama::yarim_yukari || q % 2 == 1));
+    return artir ? q + 1 : q;
+}
+
 Tamsayi basamak_at(const Tamsayi& c, int64_t k, int64_t n, Yuvarlama kip) {
     if (k > n)
-        return 0;  // below half a unit of the kept place
-    Tamsayi q;
-    bool artir;
+        return 0;
     uint64_t v;
-    if (k < static_cast<int64_t>(ON_KUVVET.size()) && kucuk_mu(c, v)) {
-        const uint64_t p = ON_KUVVET[static_cast<std::size_t>(k)];
-        const uint64_t r = v % p;
-        const uint64_t yarim = p / 2;
-        q = v / p;
-        artir = r > yarim || (r == yarim && (kip == Yuvarlama::yarim_yukari || (v / p) % 2 == 1));
-    } else {
-        const Tamsayi p = on_uzeri(k);
-        Tamsayi r;
-        boost::multiprecision::divide_qr(c, p, q, r);
-        const Tamsayi yarim = p / 2;
-        artir = r > yarim || (r == yarim && (kip == Yuvarlama::yarim_yukari || bit_test(q, 0)));
-    }
-    if (artir)
+    if (kucuk_mu(c, v))
+        return basamak_at(v, k, n, kip);
+    const Tamsayi p = on_uzeri(k);
+    Tamsayi q, r;
+    boost::multiprecision::divide_qr(c, p, q, r);
+    const Tamsayi yarim = p / 2;
+    if (r > yarim || (r == yarim && (kip == Yuvarlama::yarim_yukari || bit_test(q, 0))))
         ++q;
     return q;
 }
@@ -145,12 +195,23 @@ Ondalik sonuclandir(bool negatif, Tamsayi c, int64_t us) {
     return Ondalik(negatif, std::move(c), static_cast<int>(us));
 }
 
+// The same for a coefficient of at most 20 digits: only an exponent below the range rounds it.
+Ondalik sonuclandir(bool negatif, uint64_t c, int64_t us) {
+    if (us >= ETINY && basamak_u64(c) + us - HASSASIYET <= ETOP)
+        return Ic::kucukten(negatif, c, static_cast<int>(us));
+    return sonuclandir(negatif, Tamsayi(c), us);
+}
+
 // 0 for equal magnitudes.
 int buyukluk_karsilastir(const Ondalik& a, const Ondalik& b) {
-    const int64_t na = basamak(a.katsayi()), nb = basamak(b.katsayi());
+    const int64_t na = basamak(a), nb = basamak(b);
     const int64_t ayar_a = a.us() + na - 1, ayar_b = b.us() + nb - 1;
     if (ayar_a != ayar_b)
         return ayar_a < ayar_b ? -1 : 1;
+    uint64_t ka, kb;
+    if (Ic::kucuk(a, ka) && Ic::kucuk(b, kb) && on_ile_carp(ka, a.us() - std::min(a.us(), b.us())) &&
+        on_ile_carp(kb, b.us() - std::min(a.us(), b.us())))
+        return ka < kb ? -1 : ka > kb ? 1 : 0;
     if (a.us() == b.us())
         return a.katsayi().compare(b.katsayi());
     if (a.us() > b.us()) {
@@ -166,14 +227,23 @@ int buyukluk_karsilastir(const Ondalik& a, const Ondalik& b) {
 }  // namespace
 
 Ondalik::Ondalik(long long tam)
-    : katsayi_(tam < 0 ? Tamsayi(0ULL - static_cast<unsigned long long>(tam)) : Tamsayi(tam)), negatif_(tam < 0) {}
+    : kucuk_(tam < 0 ? 0ULL - static_cast<unsigned long long>(tam) : static_cast<uint64_t>(tam)), negatif_(tam < 0) {}
 
-Ondalik::Ondalik(bool negatif, Tamsayi katsayi, int us) : katsayi_(std::move(katsayi)), us_(us), negatif_(negatif) {
-    if (katsayi_.sign() < 0) {
-        katsayi_ = -katsayi_;
+Ondalik::Ondalik(bool negatif, Tamsayi katsayi, int us) : us_(us), negatif_(negatif) {
+    if (katsayi.sign() < 0) {
+        katsayi = -katsayi;
         negatif_ = !negatif_;
     }
+    uint64_t k;
+    if (kucuk_mu(katsayi, k)) {
+        kucuk_ = k;
+    } else {
+        buyuk_ = new Buyuk(std::move(katsayi));
+        dolayli_ = true;
+    }
 }
+
+Tamsayi Ondalik::katsayi() const { return dolayli_ ? buyuk_->deger : Tamsayi(kucuk_); }
 
 Ondalik::Ondalik(std::string_view metin) {
     auto d = oku(metin);
@@ -226,8 +296,6 @@ std::optional<Ondalik> Ondalik::oku(std::string_view m) {
     if (buyuk) {
         katsayi *= ON_KUVVET[static_cast<std::size_t>(blok_n)];
         katsayi += blok;
-    } else {
-        katsayi = blok;
     }
 
     int64_t ustel = 0;
@@ -252,6 +320,8 @@ std::optional<Ondalik> Ondalik::oku(std::string_view m) {
     const int64_t ayarli = us + std::max<int64_t>(anlamli, 1) - 1;
     if (ayarli > EMAX || ayarli < EMIN || us < std::numeric_limits<int>::min())
         return std::nullopt;
+    if (!buyuk)
+        return Ic::kucukten(negatif, blok, static_cast<int>(us));
     return Ondalik(negatif, std::move(katsayi), static_cast<int>(us));
 }
 
@@ -280,12 +350,23 @@ Ondalik Ondalik::mutlak() const {
 
 Ondalik operator+(const Ondalik& a, const Ondalik& b) {
     const int64_t us = std::min(a.us_, b.us_);
+    uint64_t ka, kb;
+    if (Ic::kucuk(a, ka) && Ic::kucuk(b, kb) && on_ile_carp(ka, a.us_ - us) && on_ile_carp(kb, b.us_ - us)) {
+        // Both in machine words at the common exponent: nothing is far enough below to be cut.
+        uint64_t t;
+        if (a.negatif_ != b.negatif_)
+            return ka == kb  ? sonuclandir(false, uint64_t{0}, us)
+                   : ka > kb ? sonuclandir(a.negatif_, ka - kb, us)
+                             : sonuclandir(b.negatif_, kb - ka, us);
+        if (!__builtin_add_overflow(ka, kb, &t))
+            return sonuclandir(a.negatif_, t, us);
+    }
     if (a.sifir_mi() && b.sifir_mi())
         return sonuclandir(a.negatif_ && b.negatif_, 0, us);
     if (a.sifir_mi() || b.sifir_mi()) {
         const Ondalik& d = a.sifir_mi() ? b : a;
         const int64_t hedef = std::max(us, d.us_ - HASSASIYET - 1);
-        Tamsayi c = d.katsayi_;
+        Tamsayi c = d.katsayi();
         on_ile_carp(c, d.us_ - hedef);
         return sonuclandir(d.negatif_, std::move(c), hedef);
     }
@@ -294,14 +375,14 @@ Ondalik operator+(const Ondalik& a, const Ondalik& b) {
     // digit below the last kept place stands in for it.
     const Ondalik& ust = a.us_ < b.us_ ? b : a;
     const Ondalik& alt = a.us_ < b.us_ ? a : b;
-    Tamsayi c_alt = alt.katsayi_;
+    Tamsayi c_alt = alt.katsayi();
     int64_t us_alt = alt.us_;
-    const int64_t sinir = ust.us_ + std::min<int64_t>(-1, basamak(ust.katsayi_) - HASSASIYET - 2);
-    if (basamak(c_alt) + us_alt - 1 < sinir) {
+    const int64_t sinir = ust.us_ + std::min<int64_t>(-1, basamak(ust) - HASSASIYET - 2);
+    if (basamak(alt) + us_alt - 1 < sinir) {
         c_alt = 1;
         us_alt = sinir;
     }
-    Tamsayi c_ust = ust.katsayi_;
+    Tamsayi c_ust = ust.katsayi();
     on_ile_carp(c_ust, ust.us_ - us_alt);
 
     if (ust.negatif_ == alt.negatif_)
@@ -319,9 +400,12 @@ Ondalik operator-(const Ondalik& a, const Ondalik& b) { return a + (-b); }
 Ondalik operator*(const Ondalik& a, const Ondalik& b) {
     const bool negatif = a.negatif_ != b.negatif_;
     const int64_t us = int64_t{a.us_} + b.us_;
+    uint64_t ka, kb, c;
+    if (Ic::kucuk(a, ka) && Ic::kucuk(b, kb) && !__builtin_mul_overflow(ka, kb, &c))
+        return sonuclandir(negatif, c, us);
     if (a.sifir_mi() || b.sifir_mi())
         return sonuclandir(negatif, 0, us);
-    return sonuclandir(negatif, a.katsayi_ * b.katsayi_, us);
+    return sonuclandir(negatif, a.katsayi() * b.katsayi(), us);
 }
 
 Ondalik operator/(const Ondalik& a, const Ondalik& b) {
@@ -335,9 +419,9 @@ Ondalik operator/(const Ondalik& a, const Ondalik& b) {
     if (a.sifir_mi())
         return sonuclandir(negatif, 0, ideal);
 
-    const int64_t kaydir = basamak(b.katsayi_) - basamak(a.katsayi_) + HASSASIYET + 1;
+    const int64_t kaydir = basamak(b) - basamak(a) + HASSASIYET + 1;
     int64_t us = ideal - kaydir;
-    Tamsayi bolunen = a.katsayi_, bolen = b.katsayi_, bolum, kalan;
+    Tamsayi bolunen = a.katsayi(), bolen = b.katsayi(), bolum, kalan;
     if (kaydir >= 0)
         on_ile_carp(bolunen, kaydir);
     else
@@ -384,12 +468,22 @@ Ondalik Ondalik::niceleme(const Ondalik& kuantum, Yuvarlama kip) const {
         throw AritmetikHatasi(u"yuvarlama basamağı hesap sınırının dışında"_s);
     if (sifir_mi())
         return Ondalik(negatif_, 0, static_cast<int>(hedef));
-    const int64_t n = basamak(katsayi_);
+    const int64_t n = basamak(*this);
     const int64_t ayarli = us_ + n - 1;
     const auto sigmaz = [] { throw AritmetikHatasi(u"yuvarlanan sayı 28 basamağa sığmıyor"_s); };
     if (ayarli > EMAX || ayarli - hedef + 1 > HASSASIYET)
         sigmaz();
-    Tamsayi c = katsayi_;
+    if (uint64_t k; Ic::kucuk(*this, k)) {
+        if (us_ < hedef) {
+            k = basamak_at(k, hedef - us_, n, kip);
+            if (k != 0 && hedef + basamak_u64(k) - 1 > EMAX)
+                sigmaz();
+            return Ic::kucukten(negatif_, k, static_cast<int>(hedef));
+        }
+        if (on_ile_carp(k, us_ - hedef))
+            return Ic::kucukten(negatif_, k, static_cast<int>(hedef));
+    }
+    Tamsayi c = katsayi();
     if (us_ >= hedef) {
         on_ile_carp(c, us_ - hedef);
         return Ondalik(negatif_, std::move(c), static_cast<int>(hedef));
@@ -403,14 +497,14 @@ Ondalik Ondalik::niceleme(const Ondalik& kuantum, Yuvarlama kip) const {
 Ondalik Ondalik::ondaliklari_sadelestir() const {
     if (sifir_mi())
         return Ondalik(negatif_, 0, 0);
-    Tamsayi c = katsayi_;
+    Tamsayi c = katsayi();
     int us = us_;
     if (us > 0) {
         on_ile_carp(c, us);
         return Ondalik(negatif_, std::move(c), 0);
     }
     // Count the trailing zeros on the digits, then divide once.
-    const std::string rakamlar = katsayi_metni(c);
+    const std::string rakamlar = katsayi_metni(*this);
     const auto sifirlar = static_cast<int64_t>(rakamlar.size() - 1 - rakamlar.find_last_not_of('0'));
     const int64_t at = std::min<int64_t>(sifirlar, -static_cast<int64_t>(us));
     if (at > 0)
@@ -419,7 +513,7 @@ Ondalik Ondalik::ondaliklari_sadelestir() const {
 }
 
 std::string Ondalik::duz_metin() const {
-    const std::string rakamlar = katsayi_metni(katsayi_);
+    const std::string rakamlar = katsayi_metni(*this);
     std::string s = negatif_ ? "-" : "";
     if (us_ >= 0) {
         s += rakamlar;
@@ -441,7 +535,7 @@ std::string Ondalik::duz_metin() const {
 }
 
 std::string Ondalik::bilimsel_metin() const {
-    const std::string rakamlar = katsayi_metni(katsayi_);
+    const std::string rakamlar = katsayi_metni(*this);
     const auto n = static_cast<int64_t>(rakamlar.size());
     const int64_t sol = us_ + n;  // digits left of the point
     const int64_t nokta = (us_ <= 0 && sol > -6) ? sol : 1;
@@ -472,16 +566,15 @@ double Ondalik::double_degeri() const {
     // text, without making it. Workbook writers convert every amount this way.
     static constexpr double ON_US[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    static const Tamsayi KESIN_SINIR = Tamsayi(1) << 53;
-    if (us_ >= -22 && us_ <= 22 && katsayi_ < KESIN_SINIR) {
-        const auto k = static_cast<double>(katsayi_.convert_to<std::uint64_t>());
+    if (us_ >= -22 && us_ <= 22 && !dolayli_ && kucuk_ < uint64_t{1} << 53) {
+        const auto k = static_cast<double>(kucuk_);
         const double x = us_ < 0 ? k / ON_US[-us_] : k * ON_US[us_];
         return negatif_ ? -x : x;
     }
     const std::string s = bilimsel_metin();
     double x = 0;
     if (std::from_chars(s.data(), s.data() + s.size(), x).ec == std::errc::result_out_of_range) {
-        const bool buyuk = us_ + basamak(katsayi_) > 0;
+        const bool buyuk = us_ + basamak(*this) > 0;
         x = std::copysign(buyuk ? std::numeric_limits<double>::infinity() : 0.0, negatif_ ? -1.0 : 1.0);
     }
     return x;

@@ -8,6 +8,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 #include <compare>
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@
 namespace zm {
 
 enum class Yuvarlama { yarim_yukari, yarim_cift };
+
+// GCC takes a copy of an std::optional's empty payload for a read of uninitialised fields (its bug
+// 80635): the copies of Ondalik would warn wherever a list of optional amounts is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Sign, integer coefficient and power-of-ten exponent, as in the General Decimal Arithmetic
 // standard. Arithmetic uses its default context: 28 significant digits, inexact results
@@ -26,6 +34,37 @@ public:
     using Tamsayi = boost::multiprecision::cpp_int;
 
     Ondalik() = default;  // 0
+    Ondalik(const Ondalik& d) noexcept {
+        alanlari_al(d);
+        if (dolayli_)
+            paylas(buyuk_);
+    }
+    Ondalik(Ondalik&& d) noexcept {
+        alanlari_al(d);
+        d.birakildi();
+    }
+    Ondalik& operator=(const Ondalik& d) noexcept {
+        if (d.dolayli_)
+            paylas(d.buyuk_);
+        if (dolayli_)
+            birak(buyuk_);
+        alanlari_al(d);
+        return *this;
+    }
+    Ondalik& operator=(Ondalik&& d) noexcept {
+        if (this != &d) {
+            if (dolayli_)
+                birak(buyuk_);
+            alanlari_al(d);
+            d.birakildi();
+        }
+        return *this;
+    }
+    ~Ondalik() {
+        if (dolayli_)
+            birak(buyuk_);
+    }
+
     explicit Ondalik(long long tam);
     Ondalik(bool negatif, Tamsayi katsayi, int us);
     // A numeric string; throws DegerHatasi when it is none. For constants and tests.
@@ -38,8 +77,8 @@ public:
     static std::optional<Ondalik> oku(const QString& metin);
 
     bool negatif() const noexcept { return negatif_; }
-    bool sifir_mi() const noexcept { return katsayi_.is_zero(); }
-    const Tamsayi& katsayi() const noexcept { return katsayi_; }
+    bool sifir_mi() const noexcept { return !dolayli_ && kucuk_ == 0; }
+    Tamsayi katsayi() const;
     int us() const noexcept { return us_; }
     // Digits after the point as written (12.50 → 2, 1E+3 → 0).
     int ondalik_basamak() const noexcept { return us_ < 0 ? -us_ : 0; }
@@ -73,12 +112,42 @@ public:
     double double_degeri() const;
 
 private:
-    // Largest first: a decimal is held in every amount of every item, and the padding a leading
-    // bool brought cost a quarter of its size.
-    Tamsayi katsayi_ = 0;
+    friend struct OndalikIc;
+    struct Buyuk;
+    static void paylas(const Buyuk* b) noexcept;
+    static void birak(const Buyuk* b) noexcept;
+    // Without counting: the callers count.
+    void alanlari_al(const Ondalik& d) noexcept {
+        if (d.dolayli_)
+            buyuk_ = d.buyuk_;
+        else
+            kucuk_ = d.kucuk_;
+        us_ = d.us_;
+        negatif_ = d.negatif_;
+        dolayli_ = d.dolayli_;
+    }
+    // Moved from: 0, owning nothing.
+    void birakildi() noexcept {
+        kucuk_ = 0;
+        dolayli_ = false;
+    }
+
+    // A decimal is held in every amount of every item: the coefficient sits in a machine word
+    // when it fits, as nearly every stored amount does. A larger one (a 28-digit quotient) is
+    // kept once on the heap, never changed and shared by its copies; copies live on several
+    // threads, so the count is atomic. One form per value: a coefficient that fits is never
+    // held on the heap.
+    union {
+        std::uint64_t kucuk_ = 0;
+        const Buyuk* buyuk_;
+    };
     int us_ = 0;
     bool negatif_ = false;
+    bool dolayli_ = false;
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace sayi {
 
