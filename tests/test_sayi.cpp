@@ -20,6 +20,19 @@ namespace {
 
 Ondalik D(const char* s) { return Ondalik(std::string_view(s)); }
 
+// One case of a table of sums, differences, products and quotients.
+struct Islem {
+    const char* a;
+    char islem;
+    const char* b;
+    const char* sonuc;
+
+    Ondalik hesapla() const {
+        const Ondalik x = D(a), y = D(b);
+        return islem == '+' ? x + y : islem == '-' ? x - y : islem == '*' ? x * y : x / y;
+    }
+};
+
 // What coz gives, in one comparable text: "-" for none, "!" + message for SayiHatasi, else the
 // decimal's str() (so the exponent shows: "12.50", "1E+3").
 QString sonuc(const std::function<std::optional<Ondalik>()>& f) {
@@ -185,13 +198,7 @@ TEST(Ondalik, MetinBicimleri) {
 }
 
 TEST(Ondalik, Aritmetik) {
-    struct Durum {
-        const char* a;
-        char islem;
-        const char* b;
-        const char* sonuc;
-    };
-    const Durum durumlar[] = {
+    const Islem durumlar[] = {
         {"15", '/', "2.5", "6"},
         {"1040.0", '/', "1000", "1.04"},
         {"1", '/', "3", "0.3333333333333333333333333333"},
@@ -226,8 +233,7 @@ TEST(Ondalik, Aritmetik) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(std::string(d.a) + d.islem + d.b);
-        const Ondalik a = D(d.a), b = D(d.b);
-        const Ondalik r = d.islem == '+' ? a + b : d.islem == '-' ? a - b : d.islem == '*' ? a * b : a / b;
+        const Ondalik r = d.hesapla();
         EXPECT_EQ(r.bilimsel_metin(), d.sonuc);
     }
 }
@@ -235,13 +241,7 @@ TEST(Ondalik, Aritmetik) {
 // Coefficients up to 2^64 - 1 are held in a machine word, larger ones on the heap: results that
 // cross that line in either direction, and values compared across the two forms.
 TEST(Ondalik, MakineSozcuguSiniri) {
-    struct Durum {
-        const char* a;
-        char islem;
-        const char* b;
-        const char* sonuc;
-    };
-    const Durum durumlar[] = {
+    const Islem durumlar[] = {
         {"18446744073709551615", '+', "1", "18446744073709551616"},
         {"18446744073709551616", '-', "1", "18446744073709551615"},
         {"-18446744073709551615", '-', "1", "-18446744073709551616"},
@@ -257,8 +257,7 @@ TEST(Ondalik, MakineSozcuguSiniri) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(std::string(d.a) + d.islem + d.b);
-        const Ondalik a = D(d.a), b = D(d.b);
-        const Ondalik r = d.islem == '+' ? a + b : d.islem == '-' ? a - b : d.islem == '*' ? a * b : a / b;
+        const Ondalik r = d.hesapla();
         EXPECT_EQ(r.bilimsel_metin(), d.sonuc);
         EXPECT_EQ(r, D(d.sonuc));
     }
