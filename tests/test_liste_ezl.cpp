@@ -114,6 +114,19 @@ TEST_F(Ezl, MiktarlarAgactanCarpilarakIner) {
     EXPECT_EQ(l.sha, QString::fromLatin1(QCryptographicHash::hash(zm::test::dosya_oku(yol), QCryptographicHash::Sha256).toHex()));
 }
 
+// Each field once, in code-point order, however often and in whatever order the edges name it.
+TEST_F(Ezl, AlanlarBirerKezSiralanir) {
+    const Json belge = {
+        {"kalemler", {kalem("K", "montaj"), kalem("A", "montaj"), kalem("B", "montaj"), kalem("V")}},
+        {"agac", {kenar("K", "A", 1), kenar("K", "B", 1), kenar("A", "V", 1, "adet", "Ark"),
+                  kenar("B", "V", 1, "adet", "Boya"), kenar("K", "V", 1, "adet", "Boya")}},
+        {"kokler", {"K"}},
+    };
+    const ParcaListesi l = ac(belge);
+    EXPECT_EQ(l.kalem(u"V"_s)->alanlar, (QStringList{u"Ark"_s, u"Boya"_s}));
+    EXPECT_EQ(l.kalem(u"A"_s)->alanlar, QStringList{u"A"_s});
+}
+
 TEST_F(Ezl, DogrulayiciHatalariDosyayiReddeder) {
     const Json belge = {{"kalemler", Json::array()}, {"agac", Json::array()}, {"kokler", Json::array()}};
     struct Durum {

@@ -129,7 +129,10 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
     // below one, are never taken.
     QHash<QString, Ondalik> toplam;
     QSet<QString> kestirim;
-    QHash<QString, QSet<QString>> alanlar;
+    // Fields a key is used in, repeats included: a set per key would cost a table of its own for
+    // what is one or two fields. Folded when the item is made.
+    QHash<QString, QStringList> alanlar;
+    MetinHavuzu ortak;
     QHash<QString, QList<UstPay>> paylar;
     QStringList kokler;
     if (kok_nesneleri.is_array())
@@ -149,7 +152,9 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
             const Ondalik q = miktar(alan(*k.kenar, "miktar"));
             toplam[k.alt] += ust_toplami * q;
             paylar[k.alt].append({ust, q, ust_toplami});
-            alanlar[k.alt].insert(dogrulayici.satir_alani(belge, *k.kenar));
+            QStringList& alt_alanlari = alanlar[k.alt];
+            if (QString a = ortak(dogrulayici.satir_alani(belge, *k.kenar)); alt_alanlari.isEmpty() || alt_alanlari.last() != a)
+                alt_alanlari.append(std::move(a));
             if (ust_kestirim || dogrulayici.miktar_turu(*k.kenar) == u"kestirim"_s)
                 kestirim.insert(k.alt);
             if (--kalan[k.alt] == 0)
@@ -165,7 +170,6 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
     ParcaListesi liste;
     liste.yol = yol;
     liste.bicim = u"ezl-1"_s;
-    MetinHavuzu ortak;
     metin::MetinBloklari bloklar;
     // Items of one kind share one list of fields.
     QSet<QStringList> alan_listeleri;
@@ -182,10 +186,10 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
                     return t != tipler.cend() && *t == u"hammadde"_s;
                 });
             QStringList kalem_alanlari;
-            if (const auto bulunan = alanlar.constFind(a); bulunan != alanlar.cend()) {
-                for (const QString& alan_ : *bulunan)
-                    kalem_alanlari.append(ortak(alan_));
+            if (const auto bulunan = alanlar.find(a); bulunan != alanlar.end()) {
+                kalem_alanlari = std::move(*bulunan);
                 std::sort(kalem_alanlari.begin(), kalem_alanlari.end(), kod_noktasina_gore);
+                kalem_alanlari.erase(std::unique(kalem_alanlari.begin(), kalem_alanlari.end()), kalem_alanlari.end());
                 kalem_alanlari = *alan_listeleri.insert(kalem_alanlari);
             }
             liste.kalemler.append(Kalem{.anahtar = a,
