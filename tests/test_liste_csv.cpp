@@ -437,6 +437,17 @@ TEST_F(CsvListe, DusmancaGirdiCokmez) {
     }
 }
 
+// A million rows of one key are one item: the room made before reading is not the rows'.
+TEST_F(CsvListe, TekrarlananSatirlarYerSecmez) {
+    const QString yol = yaz("Kod;Adet\n" + QByteArray("K;1\n").repeated(1'000'000));
+    zm::fuzz::kucuk_yiginda([&] {
+        const auto l = zm::liste::csv_ac(yol);
+        ASSERT_EQ(l.kalemler.size(), 1);
+        EXPECT_EQ(l.kalemler[0].miktar, zm::Ondalik(1'000'000));
+        EXPECT_LT(l.kalemler.capacity(), 500'000);
+    });
+}
+
 TEST_F(CsvListe, Cp1254Liste) {
     const auto l = ac("Kod;A\xE7\xFDklama;Adet\nK1;D\xFC\xFE" "ey ba\xF0lant\xFD;2\n");
     EXPECT_EQ(l.kalemler[0].tanim, u"Düşey bağlantı"_s);

@@ -46,6 +46,11 @@ const std::array<QString, ALAN_SAYISI> ALAN_ADLARI = {u"no"_s,     u"kod"_s,    
                                                       u"uretici"_s, u"tanim"_s,   u"malzeme"_s,
                                                       u"miktar"_s,  u"birim"_s,   u"revizyon"_s};
 
+// Items made room for before the rows are read: a 100,000-row list's. Rows repeating one key
+// make one item, so a file of many short rows must not choose the room (gigabytes on Windows,
+// where reserved memory is committed); a longer list grows past it.
+constexpr size_t ILK_ODA = 1 << 17;
+
 const QString MIKTAR_YOK = u": miktar sütunu yok (\"Adet\" ya da \"Miktar\")."_s;
 
 }  // namespace
@@ -229,10 +234,11 @@ ParcaListesi csv_ac(const QString& yol) {
     liste.bicim = u"csv"_s;
     MetinHavuzu ortak;
     // Room made at once: growing moves every item made so far.
-    liste.kalemler.reserve(qsizetype(siralar.size()));
+    const size_t oda = std::min(siralar.size(), ILK_ODA);
+    liste.kalemler.reserve(qsizetype(oda));
     sistem::buyuk_sayfalar_iste(liste.kalemler.data(), sizeof(Kalem) * size_t(liste.kalemler.capacity()));
     AnahtarDizini birikim;
-    birikim.reserve(siralar.size());
+    birikim.reserve(oda);
     QHash<QString, Ondalik> toplamlar;
     QString miktar_hucresi, kod, uretici, siparis_no, tanim, malzeme, anahtar, diger;
     for (satir = 0; satir < siralar.size(); ++satir) {
