@@ -322,7 +322,9 @@ struct Iskelet {
     std::uint64_t katalog_degisimi = 0;
     katalog::Kurlar kurlar;
 
-    std::vector<AlimSatiri> satirlar;
+    // Each line in a piece of its own: one block the size of all a large list's lines would come
+    // fresh from the system, while pieces fill the room that earlier work left free.
+    std::deque<AlimSatiri> satirlar;
     QHash<Anahtar, int> yer;
     tsl::ordered_map<QString, std::vector<QString>> birimler;
     // The line of each row of a priced project, -1 for a row not bought; held for as long as that
@@ -350,8 +352,6 @@ struct Iskelet {
         kendi = f;
         const std::vector<maliyet::Satir>& satirlar_ = f->sonuc->satirlar;
         yerleri.assign(satirlar_.size(), -1);
-        if (satirlar.capacity() < satirlar.size() + satirlar_.size())
-            satirlar.reserve(std::max(2 * satirlar.capacity(), satirlar.size() + satirlar_.size()));
         for (size_t j = 0; j < satirlar_.size(); ++j) {
             const Anahtar& anahtar = f->anahtarlar[j];
             if (anahtar.first.isEmpty())
@@ -496,36 +496,6 @@ void agirlik_notu(AlimSatiri& a) {
     a.bilgi = maliyet::birlestir(a.bilgi, u"≈ "_s + sayi::miktar_yaz(kg) + u" kg"_s);
 }
 
-// Leaves `satirlar[p]` holding the line that stood at `sira[p]`, and only those: each line is moved
-// along its cycle of the order once.
-void sirala(std::vector<AlimSatiri>& satirlar, const std::vector<int>& sira) {
-    std::vector<size_t> nereden(satirlar.size());
-    std::vector<char> secili(satirlar.size(), 0);
-    size_t p = 0;
-    for (const int i : sira) {
-        nereden[p++] = static_cast<size_t>(i);
-        secili[static_cast<size_t>(i)] = 1;
-    }
-    for (size_t i = 0; i < satirlar.size(); ++i)
-        if (!secili[i])
-            nereden[p++] = i;
-    for (size_t i = 0; i < satirlar.size(); ++i) {
-        if (nereden[i] == i)
-            continue;
-        AlimSatiri ilk = std::move(satirlar[i]);
-        size_t j = i;
-        while (nereden[j] != i) {
-            const size_t k = nereden[j];
-            satirlar[j] = std::move(satirlar[k]);
-            nereden[j] = j;
-            j = k;
-        }
-        satirlar[j] = std::move(ilk);
-        nereden[j] = j;
-    }
-    satirlar.erase(satirlar.begin() + static_cast<std::ptrdiff_t>(sira.size()), satirlar.end());
-}
-
 }  // namespace
 
 std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
@@ -654,32 +624,26 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         is.hammaddesiz_sirasi = std::move(sira);
     }
 
-    // The lines are finished in one array, a copy when they are kept for the next calculation, and
-    // put in order where they are: a large list's lines are too big for a second array.
-    std::vector<AlimSatiri> satirlar;
-    if (bellek)
-        satirlar = is.satirlar;
-    else
-        satirlar = std::move(is.satirlar);
-    for (const int i : alinacak) {
-        AlimSatiri& a = satirlar[static_cast<size_t>(i)];
+    // The sort keys are needed again only by a kept calculation.
+    if (!bellek)
+        is.sira_anahtari = {};
+    // Each line is finished as it goes into its array, in its order: a copy when the lines are
+    // kept for the next calculation.
+    const auto bitmis = [&](int i) {
+        AlimSatiri a = bellek ? is.satirlar[static_cast<size_t>(i)] : std::move(is.satirlar[static_cast<size_t>(i)]);
         miktarlar[static_cast<size_t>(i)].tasi(a);
+        return a;
+    };
+    sonuc.satirlar.reserve(is.sira->second.size());
+    for (const int i : is.sira->second) {
+        AlimSatiri& a = sonuc.satirlar.emplace_back(bitmis(i));
         siparis(a);
         agirlik_notu(a);
         tutar(a, is.kurlar);
     }
-    for (const int i : hammaddesiz)
-        miktarlar[static_cast<size_t>(i)].tasi(satirlar[static_cast<size_t>(i)]);
-    // Let go before the second array is made: the quantities are in the lines, and the sort keys
-    // are needed again only by a kept calculation.
-    miktarlar = {};
-    if (!bellek)
-        is.sira_anahtari = {};
-    sonuc.hammaddesiz.reserve(hammaddesiz.size());
+    sonuc.hammaddesiz.reserve(is.hammaddesiz_sirasi->size());
     for (const int i : *is.hammaddesiz_sirasi)
-        sonuc.hammaddesiz.push_back(std::move(satirlar[static_cast<size_t>(i)]));
-    sirala(satirlar, is.sira->second);
-    sonuc.satirlar = std::move(satirlar);
+        sonuc.hammaddesiz.push_back(bitmis(i));
     sonuc.kurlar = std::move(kurlar.kurlar);
     if (bellek)
         bellek->iskelet = std::move(iskelet);
