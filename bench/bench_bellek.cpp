@@ -1,8 +1,9 @@
 // A large generated ezl-1 list taken down the whole road in one process: opened, priced, its tree
 // built, its priced workbook written and read back, combined into a purchase list and compared
-// with a revision of itself. Counters: "tepe_MiB" the process's peak resident set (goal under 500
-// MiB at 100,000 items; meaningful when one case runs alone), "liste_KiB_kalem" what the opened
-// list holds per item (goal under 1 KiB). Needs the ezl-1 stand-in: build kardes_ezl as well.
+// with a revision of itself. Counters: "tepe_MiB" the peak resident set from the run's start on,
+// the generated files made (goal under 500 MiB at 100,000 items, for a process that runs it once:
+// bench/calistir.py gives each run a process of its own), "liste_KiB_kalem" what the opened list
+// holds per item (goal under 1 KiB). Needs the ezl-1 stand-in: build kardes_ezl as well.
 
 #include "hedef.h"
 #include "ornek_hesap.h"
@@ -32,6 +33,7 @@ void BuyukListe(benchmark::State& state) {
     double kalem_basi = 0;
     for (auto _ : state) {
         malloc_trim(0);
+        zm::olcum::tepeyi_sifirla();
         const qint64 once = zm::olcum::durum_degeri("VmRSS:");
         const auto liste = std::make_shared<const liste::ParcaListesi>(liste::ac(yol));
         malloc_trim(0);

@@ -6,7 +6,8 @@
 BUILD is a release build tree (default build/rel; make it with -DCMAKE_BUILD_TYPE=Release
 -DZM_SANITIZE=OFF and build every target). Each bench_* program of BUILD/bench runs once with N
 repetitions (default 5) and reports the median of each benchmark: CPU time, wall time and its
-counters. A goal is a counter the benchmark sets itself (bench/hedef.h): "hedef_ms" bounds the CPU
+counters. A program of AYRI_SUREC measures the peak of a whole process: each of its benchmarks runs
+N times, each time in a process of its own. A goal is a counter the benchmark sets itself (bench/hedef.h): "hedef_ms" bounds the CPU
 time, "hedef_gercek_ms" the wall time, "hedef_X" the counter X from above, "hedef_enaz_X" from
 below. The table marks each goal met (✓) or missed (✗); a program that does not exit 0 is a
 failure of its own. The exit status is 1 when a goal was missed or a program failed.
@@ -19,10 +20,14 @@ import glob
 import json
 import os
 import re
+import statistics
 import subprocess
 import sys
 
 BIRIM = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+# The goal is a process's peak doing the work once; a second run in the same process starts higher,
+# since glibc keeps resident the tops of the arenas the worker threads used.
+AYRI_SUREC = {"bench_bellek"}
 
 
 def yuk():
@@ -59,17 +64,43 @@ def sayaclar(b):
                      if k not in ortak and not k.startswith("hedef_") and isinstance(v, (int, float)))
 
 
-def calistir(program, tekrar):
+def surec(program, *secenekler):
+    """(exit status, the JSON report or None, stderr) of one run of `program`."""
     ortam = dict(os.environ)
     ortam.setdefault("QT_QPA_PLATFORM", "offscreen")
-    islem = subprocess.run([program, "--benchmark_repetitions=%d" % tekrar, "--benchmark_report_aggregates_only=true",
-                            "--benchmark_format=json"], capture_output=True, text=True, env=ortam)
+    islem = subprocess.run([program, "--benchmark_format=json", *secenekler], capture_output=True, text=True, env=ortam)
     veri = None
     try:
         veri = json.loads(islem.stdout)
     except json.JSONDecodeError:
         pass
     return islem.returncode, veri, islem.stderr
+
+
+def calistir(program, tekrar):
+    if os.path.basename(program) not in AYRI_SUREC:
+        return surec(program, "--benchmark_repetitions=%d" % tekrar, "--benchmark_report_aggregates_only=true")
+    ortam = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+    adlar = subprocess.run([program, "--benchmark_list_tests"], capture_output=True, text=True, env=ortam)
+    if adlar.returncode != 0:
+        return adlar.returncode, None, adlar.stderr
+    medyanlar = []
+    for ad in adlar.stdout.split():
+        kosular = []
+        for _ in range(tekrar):
+            kod, veri, hata = surec(program, "--benchmark_filter=^%s$" % re.escape(ad))
+            if kod != 0 or veri is None:
+                return kod, None, hata
+            kosular += [b for b in veri.get("benchmarks", []) if b.get("run_type") != "aggregate"]
+        if not kosular or any(b.get("error_occurred") for b in kosular):
+            medyanlar += kosular[:1]
+            continue
+        medyan = dict(kosular[0], run_type="aggregate", aggregate_name="median")
+        for alan, deger in kosular[0].items():
+            if isinstance(deger, (int, float)) and not isinstance(deger, bool) and not alan.startswith("hedef_"):
+                medyan[alan] = statistics.median(b[alan] for b in kosular)
+        medyanlar.append(medyan)
+    return 0, {"benchmarks": medyanlar}, ""
 
 
 def main():
