@@ -7,10 +7,11 @@ BUILD is a release build tree (default build/rel; make it with -DCMAKE_BUILD_TYP
 -DZM_SANITIZE=OFF and build every target). Each bench_* program of BUILD/bench runs once with N
 repetitions (default 5) and reports the median of each benchmark: CPU time, wall time and its
 counters. A program of AYRI_SUREC measures the peak of a whole process: each of its benchmarks runs
-N times, each time in a process of its own. A goal is a counter the benchmark sets itself (bench/hedef.h): "hedef_ms" bounds the CPU
-time, "hedef_gercek_ms" the wall time, "hedef_X" the counter X from above, "hedef_enaz_X" from
-below. The table marks each goal met (✓) or missed (✗); a program that does not exit 0 is a
-failure of its own. The exit status is 1 when a goal was missed or a program failed.
+N times, each time in a process of its own. A goal is a counter the benchmark sets itself
+(bench/hedef.h): "hedef_ms" bounds the CPU time, "hedef_gercek_ms" the wall time, "hedef_X" the
+counter X from above, "hedef_enaz_X" from below. The table marks each goal met (✓) or missed (✗);
+a program that does not exit 0 is a failure of its own. The exit status is 1 when a goal was missed
+or a program failed.
 
 The machine's load average is printed beside each program: CPU times hold up under load far
 better than wall times, but neither is a quiet machine's figure.
@@ -64,11 +65,16 @@ def sayaclar(b):
                      if k not in ortak and not k.startswith("hedef_") and isinstance(v, (int, float)))
 
 
+def ortam():
+    o = dict(os.environ)
+    o.setdefault("QT_QPA_PLATFORM", "offscreen")
+    return o
+
+
 def surec(program, *secenekler):
     """(exit status, the JSON report or None, stderr) of one run of `program`."""
-    ortam = dict(os.environ)
-    ortam.setdefault("QT_QPA_PLATFORM", "offscreen")
-    islem = subprocess.run([program, "--benchmark_format=json", *secenekler], capture_output=True, text=True, env=ortam)
+    islem = subprocess.run([program, "--benchmark_format=json", *secenekler], capture_output=True, text=True,
+                           env=ortam())
     veri = None
     try:
         veri = json.loads(islem.stdout)
@@ -80,8 +86,7 @@ def surec(program, *secenekler):
 def calistir(program, tekrar):
     if os.path.basename(program) not in AYRI_SUREC:
         return surec(program, "--benchmark_repetitions=%d" % tekrar, "--benchmark_report_aggregates_only=true")
-    ortam = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
-    adlar = subprocess.run([program, "--benchmark_list_tests"], capture_output=True, text=True, env=ortam)
+    adlar = subprocess.run([program, "--benchmark_list_tests"], capture_output=True, text=True, env=ortam())
     if adlar.returncode != 0:
         return adlar.returncode, None, adlar.stderr
     medyanlar = []
