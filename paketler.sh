@@ -1,6 +1,6 @@
 # The one list of Debian packages the build needs; sourced by run.sh and test.sh.
 ZM_PAKETLER=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-translations-l10n
   libboost-dev libboost-stacktrace-dev
   nlohmann-json3-dev libtsl-ordered-map-dev
@@ -29,3 +29,21 @@ eksik_paketleri_kur() {
 }
 
 windows_paketlerini_kur() { eksik_paketleri_kur "${ZM_WIN_PAKETLER[@]}"; }
+
+# CMake's compiler launcher for the checkout in $1: ccache when installed. Paths under the checkout are
+# hashed relative to it and the build folder's own path not at all, so a clone in another folder (CI
+# right after a session) reuses a work tree's objects. Without ccache the launcher is cleared, in case
+# an earlier configure set it.
+ZM_BASLATICI=()
+ccache_kullan() {
+  if command -v ccache > /dev/null; then
+    export CCACHE_BASEDIR="$1" CCACHE_NOHASHDIR=true
+    ZM_BASLATICI=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  else
+    ZM_BASLATICI=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
+  fi
+}
+
+# "süre: <stage> <seconds>" since the previous call (or the script's start).
+_sure_basi=0
+sure_yaz() { echo "süre: $1 $((SECONDS - _sure_basi)) s"; _sure_basi=$SECONDS; }

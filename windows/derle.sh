@@ -9,6 +9,7 @@
 set -euo pipefail
 KAYNAK="$(cd "$(dirname "$0")/.." && pwd)"
 MINGW=x86_64-w64-mingw32
+source "$KAYNAK/paketler.sh"
 
 kit_bul() {
   local k
@@ -27,7 +28,8 @@ kit_bul() {
 KIT="$(kit_bul)"
 [ -n "$KIT" ] || { echo "Windows kiti yok: önce windows/kit.sh (README)" >&2; exit 1; }
 AGAC="${ZM_WIN_AGAC:-$KAYNAK/build/win}"
-ISLER="${ZM_ISLER:-2}"
+ISLER="${ZM_ISLER:-$(nproc)}"
+ccache_kullan "$KAYNAK"
 export ZM_WINKIT="$KIT"
 
 # The header-only libraries are the host's Debian packages, seen through a folder of their own so
@@ -43,10 +45,11 @@ cmake -S "$KAYNAK" -B "$AGAC" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$KAYNAK/windows/a
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DPKG_CONFIG_ARGN=--define-prefix \
   -DBoost_INCLUDE_DIR="$UST/include" -DBoost_NO_BOOST_CMAKE=ON \
   -Dnlohmann_json_DIR="$UST/share/cmake/nlohmann_json" -Dtsl-ordered-map_DIR="$UST/share/cmake/tsl-ordered-map" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$KAYNAK/windows/wine.sh;$KIT"
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$KAYNAK/windows/wine.sh;$KIT" "${ZM_BASLATICI[@]}" > /dev/null
 # The program, its stand-in modules and the domain suites; the window suites are not run under wine.
 mapfile -t HEDEFLER < <(cd "$AGAC" && ninja -t targets all | sed -n 's/^\(test_[a-z_0-9]*\): phony$/\1/p')
 cmake --build "$AGAC" -j"$ISLER" --target VeloraZembra_kurulu "${HEDEFLER[@]}"
+sure_yaz "Windows derlemesi"
 
 # ---- the installed folder -----------------------------------------------------------------------
 ONEK="$AGAC/VeloraZembra"
@@ -81,12 +84,17 @@ rm -f "$ZIP"
 (cd "$AGAC" && cmake -E tar cf "$ZIP" --format=zip VeloraZembra)
 echo "Windows klasörü: $ONEK"
 echo "Zip: $ZIP ($(du -h "$ZIP" | cut -f1))"
+sure_yaz "Windows klasörü ve zip"
 
 [ "${1:-}" = --sina ] || exit 0
 
 # ---- under wine ----------------------------------------------------------------------------------
 (cd "$AGAC" && ctest --output-on-failure -j"$ISLER" -R '^test_' ${ZM_WINE_DISI:+-E "$ZM_WINE_DISI"})
+sure_yaz "Windows sınamaları (wine)"
 # The smoke test from the installed folder, as a user starts it.
 RAPOR="$AGAC/duman-win.json"
 (cd "$ONEK" && QT_QPA_PLATFORM=offscreen "$KAYNAK/windows/wine.sh" "$KIT" ./VeloraZembra.exe --duman "$RAPOR")
 echo "Duman (wine): $RAPOR"
+sure_yaz "Windows duman sınaması"
+"$KAYNAK/windows/zip_sina.sh" "$ZIP"
+sure_yaz "zip'ten duman sınaması"
