@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace zm::fuzz {
 
@@ -52,6 +54,14 @@ void oku(const std::function<void()>& is) {
         } catch (const Hata&) {
         }
     });
+}
+
+void yeniden_ac(const std::function<void()>& is) {
+    try {
+        is();
+    } catch (const Hata& h) {
+        throw std::runtime_error(std::string("kaydedilen belge yeniden açılmadı: ") + h.what());
+    }
 }
 
 }  // namespace zm::fuzz

@@ -22,4 +22,8 @@ void kucuk_yiginda(const std::function<void()>& is);
 // as a finding.
 void oku(const std::function<void()>& is);
 
+// Opens a document the program has just saved from what it read: a refusal (zm::Hata) goes on as a
+// finding, since whatever a reader takes in must be written in a form it takes in again.
+void yeniden_ac(const std::function<void()>& is);
+
 }  // namespace zm::fuzz

@@ -1,4 +1,4 @@
-// A cost file: opened, priced without a list, and turned back into its saved form.
+// A cost file: opened, priced without a list, saved and opened again.
 
 #include "fuzz/destek.h"
 #include "zm/maliyet/maliyet_dosya.h"
@@ -9,9 +9,10 @@ using namespace Qt::StringLiterals;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
     const QString yol = zm::fuzz::dosyaya_yaz(veri, boy, u"proje.maliyet.json"_s);
     zm::fuzz::oku([&] {
-        const auto dosya = zm::maliyet::MaliyetDosyasi::ac(yol);
+        auto dosya = zm::maliyet::MaliyetDosyasi::ac(yol);
         zm::maliyet::hesapla(nullptr, nullptr, dosya);
-        dosya.sozluk();
+        const QString kopya = dosya.kaydet(zm::fuzz::gecici_yol(u"kopya.zembra.json"_s));
+        zm::fuzz::yeniden_ac([&] { zm::maliyet::MaliyetDosyasi::ac(kopya); });
     });
     return 0;
 }

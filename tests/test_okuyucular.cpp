@@ -10,6 +10,7 @@
 #include "zm/liste/liste.h"
 #include "zm/maliyet/maliyet_dosya.h"
 #include "zm/dosya/sistem.h"
+#include "zm/satinalma/satinalma.h"
 
 #include "destek/dosya.h"
 #include "fuzz/destek.h"
@@ -127,6 +128,95 @@ TEST(Okuyucular, KilitDosyasiYerineTuhafBirSeyBilinmeyenSahiptir) {
         ASSERT_TRUE(sahip);
         EXPECT_EQ(sahip->kullanici, u"?"_s);
         EXPECT_EQ(sahip->pid, 0);
+    }
+}
+
+// A number our own files take in is written back in a form they take in again: a document saved
+// never becomes one that no longer opens. At the limits of the number rule (a text of 300
+// characters, an adjusted exponent of ±100), each case either opens, saves and opens again with
+// the same value, or is refused at its first opening.
+TEST(Okuyucular, KaydedilenSayiYenidenOkunur) {
+    using json = nlohmann::ordered_json;
+    struct Belge {
+        const char* ad;
+        QString dosya;
+        std::function<json(const std::string&)> yaz;
+        json::json_pointer yer;  // where the number stands in the document
+        std::function<zm::Ondalik(const QString&)> ac_kaydet;  // opens, saves over itself, gives the number
+    };
+    const Belge belgeler[] = {
+        {"satın alma adedi", u"liste.satinalma.json"_s,
+         [](const std::string& s) {
+             return json{{"bicim", "zembra-satinalma-1"}, {"projeler", {{{"dosya", "a.ezl.json"}, {"adet", s}}}}};
+         },
+         json::json_pointer("/projeler/0/adet"),
+         [](const QString& y) {
+             auto d = zm::satinalma::SatinAlmaDosyasi::ac(y);
+             d.kaydet();
+             return d.projeler.at(0).adet;
+         }},
+        {"katalog fiyatı", u"fiyat.katalog.json"_s,
+         [](const std::string& s) { return json{{"bicim", "zembra-katalog-1"}, {"kayitlar", {{{"kod", "K"}, {"birim_fiyat", s}}}}}; },
+         json::json_pointer("/kayitlar/0/birim_fiyat"),
+         [](const QString& y) {
+             auto k = zm::katalog::Katalog::ac(y);
+             k.kaydet();
+             return *k.kayitlar.at(0)->birim_fiyat;
+         }},
+        {"maliyet kuru", u"proje.zembra.json"_s,
+         [](const std::string& s) {
+             return json{{"bicim", "zembra-maliyet-1"}, {"kimlik", "k"}, {"kurlar", {{"EUR", {{"kur", s}, {"tarih", ""}}}}}};
+         },
+         json::json_pointer("/kurlar/EUR/kur"),
+         [](const QString& y) {
+             auto d = zm::maliyet::MaliyetDosyasi::ac(y);
+             d.kaydet();
+             return d.kurlar.at(u"EUR"_s).kur;
+         }},
+    };
+    const auto rakamlar = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += char('1' + i % 9);
+        return s;
+    };
+    const struct {
+        const char* ad;
+        std::string metin;
+        bool acilir;
+    } sayilar[] = {
+        {"olağan", "2.50", true},
+        {"üslü", "1E+3", true},
+        {"en küçük üs", "1E-100", true},
+        {"üs sınırın altında", "1E-101", false},
+        {"sıfırın en küçük üssü", "0E-100", true},
+        {"300 karakterlik metin", "0." + rakamlar(298), true},
+        {"301 karakterlik metin", "0." + rakamlar(299), false},
+        {"düz yazılışı 300 karakter", "1." + rakamlar(198) + "E-100", true},
+        {"düz yazılışı 301 karakter", "1." + rakamlar(199) + "E-100", false},
+        {"eksi, düz yazılışı 300 karakter", "-1." + rakamlar(197) + "E-100", true},
+        {"eksi, düz yazılışı 301 karakter", "-1." + rakamlar(198) + "E-100", false},
+    };
+    for (const Belge& b : belgeler) {
+        for (const auto& s : sayilar) {
+            SCOPED_TRACE(std::string(b.ad) + " / " + s.ad);
+            QTemporaryDir klasor;
+            const QString yol = klasor.filePath(b.dosya);
+            zm::test::dosya_yaz(yol, QByteArray::fromStdString(b.yaz(s.metin).dump(1)));
+            std::optional<zm::Ondalik> ilk;
+            try {
+                ilk = b.ac_kaydet(yol);
+            } catch (const zm::DegerHatasi&) {
+            }
+            EXPECT_EQ(ilk.has_value(), s.acilir);
+            if (!ilk) continue;
+            const json kaydedilen = json::parse(zm::test::dosya_oku(yol).toStdString());
+            EXPECT_EQ(kaydedilen.at(b.yer), zm::Ondalik(s.metin).duz_metin());
+            try {
+                EXPECT_EQ(b.ac_kaydet(yol), *ilk);
+            } catch (const zm::DegerHatasi& h) {
+                ADD_FAILURE() << "kaydedilen dosya açılmadı: " << h.what();
+            }
+        }
     }
 }
 

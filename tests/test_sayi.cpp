@@ -115,6 +115,11 @@ TEST(SayiCoz, MetinIkiKipte) {
         {u"0,01E-99"_s, okunamadi.arg(u"0,01E-99"_s), okunamadi.arg(u"0,01E-99"_s)},
         {u"0E+101"_s, okunamadi.arg(u"0E+101"_s), okunamadi.arg(u"0E+101"_s)},
         {QString(102, u'9'), okunamadi.arg(QString(102, u'9')), okunamadi.arg(QString(102, u'9'))},
+        // Nor one whose file form, which never uses an exponent, is longer than 300 characters.
+        {u"1,"_s + QString(198, u'5') + u"E-100"_s, u"1."_s + QString(198, u'5') + u"E-100"_s,
+         u"1."_s + QString(198, u'5') + u"E-100"_s},
+        {u"1,"_s + QString(199, u'5') + u"E-100"_s, okunamadi.arg(u"1,"_s + QString(199, u'5') + u"E-100"_s),
+         okunamadi.arg(u"1,"_s + QString(199, u'5') + u"E-100"_s)},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.girdi.toStdString());

@@ -87,21 +87,35 @@ QString turkce(const std::string& duz) {
     return sonuc;
 }
 
+// The longest number text taken from outside: every number within the exponent limit fits,
+// unless it carries hundreds of digits; a longer text would only cost time to parse.
+constexpr std::int64_t METIN_SINIRI = 3 * US_SINIRI;
+
+// The length of metin(d), the file form, without writing it out; `basamak` is the coefficient's digits.
+std::int64_t dosya_bicimi_uzunlugu(const Ondalik& d, std::int64_t basamak) {
+    const std::int64_t us = d.us();
+    const std::int64_t uzunluk = us >= 0 ? (d.sifir_mi() ? 1 : basamak + us) : basamak > -us ? basamak + 1 : 2 - us;
+    return uzunluk + (d.negatif() ? 1 : 0);
+}
+
 }  // namespace
 
 std::optional<Ondalik> disaridan_oku(std::string_view metin) {
-    // Every number within the exponent limit fits; a longer text would only cost time to parse.
-    if (metin.size() > 3 * US_SINIRI) return std::nullopt;
+    if (static_cast<std::int64_t>(metin.size()) > METIN_SINIRI) return std::nullopt;
     auto d = Ondalik::oku(metin);
     if (!d) return d;
     const auto basamak = static_cast<std::int64_t>(d->katsayi().str().size());
     const std::int64_t ayarli = d->us() + (d->sifir_mi() ? 0 : basamak - 1);
     if (ayarli > US_SINIRI || ayarli < -US_SINIRI) return std::nullopt;
+    // Our files write what was read in its file form, never in exponent notation: a short text
+    // such as "1.<199 digits>E-100" would come back longer than the limit, and the saved file
+    // would no longer open.
+    if (dosya_bicimi_uzunlugu(*d, basamak) > METIN_SINIRI) return std::nullopt;
     return d;
 }
 
 std::optional<Ondalik> disaridan_oku(const QString& metin) {
-    if (metin.size() > 3 * US_SINIRI) return std::nullopt;
+    if (metin.size() > METIN_SINIRI) return std::nullopt;
     return disaridan_oku(metin.toStdString());
 }
 

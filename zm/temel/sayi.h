@@ -159,8 +159,9 @@ inline const Ondalik KURUS{false, 1, -2};
 // Largest adjusted exponent, either sign, of a number read from a user or a file. No price,
 // quantity or rate needs more; beyond it a value would be written out in up to a million digits.
 inline constexpr int US_SINIRI = 100;
-// Ondalik::oku for a value from outside: also none beyond US_SINIRI, and for a text too long to
-// be any such number.
+// Ondalik::oku for a value from outside: also none beyond US_SINIRI, and for a text or a file
+// form (`metin`) longer than 300 characters, so that whatever it takes in is saved in a text it
+// takes in again.
 std::optional<Ondalik> disaridan_oku(std::string_view metin);
 std::optional<Ondalik> disaridan_oku(const QString& metin);
 
