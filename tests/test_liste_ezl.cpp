@@ -183,6 +183,45 @@ TEST_F(Ezl, SaglamOlmayanAgac) {
     EXPECT_FALSE(l.kalem(u"C1"_s)->yaprak);
 }
 
+// A list the validator accepts but whose quantities cannot be read or computed is refused like
+// any other list that cannot be opened: by AcmaHatasi, naming the list.
+TEST_F(Ezl, OkunamayanYaDaHesaplanamayanMiktarListeyiAdiylaReddeder) {
+    Json zincir_kalemleri = Json::array(), zincir = Json::array();
+    // Each edge multiplies by 1E+100: the 10,000th key lies beyond the arithmetic's exponent range.
+    for (int i = 0; i <= 10000; ++i) {
+        zincir_kalemleri.push_back(kalem(std::to_string(i).c_str()));
+        if (i > 0)
+            zincir.push_back(kenar(std::to_string(i - 1).c_str(), std::to_string(i).c_str(), 1e100));
+    }
+    struct Durum {
+        const char* ad;
+        Json belge;
+        QString hata;
+    };
+    const Durum durumlar[] = {
+        {"1e200", {{"kalemler", {kalem("K"), kalem("A")}}, {"agac", {kenar(" K", "A ", 1e200)}}, {"kokler", {"K"}}},
+         u"urun.ezl.json: K → A miktarı: sayı okunamadı: \"1e+200\""_s},
+        {"1e-200", {{"kalemler", {kalem("K"), kalem("A")}}, {"agac", {kenar("K", "A", 1e-200)}}, {"kokler", {"K"}}},
+         u"urun.ezl.json: K → A miktarı: sayı okunamadı: \"1e-200\""_s},
+        {"hesap sınırını aşan zincir", {{"kalemler", zincir_kalemleri}, {"agac", zincir}, {"kokler", {"0"}}},
+         u"urun.ezl.json: 10000 toplam miktarı: sayı hesap sınırını aşıyor"_s},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        try {
+            ac(d.belge);
+            ADD_FAILURE() << "hata bekleniyordu";
+        } catch (const zm::AcmaHatasi& h) {
+            EXPECT_EQ(h.hatalar(), QStringList{d.hata});
+        } catch (const std::exception& h) {
+            ADD_FAILURE() << "AcmaHatasi değil: " << h.what();
+        }
+    }
+    // An edge that no total reaches is never read.
+    const ParcaListesi l = ac({{"kalemler", {kalem("K"), kalem("A"), kalem("B")}}, {"agac", {kenar("A", "B", 1e200)}}, {"kokler", {"K"}}});
+    EXPECT_EQ(l.kalem(u"B"_s)->miktar, Ondalik(0));
+}
+
 TEST_F(Ezl, KesirliMiktarlarTamOkunur) {
     const Json belge = {
         {"kalemler", {kalem("K"), kalem("A"), kalem("B")}},

@@ -120,7 +120,8 @@ private:
 // list is recognised by its header). Raises AcmaHatasi; the readers' errors pass unchanged.
 ParcaListesi ac(const QString& yol);
 // An ezl-1 list checked by the loaded validator (or the one given); every error it reports
-// refuses the file. Quantities are multiplied down the assembly tree.
+// refuses the file. Quantities are multiplied down the assembly tree; an edge quantity the number
+// rule refuses, or a total beyond the arithmetic's range, refuses it too (AcmaHatasi naming it).
 ParcaListesi ezl_ac(const QString& yol);
 ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici);
 

@@ -140,6 +140,9 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
             kokler.append(ortak_anahtar(kok));
             toplam.insert(kokler.last(), Ondalik(1));
         }
+    // A quantity the number rule refuses, or a total beyond the arithmetic's range, leaves a list
+    // that cannot be opened, whatever the validator said.
+    const auto acilamaz = [&](const QString& neden) { return AcmaHatasi({dosya::dosya_adi(yol) + u": "_s + neden}); };
     QStringList kuyruk = kokler;
     for (qsizetype i = 0; i < kuyruk.size(); ++i) {
         const QString ust = kuyruk[i];
@@ -149,8 +152,17 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
         const Ondalik ust_toplami = toplam.value(ust);
         const bool ust_kestirim = kestirim.contains(ust);
         for (const Kenar& k : *alt_kenarlar) {
-            const Ondalik q = miktar(alan(*k.kenar, "miktar"));
-            toplam[k.alt] += ust_toplami * q;
+            Ondalik q;
+            try {
+                q = miktar(alan(*k.kenar, "miktar"));
+            } catch (const SayiHatasi& h) {
+                throw acilamaz(ust + u" → "_s + k.alt + u" miktarı: "_s + h.mesaj());
+            }
+            try {
+                toplam[k.alt] += ust_toplami * q;
+            } catch (const AritmetikHatasi& h) {
+                throw acilamaz(k.alt + u" toplam miktarı: "_s + h.mesaj());
+            }
             paylar[k.alt].append({ust, q, ust_toplami});
             QStringList& alt_alanlari = alanlar[k.alt];
             if (QString a = ortak(dogrulayici.satir_alani(belge, *k.kenar)); alt_alanlari.isEmpty() || alt_alanlari.last() != a)
