@@ -1,12 +1,41 @@
-// A priced parts-list workbook read back after a user edited it: every row and cost note read.
+// A priced parts-list workbook read back after a user edited it: every row and cost note read, and
+// every cell turned into text and number as the preview turns it.
 
 #include "fuzz/destek.h"
 #include "zm/fark/geri_alis.h"
 
+#include <stdexcept>
+#include <string>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A cell's text never fails; its number fails only as a number that cannot be read.
+void cevir(const zm::xlsx::Hucre& h) {
+    try {
+        zm::geri_alis::_metin(h);
+    } catch (const zm::Hata& e) {
+        throw std::runtime_error(std::string("_metin başarısız: ") + e.what());
+    }
+    try {
+        zm::geri_alis::_sayi(h);
+    } catch (const zm::SayiHatasi&) {
+    } catch (const zm::Hata& e) {
+        throw std::runtime_error(std::string("_sayi SayiHatasi dışında başarısız: ") + e.what());
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
     const QString yol = zm::fuzz::dosyaya_yaz(veri, boy, u"liste.xlsx"_s);
-    zm::fuzz::oku([&] { zm::geri_alis::oku(yol); });
+    zm::fuzz::oku([&] {
+        const zm::geri_alis::Okunan o = zm::geri_alis::oku(yol);
+        for (const auto& [no, satir] : o.satirlar)
+            for (const zm::xlsx::Hucre& h : satir) cevir(h);
+        for (const zm::xlsx::Satir& satir : o.maliyet)
+            for (const zm::xlsx::Hucre& h : satir) cevir(h);
+    });
     return 0;
 }

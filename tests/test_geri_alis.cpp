@@ -184,6 +184,10 @@ TEST(HucreCeviri, MetinVeSayi) {
         {"0.1", Hucre(0.1), u"0.1"_s, "0.1"},
         {"küçük", Hucre(0.00001), u"1e-05"_s, "0.00001"},
         {"tamsayı", Hucre(7), u"7"_s, "7"},
+        // Beyond what a number may be, still the number's digits as text.
+        {"10^101 tam kesirli", Hucre(1e101), u"1"_s + QString(101, u'0'), "!sayı okunamadı: \"1e+101\""},
+        {"en büyük kesirli", Hucre(-1.7976931348623157e308), u"-17976931348623157"_s + QString(292, u'0'),
+         "!sayı okunamadı: \"-1.7976931348623157e+308\""},
         {"doğru", Hucre(true), u"True"_s, "!sayı değil"},
         {"tarih", Hucre(QDate(2024, 1, 5)), u"05.01.2024"_s, "!sayı okunamadı: \"2024-01-05\""},
         {"tarih-saat", Hucre(QDateTime(QDate(2024, 1, 5), QTime(13, 4))), u"05.01.2024"_s,
@@ -321,17 +325,44 @@ TEST(Oku, FormulHucreleri) {
 
 TEST(Oku, FormulAramasiParcaSinirinda) {
     QTemporaryDir k;
-    // Pad the member so that "<f>" straddles the 64 KiB pieces the search reads.
-    for (int kayma : {0, 1, 2, 3}) {
-        SCOPED_TRACE(kayma);
-        const QString yol = k.filePath(u"sinir%1.xlsx"_s.arg(kayma));
-        const QByteArray dolgu(65536 - kayma, ' ');
-        test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, dolgu + "<f>1</f>"}});
-        EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
-    }
+    // Pad the member so that "<f>" straddles the pieces the member is inflated and scanned in.
+    for (int parca : {1 << 16, 1 << 18})
+        for (int kayma : {0, 1, 2, 3}) {
+            SCOPED_TRACE(parca - kayma);
+            const QString yol = k.filePath(u"sinir%1-%2.xlsx"_s.arg(parca).arg(kayma));
+            const QByteArray dolgu(parca - kayma, ' ');
+            test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, dolgu + "<f>1</f>"}});
+            EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+        }
     const QString yol = k.filePath(u"yok.xlsx"_s);
     test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, "<c><v>1</v></c>"}, {u"xl/worksheets/sheet2.xml"_s, "<f>"}});
     EXPECT_FALSE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+}
+
+// A formula element is found by its name, whatever white space follows it and whatever its
+// prefix; a name that only begins with f, or "<f>" in a comment or a text, is none.
+TEST(Oku, FormulOgesiAdiylaAranir) {
+    QTemporaryDir k;
+    const struct {
+        const char* uye;
+        bool formul;
+    } durumlar[] = {
+        {"<w><c><f>1</f></c></w>", true},
+        {"<w><c><f\n>1</f></c></w>", true},
+        {"<w><c><f\r\n\tt=\"normal\">1</f\t></c></w>", true},
+        {"<w xmlns:x=\"u\"><c><x:f\tt=\"shared\" si=\"0\"/></c></w>", true},
+        {"<w><c><f/></c></w>", true},
+        {"<w><c><fx>1</fx><ref>f</ref></c></w>", false},
+        {"<w><!-- <f>1</f> --><c><v>1</v></c></w>", false},
+        {"<w><c><is><t><![CDATA[<f>1</f>]]></t></is></c></w>", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.uye);
+        const QString yol = k.filePath(u"formul.xlsx"_s);
+        QFile::remove(yol);
+        test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, d.uye}});
+        EXPECT_EQ(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s), d.formul);
+    }
 }
 
 // Only the sheet read back is searched: a formula in the cost summary opens no second reading.
@@ -511,31 +542,59 @@ TEST_F(GeriAlis, SolSutunOkunur) {
     EXPECT_EQ(onizle_(s).ayni, 4);
 }
 
+// A formula element however a program writes it: white space after its name, attributes, a prefix.
 TEST_F(GeriAlis, KaydedilmemisFormul) {
-    Sayfa s(p.sonuc);
-    const QString yol = yaz(klasor.filePath(u"formulsuz.xlsx"_s), s);
-    // Put a formula without a value into P-1's price cell (M3) in place.
-    // Each file is closed before it is replaced, as Windows requires.
-    {
-        xlsx::Yama y(yol);
-        y.yaz(0, 3, s.sutun(u"Birim fiyat"_s) + 1, Hucre(u"x"_s));
-        y.kaydet(yol + u".yama"_s);
-    }
-    {
-        const xlsx::Arsiv a(yol + u".yama"_s);
-        QByteArray sayfa = a.oku(u"xl/worksheets/sheet1.xml"_s);
-        const qsizetype bas = sayfa.indexOf("<c r=\"M3\"");
-        const qsizetype son = sayfa.indexOf("</c>", bas) + 4;
-        ASSERT_GT(bas, 0);
-        sayfa.replace(bas, son - bas, "<c r=\"M3\"><f>1+1</f></c>");
-        a.yeniden_yaz(yol + u".yeni"_s, {{u"xl/worksheets/sheet1.xml"_s, sayfa}});
-    }
-    QFile::remove(yol + u".yama"_s);
-    QFile::remove(yol);
-    QFile::rename(yol + u".yeni"_s, yol);
+    const char* const ogeler[] = {
+        "<f>1+1</f>",
+        "<f\n>1+1</f>",
+        "<f\t>1+1</f\t>",
+        "<f\r\n t=\"normal\">1+1</f>",
+        "<f ca=\"1\">1+1</f>",
+        "<x:f>1+1</x:f>",
+        "<x:f\n>1+1</x:f>",
+    };
+    for (const char* oge : ogeler) {
+        SCOPED_TRACE(oge);
+        Sayfa s(p.sonuc);
+        const QString yol = yaz(klasor.filePath(u"formulsuz.xlsx"_s), s);
+        // Put a formula without a value into P-1's price cell (M3) in place.
+        // Each file is closed before it is replaced, as Windows requires.
+        {
+            xlsx::Yama y(yol);
+            y.yaz(0, 3, s.sutun(u"Birim fiyat"_s) + 1, Hucre(u"x"_s));
+            y.kaydet(yol + u".yama"_s);
+        }
+        {
+            const xlsx::Arsiv a(yol + u".yama"_s);
+            QByteArray sayfa = a.oku(u"xl/worksheets/sheet1.xml"_s);
+            const qsizetype bas = sayfa.indexOf("<c r=\"M3\"");
+            const qsizetype son = sayfa.indexOf("</c>", bas) + 4;
+            ASSERT_GT(bas, 0);
+            sayfa.replace(bas, son - bas, "<c r=\"M3\">" + QByteArray(oge) + "</c>");
+            ASSERT_TRUE(sayfa.contains("<worksheet "));
+            sayfa.replace("<worksheet ", "<worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" ");
+            a.yeniden_yaz(yol + u".yeni"_s, {{u"xl/worksheets/sheet1.xml"_s, sayfa}});
+        }
+        QFile::remove(yol + u".yama"_s);
+        QFile::remove(yol);
+        QFile::rename(yol + u".yeni"_s, yol);
 
-    const GeriOnizleme on = onizle(yol, p.sonuc, p.dosya);
-    EXPECT_EQ(hatalar(on), QStringList{u"3: P-1: Birim fiyat: formülün kaydedilmiş değeri yok (Excel'de açıp kaydedin)"_s});
+        const GeriOnizleme on = onizle(yol, p.sonuc, p.dosya);
+        EXPECT_EQ(hatalar(on), QStringList{u"3: P-1: Birim fiyat: formülün kaydedilmiş değeri yok (Excel'de açıp kaydedin)"_s});
+    }
+}
+
+// A key cell holding a number beyond what a number may be does not stop the preview: the row is
+// matched by the number's digits, here to no item.
+TEST_F(GeriAlis, AsiriBuyukSayiliAnahtarHucresi) {
+    Sayfa s(p.sonuc);
+    std::vector<Hucre> r(static_cast<size_t>(s.basliklar.size()));
+    r.at(static_cast<size_t>(s.sutun(u"Kod"_s))) = Hucre(1e101);
+    s.satirlar.push_back(std::move(r));
+    const GeriOnizleme on = onizle_(s);
+    EXPECT_EQ(on.ayni, 4);
+    ASSERT_EQ(on.bulunamayan.size(), 1u);
+    EXPECT_EQ(on.bulunamayan[0], (SatirMesaji{6, u"1"_s + QString(101, u'0')}));
 }
 
 TEST_F(GeriAlis, MaliyetSayfasiKurlari) {

@@ -79,6 +79,7 @@ TEST(Hucre, Metni)
         {Hucre(true), u"1"_s},
         {Hucre(false), u"0"_s},
         {Hucre(12.0), u"12"_s},
+        {Hucre(1e101), u"1"_s + QString(101, u'0')},  // a code, however large: no number rule applies
         {Hucre(12.5), u"12.5"_s},
         {Hucre(12500LL), u"12500"_s},
         {Hucre(D("12.50")), u"12.50"_s},

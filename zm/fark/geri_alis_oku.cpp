@@ -8,11 +8,7 @@
 #include "zm/temel/metin.h"
 #include "zm/temel/pymetin.h"
 
-#include <QByteArrayView>
 #include <algorithm>
-#include <cstring>
-#include <array>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -45,23 +41,8 @@ bool dolu(const Hucre& v) { return !v.bos_mu() && v.metin() != QString(); }
 }  // namespace
 
 bool _formul_var_mi(const xlsx::Arsiv& arsiv, const QString& uye) {
-    // The four forms of a formula element, with or without attributes and namespace prefix; the
-    // pattern's length less one is kept across piece boundaries.
-    static const std::array<QByteArrayView, 4> desenler = {"<f>", "<f ", ":f>", ":f "};
-    constexpr qsizetype PARCA = 1 << 16, ARTIK = 2;
-    xlsx::UyeAkisi akis(arsiv, uye);
-    QByteArray tampon(PARCA + ARTIK, Qt::Uninitialized);
-    qsizetype eldeki = 0;
-    while (const qsizetype n = akis.oku(tampon.data() + eldeki, PARCA)) {
-        const qsizetype boy = eldeki + n;
-        const QByteArrayView gorunen(tampon.constData(), boy);
-        for (const QByteArrayView d : desenler)
-            if (gorunen.contains(d))
-                return true;
-        eldeki = std::min(boy, ARTIK);
-        std::memmove(tampon.data(), tampon.constData() + boy - eldeki, static_cast<size_t>(eldeki));
-    }
-    return false;
+    // By the element's name, not by bytes: a program may write "<f" followed by a line break.
+    return xlsx::oge_var_mi(arsiv, uye, "f");
 }
 
 QString _duz_metin(const Hucre& v) {
@@ -84,11 +65,10 @@ QString _duz_metin(const Hucre& v) {
 }
 
 QString _metin(const Hucre& v) {
-    if (const auto d = v.kesirli(); d && std::isfinite(*d) && *d == std::trunc(*d)) {
-        if (*d == 0)
-            return u"0"_s;
-        return QString::fromStdString(sayi::coz(*d)->ondaliklari_sadelestir().duz_metin());
-    }
+    // However large: a key or a code is text, not an amount the number rule would bound.
+    if (const auto d = v.kesirli())
+        if (auto tam = pymetin::tam_kesirli(*d))
+            return *std::move(tam);
     if (const auto t = v.tarih())
         return t->toString(u"dd.MM.yyyy"_s);
     if (const auto t = v.tarih_saat())

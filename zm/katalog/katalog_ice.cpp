@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <array>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -122,9 +121,7 @@ QString _hucre_metni(const Hucre& v)
         return QString::fromStdString(v.ondalik()->bilimsel_metin());
     case T::kesirli: {
         const double d = *v.kesirli();
-        if (std::isfinite(d) && d == std::trunc(d))
-            return QString::fromStdString(sayi::coz(d)->ondaliklari_sadelestir().duz_metin());
-        return pymetin::kesirli(d);
+        return pymetin::tam_kesirli(d).value_or(pymetin::kesirli(d));
     }
     }
     return {};

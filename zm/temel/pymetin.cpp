@@ -29,6 +29,35 @@ QString strip(const QString& metin) {
     return QString::fromStdU32String(u.substr(bas, son - bas));
 }
 
+namespace {
+
+// The shortest digits that read back as the finite `x`, its sign, and the power of ten of the
+// first digit.
+struct EnKisa {
+    std::string rakamlar;
+    bool eksi = false;
+    int us = 0;
+};
+
+EnKisa en_kisa(double x) {
+    char tampon[64];
+    const auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific);
+    (void)hata;
+    const std::string_view bilimsel(tampon, static_cast<std::size_t>(son - tampon));
+    const std::size_t e = bilimsel.find('e');
+    EnKisa k;
+    for (char c : bilimsel.substr(0, e)) {
+        if (c == '-')
+            k.eksi = true;
+        else if (c != '.')
+            k.rakamlar += c;
+    }
+    std::from_chars(bilimsel.data() + e + 1 + (bilimsel[e + 1] == '+'), bilimsel.data() + bilimsel.size(), k.us);
+    return k;
+}
+
+}  // namespace
+
 QString kesirli(double x) {
     if (std::isnan(x))
         return u"nan"_s;
@@ -36,22 +65,7 @@ QString kesirli(double x) {
         return x > 0 ? u"inf"_s : u"-inf"_s;
 
     // The shortest round-trip digits, laid out again by Python's rules.
-    char tampon[64];
-    const auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific);
-    (void)hata;
-    const std::string_view bilimsel(tampon, static_cast<std::size_t>(son - tampon));
-    const std::size_t e = bilimsel.find('e');
-    std::string rakamlar;
-    bool eksi = false;
-    for (char c : bilimsel.substr(0, e)) {
-        if (c == '-')
-            eksi = true;
-        else if (c != '.')
-            rakamlar += c;
-    }
-    int us = 0;
-    std::from_chars(bilimsel.data() + e + 1 + (bilimsel[e + 1] == '+'), bilimsel.data() + bilimsel.size(), us);
-
+    const auto [rakamlar, eksi, us] = en_kisa(x);
     std::string sonuc = eksi ? "-" : "";
     const int nokta = us + 1;  // digits before the point
     const int n = static_cast<int>(rakamlar.size());
@@ -78,6 +92,19 @@ QString kesirli(double x) {
         sonuc += '.';
         sonuc.append(rakamlar, static_cast<std::size_t>(nokta));
     }
+    return QString::fromLatin1(sonuc);
+}
+
+std::optional<QString> tam_kesirli(double x) {
+    if (!std::isfinite(x) || x != std::trunc(x))
+        return std::nullopt;
+    if (x == 0)
+        return u"0"_s;
+    const auto [rakamlar, eksi, us] = en_kisa(x);
+    std::string sonuc = eksi ? "-" : "";
+    sonuc += rakamlar;
+    // A whole value's digits all lie before the point.
+    sonuc.append(static_cast<std::size_t>(us + 1) - rakamlar.size(), '0');
     return QString::fromLatin1(sonuc);
 }
 

@@ -18,6 +18,9 @@ QString strip(const QString& metin);
 // repr of a float: the shortest text that reads back to the same value ("12.0", "0.1", "1e+16",
 // "1e-05", "inf", "-inf", "nan").
 QString kesirli(double x);
+// A whole float without its ".0": the digits of that shortest text, however many ("12", "-3", "1"
+// and 101 zeros for 1e+101). None for a float that is not a finite whole number.
+std::optional<QString> tam_kesirli(double x);
 
 QString dogruluk(bool deger);  // "True" / "False"
 QString yok();                 // "None"

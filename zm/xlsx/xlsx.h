@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -165,6 +166,12 @@ private:
     qint64 boyut_ = 0;
     qint64 okunan_ = 0;
 };
+
+// Whether the member holds an element of this local name, whatever its prefix or the white space
+// after its name: "f" finds <f>, <x:f t="shared"/> and "<f" followed by a line break. Stops at the
+// first. Read in pieces within the reader's limits; XlsxHatasi when the member cannot be read or
+// is no XML.
+bool oge_var_mi(const Arsiv& arsiv, const QString& uye, std::string_view yerel_ad);
 
 // How a formula cell reads.
 enum class Okuma { degerler, formuller };

@@ -690,20 +690,40 @@ private:
     std::thread is_;  // last: starts once everything above stands
 };
 
+// Runs `is` with a source over the member and whether the member is large: a large one is
+// inflated on a second thread meanwhile.
+template <typename Is>
+auto kaynakla(UyeAkisi& akis, Is&& is) {
+    if (akis.boyut() < (qint64{4} << 20)) return is([&](char* h, qsizetype n) { return akis.oku(h, n); }, false);
+    OncedenAcan acan(akis);
+    return is([&](char* h, qsizetype n) { return acan.oku(h, n); }, true);
+}
+
 }  // namespace
 
 std::vector<Satir> Okuyucu::satirlar(qsizetype sayfa, Okuma kip) const {
     const QString& uye = yapi_->uyeler.at(sayfa);
     UyeAkisi akis(yapi_->arsiv, uye);
-    const auto oku = [&](const ic::Tarayici::Kaynak& kaynak, bool buyuk) {
-        return ic::satirlari_oku(kaynak, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip, buyuk);
-    };
     try {
-        if (akis.boyut() < (qint64{4} << 20)) return oku([&](char* h, qsizetype n) { return akis.oku(h, n); }, false);
-        OncedenAcan acan(akis);
-        return oku([&](char* h, qsizetype n) { return acan.oku(h, n); }, true);
+        return kaynakla(akis, [&](const ic::Tarayici::Kaynak& kaynak, bool buyuk) {
+            return ic::satirlari_oku(kaynak, uye, yapi_->adlar.at(sayfa), yapi_->ortam, kip, buyuk);
+        });
     } catch (const std::bad_alloc&) {
         bellek_yetmedi(yapi_->ortam.dosya);
+    }
+}
+
+bool oge_var_mi(const Arsiv& arsiv, const QString& uye, std::string_view yerel_ad) {
+    UyeAkisi akis(arsiv, uye);
+    try {
+        return kaynakla(akis, [&](const ic::Tarayici::Kaynak& kaynak, bool) {
+            ic::Tarayici t(kaynak, uye);
+            for (ic::Tarayici::Olay o; (o = t.ilerle()) != ic::Tarayici::Olay::bitti;)
+                if (o == ic::Tarayici::Olay::bas && t.ad() == yerel_ad) return true;
+            return false;
+        });
+    } catch (const std::bad_alloc&) {
+        bellek_yetmedi(uye);
     }
 }
 
