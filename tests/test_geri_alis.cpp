@@ -418,6 +418,11 @@ TEST_F(GeriAlis, HucreDuzenlemeleri) {
         {"yalnız para", 1, u"Para"_s, Hucre(u"€"_s), {{u"Birim fiyat"_s, u"12,50 TRY"_s, u"12,50 EUR"_s}}, "12.5", u"EUR"_s},
         {"sıfır fiyat", 1, u"Birim fiyat"_s, Hucre(0), {{u"Birim fiyat"_s, u"12,50 TRY"_s, u"0,00 TRY"_s}}, "0", u"TRY"_s},
         {"eksi fiyat", 1, u"Birim fiyat"_s, Hucre(-1), {}, {}, {}, u"P-1: birim fiyat eksi olamaz"_s},
+        {"en büyük fiyat", 1, u"Birim fiyat"_s, Hucre(999999999999999.9),
+         {{u"Birim fiyat"_s, u"12,50 TRY"_s, u"999.999.999.999.999,90 TRY"_s}}, "999999999999999.9", u"TRY"_s},
+        // The cost file would not open again with it; a larger one cannot even be shown.
+        {"maliyet dosyasının tutamayacağı fiyat", 1, u"Birim fiyat"_s, Hucre(1e15), {}, {}, {}, u"P-1: birim fiyat çok büyük"_s},
+        {"gösterilemeyecek fiyat", 1, u"Birim fiyat"_s, Hucre(1e30), {}, {}, {}, u"P-1: birim fiyat çok büyük"_s},
         {"belirsiz fiyat", 1, u"Birim fiyat"_s, Hucre(u"12.500"_s), {}, {}, {},
          u"P-1: belirsiz sayı \"12.500\": binlik mi ondalık mı belli değil (12500 ya da 12,500); virgüllü yazın"_s},
         {"tanınmayan para", 1, u"Para"_s, Hucre(u"Lira"_s), {}, {}, {}, u"P-1: para birimi tanınmadı: \"Lira\""_s},

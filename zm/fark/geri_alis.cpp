@@ -11,6 +11,7 @@
 #include "zm/katalog/katalog_duzen.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/temel/metin.h"
+#include "zm/temel/sayi_siniri.h"
 
 #include <QDate>
 #include <QHash>
@@ -157,6 +158,9 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
     const std::optional<Ondalik> fiyat = _sayi(hucre(r, j.fiyat));
     if (fiyat && fiyat->negatif() && !fiyat->sifir_mi())
         throw DegerHatasi(u"birim fiyat eksi olamaz"_s);
+    // The cost file would refuse it at its next opening.
+    if (fiyat && sayi::asiri_buyuk(*fiyat))
+        throw DegerHatasi(u"birim fiyat çok büyük"_s);
     const QString varsayilan = s.para.isEmpty() ? u"TRY"_s : s.para;
     const QString para = j.para ? katalog::para_coz(_metin(hucre(r, j.para)), varsayilan) : varsayilan;
 
