@@ -2,7 +2,7 @@
 #include "kurulum/duman.h"
 #include "velora_zembra.h"
 #include "zm/dosya/sistem_surec.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 
 #include <QString>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem_surec.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
 

@@ -3,7 +3,7 @@
 #include "kurulum/adimlar.h"
 #include "velora_zembra.h"
 #include "zm/dosya/sistem_surec.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"

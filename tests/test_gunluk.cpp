@@ -1,4 +1,4 @@
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 
 #include "destek/dosya.h"
 #include "destek/ortam.h"

@@ -1,7 +1,7 @@
 #include "destek_gui/pencere.h"
 
 #include "destek/dosya.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 
 #include <QAction>
 #include <QDir>

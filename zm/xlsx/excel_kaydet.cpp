@@ -2,7 +2,7 @@
 
 #include "zm/xlsx/excel.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/temel/sayi.h"
 #include "zm/dosya/dosya.h"

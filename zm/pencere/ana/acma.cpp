@@ -1,7 +1,7 @@
 // Opening files: routing by name, a parts list, a cost file with its list, a sheet plan.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/levha/levha.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/liste/liste_sayfasi.h"

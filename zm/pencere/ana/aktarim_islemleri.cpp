@@ -2,7 +2,7 @@
 // import workbook for DARVENTO's catalogue. Each shows its preview first and writes only the
 // preview the dialog holds when the user confirms.
 #include "zm/aktarim/aktarim.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/pencere/aktarim/aktarim_penceresi.h"
 #include "zm/pencere/ana/ana_pencere.h"

@@ -1,7 +1,7 @@
 // Construction, recalculation and the title.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/excel_cikisi.h"
 #include "zm/pencere/cerceve/sozluk.h"

@@ -2,7 +2,7 @@
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include "zm/dosya/destek.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 #include "zm/pencere/ana/excel_cikisi.h"
 
 #include "zm/dosya/dosya.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"

@@ -2,7 +2,7 @@
 // confirmed, as the project's item settings and, on request, as catalogue prices.
 #include "zm/dosya/dosya.h"
 #include "zm/fark/geri_alis.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"

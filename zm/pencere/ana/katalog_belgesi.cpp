@@ -1,7 +1,7 @@
 // The window's catalogue: opening, a new one, giving up unsaved changes, and what follows a change.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"

@@ -1,7 +1,7 @@
 // Saving the shared documents: the path, the other user's lock, the changed-on-disk question.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"

@@ -1,7 +1,7 @@
 // The shared documents' locks, the lock band, the once-a-minute shared-folder check and closing.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 

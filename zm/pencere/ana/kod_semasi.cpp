@@ -1,7 +1,7 @@
 // The firm's code scheme: set up on first need, findings cached per list and checker.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 
 #include <QSettings>

@@ -1,7 +1,7 @@
 // The cost estimate for TERAVIN: offered a save of the cost file first (TERAVIN knows rows of one
 // cost by the file's identity), previewed in the chosen quotation currency, then written.
 #include "zm/dosya/dosya.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/pencere/aktarim/teravin_penceresi.h"
 #include "zm/pencere/ana/ana_pencere.h"

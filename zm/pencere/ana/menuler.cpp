@@ -1,7 +1,7 @@
 // The menu bar: every entry always enabled, each calling one window method with its defaults.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/paket.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "zm/dosya/dosya.h"
 #include "zm/kitaplar/excel_fark.h"
 #include "zm/fark/fark.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/fark/fark_penceresi.h"
 #include "zm/temel/pymetin.h"

@@ -1,7 +1,7 @@
 // The purchase list in the window: opening one into its tab, adding projects to it.
 #include "zm/pencere/ana/ana_pencere.h"
 
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 

@@ -2,7 +2,7 @@
 // price table and writing the catalogue as a workbook. Each reaches the user
 // through the window's hooks and changes the catalogue only after the user confirmed.
 #include "zm/kitaplar/excel_katalog.h"
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_ice.h"
 #include "zm/pencere/ana/ana_pencere.h"

@@ -1,5 +1,5 @@
 // The window's export of the purchase tab's result as a workbook grouped by supplier.
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"

@@ -1,4 +1,4 @@
-#include "zm/temel/gunluk.h"
+#include "zm/dosya/gunluk.h"
 
 #include "zm/temel/hata.h"
 #include "zm/temel/paket.h"
