@@ -2,7 +2,7 @@
 
 #include "fuzz/destek.h"
 #include "zm/dosya/dosya.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
     const QByteArrayView bayt(reinterpret_cast<const char*>(veri), static_cast<qsizetype>(boy));

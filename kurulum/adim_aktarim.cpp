@@ -5,7 +5,7 @@
 #include "zm/aktarim/aktarim.h"
 #include "zm/dosya/dosya.h"
 #include "zm/kardes/esdeger_bag.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 #include "zm/xlsx/excel.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/aktarim/aktarim_penceresi.h"

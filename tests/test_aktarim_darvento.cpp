@@ -1,5 +1,5 @@
 #include "zm/aktarim/aktarim.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 
 #include "destek/katalog.h"
 #include "destek/dosya.h"

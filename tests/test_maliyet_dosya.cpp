@@ -1,7 +1,7 @@
 #include "destek/dosya.h"
 #include "zm/liste/liste.h"
 #include "zm/maliyet/maliyet_dosya.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "zm/aktarim/teravin.h"
 
 #include "destek/yigin.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "zm/aktarim/aktarim.h"
 
 #include "zm/dosya/dosya.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 #include "zm/xlsx/excel.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/pymetin.h"

@@ -3,7 +3,7 @@
 
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_dizin.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 #include "zm/temel/pymetin.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/sayi_siniri.h"

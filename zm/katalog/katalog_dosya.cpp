@@ -5,7 +5,7 @@
 #include "zm/dosya/kilit.h"
 #include "zm/katalog/katalog.h"
 #include "zm/katalog/katalog_dizin.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 #include "zm/temel/pymetin.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "zm/levha/levha.h"
 
 #include "zm/dosya/dosya.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 #include "zm/temel/pymetin.h"
 #include "zm/temel/sayi_siniri.h"
 

@@ -4,7 +4,7 @@
 #include "zm/katalog/katalog_ice.h"
 #include "zm/levha/levha.h"
 #include "zm/liste/liste.h"
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 #include "zm/dosya/sistem.h"
 #include "zm/temel/sayi_siniri.h"
 

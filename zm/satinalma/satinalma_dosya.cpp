@@ -1,6 +1,6 @@
 // The purchase-list document and its file: references to the project files, never their items.
 
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 #include "zm/satinalma/satinalma.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "zm/maliyet/maliyet_json.h"
+#include "zm/dosya/maliyet_json.h"
 
 #include "zm/temel/pymetin.h"
 #include "zm/dosya/dosya.h"

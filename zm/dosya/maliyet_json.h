@@ -1,8 +1,10 @@
 #pragma once
 // JSON read without a detour through binary floating point: a number token with a fraction or an
 // exponent, and an integer beyond 64 bits, keeps its literal text, so a hand-edited cost file's 0.1
-// is exactly 0.1. The literal is held as a binary value of subtype pymetin::KESIN_ALTTUR. Kept apart from
-// zm/dosya/dosya so that the shared reader stays plain; it could move there as an option of json_oku.
+// is exactly 0.1. The literal is held as a binary value of subtype pymetin::KESIN_ALTTUR. Here
+// beside the plain reader (dosya::json_oku) because the catalogue, the sheet plans, the cost and
+// purchase files and the exchange files all read through it; it keeps the name and namespace of
+// the cost file, which it was first written for.
 
 #include "zm/dosya/dosya.h"
 #include "zm/temel/sayi.h"
