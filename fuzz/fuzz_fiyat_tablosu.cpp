@@ -1,7 +1,7 @@
 // A supplier's price table as the catalogue import reads it: the sheet, its header and the preview.
 
 #include "fuzz/destek.h"
-#include "zm/xlsx/excel.h"
+#include "zm/katalog/excel_tablo.h"
 #include "zm/katalog/katalog_ice.h"
 
 using namespace Qt::StringLiterals;

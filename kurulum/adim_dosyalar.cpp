@@ -2,7 +2,7 @@
 #include "kurulum/adim_yardim.h"
 
 #include "zm/dosya/sistem.h"
-#include "zm/xlsx/excel.h"
+#include "zm/katalog/excel_tablo.h"
 #include "zm/katalog/katalog_ice.h"
 #include "zm/xlsx/xlsx.h"
 #include "zm/pencere/ana/ana_pencere.h"

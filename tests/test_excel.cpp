@@ -2,6 +2,7 @@
 
 #include "destek/dosya.h"
 #include "destek/zip_yazici.h"
+#include "zm/katalog/excel_tablo.h"
 #include "zm/temel/hata.h"
 #include "zm/dosya/sistem.h"
 

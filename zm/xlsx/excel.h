@@ -278,13 +278,4 @@ void _uyarilari_kapat(const QString& yol, const std::vector<std::optional<QStrin
 // The element placed into one worksheet member; the member unchanged when it is no worksheet.
 QByteArray _uyari_elemani_ekle(const QByteArray& uye, const QString& alan);
 
-// A price table: the sheet names of a workbook (empty for CSV), the sheet read (none for CSV)
-// and its rows.
-struct Tablo {
-    QStringList adlar;
-    std::optional<QString> secili;
-    std::vector<xlsx::Satir> satirlar;
-};
-Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa = std::nullopt);
-
 }  // namespace zm::excel

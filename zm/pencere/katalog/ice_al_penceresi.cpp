@@ -1,7 +1,7 @@
 #include "zm/pencere/katalog/ice_al_penceresi.h"
 
 #include "zm/dosya/dosya.h"
-#include "zm/xlsx/excel.h"
+#include "zm/katalog/excel_tablo.h"
 #include "zm/temel/hata.h"
 #include "zm/pencere/cerceve/onay_kutusu.h"
 #include "zm/pencere/cerceve/sozluk.h"

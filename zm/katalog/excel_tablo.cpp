@@ -1,11 +1,11 @@
-// Price tables for the catalogue import: one sheet of a workbook, or a CSV file, as typed rows.
+#include "zm/katalog/excel_tablo.h"
 
-#include "zm/xlsx/excel.h"
 #include "zm/dosya/dosya.h"
 
 #include "zm/temel/hata.h"
 #include "zm/liste/liste.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
