@@ -40,7 +40,7 @@ Ek hammadde_listesi() {
 
 katalog::Katalog hammadde_katalogu() {
     auto profil = std::make_shared<katalog::Kayit>();
-    profil->uretici = katalog::MARKASIZ;
+    profil->uretici = liste::MARKASIZ;
     profil->siparis_no = u"S235JR 40x40x3"_s;
     profil->birim = u"m"_s;
     profil->paket = Ondalik(6);

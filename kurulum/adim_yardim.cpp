@@ -71,7 +71,7 @@ const maliyet::Satir& satir_bul(const maliyet::Sonuc& sonuc, const QString& anah
 
 katalog::Katalog kilo_katalogu(const QString& siparis_no, int fiyat) {
     auto kayit = std::make_shared<katalog::Kayit>();
-    kayit->uretici = katalog::MARKASIZ;
+    kayit->uretici = liste::MARKASIZ;
     kayit->siparis_no = siparis_no;
     kayit->birim = u"kg"_s;
     kayit->birim_fiyat = Ondalik(fiyat);

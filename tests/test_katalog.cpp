@@ -5,6 +5,7 @@
 #include "zm/katalog/katalog.h"
 #include "zm/katalog/katalog_duzen.h"
 #include "zm/katalog/katalog_sec.h"
+#include "zm/liste/liste.h"
 
 #include <gtest/gtest.h>
 
@@ -419,11 +420,11 @@ TEST(Esdeger, TanimVeMarkasizKayitlar)
     Katalog k({
         yeni({.kod = u"P1"_s, .tanim = u"kutu profil s235 40X40X3"_s, .tedarikci = u"A"_s}),
         yeni({.uretici = u"markasız"_s, .siparis_no = u"S235 40x40x3"_s}),
-        yeni({.uretici = MARKASIZ, .siparis_no = u"S23540x40x3"_s, .tedarikci = u"B"_s}),
-        yeni({.uretici = MARKASIZ, .siparis_no = u"S235-40x40x3"_s}),
+        yeni({.uretici = liste::MARKASIZ, .siparis_no = u"S23540x40x3"_s, .tedarikci = u"B"_s}),
+        yeni({.uretici = liste::MARKASIZ, .siparis_no = u"S235-40x40x3"_s}),
         yeni({.uretici = u"Festo"_s, .siparis_no = u"S235 40x40x3"_s}),
         yeni({.kod = u"P1"_s, .tanim = u"Kutu Profil S235 40x40x3"_s, .tedarikci = u"C"_s}),
-        yeni({.kod = u"P2"_s, .uretici = MARKASIZ, .siparis_no = u"S235 40x40x3"_s,
+        yeni({.kod = u"P2"_s, .uretici = liste::MARKASIZ, .siparis_no = u"S235 40x40x3"_s,
               .tanim = u"Kutu profil S235 40x40x3"_s}),
         yeni({.kod = u"P3"_s, .tanim = u"   "_s}),
     });

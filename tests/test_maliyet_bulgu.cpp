@@ -1,5 +1,7 @@
 #include "zm/maliyet/maliyet_bulgu.h"
 
+#include "zm/liste/liste.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +23,7 @@ KayitP kayit(QString kod, QString birim, std::optional<Ondalik> fiyat, QString t
 
 KayitP esdeger(QString siparis_no, QString tanim, QString birim, Ondalik fiyat, QString kod = {}) {
     auto k = kayit(std::move(kod), std::move(birim), fiyat);
-    k->uretici = katalog::MARKASIZ;
+    k->uretici = liste::MARKASIZ;
     k->siparis_no = std::move(siparis_no);
     k->tanim = std::move(tanim);
     return k;

@@ -18,8 +18,6 @@
 
 namespace zm::katalog {
 
-// Maker word of unbranded raw material.
-inline const QString MARKASIZ = QStringLiteral("MARKASIZ");
 // Format tag of the catalogue file.
 inline const QString BICIM = QStringLiteral("zembra-katalog-1");
 // Currencies offered by choice lists, in this order.

@@ -4,6 +4,7 @@
 #include "zm/katalog/katalog.h"
 #include "zm/katalog/katalog_dizin.h"
 #include "zm/katalog/katalog_sec.h"
+#include "zm/liste/liste.h"
 #include "zm/temel/metin.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ Esdegerler Katalog::esdeger_adaylari(const QString& tanim, const QString& malzem
 {
     if (!_esdeger_dizini) {
         auto d = std::make_unique<EsdegerDizini>();
-        const QString markasiz = metin::katla(MARKASIZ);
+        const QString markasiz = metin::katla(liste::MARKASIZ);
         for (const KayitP& r : kayitlar) {
             // A description of blanks folds to nothing and must not answer an empty one.
             if (const QString t = metin::katla(r->tanim); !t.isEmpty())

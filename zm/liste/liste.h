@@ -24,6 +24,9 @@ class EzlDogrulayici;
 
 namespace zm::liste {
 
+// Maker word of unbranded raw material: the cutting lists' items and the catalogue's records of them.
+inline const QString MARKASIZ = QStringLiteral("MARKASIZ");
+
 // One assembly edge into an item: the parent's key, how many of the item one parent holds, and
 // the parent's total. Their product is the edge's share of the item's quantity.
 struct UstPay {

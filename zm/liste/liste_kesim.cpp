@@ -1,7 +1,6 @@
 #include "zm/liste/liste_kesim.h"
 
 #include "zm/dosya/dosya.h"
-#include "zm/katalog/katalog.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/sayi.h"
 
@@ -101,7 +100,7 @@ void _levha_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
     const QString kalinlik_metni =
         kalinlik && !kalinlik->sifir_mi() ? mm_lumikar(*kalinlik) : kalinlik_hucresi;
     const QString levha = dolu_olanlari_birlestir(u" "_s, {malzeme, kalinlik_metni + u" mm"_s});
-    const QString anahtar = katalog::MARKASIZ + u'|' + levha;
+    const QString anahtar = MARKASIZ + u'|' + levha;
     const QString adet = al(r, u"adet"_s);
     const QString parca = adet.isEmpty() ? ad : ad + u" × "_s + adet;
 
@@ -111,7 +110,7 @@ void _levha_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
                               .tip = u"hammadde"_s,
                               .tanim = levha,
                               .birim = u"KGM"_s,
-                              .uretici = katalog::MARKASIZ,
+                              .uretici = MARKASIZ,
                               .siparis_no = levha,
                               .malzeme = malzeme,
                               .bilgi = dolu_olanlari_birlestir(
@@ -138,7 +137,7 @@ void profil_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
     const auto [isim, boyut] = profil_bol(profil);
     const QString tanim = dolu_olanlari_birlestir(u" "_s, {isim, malzeme, boyut});
     const QString siparis_no = dolu_olanlari_birlestir(u" "_s, {isim, boyut, malzeme});
-    const QString anahtar = katalog::MARKASIZ + u'|' + siparis_no;
+    const QString anahtar = MARKASIZ + u'|' + siparis_no;
 
     QString hata;
     Ondalik boy, adet;
@@ -172,7 +171,7 @@ void profil_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
                               .tip = u"hammadde"_s,
                               .tanim = tanim,
                               .birim = u"MTR"_s,
-                              .uretici = katalog::MARKASIZ,
+                              .uretici = MARKASIZ,
                               .siparis_no = siparis_no,
                               .malzeme = malzeme,
                               .kg_m = kg && *kg > sayi::SIFIR ? kg : std::nullopt,
