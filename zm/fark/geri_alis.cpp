@@ -4,7 +4,7 @@
 
 #include "zm/temel/birim.h"
 #include "zm/xlsx/excel.h"
-#include "zm/kitaplar/excel_liste.h"
+#include "zm/fark/liste_sutunlari.h"
 #include "zm/kardes/ezl_bag.h"
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog.h"

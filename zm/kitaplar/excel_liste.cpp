@@ -9,12 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace zm::excel {
 
-const ListeSutunu* liste_sutunu(const QString& baslik) {
-    for (const ListeSutunu& s : LISTE_SUTUNLARI)
-        if (s.baslik == baslik) return &s;
-    return nullptr;
-}
-
 namespace {
 
 constexpr int SUTUN_SAYISI = static_cast<int>(LISTE_SUTUNLARI.size());
