@@ -1,6 +1,7 @@
 // The item-code check over a 5,000-item list shaped like the smoke test's sample list.
 
 #include "zm/kardes/kod_bag.h"
+#include "zm/liste/liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include "destek/dosya.h"
 #include "destek/ortam.h"
 #include "zm/kardes/kod_bag.h"
+#include "zm/liste/liste.h"
 
 #include <QDir>
 #include <QTemporaryDir>

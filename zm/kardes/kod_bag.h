@@ -2,7 +2,6 @@
 // Link to the code-scheme engine, the firm-profile search and the item-code check.
 
 #include "zm/kardes/kod_arayuz.h"
-#include "zm/liste/liste.h"
 #include "zm/dosya/sistem.h"
 
 #include <QHash>
@@ -92,10 +91,22 @@ public:
     const QString& kaynak() const { return kaynak_; }
     const QStringList& uyarilar() const { return uyarilar_; }
 
-    // Reads the item's `kod` and `tip` only.
-    Bulgu denetle(const liste::Kalem& kalem) const;
+    // Reads the item's `kod` and `tip` only. Any item with those fields (liste::Kalem in practice):
+    // the parts list is built on these links, so they do not know it.
+    template <class Kalem>
+    Bulgu denetle(const Kalem& kalem) const {
+        return denetle(kalem.kod, kalem.tip);
+    }
+    Bulgu denetle(const QString& kod, const QString& tip) const;
     // Findings with a text, by item key (a repeated key keeps the later item's finding).
-    QHash<QString, Bulgu> liste(const liste::ParcaListesi& pl) const;
+    template <class ParcaListesi>
+    QHash<QString, Bulgu> liste(const ParcaListesi& pl) const {
+        QHash<QString, Bulgu> bulgular;
+        for (const auto& kalem : pl.kalemler)
+            if (Bulgu bulgu = denetle(kalem); !bulgu.metin.isEmpty())
+                bulgular.insert(kalem.anahtar, std::move(bulgu));
+        return bulgular;
+    }
 
 private:
     std::shared_ptr<const KodSemasi> sema_;

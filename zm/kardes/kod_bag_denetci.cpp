@@ -36,9 +36,8 @@ std::variant<Json, QString> profil_oku(const QString& yol) {
 Denetci::Denetci(std::shared_ptr<const KodSemasi> sema, QString kaynak, QStringList uyarilar)
     : sema_(std::move(sema)), kaynak_(std::move(kaynak)), uyarilar_(std::move(uyarilar)) {}
 
-Bulgu Denetci::denetle(const liste::Kalem& kalem) const {
-    const QString kod = kalem.kod.trimmed();
-    const QString& tip = kalem.tip;
+Bulgu Denetci::denetle(const QString& kalem_kodu, const QString& tip) const {
+    const QString kod = kalem_kodu.trimmed();
     const auto beklenen = BEKLENEN.constFind(tip);
     if (kod.isEmpty() || (!tip.isEmpty() && beklenen == BEKLENEN.cend()))
         return {};
@@ -48,14 +47,6 @@ Bulgu Denetci::denetle(const liste::Kalem& kalem) const {
     if (!tip.isEmpty() && !beklenen->contains(seviye))
         return {u"seviye uyuşmuyor: "_s + seviye + u" kodu, "_s + TIP_ADI.value(tip), true};
     return {u"uygun ("_s + seviye + u')', false};
-}
-
-QHash<QString, Bulgu> Denetci::liste(const liste::ParcaListesi& pl) const {
-    QHash<QString, Bulgu> bulgular;
-    for (const liste::Kalem& kalem : pl.kalemler)
-        if (Bulgu bulgu = denetle(kalem); !bulgu.metin.isEmpty())
-            bulgular.insert(kalem.anahtar, std::move(bulgu));
-    return bulgular;
 }
 
 Kurulum kur(const QString& elle) {
