@@ -119,7 +119,9 @@ using Esdegerler = tsl::ordered_map<QString, Kayitlar>;
 
 // The price catalogue in memory. Records are addressed by their 0-based position in `kayitlar`;
 // every change of that sequence ends with `_bozuldu`, which drops the lazy lookup indexes.
-// Lookups are meant for one thread at a time, like every change.
+// Changes are for one thread at a time, and so are lookups while an index is still to be built
+// (the first lookup builds it without a lock). Once `hazirla` (katalog_paylas.h) has built every
+// index, lookups from several threads at once are safe until the next change.
 class Katalog {
 public:
     // Keeps only the first preferred record of each item; the warnings go to `uyarilar`.
