@@ -2,6 +2,7 @@
 
 #include "zm/levha/levha.h"
 
+#include "zm/dosya/sistem.h"
 #include "zm/liste/liste.h"
 #include "zm/temel/metin.h"
 
@@ -14,15 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace zm::levha {
 namespace {
-
-// Paths that name one file compare equal: Windows file names ignore case and separator form.
-QString karsilastirma_yolu(const QString& yol) {
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(yol).toLower();
-#else
-    return yol;
-#endif
-}
 
 // Names in code-point order (upper case first); QString compares UTF-16 units, which would put
 // characters beyond the basic plane before U+E000…U+FFFF.
@@ -64,9 +56,9 @@ Adaylar adaylar(const liste::ParcaListesi* liste) {
         const QString klasor = QDir::cleanPath(taban + u'/' + alt);
         for (const QString& ad : klasor_adlari(klasor)) {
             const QString yol = klasor + u'/' + ad;
-            if (!ad.toLower().endsWith(UZANTI) || gorulen.contains(karsilastirma_yolu(yol)) || !QFileInfo(yol).isFile())
+            if (!ad.toLower().endsWith(UZANTI) || gorulen.contains(sistem::yol_bicimi(yol)) || !QFileInfo(yol).isFile())
                 continue;
-            gorulen.insert(karsilastirma_yolu(yol));
+            gorulen.insert(sistem::yol_bicimi(yol));
             try {
                 sonuc.bulunan.emplace_back(yol, std::make_shared<const LevhaPlani>(ac(yol)));
             } catch (const PlanHatasi& h) {
