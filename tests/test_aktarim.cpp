@@ -375,7 +375,7 @@ namespace {
 struct ExceldeAcik : zm::sistem::Islemler {
     QString hedef;
     void uzerine_tasi(const QString& kaynak, const QString& h) override {
-        if (h == hedef) throw zm::DosyaHatasi(h, u"erişim izni yok"_s);
+        if (h == hedef) throw zm::DosyaHatasi(h, u"erişim izni yok"_s, zm::DosyaHatasi::Tur::izin_reddi);
         Islemler::uzerine_tasi(kaynak, h);
     }
 };

@@ -2,6 +2,7 @@
 // Windows, for the Windows file layer.
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem.h"
+#include "zm/dosya/sistem_ic.h"
 #include "zm/dosya/sistem_kutuphane.h"
 
 #include "destek/dosya.h"
@@ -124,6 +125,40 @@ TEST_F(Sistem, HatalarTurkceNedenleriyle) {
     zm::sistem::klasor_kur(tmp.path());  // an existing folder is no error
 }
 
+// A refusal is told by its kind, never by the words of its reason: the seam sets the kind from the
+// error number, and a save that names the document instead of its temporary file keeps it.
+TEST_F(Sistem, ReddinTuruHatadaKalir) {
+    using Tur = zm::DosyaHatasi::Tur;
+    const struct {
+        int no;
+        Tur tur;
+    } durumlar[] = {{EACCES, Tur::izin_reddi}, {EPERM, Tur::izin_reddi}, {ENOSPC, Tur::diger},
+                    {EROFS, Tur::diger},       {ENOENT, Tur::diger}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.no);
+        try {
+            zm::sistem::ic::firlat(u"a.json"_s, d.no);
+        } catch (const zm::DosyaHatasi& e) {
+            EXPECT_EQ(e.tur(), d.tur);
+            EXPECT_EQ(e.neden(), zm::sistem::hata_nedeni(d.no));
+        }
+    }
+    EXPECT_EQ(zm::DosyaHatasi(u"a.json"_s, zm::sistem::hata_nedeni(EACCES)).tur(), Tur::diger);
+
+    struct Reddeden : zm::sistem::Islemler {
+        void uzerine_tasi(const QString& kaynak, const QString&) override { zm::sistem::ic::firlat(kaynak, EACCES); }
+    } reddeden;
+    const QString belge = yol(u"Fiyatlar.katalog.json"_s);
+    const zm::sistem::IslemlerYerine yerine(reddeden);
+    try {
+        zm::dosya::atomik_yaz(belge, "yeni");
+        FAIL() << "reddedilen kayıt geçti";
+    } catch (const zm::DosyaHatasi& e) {
+        EXPECT_EQ(e.yol(), belge);
+        EXPECT_EQ(e.tur(), Tur::izin_reddi);
+    }
+}
+
 // Worker threads (the workbook export, the parallel project loads) match patterns and end; with
 // mingw's thread_local storage that crashed now and then as the thread ended.
 TEST(IsParcacigi, DesenEslestirenIsParcaciklariTemizBiter) {
@@ -157,7 +192,7 @@ TEST_F(Sistem, BaskaProgramdaAcikHedefEskiHaliyleKalir) {
         zm::dosya::atomik_yaz(belge, "yeni");
         FAIL() << "açık dosyanın yerine yazıldı";
     } catch (const zm::DosyaHatasi& e) {
-        EXPECT_TRUE(zm::sistem::izin_reddi(e)) << e.neden().toStdString();
+        EXPECT_EQ(e.tur(), zm::DosyaHatasi::Tur::izin_reddi) << e.neden().toStdString();
     }
     EXPECT_EQ(zm::sistem::tumunu_oku(belge), QByteArray("eski"));
     EXPECT_EQ(icindekiler(tmp.path()), QStringList{u"Açık Kitap.xlsx"_s});

@@ -190,7 +190,7 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
         try {
             is();
         } catch (const DosyaHatasi& e) {
-            if (sistem::izin_reddi(e)) throw AktarimHatasi(yazilamadi(yol));
+            if (e.tur() == DosyaHatasi::Tur::izin_reddi) throw AktarimHatasi(yazilamadi(yol));
             throw DosyaHatasi(yol, e.neden() + (yedek_var ? u"; dosya değişmedi, yedek kopyası duruyor: "_s + dosya::dosya_adi(yedek)
                                                           : u"; yedek kopyası alınamadı, dosya değişmedi"_s));
         }

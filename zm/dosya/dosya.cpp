@@ -75,7 +75,7 @@ sistem::Durum atomik_yaz_durumlu(const QString& yol, QByteArrayView bayt, std::i
         throw DosyaYokHatasi(hedef, h.neden());
     } catch (const DosyaHatasi& h) {
         if (h.yol() != gecici) throw;
-        throw DosyaHatasi(hedef, h.neden());
+        throw DosyaHatasi(hedef, h.neden(), h.tur());
     }
     terk_edilmisleri_sil(klasor, json_artigi);
     return d;
@@ -280,7 +280,7 @@ std::pair<QString, int> gecici_olustur(const QString& onek, const QString& sonek
         } catch (const DosyaYokHatasi& h) {
             throw DosyaYokHatasi(hedef, h.neden());
         } catch (const DosyaHatasi& h) {
-            throw DosyaHatasi(hedef, h.neden());
+            throw DosyaHatasi(hedef, h.neden(), h.tur());
         }
         if (fd) return {yol, *fd};
     }

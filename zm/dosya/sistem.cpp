@@ -40,13 +40,12 @@ QString hata_nedeni(int no) {
     }
 }
 
-bool izin_reddi(const DosyaHatasi& hata) { return hata.neden() == IZIN_YOK; }
-
 namespace ic {
 
 void firlat(const QString& yol, int no) {
     if (no == ENOENT) throw DosyaYokHatasi(yol, hata_nedeni(no));
-    throw DosyaHatasi(yol, hata_nedeni(no));
+    const bool reddedildi = no == EACCES || no == EPERM;
+    throw DosyaHatasi(yol, hata_nedeni(no), reddedildi ? DosyaHatasi::Tur::izin_reddi : DosyaHatasi::Tur::diger);
 }
 
 }  // namespace ic

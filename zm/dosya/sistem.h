@@ -1,7 +1,8 @@
 #pragma once
 // The platform seam: every call into the operating system lives behind these functions, so the rest
 // of the program stays portable. Failures come back as DosyaHatasi (DosyaYokHatasi when the file
-// or folder does not exist) carrying the path and a Turkish reason.
+// or folder does not exist) carrying the path, a Turkish reason and, for a refused access (on
+// Windows also a file another program holds), the kind DosyaHatasi::Tur::izin_reddi.
 
 #include "zm/temel/hata.h"
 
@@ -27,10 +28,6 @@ struct Durum {
     bool operator==(const Durum&) const = default;
 };
 Durum durum(const QString& yol);
-
-// Whether the operating system refused the access (a file held open by another program on Windows
-// is refused this way too).
-bool izin_reddi(const DosyaHatasi& hata);
 
 // A file open for reading bytes; closed when the object goes.
 class Okuyucu {

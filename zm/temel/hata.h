@@ -44,16 +44,22 @@ public:
     using Hata::Hata;
 };
 
-// An operating-system or file error; keeps the path and the bare reason.
+// An operating-system or file error; keeps the path, the bare reason and its kind, which callers
+// that act on a refusal test (the reason is only for the user).
 class DosyaHatasi : public Hata {
 public:
-    DosyaHatasi(QString yol, QString neden);
+    // `izin_reddi`: the system refused the access; on Windows also a file another program holds.
+    enum class Tur { diger, izin_reddi };
+
+    DosyaHatasi(QString yol, QString neden, Tur tur = Tur::diger);
     const QString& yol() const noexcept { return yol_; }
     const QString& neden() const noexcept { return neden_; }
+    Tur tur() const noexcept { return tur_; }
 
 private:
     QString yol_;
     QString neden_;
+    Tur tur_;
 };
 
 class DosyaYokHatasi : public DosyaHatasi {

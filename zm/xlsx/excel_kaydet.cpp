@@ -406,7 +406,7 @@ GeciciKitap::GeciciKitap(const QString& hedef) : hedef_(hedef) {
             sistem::islemler().sil(yol_);
         } catch (const Hata&) {
         }
-        throw DosyaHatasi(hedef_, h.neden());
+        throw DosyaHatasi(hedef_, h.neden(), h.tur());
     }
 }
 
@@ -442,7 +442,7 @@ void _kaydet(const Kitap& wb, const QString& yol) {
     try {
         wb.dosyaya_yaz(gecici.yol(), alanlar);
     } catch (const DosyaHatasi& h) {
-        throw DosyaHatasi(yol, h.neden());  // the document's name, not the temporary one's
+        throw DosyaHatasi(yol, h.neden(), h.tur());  // the document's name, not the temporary one's
     }
     gecici.yerine_koy();
     if (wb.kesilen() > 0)
