@@ -196,6 +196,7 @@ TEST(Duzen, SayiDenetle)
         {"paket", "0.00", u"Boy / paket sıfır olamaz (boş bırakın)"_s},
         {"paket", "-1", u"Boy / paket eksi olamaz"_s},
         {"birim_fiyat", "0", QString()},
+        {"birim_fiyat", "-0", QString()},
         {"liste_fiyati", "-0.01", u"Liste fiyatı eksi olamaz"_s},
         {"iskonto_yuzde", "-5", u"İskonto % eksi olamaz"_s},
         {"iskonto_yuzde", "150", QString()},

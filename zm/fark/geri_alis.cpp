@@ -156,8 +156,7 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
             throw DegerHatasi(b + u": formülün kaydedilmiş değeri yok (Excel'de açıp kaydedin)"_s);
     }
     const std::optional<Ondalik> fiyat = _sayi(hucre(r, j.fiyat));
-    if (fiyat && fiyat->negatif() && !fiyat->sifir_mi())
-        throw DegerHatasi(u"birim fiyat eksi olamaz"_s);
+    katalog::eksiyi_reddet(fiyat, u"birim fiyat"_s);
     // The cost file would refuse it at its next opening.
     if (fiyat && sayi::asiri_buyuk(*fiyat))
         throw DegerHatasi(u"birim fiyat çok büyük"_s);

@@ -43,8 +43,7 @@ std::optional<Ondalik> sayi_denetle(const QString& a, const std::optional<Ondali
         return v;
     const Alan* al = alan(a);
     const QString etiket = al ? al->etiket : a;
-    if (*v < sayi::SIFIR)
-        throw DegerHatasi(etiket + u" eksi olamaz"_s);
+    eksiyi_reddet(v, etiket);
     if (a == u"paket"_s && v->sifir_mi())
         throw DegerHatasi(etiket + u" sıfır olamaz (boş bırakın)"_s);
     if (sayi::asiri_buyuk(*v))

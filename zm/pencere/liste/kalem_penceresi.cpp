@@ -68,7 +68,7 @@ void KalemPenceresi::_tamam() {
     QString para_kodu;
     try {
         birim_fiyat = sayi::coz(fiyat->text(), sayi::Kip::elle);
-        if (birim_fiyat && *birim_fiyat < sayi::SIFIR) throw SayiHatasi(u"fiyat eksi olamaz"_s);
+        katalog::eksiyi_reddet<SayiHatasi>(birim_fiyat, u"fiyat"_s);
         if (birim_fiyat) para_kodu = katalog::para_coz(para->currentText());
     } catch (const DegerHatasi& h) {
         hata->setText(h.mesaj());
