@@ -12,10 +12,33 @@ TEST(Sozluk, RollerVeHizalama) {
 }
 
 TEST(Sozluk, SutunTablolari) {
-    EXPECT_EQ(LISTE_SUTUNLARI.at(11).baslik, u"Tutar (TL)"_s);
-    EXPECT_TRUE(LISTE_SUTUNLARI.at(11).sayi);
-    EXPECT_EQ(AGAC_SUTUNLARI.indexOf(u"Alt toplam (TL)"_s), 6);
-    EXPECT_EQ(LISTE_SUTUNLARI.size(), 16);
+    // Each table named by an enum has the enum's columns, and the names the pages fill point at
+    // their headers.
+    EXPECT_EQ(LISTE_SUTUNLARI.size(), sutun_no(ListeSutunu::sayisi));
+    EXPECT_EQ(AGAC_SUTUNLARI.size(), sutun_no(AgacSutunu::sayisi));
+    EXPECT_EQ(KARSILASTIRMA_SUTUNLARI.size(), sutun_no(KarsilastirmaSutunu::sayisi));
+    EXPECT_EQ(TERAVIN_SUTUNLARI.size(), sutun_no(TeravinSutunu::sayisi));
+    const struct {
+        const QStringList& basliklar;
+        int no;
+        QString baslik;
+    } adlar[] = {
+        {AGAC_SUTUNLARI, sutun_no(AgacSutunu::kalem), u"Kalem"_s},
+        {AGAC_SUTUNLARI, sutun_no(AgacSutunu::fiyati_olmayan), u"Fiyatı olmayan"_s},
+        {AGAC_SUTUNLARI, sutun_no(AgacSutunu::durum), u"Durum"_s},
+        {KARSILASTIRMA_SUTUNLARI, sutun_no(KarsilastirmaSutunu::tedarikci), u"Tedarikçi"_s},
+        {KARSILASTIRMA_SUTUNLARI, sutun_no(KarsilastirmaSutunu::maliyette), u"Maliyette"_s},
+        {TERAVIN_SUTUNLARI, sutun_no(TeravinSutunu::tanim), u"Tanım"_s},
+        {TERAVIN_SUTUNLARI, sutun_no(TeravinSutunu::tutar), u"Tutar"_s},
+    };
+    for (const auto& a : adlar) EXPECT_EQ(a.basliklar.at(a.no), a.baslik);
+    // The parts-list table sorts as numbers exactly the columns the page gives numbers.
+    QList<int> sayili;
+    for (int i = 0; i < LISTE_SUTUNLARI.size(); ++i)
+        if (LISTE_SUTUNLARI.at(i).sayi) sayili << i;
+    EXPECT_EQ(sayili, (QList<int>{sutun_no(ListeSutunu::miktar), sutun_no(ListeSutunu::birim_fiyat),
+                                  sutun_no(ListeSutunu::tutar_tl)}));
+    EXPECT_EQ(LISTE_SUTUNLARI.at(sutun_no(ListeSutunu::tutar_tl)).baslik, u"Tutar (TL)"_s);
     EXPECT_EQ(SATINALMA_SUTUNLARI.size(), 16);
     EXPECT_EQ(FARK_SUTUNLARI.size(), 13);
 }

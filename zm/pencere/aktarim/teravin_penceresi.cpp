@@ -19,8 +19,6 @@ namespace zm::pencere {
 
 namespace {
 
-constexpr int TANIM_SUTUNU = 2;
-
 QTableWidgetItem* hucre(const QString& metin, bool sag = false) {
     auto* h = new QTableWidgetItem(metin);
     h->setFlags(h->flags() & ~Qt::ItemIsEditable);
@@ -66,7 +64,7 @@ TeravinPenceresi::TeravinPenceresi(QWidget* ust, std::shared_ptr<const liste::Pa
     tablo->setHorizontalHeaderLabels(SUTUNLAR);
     tablo->verticalHeader()->setVisible(false);
     tablo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tablo->horizontalHeader()->setSectionResizeMode(TANIM_SUTUNU, QHeaderView::Stretch);
+    tablo->horizontalHeader()->setSectionResizeMode(sutun_no(TeravinSutunu::tanim), QHeaderView::Stretch);
 
     const OnayKutusu kutu = _onay_kutusu(this, u"Kaydet…"_s);
     dugmeler = kutu.kutu;
@@ -109,18 +107,18 @@ void TeravinPenceresi::doldur() {
     tablo->setRowCount(int(o.satirlar.size()));
     for (int r = 0; r < int(o.satirlar.size()); ++r) {
         const teravin::EztSatiri& s = o.satirlar[size_t(r)];
-        tablo->setItem(r, 0, hucre(maliyet::tur_etiketi(s.tur)));
-        tablo->setItem(r, 1, hucre(rol_adi(s.rol)));
-        tablo->setItem(r, 2, hucre(s.tanim));
-        tablo->setItem(r, 3, hucre(sayi::miktar_yaz(s.miktar), true));
-        tablo->setItem(r, 4, hucre(s.birim));
-        tablo->setItem(r, 5, hucre(sayi::yaz(s.birim_maliyet), true));
-        tablo->setItem(r, 6, hucre(sayi::yaz(s.tutar()), true));
+        tablo->setItem(r, sutun_no(TeravinSutunu::tur), hucre(maliyet::tur_etiketi(s.tur)));
+        tablo->setItem(r, sutun_no(TeravinSutunu::satir), hucre(rol_adi(s.rol)));
+        tablo->setItem(r, sutun_no(TeravinSutunu::tanim), hucre(s.tanim));
+        tablo->setItem(r, sutun_no(TeravinSutunu::miktar), hucre(sayi::miktar_yaz(s.miktar), true));
+        tablo->setItem(r, sutun_no(TeravinSutunu::birim), hucre(s.birim));
+        tablo->setItem(r, sutun_no(TeravinSutunu::birim_maliyet), hucre(sayi::yaz(s.birim_maliyet), true));
+        tablo->setItem(r, sutun_no(TeravinSutunu::tutar), hucre(sayi::yaz(s.tutar()), true));
     }
     // Column by column: fitting them all at once would fix "Tanım" at its contents and end its
     // stretching.
     for (int c = 0; c < tablo->columnCount(); ++c)
-        if (c != TANIM_SUTUNU) tablo->resizeColumnToContents(c);
+        if (c != sutun_no(TeravinSutunu::tanim)) tablo->resizeColumnToContents(c);
     kaydet->setEnabled(!o.satirlar.empty());
 }
 

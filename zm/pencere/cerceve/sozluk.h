@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <Qt>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace zm::pencere {
@@ -63,7 +64,19 @@ struct Sutun {
 };
 using SutunTablosu = QList<Sutun>;
 
+// The tables whose columns the code fills one by one name them in an enum of the table's order,
+// closed by `sayisi`, the column count; a column's position in its table:
+template <class Ad>
+    requires std::is_enum_v<Ad>
+constexpr int sutun_no(Ad ad) {
+    return static_cast<int>(ad);
+}
+
 // The parts-list table, one row per cost row.
+enum class ListeSutunu {
+    tip, kod, uretici, siparis_no, tanim, malzeme, birim, miktar,
+    tur, birim_fiyat, para, tutar_tl, fiyat_kaynagi, tedarikci, durum, kod_denetimi, sayisi
+};
 inline const SutunTablosu LISTE_SUTUNLARI{
     {u"Tip"_s, false},        {u"Kod"_s, false},         {u"Üretici"_s, false},   {u"Sipariş no"_s, false},
     {u"Tanım"_s, false},      {u"Malzeme"_s, false},     {u"Birim"_s, false},     {u"Miktar"_s, true},
@@ -72,6 +85,7 @@ inline const SutunTablosu LISTE_SUTUNLARI{
 };
 
 // The assembly tree's headers and the roles set on its "Kalem" cells.
+enum class AgacSutunu { kalem, kod, tip, basi, toplam, birim, alt_toplam, fiyati_olmayan, durum, sayisi };
 inline const QStringList AGAC_SUTUNLARI{
     u"Kalem"_s, u"Kod"_s, u"Tip"_s, u"Adet (üst başına)"_s, u"Toplam miktar"_s,
     u"Birim"_s, u"Alt toplam (TL)"_s, u"Fiyatı olmayan"_s, u"Durum"_s,
@@ -90,6 +104,7 @@ inline const SutunTablosu SATINALMA_SUTUNLARI{
 };
 
 // The supplier comparison's plain headers.
+enum class KarsilastirmaSutunu { tedarikci, alis_fiyati, para, tl_karsiligi, tarih, tercih, maliyette, sayisi };
 inline const QStringList KARSILASTIRMA_SUTUNLARI{
     u"Tedarikçi"_s, u"Alış fiyatı"_s, u"Para"_s, u"TL karşılığı"_s, u"Tarih"_s, u"Tercih"_s, u"Maliyette"_s,
 };
@@ -112,6 +127,7 @@ inline std::optional<QColor> fark_rengi(const QString& durum) {
 }
 
 // The cost-estimate preview's plain headers and its row-role labels.
+enum class TeravinSutunu { tur, satir, tanim, miktar, birim, birim_maliyet, tutar, sayisi };
 inline const QStringList TERAVIN_SUTUNLARI{
     u"Tür"_s, u"Satır"_s, u"Tanım"_s, u"Miktar"_s, u"Birim"_s, u"Birim maliyet"_s, u"Tutar"_s,
 };

@@ -98,13 +98,15 @@ void KarsilastirmaPenceresi::yenile() {
     tablo->setRowCount(int(kayitlar.size()));
     for (int r = 0; r < int(kayitlar.size()); ++r) {
         const katalog::Kayit& k = *kayitlar[std::size_t(r)];
-        tablo->setItem(r, 0, hucre(k.tedarikci.isEmpty() ? u"—"_s : k.tedarikci));
-        tablo->setItem(r, 1, hucre(sayi::fiyat_yaz(k.birim_fiyat), true));
-        tablo->setItem(r, 2, hucre(k.para));
-        tablo->setItem(r, 3, hucre(tl_metni(k, kurlar), true));
-        tablo->setItem(r, 4, hucre(tarih_yaz(k.tarih)));
-        tablo->setItem(r, 5, hucre(k.tercih ? u"evet"_s : QString()));
-        tablo->setItem(r, 6, hucre(kayitlar[std::size_t(r)] == secilen ? u"◀ bu"_s : QString()));
+        const QString satici = k.tedarikci.isEmpty() ? u"—"_s : k.tedarikci;
+        tablo->setItem(r, sutun_no(KarsilastirmaSutunu::tedarikci), hucre(satici));
+        tablo->setItem(r, sutun_no(KarsilastirmaSutunu::alis_fiyati), hucre(sayi::fiyat_yaz(k.birim_fiyat), true));
+        tablo->setItem(r, sutun_no(KarsilastirmaSutunu::para), hucre(k.para));
+        tablo->setItem(r, sutun_no(KarsilastirmaSutunu::tl_karsiligi), hucre(tl_metni(k, kurlar), true));
+        tablo->setItem(r, sutun_no(KarsilastirmaSutunu::tarih), hucre(tarih_yaz(k.tarih)));
+        tablo->setItem(r, sutun_no(KarsilastirmaSutunu::tercih), hucre(k.tercih ? u"evet"_s : QString()));
+        const bool maliyette = kayitlar[std::size_t(r)] == secilen;
+        tablo->setItem(r, sutun_no(KarsilastirmaSutunu::maliyette), hucre(maliyette ? u"◀ bu"_s : QString()));
     }
     _genislik_ayarla(tablo);
 

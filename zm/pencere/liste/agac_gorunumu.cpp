@@ -170,9 +170,11 @@ void ListeSayfasi::_satiri_yaz(const agac::Dugum& d, const QList<QStandardItem*>
     }
     // Position 0 is a value: no row is an invalid QVariant.
     const QVariant sira = d.satir ? QVariant(qlonglong(*d.satir)) : QVariant();
-    if (ogeler[0]->data(SATIR_ROLU) != sira) ogeler[0]->setData(sira, SATIR_ROLU);
+    QStandardItem* kalem = ogeler[sutun_no(AgacSutunu::kalem)];
+    if (kalem->data(SATIR_ROLU) != sira) kalem->setData(sira, SATIR_ROLU);
     const QVariant zemin = d.eksik > 0 ? QVariant(QBrush(KIRMIZI)) : QVariant();
-    if (ogeler[7]->data(Qt::BackgroundRole) != zemin) ogeler[7]->setData(zemin, Qt::BackgroundRole);
+    QStandardItem* eksikler = ogeler[sutun_no(AgacSutunu::fiyati_olmayan)];
+    if (eksikler->data(Qt::BackgroundRole) != zemin) eksikler->setData(zemin, Qt::BackgroundRole);
 }
 
 void ListeSayfasi::_cocuklari_kur(QStandardItem* oge) {

@@ -131,7 +131,8 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     connect(fark_dugmesi, &QPushButton::clicked, this, [this] { p->revizyon_farki(); });
     connect(agac, &QTreeView::doubleClicked, this, &ListeSayfasi::_agac_cift_tik);
     connect(agac, &QTreeView::expanded, this, [this](const QModelIndex& i) {
-        if (QStandardItem* oge = agac_model->itemFromIndex(i.siblingAtColumn(0))) _cocuklari_kur(oge);
+        const QModelIndex kalem = i.siblingAtColumn(sutun_no(AgacSutunu::kalem));
+        if (QStandardItem* oge = agac_model->itemFromIndex(kalem)) _cocuklari_kur(oge);
     });
     connect(ekle, &QPushButton::clicked, this, [this] { p->fiyatsizlari_ekle(); });
     connect(suzgec, &QLineEdit::textChanged, this, [this] { _suz(); });
@@ -198,9 +199,9 @@ void ListeSayfasi::yenile() {
                          sayi::yaz(r.tutar_tl), r.kaynak, r.tedarikci, durum.join(u" · "_s),
                          bulgu != bulgular.cend() ? bulgu->metin : QString()});
         Tablo::Sayilar satir_sayilari(SUTUNLAR.size());
-        satir_sayilari[7] = k.miktar;
-        satir_sayilari[9] = r.birim_fiyat;
-        satir_sayilari[11] = r.tutar_tl;
+        satir_sayilari[sutun_no(ListeSutunu::miktar)] = k.miktar;
+        satir_sayilari[sutun_no(ListeSutunu::birim_fiyat)] = r.birim_fiyat;
+        satir_sayilari[sutun_no(ListeSutunu::tutar_tl)] = r.tutar_tl;
         sayilar.append(std::move(satir_sayilari));
         renkler.append(r.hesap_disi()        ? std::optional<QColor>(GRI)
                        : !r.durum.isEmpty() ? std::optional<QColor>(KIRMIZI)
@@ -265,7 +266,7 @@ void ListeSayfasi::yeni_liste() {
 }
 
 void ListeSayfasi::_agac_cift_tik(const QModelIndex& i) {
-    const QVariant sira = i.sibling(i.row(), 0).data(SATIR_ROLU);
+    const QVariant sira = i.siblingAtColumn(sutun_no(AgacSutunu::kalem)).data(SATIR_ROLU);
     if (sira.isValid() && !sira.isNull()) p->kalem_duzenle(sira.toLongLong());
 }
 
