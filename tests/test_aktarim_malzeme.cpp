@@ -174,13 +174,9 @@ TEST_F(Malzeme, SayfasizKitap) {
     a::Onizleme on;
     zm::test::xlsx_yaz(yol, {.sayfalar = {}});
     // A workbook without any worksheet has no material sheet.
-    try {
-        const zm::xlsx::Okuyucu wb(yol);
-        a::_malzeme_onizle(on, wb, kat, liste, {});
-        ASSERT_EQ(on.aktarilmayan.size(), 1u);
-        EXPECT_EQ(on.aktarilmayan[0].ad, u"Malzeme sayfası"_s);
-        EXPECT_EQ(on.aktarilmayan[0].neden, u"dosyada yok"_s);
-    } catch (const zm::XlsxHatasi&) {
-        GTEST_SKIP() << "okuyucu sayfasız kitabı açmıyor";
-    }
+    const zm::xlsx::Okuyucu wb(yol);
+    a::_malzeme_onizle(on, wb, kat, liste, {});
+    ASSERT_EQ(on.aktarilmayan.size(), 1u);
+    EXPECT_EQ(on.aktarilmayan[0].ad, u"Malzeme sayfası"_s);
+    EXPECT_EQ(on.aktarilmayan[0].neden, u"dosyada yok"_s);
 }
