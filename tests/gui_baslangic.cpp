@@ -93,7 +93,9 @@ TEST(IlkYer, Tablo) {
         SCOPED_TRACE(d.ad);
         const auto yer = zm::velora_zembra::ilk_yer(boyut, d.serbest, d.cerceve);
         EXPECT_EQ(yer, d.yer);
-        if (yer) EXPECT_TRUE(d.serbest.contains(yer->marginsAdded(d.cerceve)));
+        if (yer) {
+            EXPECT_TRUE(d.serbest.contains(yer->marginsAdded(d.cerceve)));
+        }
     }
 }
 

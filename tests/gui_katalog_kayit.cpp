@@ -108,7 +108,9 @@ TEST(KayitPenceresi, GirdilerKatalogKurallariylaOkunur) {
         tamam(p);
         EXPECT_EQ(p.hata->text(), d_.hata);
         EXPECT_EQ(p.sonuc.has_value(), d_.hata.isEmpty());
-        if (p.sonuc) EXPECT_TRUE(d_.dogru(*p.sonuc));
+        if (p.sonuc) {
+            EXPECT_TRUE(d_.dogru(*p.sonuc));
+        }
     }
 }
 
