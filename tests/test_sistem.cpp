@@ -154,7 +154,7 @@ TEST_F(Sistem, ReddinTuruHatadaKalir) {
         zm::dosya::atomik_yaz(belge, "yeni");
         FAIL() << "reddedilen kayıt geçti";
     } catch (const zm::DosyaHatasi& e) {
-        EXPECT_EQ(e.yol(), belge);
+        EXPECT_EQ(QDir::fromNativeSeparators(e.yol()), belge);  // native separators on Windows
         EXPECT_EQ(e.tur(), Tur::izin_reddi);
     }
 }

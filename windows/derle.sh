@@ -89,6 +89,8 @@ sure_yaz "Windows klasörü ve zip"
 [ "${1:-}" = --sina ] || exit 0
 
 # ---- under wine ----------------------------------------------------------------------------------
+# The prefix made once before the suites start side by side, so that they do not race to make it.
+"$KAYNAK/windows/wine.sh" "$KIT" cmd /c exit 0
 (cd "$AGAC" && ctest --output-on-failure -j"$ISLER" -R '^test_' ${ZM_WINE_DISI:+-E "$ZM_WINE_DISI"})
 sure_yaz "Windows sınamaları (wine)"
 # The smoke test from the installed folder, as a user starts it.

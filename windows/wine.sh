@@ -13,7 +13,9 @@ export WINEPREFIX="${ZM_WINEPREFIX:-$HOME/.cache/zm-winkit/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 # A new prefix answers as Windows 10 does (the registry's version values included).
+# wine makes the prefix only where its parent folder is there (a fresh machine has no ~/.cache/zm-winkit).
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
   { wine wineboot -i && wine winecfg /v win10; } > /dev/null 2>&1 || true
 fi
 exec wine "$@"
