@@ -3,6 +3,7 @@
 // the order.
 #include "kurulum/adim_yardim.h"
 
+#include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/dosya/sistem.h"
 
@@ -13,49 +14,6 @@ using namespace Qt::StringLiterals;
 namespace zm::kurulum {
 
 namespace {
-
-const QString SAC = u"MARKASIZ|S235JR 3 mm"_s;
-
-Ek parca_listesi() {
-    const std::string sac = SAC.toStdString();
-    auto uretim = [](const char* kod, const char* tanim) {
-        return Ek{{"anahtar", kod}, {"tip", "uretim"}, {"kod", kod}, {"tanim", tanim}, {"birim", "C62"}};
-    };
-    return ezl_listesi(
-        "2026-12-01T18:00:00+03:00",
-        Ek::array({Ek{{"anahtar", "K-0"}, {"tip", "montaj"}, {"kod", "K-0"}, {"tanim", "Şasi"}, {"birim", "C62"}},
-                   uretim("P-1", "BAĞLANTI SACI"), uretim("P-2", "UZUN ŞERİT"),
-                   Ek{{"anahtar", sac},
-                      {"tip", "hammadde"},
-                      {"uretici", "MARKASIZ"},
-                      {"siparis_no", "S235JR 3 mm"},
-                      {"tanim", "S235JR 3 mm"},
-                      {"birim", "KGM"},
-                      {"malzeme", "S235JR"}}}),
-        Ek::array({ezl_kenari("K-0", "P-1", 4), ezl_kenari("K-0", "P-2", 1), ezl_kenari("P-1", sac, 10),
-                   ezl_kenari("P-2", sac, 20)}));
-}
-
-// Two 1500 × 3000 mm sheets, one from stock; three "P-1" placed, one left out for lack of sheets,
-// and the "P-2" too long for them.
-Ek levha_plani_belgesi() {
-    auto parca = [](const char* kod, int adet) { return Ek::array({Ek{{"kod", kod}, {"adet", adet}}}); };
-    return Ek{
-        {"bicim", "levha-plani-1"},
-        {"uretildi", "2026-12-01T18:05:00+03:00"},
-        {"kaynak", {{"urun", "VELORA LUMIKAR"}, {"surum", "0"}}},
-        {"kok", "K-0"},
-        {"gruplar", Ek::array({Ek{{"hammadde", SAC.toStdString()},
-                                  {"malzeme", "S235JR"},
-                                  {"kalinlik_mm", "3"},
-                                  {"levhalar",
-                                   Ek::array({Ek{{"en_mm", "1500"}, {"boy_mm", "3000"}, {"adet", 2}, {"stoktan", 1}}})},
-                                  {"brut_kutle_kg", "211.950"},
-                                  {"net_kutle_kg", "89.019"},
-                                  {"parcalar", parca("P-1", 3)},
-                                  {"sigmayan", parca("P-2", 1)},
-                                  {"yetmeyen", parca("P-1", 1)}}})}};
-}
 
 // A leaf folder that already exists ends the step: its files would not be the step's own.
 void yeni_klasor(const QString& yol) {
@@ -72,8 +30,10 @@ Ek levha_plani(Ortam& o) {
     yeni_klasor(erp);
     yeni_klasor(xlsx);
     const QString yol = erp + u"/K-0.ezl.json"_s;
-    dosya_yaz(yol, QByteArray::fromStdString(parca_listesi().dump()));
-    dosya_yaz(xlsx + u"/TERZI.levha.json"_s, QByteArray::fromStdString(levha_plani_belgesi().dump()));
+    // Two 1500 × 3000 mm sheets, one from stock; three "P-1" placed, one left out for lack of
+    // sheets, and the "P-2" too long for them.
+    dosya_yaz(yol, QByteArray::fromStdString(ornek::levhali_liste().dump()));
+    dosya_yaz(xlsx + u"/TERZI.levha.json"_s, QByteArray::fromStdString(ornek::levha_plani().dump()));
 
     pencere::AnaPencere& p = o.pencere();
     const bool acildi = p.liste_ac(yol);
@@ -82,7 +42,7 @@ Ek levha_plani(Ortam& o) {
     const katalog::Katalog kat = kilo_katalogu(u"S235JR 3 mm"_s, 40);
 
     const maliyet::Sonuc sonuc = maliyet::hesapla(p.liste, &kat, p.dosya);
-    const maliyet::Satir& sac = satir_bul(sonuc, SAC);
+    const maliyet::Satir& sac = satir_bul(sonuc, ornek::SAC);
     dogrula(
         sac.miktar == Ondalik("241.950") && sac.tutar_tl == Ondalik("9678.00") && sonuc.firesiz == Ondalik("8478.00"),
         satir_metni(sac) + u", firesiz="_s + sayi::metin(sonuc.firesiz));

@@ -1,6 +1,8 @@
 // The purchase-list tab, driven offscreen in a main window whose interactions are replaced.
 #include "destek/dosya.h"
+#include "destek/satinalma.h"
 #include "destek_gui/pencere.h"
+#include "zm/maliyet/ornek.h"
 #include "zm/pencere/cerceve/tablo.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 #include "zm/dosya/sistem.h"
@@ -45,6 +47,7 @@ struct SatinAlmaTesti : PencereTesti {
         return s;
     }
     void adet_gir(int satir, const QString& metin) { sayfa().projeler->item(satir, 1)->setText(metin); }
+    static QByteArray metni(const nlohmann::ordered_json& belge) { return QByteArray::fromStdString(belge.dump()); }
 };
 
 }  // namespace
@@ -248,4 +251,44 @@ TEST_F(SatinAlmaTesti, ExceleCikarIcHatayiYakalamaz) {
     olaylar.clear();
     EXPECT_THROW(p->satinalma_excel(yol(u"alim.xlsx"_s)), std::logic_error);
     EXPECT_TRUE(olaylar.isEmpty());
+}
+
+// A project whose own calculation overflows is shown failed in its row; the other project's lines
+// stay on the tab, with no warning box.
+TEST_F(SatinAlmaTesti, HesaplanamayanProjeKendiSatirinda) {
+    auto kayit = std::make_shared<katalog::Kayit>();
+    kayit->kod = u"K9"_s;
+    kayit->birim_fiyat = Ondalik(100000000000000);
+    kur().katalog = katalog::Katalog({kayit});
+    ekle({liste(u"a.csv"_s, "Kod;Adet\nK1;2\n"), liste(u"tasan.csv"_s, "Kod;Adet\nK9;100000000000000\n")});
+    SatinAlmaSayfasi& s = sayfa();
+    EXPECT_EQ(olaylari(u"uyari"_s), QStringList());
+    EXPECT_EQ(hucre(0, 3), u"açıldı (a)"_s);
+    EXPECT_EQ(hucre(1, 2), QString());
+    EXPECT_EQ(hucre(1, 3), u"hesaplanamadı: yuvarlanan sayı 28 basamağa sığmıyor"_s);
+    EXPECT_EQ(s.projeler->item(1, 0)->background().color(), pencere::KIRMIZI);
+    ASSERT_EQ(s.model->rowCount(), 1);
+    EXPECT_EQ(satir(0)[1], u"K1"_s);
+}
+
+// A sheet plan written beside a project's ezl-1 list after the tab opened it is read at the next
+// count change: the tab shows what a fresh calculation gives, not the net mass it had.
+TEST_F(SatinAlmaTesti, YeniLevhaPlaniAdetDegisinceOkunur) {
+    auto sac = std::make_shared<katalog::Kayit>();
+    sac->uretici = katalog::MARKASIZ;
+    sac->siparis_no = u"S235JR 3 mm"_s;
+    sac->birim = u"kg"_s;
+    sac->birim_fiyat = Ondalik(40);
+    kur().katalog = katalog::Katalog({sac});
+    ekle({liste(u"p/00/ERP DOSYALARI/K-0.ezl.json"_s, metni(ornek::levhali_liste()))});
+    SatinAlmaSayfasi& s = sayfa();
+    const QStringList plansiz = test::butun_alanlar(*s.sonuc);
+    test::dosya_yaz(yol(u"p/00/XLSX DOSYALARI/TERZI.levha.json"_s), metni(ornek::levha_plani()));
+    for (const QString& adet : {u"2"_s, u"1"_s}) {
+        SCOPED_TRACE(adet.toStdString());
+        adet_gir(0, adet);
+        EXPECT_EQ(test::butun_alanlar(*s.sonuc), test::butun_alanlar(satinalma::hesapla(s.dosya, &p->katalog)));
+    }
+    EXPECT_NE(test::butun_alanlar(*s.sonuc), plansiz);
+    EXPECT_EQ(satir(0)[6], u"241,95"_s);  // the gross sheet mass and the parts left out, not the net mass
 }

@@ -1,5 +1,6 @@
 // Combining projects into purchase lines, order quantities with bar cutting, and the supplier views.
 
+#include "destek/satinalma.h"
 #include "zm/levha/levha.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/satinalma/satinalma.h"
@@ -432,39 +433,59 @@ TEST(Birlesim, BellekAdetDegisimindeYenidenAcmaz) {
     EXPECT_EQ(bellek.projeler.size(), 2u);
 }
 
-namespace {
-
-QString o(const std::optional<Ondalik>& d) {
-    return d ? QString::fromStdString(d->bilimsel_metin()) : u"-"_s;
+// One file named twice with different recorded digests: the change note is decided for each entry,
+// also when the second comes from the memory.
+TEST(Birlesim, DosyaDegistiNotuHerGirdininKendi) {
+    QTemporaryDir tmp;
+    const QString yol = tmp.filePath(u"a.csv"_s);
+    ASSERT_TRUE(yaz(yol, "x"));
+    Bellek b;
+    b.projeler[yol] = {{}, {{u"K"_s, "1"}}};
+    const SatinAlmaDosyasi d({{yol, D("1"), u"0000"_s}, {yol, D("2"), dosya::sha256(yol)}, {yol, D("1"), u"0000"_s}});
+    const QStringList degisti{u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s};
+    ProjeBellegi bellek;
+    for (ProjeBellegi* bl : {static_cast<ProjeBellegi*>(nullptr), &bellek, &bellek}) {
+        const AlimSonucu s = hesapla(d, nullptr, b.yukleyici(), bl);
+        ASSERT_EQ(s.projeler.size(), 3u);
+        EXPECT_EQ(s.projeler[0].notlar, degisti);
+        EXPECT_EQ(s.projeler[1].notlar, QStringList());
+        EXPECT_EQ(s.projeler[2].notlar, degisti);
+    }
 }
 
-// Every field of a result, numbers at their exponents, to compare two calculations exactly.
-QStringList butun_alanlar(const AlimSonucu& s) {
-    QStringList g = s.uyarilar;
-    for (const ProjeDurumu& d : s.projeler)
-        g << d.ad + u'|' + QString::number(d.kalem) + u'|' + d.hata + u'|' + d.notlar.join(u';');
-    for (const auto& [para, kur] : s.kurlar)
-        g << para + u'=' + o(kur);
-    g << QString::number(s.disarida) + u'|' + QString::number(s.kullanilamayan);
-    for (const auto* satirlar : {&s.satirlar, &s.hammaddesiz})
-        for (const AlimSatiri& a : *satirlar) {
-            QStringList f{a.anahtar, a.kod, a.uretici, a.siparis_no, a.tanim, a.birim, a.tip, a.tur, o(a.miktar),
-                          o(a.birim_fiyat), a.para, o(a.kur), o(a.tutar_tl), a.tedarikci, a.kaynak,
-                          QString::number(a.tedarikci_sayisi), a.durum, QString::number(a.kestirim), a.malzeme,
-                          QString::number(a.disaridan), QString::number(a.adaylar.size()), o(a.paket),
-                          o(a.paket_sayisi), o(a.siparis_miktari), a.bilgi, o(a.kg_m), o(a.stok_kg)};
-            for (const auto& [ad, m] : a.projeler)
-                f << ad + u'=' + o(m);
-            for (const auto& [uzunluk, sayi_] : a.parcalar)
-                f << o(uzunluk) + u'x' + o(sayi_);
-            for (const auto& [olcu, l] : a.levhalar)
-                f << o(olcu.first) + u'x' + o(olcu.second) + u':' + o(l.adet) + u'/' + o(l.stoktan);
-            g << f.join(u'|');
-        }
-    return g;
+// A project that cannot be opened or priced, whatever error of ours stops it, is its own status and
+// gives nothing, not even a rate; the other projects are combined all the same.
+TEST(Birlesim, BasarisizProjeKendiDurumunda) {
+    maliyet::KalemAyari pahali;
+    pahali.birim_fiyat = D("100000000000000");
+    Bellek b;
+    b.projeler[u"tasan"_s] = {u"T"_s, {{u"K"_s, "100000000000000"}}, {{u"EUR"_s, "40"}}, {{u"K"_s, pahali}}};
+    b.projeler[u"a"_s] = {u"A"_s, {{u"K"_s, "2"}}, {{u"EUR"_s, "30"}}};
+    b.projeler[u"c"_s] = {u"C"_s, {{u"L"_s, "1"}}};
+    const Yukleyici yukle = [&](const QString& yol) {
+        if (yol == u"/x/bozuk.ezl.json"_s)
+            throw AritmetikHatasi(u"sayı hesap sınırını aşıyor"_s);
+        return b.yukleyici()(yol);
+    };
+    const SatinAlmaDosyasi d({{u"/x/bozuk.ezl.json"_s}, {u"tasan"_s}, {u"a"_s}, {u"yok"_s}, {u"c"_s}});
+    ProjeBellegi bellek;
+    for (ProjeBellegi* bl : {static_cast<ProjeBellegi*>(nullptr), &bellek, &bellek}) {
+        const AlimSonucu s = hesapla(d, nullptr, yukle, bl);
+        ASSERT_EQ(s.projeler.size(), 5u);
+        EXPECT_EQ(s.projeler[0].ad, u"bozuk.ezl.json"_s);
+        EXPECT_EQ(s.projeler[0].hata, u"açılamadı: sayı hesap sınırını aşıyor"_s);
+        EXPECT_EQ(s.projeler[1].ad, u"tasan"_s);
+        EXPECT_EQ(s.projeler[1].hata, u"hesaplanamadı: yuvarlanan sayı 28 basamağa sığmıyor"_s);
+        EXPECT_EQ(s.projeler[1].kalem, 0);
+        EXPECT_EQ(s.projeler[3].hata, u"açılamadı: yok"_s);
+        for (const size_t i : {2u, 4u})
+            EXPECT_EQ(s.projeler[i].hata, QString());
+        EXPECT_EQ(kodlar(s.satirlar), (std::vector<QString>{u"K"_s, u"L"_s}));
+        EXPECT_EQ(satir(s, u"K"_s).proje_metni(), u"A (2)"_s);
+        EXPECT_EQ(s.kurlar.at(u"EUR"_s), D("30"));
+        EXPECT_EQ(s.uyarilar, QStringList());
+    }
 }
-
-}  // namespace
 
 // The lines kept from the last calculation, with only the counts merged anew, equal a fresh
 // calculation after every kind of change to the document or its files.
@@ -512,8 +533,8 @@ TEST(Birlesim, BellekteKalanSatirlarTazeHesabaEsit) {
     for (const auto& adim : adimlar) {
         SCOPED_TRACE(adim.ne);
         adim.degistir();
-        const QStringList kalan = butun_alanlar(hesapla(d, &k, b.yukleyici(), &bellek));
-        EXPECT_EQ(kalan, butun_alanlar(hesapla(d, &k, b.yukleyici())));
+        const QStringList kalan = test::butun_alanlar(hesapla(d, &k, b.yukleyici(), &bellek));
+        EXPECT_EQ(kalan, test::butun_alanlar(hesapla(d, &k, b.yukleyici())));
     }
 }
 

@@ -38,7 +38,9 @@ struct IzYapimi {
 
 namespace {
 
-constexpr std::int64_t PARCA = 1 << 20;
+// Hashing reads this much at a time: small enough for the allocator's ordinary blocks, since many
+// fingerprints are taken of small files.
+constexpr std::int64_t PARCA = 1 << 14;
 constexpr QByteArrayView BOM("\xEF\xBB\xBF");
 bool var_mi(const QString& yol) {
     try {
@@ -186,15 +188,25 @@ Iz::Iz(const QString& yol) {
 }
 
 bool Iz::degisti_mi(const QString& yol) const {
+    Iz kopya = *this;
+    return !kopya.hala_ayni_mi(yol);
+}
+
+bool Iz::hala_ayni_mi(const QString& yol) {
+    const std::int64_t simdi = simdi_ns();
     sistem::Durum d;
     try {
         d = sistem::durum(yol);
     } catch (const DosyaYokHatasi&) {
-        return true;
+        return false;
     }
     // A change within the same clock step as the fingerprint leaves the time as it was.
-    if (d.boy == boy && d.zaman == zaman && alindi - zaman >= ZAMAN_COZUNURLUGU) return false;
-    return sha256(yol) != sha;
+    if (d.boy == boy && d.zaman == zaman && alindi - zaman >= ZAMAN_COZUNURLUGU) return true;
+    if (sha256(yol) != sha) return false;
+    boy = d.boy;
+    zaman = d.zaman;
+    alindi = simdi;
+    return true;
 }
 
 void atomik_yaz(const QString& yol, QByteArrayView bayt) {

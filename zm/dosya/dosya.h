@@ -53,6 +53,10 @@ struct Iz {
     // while size and modification time are unchanged, unless the fingerprint was taken so soon
     // after that time that the file system's clock could not yet tell a later change apart.
     bool degisti_mi(const QString& yol) const;
+    // The opposite of degisti_mi, for a fingerprint kept across many checks: a check that had to
+    // read the content and found it the same takes the file's present status and its own time, so
+    // that later checks read no content once the clock step lies behind.
+    bool hala_ayni_mi(const QString& yol);
 
     std::int64_t boy = 0;
     std::int64_t zaman = 0;  // nanoseconds since the epoch

@@ -108,6 +108,12 @@ QString _olcu(const Ondalik& d);
 // Binds every group that still describes the list; each refusal is one warning. Either may be null.
 Eslesme eslestir(const LevhaPlani* plan, const liste::ParcaListesi* liste);
 
+// The folders searched for the plans of `liste`: beside an ezl-1 list and in its sibling folder
+// ARANAN_KLASORLER names; none for other lists.
+QStringList aranan_klasorler(const liste::ParcaListesi* liste);
+// The names in `klasor` that the search takes for plan files (any entry whose name ends in UZANTI,
+// in any letter case), in code-point order; none when there is no such folder.
+QStringList plan_adlari(const QString& klasor);
 // The readable plans beside an ezl-1 list and the messages of the unreadable ones; reads no folder
 // for other lists.
 Adaylar adaylar(const liste::ParcaListesi* liste);

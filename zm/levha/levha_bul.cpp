@@ -47,16 +47,27 @@ bool eslesir_mi(const LevhaPlani& plan, const liste::ParcaListesi& liste) {
     return kok_yok_ve_ad_ayni(plan, liste);
 }
 
+QStringList aranan_klasorler(const liste::ParcaListesi* liste) {
+    if (!liste || liste->bicim != u"ezl-1"_s) return {};
+    const QString taban = QFileInfo(QDir::cleanPath(QDir::current().absoluteFilePath(liste->yol))).absolutePath();
+    QStringList klasorler;
+    for (const QString& alt : ARANAN_KLASORLER) klasorler << QDir::cleanPath(taban + u'/' + alt);
+    return klasorler;
+}
+
+QStringList plan_adlari(const QString& klasor) {
+    QStringList adlar = klasor_adlari(klasor);
+    adlar.removeIf([](const QString& ad) { return !ad.toLower().endsWith(UZANTI); });
+    return adlar;
+}
+
 Adaylar adaylar(const liste::ParcaListesi* liste) {
     Adaylar sonuc;
-    if (!liste || liste->bicim != u"ezl-1"_s) return sonuc;
-    const QString taban = QFileInfo(QDir::cleanPath(QDir::current().absoluteFilePath(liste->yol))).absolutePath();
     std::unordered_set<QString> gorulen;
-    for (const QString& alt : ARANAN_KLASORLER) {
-        const QString klasor = QDir::cleanPath(taban + u'/' + alt);
-        for (const QString& ad : klasor_adlari(klasor)) {
+    for (const QString& klasor : aranan_klasorler(liste)) {
+        for (const QString& ad : plan_adlari(klasor)) {
             const QString yol = klasor + u'/' + ad;
-            if (!ad.toLower().endsWith(UZANTI) || gorulen.contains(sistem::yol_bicimi(yol)) || !QFileInfo(yol).isFile())
+            if (gorulen.contains(sistem::yol_bicimi(yol)) || !QFileInfo(yol).isFile())
                 continue;
             gorulen.insert(sistem::yol_bicimi(yol));
             try {

@@ -18,6 +18,19 @@ QString ust_metni(const liste::ParcaListesi& liste, const QString& ad) {
     const auto b = liste.ust.find(ad);
     return b == liste.ust.end() ? QString() : b->second.toString();
 }
+
+QString kayitli(const tsl::ordered_map<QString, QString>& plan, const QString& ad) {
+    const auto b = plan.find(ad);
+    return b == plan.end() ? QString() : b->second;
+}
+
+// The recorded plan's place relative to the cost file's folder; empty when either is missing.
+QString goreli_yer(const MaliyetDosyasi& md) {
+    const QString goreli = kayitli(md.levha_plani, u"goreli"_s);
+    if (goreli.isEmpty() || !md.yol || md.yol->isEmpty())
+        return {};
+    return dosya::goreliden(QFileInfo(dosya::mutlak_yol(*md.yol)).absoluteDir(), goreli);
+}
 }  // namespace
 
 void MaliyetDosyasi::kaynaga_bagla(const liste::ParcaListesi& liste) {
@@ -87,18 +100,21 @@ void MaliyetDosyasi::plan_bagla(std::shared_ptr<const levha::LevhaPlani> yeni) {
 std::optional<QString> MaliyetDosyasi::plan_yolu() const {
     if (levha_plani.empty())
         return std::nullopt;
-    const auto al = [&](const QString& ad) {
-        const auto b = levha_plani.find(ad);
-        return b == levha_plani.end() ? QString() : b->second;
-    };
-    if (const QString goreli = al(u"goreli"_s); !goreli.isEmpty() && yol && !yol->isEmpty()) {
-        const QDir klasor = QFileInfo(dosya::mutlak_yol(*yol)).absoluteDir();
-        const QString aday = dosya::goreliden(klasor, goreli);
-        if (QFileInfo(aday).isFile())
-            return aday;
-    }
-    const QString mutlak = al(u"dosya"_s);
+    if (const QString aday = goreli_yer(*this); !aday.isEmpty() && QFileInfo(aday).isFile())
+        return aday;
+    const QString mutlak = kayitli(levha_plani, u"dosya"_s);
     return mutlak.isEmpty() ? std::nullopt : std::optional(mutlak);
+}
+
+MaliyetDosyasi::PlanYerleri MaliyetDosyasi::plan_yerleri(const liste::ParcaListesi* liste) const {
+    // Both kinds whatever is recorded: which one plan_yukle takes depends on files that may
+    // appear or vanish in the meantime.
+    PlanYerleri yerler;
+    for (const QString& yer : {goreli_yer(*this), kayitli(levha_plani, u"dosya"_s)})
+        if (!yer.isEmpty())
+            yerler.dosyalar << yer;
+    yerler.klasorler = levha::aranan_klasorler(liste);
+    return yerler;
 }
 
 QStringList MaliyetDosyasi::plan_yukle(const liste::ParcaListesi* liste) {

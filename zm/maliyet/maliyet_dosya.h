@@ -113,6 +113,13 @@ public:
     void plan_bagla(std::shared_ptr<const levha::LevhaPlani> yeni);
     std::optional<QString> plan_yolu() const;
     QStringList plan_yukle(const liste::ParcaListesi* liste);
+    // Every place plan_yukle may read for `liste`: the recorded plan's (the one relative to this
+    // file first) and the folders searched beside an ezl-1 list.
+    struct PlanYerleri {
+        QStringList dosyalar;
+        QStringList klasorler;
+    };
+    PlanYerleri plan_yerleri(const liste::ParcaListesi* liste) const;
 
     // Field by field, the loaded plan left out.
     friend bool operator==(const MaliyetDosyasi& a, const MaliyetDosyasi& b);

@@ -165,4 +165,52 @@ std::pair<QString, katalog::Katalog> uret(int n, const QString& klasor, std::uin
     return {yol, katalog::Katalog(std::move(kayitlar))};
 }
 
+Json levhali_liste(int p1, int p2) {
+    const std::string sac = s8(SAC);
+    const auto uretim = [](const char* kod, const char* tanim) {
+        return Json{{"anahtar", kod}, {"tip", "uretim"}, {"kod", kod}, {"tanim", tanim}, {"birim", "C62"}};
+    };
+    const auto kenar = [](const std::string& ust, const std::string& alt, int miktar) {
+        return Json{{"ust", ust}, {"alt", alt}, {"miktar", miktar}};
+    };
+    return Json{{"bicim", "ezl-1"},
+                {"urun", "VELORA LUMIKAR"},
+                {"urun_surumu", "0"},
+                {"uretildi", "2026-12-01T18:00:00+03:00"},
+                {"alanlar", Json::array({"mekanik"})},
+                {"kokler", Json::array({"K-0"})},
+                {"kalemler", Json::array({Json{{"anahtar", "K-0"}, {"tip", "montaj"}, {"kod", "K-0"}, {"tanim", "Şasi"},
+                                               {"birim", "C62"}},
+                                          uretim("P-1", "BAĞLANTI SACI"), uretim("P-2", "UZUN ŞERİT"),
+                                          Json{{"anahtar", sac},
+                                               {"tip", "hammadde"},
+                                               {"uretici", "MARKASIZ"},
+                                               {"siparis_no", "S235JR 3 mm"},
+                                               {"tanim", "S235JR 3 mm"},
+                                               {"birim", "KGM"},
+                                               {"malzeme", "S235JR"}}})},
+                {"agac", Json::array({kenar("K-0", "P-1", p1), kenar("K-0", "P-2", p2), kenar("P-1", sac, 10),
+                                      kenar("P-2", sac, 20)})}};
+}
+
+Json levha_plani(const char* brut, int levha, int stoktan) {
+    const auto parca = [](const char* kod, int adet) { return Json::array({Json{{"kod", kod}, {"adet", adet}}}); };
+    return Json{{"bicim", "levha-plani-1"},
+                {"uretildi", "2026-12-01T18:05:00+03:00"},
+                {"kaynak", {{"urun", "VELORA LUMIKAR"}, {"surum", "0"}}},
+                {"kok", "K-0"},
+                {"gruplar", Json::array({Json{{"hammadde", s8(SAC)},
+                                              {"malzeme", "S235JR"},
+                                              {"kalinlik_mm", "3"},
+                                              {"levhalar", Json::array({Json{{"en_mm", "1500"},
+                                                                             {"boy_mm", "3000"},
+                                                                             {"adet", levha},
+                                                                             {"stoktan", stoktan}}})},
+                                              {"brut_kutle_kg", brut},
+                                              {"net_kutle_kg", "89.019"},
+                                              {"parcalar", parca("P-1", 3)},
+                                              {"sigmayan", parca("P-2", 1)},
+                                              {"yetmeyen", parca("P-1", 1)}}})}};
+}
+
 }  // namespace zm::ornek

@@ -22,7 +22,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <tsl/ordered_map.h>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -171,12 +170,37 @@ public:
     QString kaydet(const std::optional<QString>& hedef = std::nullopt, bool zorla = false);
 };
 
+// The files and folders a project's loading read besides the project file, each taken just before
+// it was read: a memory reuses the project only while every one is as it was.
+struct Girdiler {
+    // Each file looked for, with its fingerprint, or none where no readable regular file stood.
+    std::vector<std::pair<QString, std::optional<dosya::Iz>>> dosyalar{};
+    // Each folder searched for sheet plans, with the names of the plan files it held.
+    std::vector<std::pair<QString, QStringList>> klasorler{};
+
+    void dosya_ekle(const QString& yol);
+    // The folder's plan-file names, then each of those files.
+    void klasor_ekle(const QString& klasor);
+    // Every file and folder still as taken; a fingerprint that had to read its file to tell is
+    // renewed.
+    bool hala_ayni_mi();
+};
+
+// The fingerprint of the regular file at `yol`, or none where there is no such file or it cannot
+// be read.
+std::optional<dosya::Iz> dosya_izi(const QString& yol);
+// Whether the file at `yol` is still the one `iz` (from dosya_izi) describes.
+bool hala_ayni_mi(std::optional<dosya::Iz>& iz, const QString& yol);
+
 // A project as the calculation needs it.
 struct ProjeYuklemesi {
     std::shared_ptr<const liste::ParcaListesi> liste;
     maliyet::MaliyetDosyasi dosya;
     QStringList notlar{};
+    Girdiler girdiler{};
 };
+// Opens the project at a path; ProjeHatasi with one Turkish line when it cannot. Fills `girdiler`
+// with what it read beyond the project file.
 using Yukleyici = std::function<ProjeYuklemesi(const QString&)>;
 
 // Opens a cost file with its parts list, or a parts list with a new cost file bound to it.
@@ -189,29 +213,28 @@ std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k);
 // A project's cost result with the merge key of each row bought (empty for the others). Projects
 // whose items and pricing inputs are the same share one: the list is priced once.
 struct ProjeFiyati {
-    std::shared_ptr<const maliyet::Sonuc> sonuc;
+    std::shared_ptr<const maliyet::Sonuc> sonuc;  // none when the calculation failed
     std::vector<std::pair<QString, QString>> anahtarlar;
     qsizetype hatali = 0;  // rows whose item carries a reading error
+    QString hata{};        // why the calculation failed
 };
 
 // One project as a calculation opened and priced it.
 struct HesaplananProje {
     ProjeYuklemesi yukleme;
-    QStringList notlar;                        // the loader's and the file-change note
+    // The project file's, taken before loading; none where it was no readable regular file.
+    std::optional<dosya::Iz> iz;
     std::shared_ptr<const ProjeFiyati> fiyat;  // none until the project was priced
-    // Path, size and modification time of the files it was read from: the project file, its parts
-    // list and its sheet plan. A project whose files changed since is opened again.
-    std::vector<std::tuple<QString, qint64, qint64>> dosyalar;
 };
 
 // The purchase lines of the last calculation before their quantities, kept for the next one.
 struct Iskelet;
 
-// The projects an earlier calculation opened and priced, by path, for the one that follows a
-// change of nothing but counts, the type filter or which projects take part: that one opens and
-// prices nothing again, and when the same projects take part in the same order it merges only
-// their quantities into the lines kept. Kept for one catalogue state; `hesapla` empties it when
-// that changed.
+// The projects an earlier calculation opened and priced, by path, for the one that follows: a
+// project is taken from it while its file and everything its loading read (its parts list, the
+// sheet plans looked for, found or not, and the folders searched for them) are as they were, and
+// when the same projects take part in the same order only their quantities are merged into the
+// lines kept. Kept for one catalogue state; `hesapla` empties it when that changed.
 struct ProjeBellegi {
     const katalog::Katalog* katalog = nullptr;
     std::uint64_t katalog_degisimi = 0;
@@ -219,8 +242,9 @@ struct ProjeBellegi {
     std::shared_ptr<Iskelet> iskelet;
 };
 
-// Combines the document's projects. A project that cannot be loaded is reported in its status.
-// With `bellek`, the projects it holds are taken from it and those opened now are kept in it.
+// Combines the document's projects. A project that cannot be loaded or priced (any error of ours)
+// is reported in its status and contributes nothing; the others are combined all the same. With
+// `bellek`, the projects it holds are taken from it and those opened now are kept in it.
 AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog,
                    const Yukleyici& yukle = proje_yukle, ProjeBellegi* bellek = nullptr);
 

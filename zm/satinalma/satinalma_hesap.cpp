@@ -10,13 +10,12 @@
 #include "zm/temel/metin.h"
 #include "zm/satinalma/satinalma.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <algorithm>
 #include <deque>
 #include <functional>
 #include <future>
 #include <set>
+#include <tuple>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -52,51 +51,53 @@ QString ad_ilk_noktaya_kadar(const QString& yol) {
     return dosya::dosya_adi(yol).section(u'.', 0, 0);
 }
 
-std::vector<std::tuple<QString, qint64, qint64>> dosya_durumlari(const QString& proje, const ProjeYuklemesi& y) {
-    std::vector<std::tuple<QString, qint64, qint64>> d;
-    for (const QString& yol : {proje, y.liste ? y.liste->yol : QString(), y.dosya.plan ? y.dosya.plan->yol : QString()}) {
-        if (yol.isEmpty())
-            continue;
-        const QFileInfo f(yol);
-        d.emplace_back(yol, f.exists() ? f.size() : -1, f.exists() ? f.lastModified().toMSecsSinceEpoch() : -1);
-    }
-    return d;
+// A project that failed shows its file name and the reason alone, and contributes nothing.
+void basarisiz(ProjeDurumu& durum, const QString& hata) {
+    durum.ad = dosya::dosya_adi(durum.proje.yol);
+    durum.kalem = 0;
+    durum.notlar.clear();
+    durum.hata = hata;
 }
 
-// Opens the project (or takes it from `bellek`), notes a change since the list's save and merges
-// its rates; none when it failed or is built zero or fewer times.
-std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& yukle, KurBirlestirme& kurlar,
-                                          QStringList& uyarilar, ProjeBellegi* bellek) {
+QString ilk_satir(const QString& metin) {
+    return metin.section(u'\n', 0, 0).trimmed();
+}
+
+// Opens the project, or takes it from `bellek` while everything it was read from is as it was, and
+// notes a change since the list's save; none when it failed or is built zero or fewer times.
+std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& yukle, QStringList& uyarilar,
+                                          ProjeBellegi* bellek) {
     const Proje& p = durum.proje;
     std::shared_ptr<HesaplananProje> h;
     if (bellek)
         if (const auto var = bellek->projeler.find(p.yol); var != bellek->projeler.end())
-            if (dosya_durumlari(p.yol, var->second->yukleme) == var->second->dosyalar)
+            if (HesaplananProje& eski = *var->second;
+                hala_ayni_mi(eski.iz, p.yol) && eski.yukleme.girdiler.hala_ayni_mi())
                 h = var->second;
     if (!h) {
+        if (bellek)
+            bellek->projeler.erase(p.yol);
         h = std::make_shared<HesaplananProje>();
+        // Taken before loading: a file changed while it is read differs from it afterwards.
+        if (bellek || !p.sha.isEmpty())
+            h->iz = dosya_izi(p.yol);
         try {
             h->yukleme = yukle(p.yol);
         } catch (const ProjeHatasi& e) {
-            durum.hata = e.mesaj();
+            basarisiz(durum, e.mesaj());
+            return nullptr;
+        } catch (const Hata& e) {
+            basarisiz(durum, u"açılamadı: "_s + ilk_satir(e.mesaj()));
             return nullptr;
         }
-        h->notlar = h->yukleme.notlar;
-        if (!p.sha.isEmpty() && QFileInfo(p.yol).isFile()) {
-            try {
-                if (dosya::sha256(p.yol) != p.sha)
-                    h->notlar.append(u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s);
-            } catch (const DosyaHatasi&) {
-                // Read a moment ago by the loader; a file that vanished since cannot be compared.
-            }
-        }
-        if (bellek) {
-            h->dosyalar = dosya_durumlari(p.yol, h->yukleme);
+        if (bellek)
             bellek->projeler[p.yol] = h;
-        }
     }
     const ProjeYuklemesi& y = h->yukleme;
-    durum.notlar = h->notlar;
+    durum.notlar = y.notlar;
+    // Each entry against its own recorded digest: a list may name one file twice.
+    if (!p.sha.isEmpty() && h->iz && h->iz->sha != p.sha)
+        durum.notlar.append(u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s);
     durum.ad = y.dosya.proje_kodu.isEmpty() ? ad_ilk_noktaya_kadar(p.yol) : y.dosya.proje_kodu;
     durum.kalem = y.liste ? y.liste->kalemler.size() : 0;
     // A count read from a file is taken unchecked; a project built zero or fewer times buys nothing.
@@ -107,7 +108,6 @@ std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& y
         uyarilar.append(durum.ad + u": "_s + uyari + u'.');
         return nullptr;
     }
-    kurlar.ekle(y.dosya, durum.ad, uyarilar);
     return h;
 }
 
@@ -147,6 +147,13 @@ struct AnahtarBellegi {
     }
 };
 
+// A project whose calculation failed: only the reason.
+std::shared_ptr<const ProjeFiyati> basarisiz_fiyat(const Hata& e) {
+    auto f = std::make_shared<ProjeFiyati>();
+    f->hata = u"hesaplanamadı: "_s + ilk_satir(e.mesaj());
+    return f;
+}
+
 // Rows that carry a reading error, and rows priced through their sub-items or inside a part's price,
 // are not bought.
 bool alinir(const maliyet::Satir& s) {
@@ -155,13 +162,17 @@ bool alinir(const maliyet::Satir& s) {
 
 std::shared_ptr<const ProjeFiyati> fiyatla(const ProjeYuklemesi& y, const katalog::Katalog* katalog) {
     auto f = std::make_shared<ProjeFiyati>();
-    f->sonuc = std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(y.liste, katalog, y.dosya));
-    AnahtarBellegi bellek;
-    f->anahtarlar.reserve(f->sonuc->satirlar.size());
-    for (const maliyet::Satir& s : f->sonuc->satirlar) {
-        if (!s.kalem->hata.isEmpty())
-            ++f->hatali;
-        f->anahtarlar.push_back(alinir(s) ? bellek.anahtar(*s.kalem) : Anahtar{});
+    try {
+        f->sonuc = std::make_shared<const maliyet::Sonuc>(maliyet::hesapla(y.liste, katalog, y.dosya));
+        AnahtarBellegi bellek;
+        f->anahtarlar.reserve(f->sonuc->satirlar.size());
+        for (const maliyet::Satir& s : f->sonuc->satirlar) {
+            if (!s.kalem->hata.isEmpty())
+                ++f->hatali;
+            f->anahtarlar.push_back(alinir(s) ? bellek.anahtar(*s.kalem) : Anahtar{});
+        }
+    } catch (const Hata& e) {
+        return basarisiz_fiyat(e);
     }
     return f;
 }
@@ -211,14 +222,20 @@ public:
                 }
                 while (bekleyen_ >= en_cok_)
                     ilkini_al();
-                auto tablo = std::make_shared<const katalog::EslesmeTablosu>(
-                    y.liste ? y.liste->kalemler : QList<liste::Kalem>{});
-                is.fiyat = std::async(std::launch::async, [&y, k = katalog_, tablo] {
-                               const katalog::EslesmeKapsami kapsam(*tablo);
-                               return fiyatla(y, k);
-                           }).share();
-                ++bekleyen_;
-                is.yeni = true;
+                try {
+                    // The ezl-1 module's keys, asked here: the sibling modules are called on this
+                    // thread only.
+                    auto tablo = std::make_shared<const katalog::EslesmeTablosu>(
+                        y.liste ? y.liste->kalemler : QList<liste::Kalem>{});
+                    is.fiyat = std::async(std::launch::async, [&y, k = katalog_, tablo] {
+                                   const katalog::EslesmeKapsami kapsam(*tablo);
+                                   return fiyatla(y, k);
+                               }).share();
+                    ++bekleyen_;
+                    is.yeni = true;
+                } catch (const Hata& e) {
+                    is.fiyat = std::async(std::launch::deferred, [f = basarisiz_fiyat(e)] { return f; }).share();
+                }
                 ortaklar_.emplace_back(h, is.fiyat);
                 if (ortaklar_.size() > en_cok_)
                     ortaklar_.pop_front();
@@ -520,14 +537,27 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
     }
     AlimSonucu sonuc;
     KurBirlestirme kurlar;
+    bool kurlar_alindi = false;
+    // Each project's warnings, in project order: its count, or its rates against those taken before.
+    std::vector<QStringList> proje_uyarilari(dosya.projeler.size());
     QStringList satir_uyarilari;
     std::shared_ptr<Iskelet> iskelet;
     bool kur = true;
     std::vector<Miktarlar> miktarlar;
+    const auto kurlari_al = [&](size_t i, const HesaplananProje& h) {
+        kurlar.ekle(h.yukleme.dosya, sonuc.projeler[i].ad, proje_uyarilari[i]);
+    };
     // Each project's rows are merged, in project order, as soon as its result is taken; without a
-    // memory the result is let go then: the lines copy what they keep.
+    // memory the result is let go then: the lines copy what they keep. A project whose calculation
+    // failed gives no rate either.
     const auto birlestir = [&](size_t i, const HesaplananProje& h) {
         ProjeDurumu& durum = sonuc.projeler[i];
+        if (!h.fiyat->sonuc) {
+            basarisiz(durum, h.fiyat->hata);
+            return;
+        }
+        if (!kurlar_alindi)
+            kurlari_al(i, h);
         durum.notlar.append(h.fiyat->sonuc->levha_uyarilari);
         if (h.fiyat->hatali > 0) {
             sonuc.kullanilamayan += h.fiyat->hatali;
@@ -541,26 +571,33 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         sonuc.projeler.push_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
     Fiyatlayici fiyatlayici(katalog, birlestir);
     if (bellek && bellek->iskelet) {
-        // The lines kept serve when the same priced projects take part in the same order.
         std::vector<std::pair<size_t, std::shared_ptr<HesaplananProje>>> katilan;
-        std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>> fiyatlar;
         for (size_t i = 0; i < dosya.projeler.size(); ++i)
-            if (auto h = proje_ac(sonuc.projeler[i], yukle, kurlar, sonuc.uyarilar, bellek)) {
-                fiyatlar.emplace_back(h->fiyat, sonuc.projeler[i].ad);
+            if (auto h = proje_ac(sonuc.projeler[i], yukle, proje_uyarilari[i], bellek))
                 katilan.emplace_back(i, std::move(h));
+        // The lines kept serve when the same priced projects take part in the same order under the
+        // same rates; a project opened now was not priced for them.
+        if (std::ranges::all_of(katilan, [](const auto& k) { return k.second->fiyat != nullptr; })) {
+            std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>> fiyatlar;
+            for (const auto& [i, h] : katilan)
+                if (h->fiyat->sonuc) {
+                    kurlari_al(i, *h);
+                    fiyatlar.emplace_back(h->fiyat, sonuc.projeler[i].ad);
+                }
+            kurlar_alindi = true;
+            if (bellek->iskelet->uyar(fiyatlar, katalog, kurlar.kurlar)) {
+                iskelet = bellek->iskelet;
+                kur = false;
             }
-        if (bellek->iskelet->uyar(fiyatlar, katalog, kurlar.kurlar)) {
-            iskelet = bellek->iskelet;
-            kur = false;
-        } else {
-            iskelet = std::make_shared<Iskelet>();
         }
+        if (!iskelet)
+            iskelet = std::make_shared<Iskelet>();
         for (auto& [i, h] : katilan)
             fiyatlayici.ekle(i, std::move(h));
     } else {
         iskelet = std::make_shared<Iskelet>();
         for (size_t i = 0; i < dosya.projeler.size(); ++i)
-            if (auto h = proje_ac(sonuc.projeler[i], yukle, kurlar, sonuc.uyarilar, bellek))
+            if (auto h = proje_ac(sonuc.projeler[i], yukle, proje_uyarilari[i], bellek))
                 fiyatlayici.ekle(i, std::move(h));
     }
     fiyatlayici.hepsini_al();
@@ -571,6 +608,8 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         is.kurlar = kurlar.kurlar;
         is.bitir();
     }
+    for (const QStringList& u : proje_uyarilari)
+        sonuc.uyarilar.append(u);
     sonuc.uyarilar.append(satir_uyarilari);
     sonuc.uyarilar.append(is.birim_uyarilari);
     miktarlar.resize(is.satirlar.size());

@@ -3,8 +3,11 @@
 
 #include "zm/satinalma/satinalma.h"
 
+#include "zm/levha/levha.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +38,9 @@ ProjeYuklemesi yukle(const QString& yol) {
     ProjeYuklemesi y;
     if (yol.toLower().endsWith(u".zembra.json"_s)) {
         y.dosya = maliyet::MaliyetDosyasi::ac(yol);
-        y.liste = std::make_shared<const liste::ParcaListesi>(liste::ac(liste_yolu(y.dosya, yol)));
+        const QString liste_ = liste_yolu(y.dosya, yol);
+        y.girdiler.dosya_ekle(liste_);
+        y.liste = std::make_shared<const liste::ParcaListesi>(liste::ac(liste_));
         if (y.dosya.kaynak_degisti_mi(*y.liste))
             y.notlar.append(u"parça listesi maliyet kaydedildikten sonra değişmiş (yeni revizyon olabilir)"_s);
         if (const auto tasinan = y.dosya.esdegerleri_tasi(*y.liste); !tasinan.empty())
@@ -45,11 +50,52 @@ ProjeYuklemesi yukle(const QString& yol) {
         y.liste = std::make_shared<const liste::ParcaListesi>(liste::ac(yol));
         y.dosya.kaynaga_bagla(*y.liste);
     }
+    const maliyet::MaliyetDosyasi::PlanYerleri yerler = y.dosya.plan_yerleri(y.liste.get());
+    for (const QString& plan : yerler.dosyalar)
+        y.girdiler.dosya_ekle(plan);
+    for (const QString& klasor : yerler.klasorler)
+        y.girdiler.klasor_ekle(klasor);
     y.notlar.append(y.dosya.plan_yukle(y.liste.get()));
     return y;
 }
 
 }  // namespace
+
+std::optional<dosya::Iz> dosya_izi(const QString& yol) {
+    if (!QFileInfo(yol).isFile())
+        return std::nullopt;
+    try {
+        return dosya::Iz(yol);
+    } catch (const DosyaHatasi&) {
+        return std::nullopt;
+    }
+}
+
+bool hala_ayni_mi(std::optional<dosya::Iz>& iz, const QString& yol) {
+    if (!QFileInfo(yol).isFile())
+        return !iz;
+    try {
+        return iz && iz->hala_ayni_mi(yol);
+    } catch (const DosyaHatasi&) {
+        return false;
+    }
+}
+
+void Girdiler::dosya_ekle(const QString& yol) {
+    dosyalar.emplace_back(yol, dosya_izi(yol));
+}
+
+void Girdiler::klasor_ekle(const QString& klasor) {
+    const QStringList adlar = levha::plan_adlari(klasor);
+    klasorler.emplace_back(klasor, adlar);
+    for (const QString& ad : adlar)
+        dosya_ekle(klasor + u'/' + ad);
+}
+
+bool Girdiler::hala_ayni_mi() {
+    return std::ranges::all_of(klasorler, [](const auto& k) { return levha::plan_adlari(k.first) == k.second; }) &&
+           std::ranges::all_of(dosyalar, [](auto& d) { return satinalma::hala_ayni_mi(d.second, d.first); });
+}
 
 ProjeYuklemesi proje_yukle(const QString& yol) {
     try {

@@ -57,8 +57,8 @@ public:
     satinalma::ProjeBellegi _bellek;
 
 private:
-    // Recomputes after a change of counts, types or which projects take part: the projects opened
-    // and priced by the last calculation are taken as they were.
+    // Recomputes after a change of counts, types or which projects take part: a project opened and
+    // priced by an earlier calculation is taken again while everything it was read from is as it was.
     void _yeniden_birlestir();
     void _projeleri_doldur();
     void _satirlari_doldur();
