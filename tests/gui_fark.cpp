@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace zm;
@@ -154,6 +155,19 @@ TEST_F(PencereTesti, FarkExcelDugmesiAyniKutusunuIzler) {
 
     dugme(w, u"Excel'e çıkar…"_s)->click();  // cancelled chooser: nothing written, no message
     EXPECT_TRUE(olaylari(u"uyari"_s).isEmpty());
+}
+
+TEST_F(PencereTesti, FarkSuzgecindeEnterDugmeyeBasmaz) {
+    auto& w0 = kur();
+    FarkPenceresi w(&w0, ornek_fark());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClicks(w.suzgec, u"B"_s);
+    QTest::keyClick(w.suzgec, Qt::Key_Return);
+    QTest::keyClick(w.suzgec, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(olaylar.isEmpty()) << olaylar.join(u'\n').toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(gorunen_durumlar(w), QStringList{u"çıktı"_s});
 }
 
 TEST_F(PencereTesti, RevizyonFarkiEylemi) {

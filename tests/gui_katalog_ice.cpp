@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -177,6 +178,19 @@ TEST_F(IceAl, CsvTablosundaSayfaSeciciYokBosBaslikNumaralanir) {
     EXPECT_EQ(secenekler(p->eslesme.value(u"tarih"_s)),
               (QStringList{u"—"_s, u"1. Kod"_s, u"2. Alış fiyatı"_s, u"3. (boş başlık)"_s, u"4. Tanım"_s}));
     EXPECT_EQ(satir(*p, 0), (QStringList{u"2"_s, u"eklenecek"_s, u"K-1"_s, u"Vida"_s, u"5,00 TRY"_s, QString()}));
+}
+
+TEST_F(IceAl, BaslikSatirindaEnterIceAlmaz) {
+    const QString yol = klasor.filePath(u"liste.csv"_s);
+    zm::test::dosya_yaz(yol, "Kod;Alış fiyatı\nK-1;5\nK-2;6\n");
+    auto p = ac(yol);
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    ASSERT_TRUE(p->uygula->isEnabled());
+    p->baslik->setFocus();
+    QTest::keyClick(p->baslik, Qt::Key_Return);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_NE(p->result(), QDialog::Accepted);
 }
 
 TEST_F(IceAl, SayiVeTarihBasliklariHucreMetniyleGorunur) {

@@ -97,6 +97,26 @@ TEST_F(KatalogIslemleri, KarsilastirmaMaliyetKurlariylaVeDegisinceYenilenir) {
     EXPECT_TRUE(w.windowTitle().contains(u"Yeni katalog *"_s)) << w.windowTitle().toStdString();
 }
 
+// A rate of zero or below is no rate here either, as in the cost calculation: the record in that
+// currency gets no TRY value and is not taken for the cheapest.
+TEST_F(KatalogIslemleri, SifirVeEksiKurKarsilastirmadaYokSayilir) {
+    auto& w = ac({kayit(u"A"_s, "100", u"X"_s), kayit(u"A"_s, "2", u"Y"_s)});
+    w.katalog.kayitlar[1]->para = u"EUR"_s;
+    for (const char* kur : {"0", "-35"}) {
+        SCOPED_TRACE(kur);
+        w.dosya.kurlar[u"EUR"_s] = {zm::Ondalik(std::string_view(kur)), u"2026-11-01"_s};
+        EXPECT_FALSE(w._kurlar().contains(u"EUR"_s));
+        w.pencere_ac = [](QDialog* d) {
+            auto* k = qobject_cast<zm::pencere::KarsilastirmaPenceresi*>(d);
+            EXPECT_EQ(k->tablo->item(0, 6)->text(), u"◀ bu"_s);
+            EXPECT_EQ(k->tablo->item(1, 3)->text(), u"EUR kuru yok"_s);
+            EXPECT_EQ(k->tablo->item(1, 6)->text(), QString());
+            return false;
+        };
+        w.tedarikci_karsilastir(u"k:A"_s);
+    }
+}
+
 TEST_F(KatalogIslemleri, FiyatTablosuIceAlinir) {
     auto& w = ac({kayit(u"A"_s, "1", u"X"_s)});
     // No file chosen, or one that cannot be read.

@@ -105,6 +105,12 @@ TEST_F(PencereTesti, ListeSayfasiDosyadanGelenMetniKacirir) {
     EXPECT_TRUE(s->ust->text().startsWith(u"<b>&lt;i&gt;pano.csv</b> (csv)"_s)) << s->ust->text().toStdString();
     EXPECT_EQ(s->uyari->text(), u"Uyarılar: satır 3: &lt;b&gt;kalın&lt;/b&gt;; Tanınmayan sütunlar (hesaba "
                                 u"girmez): &lt;img src=x&gt;"_s);
+    EXPECT_EQ(zm::test::gorunen_metin(s->uyari), u"Uyarılar: satır 3: <b>kalın</b>; Tanınmayan sütunlar (hesaba "
+                                                 u"girmez): <img src=x>"_s);
+
+    // Without a tag among them, the escaped texts still show as written: "&", ">" and all.
+    uyarilarla_hesapla(w, {u"satır 4: Ar & Ge > 2"_s}, {});
+    EXPECT_EQ(zm::test::gorunen_metin(s->uyari), u"Uyarılar: satır 4: Ar & Ge > 2"_s);
 }
 
 TEST_F(PencereTesti, ListeSayfasiOzetSatiri) {

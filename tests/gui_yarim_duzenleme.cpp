@@ -126,27 +126,52 @@ TEST_F(YarimDuzenleme, OdakKutudaykenYokEdilenPencereCokmezKilitBirakmaz) {
     EXPECT_EQ(dosyadaki()["oranlar"]["genel_gider"], "0");
 }
 
-TEST_F(PencereTesti, ListesizMaliyetGirdileriKapali) {
+TEST_F(PencereTesti, ListesizYalnizKurlarGirilir) {
     auto& w = kur();
     auto* m = w.maliyet_sayfasi;
-    const QList<QWidget*> girdiler{m->proje, m->fire, m->genel, m->kar, m->kurlar, m->iscilik, m->ek};
-    for (QWidget* g : girdiler) {
+    const QList<QWidget*> kapali{m->proje, m->fire, m->genel, m->kar, m->iscilik, m->ek};
+    for (QWidget* g : kapali) {
         EXPECT_FALSE(g->isEnabled());
         EXPECT_EQ(g->toolTip(), u"Önce bir parça listesi açın."_s);
     }
+    // The rates, which the price transfers use, can be typed; their tool tip says they are not kept.
+    const QString kurlar_ipucu = m->kurlar->toolTip();
+    EXPECT_TRUE(m->kurlar->isEnabled());
+    EXPECT_TRUE(kurlar_ipucu.contains(u"fiyat aktarımlarında"_s));
+    EXPECT_TRUE(kurlar_ipucu.contains(u"Kaydedilmez"_s));
+    int kur_dugmeleri = 0;
     for (QPushButton* b : m->findChildren<QPushButton*>()) {
-        if (b->text() == u"Ekle"_s || b->text() == u"Sil"_s) {
-            EXPECT_FALSE(b->isEnabled());
-        }
+        if (b->text() != u"Ekle"_s && b->text() != u"Sil"_s) continue;
+        const bool kur_dugmesi = b->toolTip() == kurlar_ipucu;
+        kur_dugmeleri += kur_dugmesi;
+        EXPECT_EQ(b->isEnabled(), kur_dugmesi);
     }
-    // Nothing typed can be lost: closing asks nothing.
+    EXPECT_EQ(kur_dugmeleri, 2);
+
+    m->_kur_ekle();
+    ASSERT_EQ(m->kurlar->item(1, 0)->text(), u"EUR"_s);
+    m->kurlar->item(1, 1)->setText(u"35,5"_s);
+    EXPECT_EQ(w._kurlar().at(u"EUR"_s), Ondalik("35.5"));
+    m->kurlar->setCurrentCell(1, 0);
+    m->_kur_sil();
+    EXPECT_FALSE(w._kurlar().contains(u"EUR"_s));
+    m->_kur_ekle();
+    m->kurlar->item(1, 1)->setText(u"36"_s);
+
+    // A cost file without a list is never saved: closing asks nothing.
     QCloseEvent olay;
     QApplication::sendEvent(&w, &olay);
     EXPECT_TRUE(olay.isAccepted());
     EXPECT_TRUE(olaylar.isEmpty());
 
+    // A list opened in the same window starts its own cost file: asked first, as for any change.
     auto& w2 = kur();
+    w2.maliyet_sayfasi->_kur_ekle();
+    w2.maliyet_sayfasi->kurlar->item(1, 1)->setText(u"36"_s);
     ASSERT_TRUE(w2.liste_ac(csv_listesi()));
+    ASSERT_EQ(olaylari(u"soru"_s).size(), 1);
+    EXPECT_TRUE(olaylari(u"soru"_s)[0].startsWith(u"soru|Kaydedilmemiş değişiklik|"_s));
+    EXPECT_FALSE(w2.dosya.kurlar.contains(u"EUR"_s));
     for (QWidget* g : QList<QWidget*>{w2.maliyet_sayfasi->kar, w2.maliyet_sayfasi->kurlar}) {
         EXPECT_TRUE(g->isEnabled());
         EXPECT_TRUE(g->toolTip().isEmpty());

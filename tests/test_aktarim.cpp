@@ -304,6 +304,31 @@ TEST_F(Lumikar, KurIleCevrilir) {
     EXPECT_EQ(on.eklenecek[0].fiyat.duz_metin(), "2.86");
 }
 
+// A rate of zero or below is no rate, as in the cost calculation: the record it would price is not
+// transferred, and it makes no foreign record look cheapest.
+TEST_F(Lumikar, SifirVeEksiKurYokSayilir) {
+    zm::test::xlsx_yaz(yol, lumikar_kitabi());
+    const Katalog k = katalog({
+        {.kod = u"E-1"_s, .birim_fiyat = D("100"), .para = u"EUR"_s},
+        {.kod = u"K-2"_s, .birim_fiyat = D("100"), .para = u"EUR"_s, .tedarikci = u"Avrupa"_s},
+        {.kod = u"K-2"_s, .birim_fiyat = D("500"), .tedarikci = u"Yerli"_s},
+    });
+    for (const char* kur : {"0", "-35"}) {
+        SCOPED_TRACE(kur);
+        zm::katalog::Kurlar kurlar;
+        kurlar.emplace(u"TRY"_s, D("1"));
+        kurlar.emplace(u"EUR"_s, D(kur));
+        const a::Onizleme on = a::lumikar_onizle(k, yol, kurlar);
+        ASSERT_EQ(on.aktarilmayan.size(), 1u);
+        EXPECT_EQ(on.aktarilmayan[0].ad, u"E-1"_s);
+        EXPECT_EQ(on.aktarilmayan[0].neden, u"EUR → TRY kuru yok (Maliyet sayfasında girin)"_s);
+        ASSERT_EQ(on.eklenecek.size(), 1u);
+        EXPECT_EQ(on.eklenecek[0].ad, u"K-2"_s);
+        EXPECT_EQ(on.eklenecek[0].fiyat, D("500"));
+        EXPECT_EQ(a::_cevir(D("100"), u"EUR"_s, u"TRY"_s, kurlar), std::nullopt);
+    }
+}
+
 // ---- LUMIKAR apply -------------------------------------------------------------------------------
 
 TEST_F(Lumikar, UygulaYerindeDegistirir) {

@@ -172,6 +172,27 @@ TEST_F(Darvento, OnizlemeVeYazma) {
     EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files).size(), 2);
 }
 
+// The record written for an item is the one the cost calculation uses: a rate of zero or below
+// does not make a foreign record the cheapest.
+TEST_F(Darvento, SifirVeEksiKurSecimiDegistirmez) {
+    dv_yaz(ordered_json::array({{{"uretici", "SMC"}, {"siparis_no", "A1"}, {"fiyat", "1"}, {"para", "TRY"}}}));
+    const Katalog k = katalog({
+        {.kod = u"K"_s, .uretici = u"SMC"_s, .siparis_no = u"A1"_s, .birim_fiyat = D("100"), .para = u"EUR"_s,
+         .tedarikci = u"Avrupa"_s},
+        {.kod = u"K"_s, .uretici = u"SMC"_s, .siparis_no = u"A1"_s, .birim_fiyat = D("500"), .tedarikci = u"Yerli"_s},
+    });
+    for (const char* kur : {"0", "-35"}) {
+        SCOPED_TRACE(kur);
+        zm::katalog::Kurlar kurlar;
+        kurlar.emplace(u"EUR"_s, D(kur));
+        const a::Onizleme on = a::darvento_onizle(k, dv, kurlar, false);
+        ASSERT_EQ(on.yazilacak.size(), 1u);
+        const auto& s = std::get<a::DvSatiri>(on.yazilacak[0]);
+        EXPECT_EQ(s.fiyat, D("500"));
+        EXPECT_EQ(s.para, u"TRY"_s);
+    }
+}
+
 TEST_F(Darvento, YazilamayanKlasorHatasiYukari) {
     a::Onizleme on;
     on.hedef = u"DARVENTO"_s;

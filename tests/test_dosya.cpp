@@ -215,6 +215,32 @@ TEST_F(Klasor, ParmakIziyleAyniSaatAdimindakiDegisiklikIcerikleAnlasilir) {
     EXPECT_FALSE(iz.degisti_mi(hedef));
 }
 
+// A fingerprint kept for many checks: a check that had to read the file to find it the same takes
+// the file's present status and its own time, and later checks go by size and time alone, as for a
+// fingerprint taken a clock step after its file.
+TEST_F(Klasor, HalaAyniMiIcerigeBakincaKendiniYeniler) {
+    const QString hedef = yol(u"belge.json"_s);
+    const QDateTime saniye = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    dosya_yaz(hedef, "aaaa");
+    zaman_ayarla(hedef, saniye);
+    zm::dosya::Iz iz(hedef);
+    dosya_yaz(hedef, "bbbb");
+    zaman_ayarla(hedef, saniye);
+    EXPECT_FALSE(iz.hala_ayni_mi(hedef));
+    const QDateTime eski = saniye.addSecs(-10);
+    dosya_yaz(hedef, "aaaa");
+    zaman_ayarla(hedef, eski);
+    const zm::dosya::Iz yenilenmemis = iz;
+    EXPECT_TRUE(iz.hala_ayni_mi(hedef));
+    EXPECT_EQ(iz, zm::dosya::Iz(hedef));
+    dosya_yaz(hedef, "bbbb");
+    zaman_ayarla(hedef, eski);
+    EXPECT_TRUE(iz.hala_ayni_mi(hedef));
+    EXPECT_TRUE(yenilenmemis.degisti_mi(hedef));  // degisti_mi renews nothing: it still reads
+    QFile::remove(hedef);
+    EXPECT_FALSE(iz.hala_ayni_mi(hedef));
+}
+
 TEST_F(Klasor, KayitHatasiBelgeyiAdlandirirTerkEdilmisGeciciDosyalarSilinir) {
     const QString hedef = yol(u"fiyat.katalog.json"_s);
     {
@@ -293,7 +319,8 @@ TEST_F(Klasor, JsonOkuBomuVeHerTurDegeriKabulEder) {
 
 TEST_F(Klasor, Sha256ParcaSinirlarindaTumIcerik) {
     const qsizetype mib = 1 << 20;
-    for (const qsizetype boy : {qsizetype(0), mib - 1, mib, mib + 1}) {
+    const qsizetype parca = 1 << 14;
+    for (const qsizetype boy : {qsizetype(0), parca - 1, parca, parca + 1, mib - 1, mib, mib + 1}) {
         SCOPED_TRACE(boy);
         QByteArray icerik(boy, Qt::Uninitialized);
         for (qsizetype i = 0; i < boy; ++i) icerik[i] = static_cast<char>(i * 7 % 251);

@@ -4,12 +4,24 @@
 #include "zm/dosya/gunluk.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QTextDocument>
 #include <QDir>
 #include <QFile>
 
 namespace zm::test {
 
 using namespace Qt::StringLiterals;
+
+QString gorunen_metin(const QLabel* etiket) {
+    const Qt::TextFormat bicim = etiket->textFormat();
+    if (bicim == Qt::RichText || (bicim == Qt::AutoText && Qt::mightBeRichText(etiket->text()))) {
+        QTextDocument belge;
+        belge.setHtml(etiket->text());
+        return belge.toPlainText();
+    }
+    return etiket->text();
+}
 
 QString gunluk_metni() {
     static QTemporaryDir gunluk_klasoru;

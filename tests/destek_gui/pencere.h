@@ -11,7 +11,13 @@
 #include <deque>
 #include <memory>
 
+class QLabel;
+
 namespace zm::test {
+
+// What `etiket` shows: its text as markup when QLabel takes it as such (rich text set, or left
+// automatic and looking like markup), else as written.
+QString gorunen_metin(const QLabel* etiket);
 
 // The day log of this test process, opened once in a folder of its own.
 QString gunluk_metni();

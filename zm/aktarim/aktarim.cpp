@@ -66,10 +66,10 @@ std::optional<Ondalik> _cevir(const Ondalik& fiyat, const QString& para, const Q
     if (para == hedef) return fiyat;
     katalog::Kurlar tablo;
     tablo.emplace(u"TRY"_s, Ondalik(1));
-    for (const auto& [kod, kur] : kurlar) tablo[kod] = kur;
+    for (const auto& [kod, kur] : katalog::gecerli_kurlar(kurlar)) tablo[kod] = kur;
     const auto p = tablo.find(para);
     const auto h = tablo.find(hedef);
-    if (p == tablo.end() || h == tablo.end() || h->second.sifir_mi()) return std::nullopt;
+    if (p == tablo.end() || h == tablo.end()) return std::nullopt;
     return sayi::kurus(fiyat * p->second / h->second);
 }
 

@@ -108,7 +108,7 @@ struct Onizleme {
 // For each catalogue item the record costing uses, with the item's number of records.
 std::vector<std::pair<katalog::KayitP, int>> _secilenler(const katalog::Katalog& katalog, const katalog::Kurlar& kurlar);
 // `fiyat` in `para` converted to `hedef` through TRY, rounded to kuruş; unchanged between equal
-// codes; none without a rate.
+// codes; none without a rate, and a rate of zero or below is none.
 std::optional<Ondalik> _cevir(const Ondalik& fiyat, const QString& para, const QString& hedef,
                               const katalog::Kurlar& kurlar);
 QString _hucre_metni(const xlsx::Hucre& v);

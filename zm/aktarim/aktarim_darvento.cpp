@@ -5,6 +5,7 @@
 
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/maliyet_json.h"
+#include "zm/katalog/katalog_sec.h"
 #include "zm/xlsx/excel.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/pymetin.h"
@@ -71,8 +72,10 @@ DvKatalog dv_katalog_oku(const QString& yol) {
     return katalog;
 }
 
-Onizleme darvento_onizle(const katalog::Katalog& katalog, const QString& dv_yol, const katalog::Kurlar& kurlar,
+Onizleme darvento_onizle(const katalog::Katalog& katalog, const QString& dv_yol, const katalog::Kurlar& verilen_kurlar,
                          bool yenileri_de) {
+    // The record chosen for an item is the cost calculation's, which counts no rate of zero or below.
+    const katalog::Kurlar kurlar = katalog::gecerli_kurlar(verilen_kurlar);
     const DvKatalog dv = dv_katalog_oku(dv_yol);
     Onizleme on;
     on.hedef = u"DARVENTO"_s;

@@ -6,6 +6,7 @@
 #include "zm/dosya/dosya.h"
 #include "zm/xlsx/excel.h"
 #include "zm/katalog/katalog_duzen.h"
+#include "zm/katalog/katalog_sec.h"
 #include "zm/dosya/sistem.h"
 
 #include <QDir>
@@ -97,8 +98,11 @@ QString yedek_yolu(const QString& yol, const QDateTime& an) {
     return bilgi.dir().filePath(yeni);
 }
 
-Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, const katalog::Kurlar& kurlar,
+Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, const katalog::Kurlar& verilen_kurlar,
                         const liste::ParcaListesi* liste) {
+    // The record chosen and its conversion follow the cost calculation, which counts no rate of
+    // zero or below.
+    const katalog::Kurlar kurlar = katalog::gecerli_kurlar(verilen_kurlar);
     const QString ad = dosya::dosya_adi(yol);
     if (!QFileInfo(yol).isFile())
         throw AktarimHatasi(ad + u" yok. Önce LUMIKAR'da maliyet fiyatları şablonunu oluşturun; ZEMBRA LUMIKAR'ın şablonunu "

@@ -8,6 +8,15 @@ using namespace Qt::StringLiterals;
 
 namespace zm::katalog {
 
+Kurlar gecerli_kurlar(const Kurlar& kurlar)
+{
+    Kurlar gecerli;
+    for (const auto& [kod, kur] : kurlar)
+        if (kur > Ondalik())
+            gecerli.emplace(kod, kur);
+    return gecerli;
+}
+
 std::optional<Ondalik> tl_karsiligi(const Kayit& kayit, const Kurlar& kurlar)
 {
     if (!kayit.birim_fiyat)

@@ -9,6 +9,9 @@
 
 namespace zm::katalog {
 
+// The rates that price anything: a rate of zero or below is no rate.
+Kurlar gecerli_kurlar(const Kurlar& kurlar);
+
 // The record's purchase price in TRY, unrounded; none without a price or a rate.
 std::optional<Ondalik> tl_karsiligi(const Kayit& kayit, const Kurlar& kurlar = {});
 

@@ -31,6 +31,12 @@ QString varsayilan_tur(const liste::Kalem& kalem) {
     return MALZEME;
 }
 
+QString kalem_adi(const liste::Kalem& kalem) {
+    if (!kalem.kod.isEmpty())
+        return kalem.kod;
+    return kalem.siparis_no.isEmpty() ? kalem.anahtar : kalem.siparis_no;
+}
+
 QString esdeger_kimligi(const liste::Kalem& kalem) {
     if (kalem.tip != u"hammadde"_s || kalem.tanim.isEmpty())
         return {};

@@ -67,6 +67,9 @@ extern const QSet<QString> HAMMADDE_AYRICA;
 bool fiyatlanir_mi(const liste::Kalem& kalem);
 // The cost type of an item that its cost file does not set.
 QString varsayilan_tur(const liste::Kalem& kalem);
+// The name an item is shown by in a message or a heading: its code, else its order number, else
+// its key.
+QString kalem_adi(const liste::Kalem& kalem);
 // Folded description, "|" and the unit of a raw material; empty for every other item. A setting
 // keeps it so that it can follow the material when only the order number changed.
 QString esdeger_kimligi(const liste::Kalem& kalem);

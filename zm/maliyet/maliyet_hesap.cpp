@@ -32,9 +32,8 @@ TurToplamlari sifir_turler() {
 katalog::Kurlar gecerli_kurlar(const MaliyetDosyasi& dosya) {
     katalog::Kurlar k;
     for (const auto& [kod, kur] : dosya.kurlar)
-        if (kur.kur > Ondalik())
-            k.emplace(kod, kur.kur);
-    return k;
+        k.emplace(kod, kur.kur);
+    return katalog::gecerli_kurlar(k);
 }
 
 Fiyat _fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katalog* katalog,
@@ -51,6 +50,22 @@ Fiyat _fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katal
 namespace {
 
 QString tur_kodu(const QString& tur) { return TUR_ADI.contains(tur) ? tur : DIGER; }
+
+// Money to kuruş. An amount beyond the 28 digits of the arithmetic is refused naming what it was,
+// so that the user can find the value that made it; `ad` is asked only then.
+template <class Ad>
+Ondalik tutar(const Ondalik& d, const Ad& ad) {
+    try {
+        return sayi::kurus(d);
+    } catch (const AritmetikHatasi&) {
+        throw AritmetikHatasi(ad() + u": tutar hesap sınırını aşıyor"_s);
+    }
+}
+
+// A sum of amounts that still fits: beyond 28 digits it has lost its kuruş.
+void sigmali(const Ondalik& toplam, const QString& ad) {
+    tutar(toplam, [&] { return ad; });
+}
 
 }  // namespace
 
@@ -157,33 +172,42 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
             continue;
         }
         r.kur = kur->second;
-        r.tutar_tl = sayi::kurus(r.miktar * *r.birim_fiyat * kur->second);
+        const auto kalem_ = [&k] { return u"Kalem "_s + kalem_adi(k); };
+        r.tutar_tl = tutar(r.miktar * *r.birim_fiyat * kur->second, kalem_);
         s.turler[tur_kodu(r.tur)] += *r.tutar_tl;
         if (r.levha && r.tur == MALZEME)
-            s.firesiz += sayi::kurus(r.levha->grup->brut * *r.birim_fiyat * kur->second);
+            s.firesiz += tutar(r.levha->grup->brut * *r.birim_fiyat * kur->second,
+                               [&] { return kalem_() + u" levha brütü"_s; });
     }
 
     for (const Iscilik& i : dosya.iscilik)
-        s.turler[ISCILIK] += sayi::kurus(i.saat * i.ucret);
-    for (const EkSatir& e : dosya.ek_satirlar) {
+        s.turler[ISCILIK] += tutar(i.saat * i.ucret, [&i] { return u"İşçilik "_s + i.ad; });
+    for (std::size_t n = 1; const EkSatir& e : dosya.ek_satirlar) {
         const auto kur = kurlar.find(e.para);
+        const auto ad = [&e, n] { return u"Ek satır "_s + (e.tanim.isEmpty() ? QString::number(n) : e.tanim); };
+        ++n;
         if (kur == kurlar.end()) {
             kursuz.insert(e.para);
             continue;
         }
-        s.turler[tur_kodu(e.tur)] += sayi::kurus(e.tutar * kur->second);
+        s.turler[tur_kodu(e.tur)] += tutar(e.tutar * kur->second, ad);
     }
+    for (const auto& [kod, toplam] : s.turler)
+        sigmali(toplam, TUR_ADI.at(kod));
+    sigmali(s.firesiz, u"Levha planlı sac"_s);
 
-    s.fire = sayi::kurus(std::max(s.turler[MALZEME] - s.firesiz, Ondalik()) * dosya.fire / YUZ);
+    s.fire = tutar(std::max(s.turler[MALZEME] - s.firesiz, Ondalik()) * dosya.fire / YUZ, [] { return u"Fire"_s; });
     s.ara = s.fire;
-    for (const auto& [kod, tutar] : s.turler)
-        s.ara += tutar;
-    s.genel_gider = sayi::kurus(s.ara * dosya.genel_gider / YUZ);
+    for (const auto& [kod, toplam] : s.turler)
+        s.ara += toplam;
+    sigmali(s.ara, u"Ara toplam"_s);
+    s.genel_gider = tutar(s.ara * dosya.genel_gider / YUZ, [] { return u"Genel gider"_s; });
     s.maliyet = s.ara + s.genel_gider;
-    s.onerilen = sayi::kurus(s.maliyet * (Ondalik(1) + dosya.kar / YUZ));
+    sigmali(s.maliyet, u"Maliyet"_s);
+    s.onerilen = tutar(s.maliyet * (Ondalik(1) + dosya.kar / YUZ), [] { return u"Önerilen fiyat"_s; });
     for (const auto& [kod, kur] : kurlar)
         if (kod != u"TRY"_s)
-            s.doviz.emplace(kod, sayi::kurus(s.onerilen / kur));
+            s.doviz.emplace(kod, tutar(s.onerilen / kur, [&kod] { return u"Önerilen fiyat — "_s + kod + u" karşılığı"_s; }));
 
     // Code-point order.
     std::vector<std::string> sirali;

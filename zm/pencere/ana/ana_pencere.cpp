@@ -102,7 +102,36 @@ void AnaPencere::_son_katalogu_ac() {
 }
 
 void AnaPencere::hesapla() {
-    sonuc = maliyet::hesapla(liste, &katalog, dosya);
+    try {
+        hesaplandi(maliyet::hesapla(liste, &katalog, dosya));
+    } catch (const AritmetikHatasi& h) {
+        // The documents stay as they are, so that the value at fault can be corrected in them.
+        const bool yeni_hata = hesap_hatasi.isEmpty();
+        sonuc.reset();
+        hesap_hatasi = h.mesaj();
+        _hesabi_goster();
+        if (yeni_hata) {
+            gunluk::uyari(u"Maliyet hesaplanamadı"_s, u"tutar hesap sınırını aşıyor"_s);
+            uyari(u"Maliyet hesaplanamadı"_s,
+                  hesap_hatasi + u".\nBu tutarı veren değeri düzeltin (kur, fiyat, miktar, oran); düzeltilince "
+                                 u"maliyet yeniden hesaplanır."_s);
+        }
+    }
+}
+
+void AnaPencere::hesaplandi(maliyet::Sonuc yeni) {
+    sonuc = std::move(yeni);
+    hesap_hatasi.clear();
+    _hesabi_goster();
+}
+
+bool AnaPencere::_hesap_hazir(const QString& baslik, const QString& listesiz) {
+    if (liste && sonuc) return true;
+    bilgi(baslik, liste ? u"Maliyet hesaplanamadı: "_s + hesap_hatasi : listesiz);
+    return false;
+}
+
+void AnaPencere::_hesabi_goster() {
     liste_sayfasi->yenile();
     maliyet_sayfasi->goster();
     baslik_yaz();

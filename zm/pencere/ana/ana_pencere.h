@@ -77,6 +77,9 @@ public:
     katalog::Katalog katalog;
     maliyet::MaliyetDosyasi dosya;
     std::optional<maliyet::Sonuc> sonuc;
+    // Why the open documents' cost cannot be calculated (an amount beyond its 28 digits); empty
+    // while `sonuc` holds their cost.
+    QString hesap_hatasi;
     QStringList levha_notlari;
     bool arka_plan = true;
     std::map<QString, std::unique_ptr<dosya::Kilit>> _kilitler;
@@ -100,7 +103,11 @@ public:
     QAction* destek_eylemi = nullptr;
 
     // ---- Recalculation and title.
+    // No calculation error leaves it: a cost that cannot be calculated leaves `sonuc` none, is
+    // named in `hesap_hatasi` and on the pages, and is announced once when it first arises.
     void hesapla();
+    // Shows `yeni`, a result just calculated for the open documents, as `hesapla` shows its own.
+    void hesaplandi(maliyet::Sonuc yeni);
     void baslik_yaz();
     // Finishes the edit in progress (the focused box, an open cell editor) so that a command that
     // reads, saves or leaves a document sees what the screen shows.
@@ -149,6 +156,8 @@ public:
     void kalem_duzenle(qsizetype sira);
     // `sira`: the record's position in `katalog.kayitlar`; none adds a record.
     bool kayit_duzenle(std::optional<qsizetype> sira = std::nullopt);
+    // The cost file's rates that price anything, as the cost calculation takes them (none of zero
+    // or below): the transfers and the supplier comparison choose and convert with them.
     katalog::Kurlar _kurlar() const;
 
     // ---- Catalogue tab's actions.
@@ -200,6 +209,11 @@ protected:
     void closeEvent(QCloseEvent* olay) override;
 
 private:
+    // Redraws the pages from `sonuc` and rewrites the title.
+    void _hesabi_goster();
+    // Whether the open list has its cost; otherwise tells why under `baslik`: `listesiz` when no
+    // list is open, else the reason the cost cannot be calculated.
+    bool _hesap_hazir(const QString& baslik, const QString& listesiz);
     void _menuler();
     void _varsayilan_etkilesimler();
     void _son_katalogu_ac();

@@ -2,6 +2,7 @@
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include "zm/maliyet/maliyet.h"
+#include "zm/maliyet/maliyet_hesap.h"
 #include "zm/pencere/katalog/kayit_penceresi.h"
 #include "zm/pencere/liste/kalem_penceresi.h"
 
@@ -18,6 +19,18 @@ void AnaPencere::kalem_duzenle(qsizetype sira) {
         return;
     }
     KalemPenceresi pencere(this, satir, dosya.ayar(kalem.anahtar));
+    // While the cost calculates, a setting that would stop it is refused in the dialog.
+    if (sonuc)
+        pencere.denetle = [this, &kalem](const maliyet::KalemAyari& ayar) -> std::optional<QString> {
+            maliyet::MaliyetDosyasi aday = dosya;
+            aday.ayarla(kalem.anahtar, ayar, &kalem);
+            try {
+                maliyet::hesapla(liste, &katalog, aday);
+            } catch (const AritmetikHatasi& h) {
+                return h.mesaj();
+            }
+            return std::nullopt;
+        };
     if (!pencere_ac(&pencere) || !pencere.sonuc) return;
     dosya.ayarla(kalem.anahtar, *pencere.sonuc, &kalem);
     hesapla();
@@ -43,10 +56,6 @@ bool AnaPencere::kayit_duzenle(std::optional<qsizetype> sira) {
     return true;
 }
 
-katalog::Kurlar AnaPencere::_kurlar() const {
-    katalog::Kurlar kurlar;
-    for (const auto& [kod, kur] : dosya.kurlar) kurlar.emplace(kod, kur.kur);
-    return kurlar;
-}
+katalog::Kurlar AnaPencere::_kurlar() const { return maliyet::gecerli_kurlar(dosya); }
 
 }  // namespace zm::pencere

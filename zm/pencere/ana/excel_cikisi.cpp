@@ -127,10 +127,7 @@ void ExcelCikisi::kapanirken() {
 }
 
 bool AnaPencere::excel_cikar(const QString& yol_) {
-    if (!liste || !sonuc) {
-        bilgi(BASLIK, u"Önce bir parça listesi açın."_s);
-        return false;
-    }
+    if (!_hesap_hazir(BASLIK, u"Önce bir parça listesi açın."_s)) return false;
     // Two writers would share one temporary file beside the target, and the dialog is modal only
     // once it shows.
     if (_cikis && !_cikis->raporlandi()) {

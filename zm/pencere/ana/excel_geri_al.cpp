@@ -22,10 +22,7 @@ constexpr int DURUM_MS = 15000;
 }  // namespace
 
 std::optional<std::pair<int, int>> AnaPencere::excel_geri_al(const QString& yol_) {
-    if (!liste || !sonuc) {
-        bilgi(BASLIK, u"Önce parça listesini (ya da maliyet dosyasını) açın."_s);
-        return std::nullopt;
-    }
+    if (!_hesap_hazir(BASLIK, u"Önce parça listesini (ya da maliyet dosyasını) açın."_s)) return std::nullopt;
     const QString yol =
         yol_.isEmpty() ? dosya_sec(u"Excel'den geri al: düzenlenmiş Parça Listesi"_s, SUZ_XLSX, false, {}) : yol_;
     if (yol.isEmpty()) return std::nullopt;

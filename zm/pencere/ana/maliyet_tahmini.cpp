@@ -18,10 +18,7 @@ const QString PARA_AYARI = u"teravin/para"_s;
 }  // namespace
 
 QString AnaPencere::teravin_dosyasi(QString yol) {
-    if (!liste || !sonuc) {
-        bilgi(BASLIK, u"Önce bir parça listesi açın."_s);
-        return {};
-    }
+    if (!_hesap_hazir(BASLIK, u"Önce bir parça listesi açın."_s)) return {};
     if (!dosya.yol || dosya.degisti) {
         const bool kaydet = soru(u"Maliyet kaydedilmemiş"_s,
                                  u"Maliyet kaydedilmemiş değişiklik içeriyor. Önce kaydedilsin mi?\n\nTERAVIN aynı "

@@ -73,7 +73,13 @@ std::shared_ptr<const fark::Fark> AnaPencere::revizyon_farki(QString eski_yol, Q
         return nullptr;
 
     const bool acik_liste = yeni == liste;
-    auto f = std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni, &katalog, acik_liste ? &dosya : nullptr));
+    std::shared_ptr<const fark::Fark> f;
+    try {
+        f = std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni, &katalog, acik_liste ? &dosya : nullptr));
+    } catch (const AritmetikHatasi& h) {
+        uyari(u"Revizyon farkı hesaplanamadı"_s, h.mesaj());
+        return nullptr;
+    }
     nlohmann::ordered_json sayac = nlohmann::ordered_json::object();
     for (const auto& [durum, n] : f->sayac()) sayac[durum.toStdString()] = n;
     gunluk::bilgi(u"Revizyon farkı"_s, eski->ad() + u" → "_s + yeni->ad() + u" · "_s + pymetin::deger(sayac));

@@ -2,8 +2,31 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace zm::pencere {
+
+namespace {
+
+// A box passes on the Return it does not use; the dialog would press its default button with it.
+class EnterTutucu : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* kutu, QEvent* olay) override {
+        if (olay->type() != QEvent::KeyPress) return false;
+        const int tus = static_cast<QKeyEvent*>(olay)->key();
+        if (tus != Qt::Key_Return && tus != Qt::Key_Enter) return false;
+        kutu->event(olay);
+        olay->accept();
+        return true;
+    }
+};
+
+}  // namespace
+
+void enter_kutuda_kalsin(QWidget* kutu) { kutu->installEventFilter(new EnterTutucu(kutu)); }
 
 QTableView* _tablo_gorunumu(Tablo* model) {
     auto* gorunum = new QTableView;

@@ -18,6 +18,9 @@ void _genislik_ayarla(QTableView* gorunum, const Tablo* model);
 // A dialog's table: every column but the last, which stretches, as wide as its texts.
 void _genislik_ayarla(QTableWidget* tablo);
 QLineEdit* _sayi_kutusu(const QString& yer_tutucu = {});
+// Return and Enter in `kutu`, a dialog's filter, search or number box, end there: the box takes
+// the key as it always does, and the dialog's default button is not pressed by it.
+void enter_kutuda_kalsin(QWidget* kutu);
 
 class SecimTemsilcisi : public QStyledItemDelegate {
     Q_OBJECT

@@ -40,11 +40,13 @@ FarkPenceresi::FarkPenceresi(AnaPencere* ust, std::shared_ptr<const fark::Fark> 
     resize(1300, 720);
 
     ozet = new QLabel(this);
+    ozet->setTextFormat(Qt::RichText);
     ozet->setWordWrap(true);
     ayni = new QCheckBox(u"Aynı kalanları da göster"_s, this);
     suzgec = new QLineEdit(this);
     suzgec->setPlaceholderText(u"Süz: durum, kod, tanım…"_s);
     suzgec->setClearButtonEnabled(true);
+    enter_kutuda_kalsin(suzgec);
     model = new Tablo(SUTUNLAR, this);
     tablo = _tablo_gorunumu(model);
     auto* excel = new QPushButton(u"Excel'e çıkar…"_s, this);

@@ -3,6 +3,7 @@
 #include "zm/dosya/dosya.h"
 #include "zm/katalog/excel_tablo.h"
 #include "zm/temel/hata.h"
+#include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/onay_kutusu.h"
 #include "zm/pencere/cerceve/sozluk.h"
 
@@ -36,6 +37,8 @@ IceAlPenceresi::IceAlPenceresi(QWidget* ust, const katalog::Katalog& katalog_, c
     sayfa->addItems(adlar);
     sayfa->setVisible(!adlar.isEmpty());
     baslik = new QSpinBox;
+    // The header row is typed and confirmed with Return: that must not import the table.
+    enter_kutuda_kalsin(baslik);
     baslik->setRange(1, std::max<int>(1, int(satirlar.size())));
     para = new QComboBox;
     for (const QString& p : katalog::PARALAR) para->addItem(p);
@@ -50,6 +53,7 @@ IceAlPenceresi::IceAlPenceresi(QWidget* ust, const katalog::Katalog& katalog_, c
     }
 
     ozet = new QLabel;
+    ozet->setTextFormat(Qt::RichText);
     ozet->setWordWrap(true);
     onizleme = new QTableWidget(0, int(ONIZLEME_SUTUNLARI.size()));
     onizleme->setHorizontalHeaderLabels(ONIZLEME_SUTUNLARI);

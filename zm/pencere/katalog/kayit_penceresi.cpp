@@ -45,6 +45,8 @@ KayitPenceresi::KayitPenceresi(QWidget* ust, const katalog::Kayit& kayit, const 
     form->addRow(u"Tercih"_s, tercih);
 
     hata = new QLabel;
+    // Messages quote what was typed: shown as written, never as markup.
+    hata->setTextFormat(Qt::PlainText);
     hata->setStyleSheet(HATA_STILI);
     hata->setWordWrap(true);
     form->addRow(hata);

@@ -7,6 +7,7 @@
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/temel/sayi.h"
+#include "zm/temel/sayi_siniri.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,10 +35,12 @@ KalemPenceresi::KalemPenceresi(QWidget* ust, const maliyet::Satir& satir, const 
     para->setCurrentText(ayar.para.isEmpty() ? u"TRY"_s : ayar.para);
     not_ = new QLineEdit(ayar.not_);
     hata = new QLabel();
+    // Messages quote what was typed: shown as written, never as markup.
+    hata->setTextFormat(Qt::PlainText);
     hata->setStyleSheet(HATA_STILI);
 
     auto* form = new QFormLayout(this);
-    const QString ad = !k.kod.isEmpty() ? k.kod : !k.siparis_no.isEmpty() ? k.siparis_no : k.anahtar;
+    const QString ad = maliyet::kalem_adi(k);
     const QString kaynak = !satir.kaynak.isEmpty() && satir.kaynak != u"proje"_s ? satir.kaynak : u"yok"_s;
     // Code, description and source come from files: escaped before they enter the rich text.
     auto* baslik = new QLabel(u"<b>"_s + _html(ad) + u"</b> — "_s + _html(k.tanim) + u"<br>Toplam miktar "_s +
@@ -69,12 +72,21 @@ void KalemPenceresi::_tamam() {
     try {
         birim_fiyat = sayi::coz(fiyat->text(), sayi::Kip::elle);
         katalog::eksiyi_reddet<SayiHatasi>(birim_fiyat, u"fiyat"_s);
+        // The cost file refuses such a price when it is opened again: every setting would be lost.
+        if (birim_fiyat && sayi::asiri_buyuk(*birim_fiyat)) throw SayiHatasi(u"fiyat çok büyük"_s);
         if (birim_fiyat) para_kodu = katalog::para_coz(para->currentText());
     } catch (const DegerHatasi& h) {
         hata->setText(h.mesaj());
         return;
     }
-    sonuc = maliyet::KalemAyari{tur->currentData().toString(), birim_fiyat, para_kodu, not_->text().trimmed(), {}};
+    maliyet::KalemAyari ayar{tur->currentData().toString(), birim_fiyat, para_kodu, not_->text().trimmed(), {}};
+    if (denetle) {
+        if (const auto neden = denetle(ayar)) {
+            hata->setText(u"hesaplanamıyor: "_s + *neden);
+            return;
+        }
+    }
+    sonuc = std::move(ayar);
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include "zm/maliyet/maliyet_hesap.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -27,6 +28,9 @@ public:
     QLineEdit* not_;
     QLabel* hata;
     std::optional<maliyet::KalemAyari> sonuc;
+    // Set by the opener: why the cost could not be calculated with a setting, or none. A setting
+    // it refuses is not accepted, and the dialog stays open for it to be corrected.
+    std::function<std::optional<QString>(const maliyet::KalemAyari&)> denetle;
 };
 
 }  // namespace zm::pencere

@@ -71,9 +71,12 @@ QStringList guvenli(const QStringList& metinler) {
 }  // namespace
 
 ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
+    // The three lines show file texts escaped: markup only, never guessed from the text.
     ust = new QLabel(ACILMADI);
+    ust->setTextFormat(Qt::RichText);
     ust->setWordWrap(true);
     uyari = new QLabel();
+    uyari->setTextFormat(Qt::RichText);
     uyari->setWordWrap(true);
     uyari->setStyleSheet(UYARI_STILI);
     uyari->hide();
@@ -108,6 +111,7 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     yigin->addWidget(agac);
     yigin->setCurrentIndex(0);
     ozet = new QLabel();
+    ozet->setTextFormat(Qt::RichText);
 
     auto* duzen = new QVBoxLayout(this);
     duzen->addWidget(ust);
@@ -151,7 +155,6 @@ void ListeSayfasi::yenile() {
         return;
     }
     const liste::ParcaListesi& pl = *p->liste;
-    const maliyet::Sonuc& s = *p->sonuc;
 
     QStringList parcalar{u"<b>"_s + _html(pl.ad()) + u"</b> ("_s + _html(pl.bicim) + u")"_s,
                          QString::number(pl.kalemler.size()) + u" kalem"_s};
@@ -180,6 +183,17 @@ void ListeSayfasi::yenile() {
         uyari->show();
     }
 
+    const bool agacli = agac::var_mi(&pl);
+    agac_kutusu->setEnabled(agacli);
+    if (!p->sonuc) {
+        // No rows rather than prices of another state: the summary says why.
+        model->doldur({});
+        _suz();
+        ozet->setText(HATA_BASI + u"Maliyet hesaplanamadı: "_s + _html(p->hesap_hatasi) + HATA_SONU);
+        if (agac_kutusu->isChecked()) agac_doldur();
+        return;
+    }
+    const maliyet::Sonuc& s = *p->sonuc;
     const QMap<QString, QString>& birimler = birim_adlari(pl);
     QList<QStringList> metinler;
     QList<Tablo::Sayilar> sayilar;
@@ -226,8 +240,6 @@ void ListeSayfasi::yenile() {
          u" TL</b>"_s;
     ozet->setText(o);
 
-    const bool agacli = agac::var_mi(&pl);
-    agac_kutusu->setEnabled(agacli);
     if (!agacli && agac_kutusu->isChecked())
         agac_kutusu->setChecked(false);
     else if (agac_kutusu->isChecked())

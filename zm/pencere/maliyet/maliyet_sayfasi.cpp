@@ -1,10 +1,9 @@
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 
 #include "zm/katalog/katalog.h"
-#include "zm/katalog/katalog_duzen.h"
-#include "zm/katalog/katalog_ice.h"
 #include "zm/levha/levha.h"
 #include "zm/maliyet/maliyet.h"
+#include "zm/maliyet/maliyet_girdi.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
@@ -20,7 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace zm::pencere {
 
@@ -44,6 +42,26 @@ QString hucre(const QTableWidget* t, int r, int c) {
     const QTableWidgetItem* o = t->item(r, c);
     return o ? o->text().trimmed() : QString();
 }
+
+// Every row's cell texts as they stand; a cell without an item is empty.
+QList<QStringList> metinler(const QTableWidget* t) {
+    QList<QStringList> satirlar;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList s;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QTableWidgetItem* o = t->item(r, c);
+            s << (o ? o->text() : QString());
+        }
+        satirlar << s;
+    }
+    return satirlar;
+}
+
+// Rates typed while no parts list is open: what becomes of them.
+const QString LISTESIZ_KURLAR =
+    u"Parça listesi açık değil: burada girilen kurlar fiyat aktarımlarında (LUMIKAR, DARVENTO) ve tedarikçi "
+    u"karşılaştırmasında kullanılır. Kaydedilmez; parça listesi ya da maliyet dosyası açılınca yerine onun kurları "
+    u"gelir."_s;
 
 QString bicimli(const QString& metin) { return u"<b>"_s + metin + u"</b>"_s; }
 
@@ -79,6 +97,8 @@ MaliyetSayfasi::MaliyetSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
     sonuc->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     sonuc->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     hata = new QLabel();
+    // The refused values are escaped: markup only, never guessed from the text.
+    hata->setTextFormat(Qt::RichText);
     hata->setStyleSheet(HATA_STILI);
     hata->setWordWrap(true);
     levha = new QLabel();
@@ -129,8 +149,9 @@ MaliyetSayfasi::MaliyetSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
     connect(dugmeler[1][1], &QPushButton::clicked, this, &MaliyetSayfasi::_iscilik_sil);
     connect(dugmeler[2][0], &QPushButton::clicked, this, &MaliyetSayfasi::_ek_ekle);
     connect(dugmeler[2][1], &QPushButton::clicked, this, &MaliyetSayfasi::_ek_sil);
-    _girdiler = {proje, fire, genel, kar, kurlar, iscilik, ek};
-    for (const auto& cift : dugmeler) _girdiler << cift[0] << cift[1];
+    _girdiler = {proje, fire, genel, kar, iscilik, ek};
+    for (int i = 1; i < 3; ++i) _girdiler << dugmeler[i][0] << dugmeler[i][1];
+    _kur_girdileri = {kurlar, dugmeler[0][0], dugmeler[0][1]};
     for (QLineEdit* kutu : {proje, fire, genel, kar})
         connect(kutu, &QLineEdit::editingFinished, this, &MaliyetSayfasi::oku);
     for (QTableWidget* t : {kurlar, iscilik, ek})
@@ -188,142 +209,49 @@ void MaliyetSayfasi::yukle() {
 
 void MaliyetSayfasi::oku() {
     if (_yukleniyor) return;
-    maliyet::MaliyetDosyasi& d = p->dosya;
-    // Compared as content: the sorted form makes key order ({EUR, TRY} or {TRY, EUR}) no change,
-    // while numbers stay texts, so 3,0 typed over 3 still is one.
-    auto icerik = [&d] {
-        auto s = d.sozluk();
-        s.erase("kaydedildi");
-        return nlohmann::json(s);
-    };
-    const auto onceki = icerik();
-    QStringList sorunlar;
-
-    d.proje_kodu = proje->text().trimmed();
-    const QList<std::tuple<QLineEdit*, QString, Ondalik*>> oranlar{
-        {fire, u"Fire"_s, &d.fire}, {genel, u"Genel gider"_s, &d.genel_gider}, {kar, u"Kâr payı"_s, &d.kar}};
-    for (const auto& [kutu, ad, alan] : oranlar) {
-        try {
-            const auto deger = sayi::coz(kutu->text().trimmed());
-            if (deger && *deger < sayi::SIFIR)
-                sorunlar << ad + u": eksi olamaz"_s;
-            else
-                *alan = deger.value_or(sayi::SIFIR);
-        } catch (const DegerHatasi& h) {
-            sorunlar << ad + u": "_s + h.mesaj();
-        }
+    const maliyet::Girdiler g = maliyet::girdileri_oku(
+        {proje->text(), fire->text(), genel->text(), kar->text(), metinler(kurlar), metinler(iscilik), metinler(ek)},
+        QDate::currentDate());
+    // An accepted rate shows its date as it is kept: an empty one becomes today's.
+    for (int r = 0; r < kurlar->rowCount() && r < g.kur_tarihleri.size(); ++r) {
+        const QString gosterilen = tarih_yaz(g.kur_tarihleri[r]);
+        if (g.kur_tarihleri[r].isEmpty() || hucre(kurlar, r, 2) == gosterilen) continue;
+        _yukleniyor = true;
+        if (QTableWidgetItem* o = kurlar->item(r, 2))
+            o->setText(gosterilen);
+        else
+            kurlar->setItem(r, 2, new QTableWidgetItem(gosterilen));
+        _yukleniyor = false;
     }
-
-    maliyet::KurTablosu yeni_kurlar;
-    for (int r = 0; r < kurlar->rowCount(); ++r) {
-        QString kod;
-        try {
-            kod = katalog::para_coz(hucre(kurlar, r, 0), QString());
-        } catch (const DegerHatasi& h) {
-            sorunlar << u"Kur "_s + QString::number(r + 1) + u": "_s + h.mesaj();
-            continue;
-        }
-        if (kod.isEmpty()) continue;
-        if (yeni_kurlar.contains(kod)) {
-            sorunlar << kod + u" kuru iki kez yazılmış"_s;
-            continue;
-        }
-        if (kod == u"TRY"_s) {
-            yeni_kurlar.emplace(kod, maliyet::Kur{Ondalik(1), QString()});
-            continue;
-        }
-        std::optional<Ondalik> kur;
-        try {
-            kur = sayi::coz(hucre(kurlar, r, 1));
-        } catch (const DegerHatasi& h) {
-            sorunlar << kod + u" kuru: "_s + h.mesaj();
-            continue;
-        }
-        if (!kur) continue;
-        if (*kur == sayi::SIFIR) {
-            sorunlar << kod + u" kuru sıfır olamaz"_s;
-            continue;
-        }
-        QString tarih;
-        try {
-            tarih = katalog::_tarih(xlsx::Hucre(hucre(kurlar, r, 2)));
-        } catch (const DegerHatasi& h) {
-            sorunlar << kod + u" kuru: "_s + h.mesaj();
-            continue;
-        }
-        if (tarih.isEmpty()) tarih = QDate::currentDate().toString(Qt::ISODate);
-        if (const QString gosterilen = tarih_yaz(tarih); hucre(kurlar, r, 2) != gosterilen) {
-            _yukleniyor = true;
-            if (QTableWidgetItem* o = kurlar->item(r, 2))
-                o->setText(gosterilen);
-            else
-                kurlar->setItem(r, 2, new QTableWidgetItem(gosterilen));
-            _yukleniyor = false;
-        }
-        yeni_kurlar.emplace(kod, maliyet::Kur{*kur, tarih});
-    }
-    if (!yeni_kurlar.contains(u"TRY"_s)) {
-        maliyet::KurTablosu tl_ile;
-        tl_ile.emplace(u"TRY"_s, maliyet::Kur{Ondalik(1), QString()});
-        for (const auto& [kod, kur] : yeni_kurlar) tl_ile.emplace(kod, kur);
-        yeni_kurlar = std::move(tl_ile);
-    }
-    d.kurlar = std::move(yeni_kurlar);
-
-    std::vector<maliyet::Iscilik> isler;
-    for (int r = 0; r < iscilik->rowCount(); ++r) {
-        try {
-            const auto saat = sayi::coz(hucre(iscilik, r, 1));
-            const auto ucret = sayi::coz(hucre(iscilik, r, 2));
-            if (!saat || !ucret) continue;
-            QString ad = hucre(iscilik, r, 0);
-            if (ad.isEmpty()) ad = u"İş "_s + QString::number(r + 1);
-            isler.push_back({ad, *saat, *ucret});
-        } catch (const DegerHatasi&) {
-            continue;
-        }
-    }
-    d.iscilik = std::move(isler);
-
-    std::vector<maliyet::EkSatir> ekler;
-    const QStringList adlar = tur_adlari();
-    for (int r = 0; r < ek->rowCount(); ++r) {
-        const QString satir = u"Ek satır "_s + QString::number(r + 1);
-        std::optional<Ondalik> tutar;
-        try {
-            tutar = sayi::coz(hucre(ek, r, 2));
-        } catch (const DegerHatasi&) {
-            continue;
-        }
-        const QString etiket = hucre(ek, r, 1);
-        QString tur;
-        for (const auto& [kod, ad] : maliyet::TURLER)
-            if (ad == etiket) tur = kod;
-        if (tur.isEmpty()) {
-            sorunlar << satir + u": tür \""_s + etiket + u"\" ("_s + adlar.join(u", "_s) + u")"_s;
-            continue;
-        }
-        QString para;
-        try {
-            para = katalog::para_coz(hucre(ek, r, 3));
-        } catch (const DegerHatasi& h) {
-            sorunlar << satir + u": "_s + h.mesaj();
-            continue;
-        }
-        if (!tutar) continue;
-        ekler.push_back({hucre(ek, r, 0), tur, *tutar, para});
-    }
-    d.ek_satirlar = std::move(ekler);
-
+    maliyet::GirdiUygulamasi u = maliyet::girdileri_uygula(p->dosya, g, p->liste, &p->katalog);
+    const QStringList sorunlar = g.sorunlar + u.sorunlar;
     if (sorunlar.isEmpty())
         hata->clear();
     else
         hata->setText(u"Uygulanmayan değerler: "_s + _html(sorunlar.join(u"; "_s)));
-    if (icerik() != onceki) d.degisti = true;
-    p->hesapla();
+    if (u.sonuc)
+        p->hesaplandi(std::move(*u.sonuc));
+    else
+        p->hesapla();
 }
 
 void MaliyetSayfasi::goster() {
+    // Without a parts list the cost file can be neither saved nor asked about on closing: only the
+    // rates, which the price transfers and the supplier comparison use, can be typed, and their
+    // tool tip says that they are not kept.
+    const bool liste_var = p->liste != nullptr;
+    for (QWidget* w : std::as_const(_girdiler)) {
+        w->setEnabled(liste_var);
+        w->setToolTip(liste_var ? QString() : u"Önce bir parça listesi açın."_s);
+    }
+    for (QWidget* w : std::as_const(_kur_girdileri)) w->setToolTip(liste_var ? QString() : LISTESIZ_KURLAR);
+    if (!p->sonuc) {
+        sonuc->setRowCount(1);
+        sonuc->setItem(0, 0, new QTableWidgetItem(u"Maliyet hesaplanamadı: "_s + p->hesap_hatasi));
+        sonuc->setItem(0, 1, new QTableWidgetItem());
+        levha_goster();
+        return;
+    }
     const maliyet::Sonuc& s = *p->sonuc;
     const maliyet::MaliyetDosyasi& d = p->dosya;
     QList<std::pair<QString, std::optional<Ondalik>>> satirlar;
@@ -359,13 +287,6 @@ void MaliyetSayfasi::goster() {
         sonuc->setItem(i, 0, sol);
         sonuc->setItem(i, 1, sag);
     }
-    // Without a parts list the cost file can be neither saved nor asked about on closing: what
-    // was typed there would be lost, so nothing can be typed.
-    const bool liste_var = p->liste != nullptr;
-    for (QWidget* w : std::as_const(_girdiler)) {
-        w->setEnabled(liste_var);
-        w->setToolTip(liste_var ? QString() : u"Önce bir parça listesi açın."_s);
-    }
     levha_goster();
 }
 
@@ -384,7 +305,8 @@ void MaliyetSayfasi::levha_goster() {
         if (!kaynak.isEmpty())
             metin += u" ("_s + _html(kaynak.join(u' ')) + u", "_s + _html(tarih_yaz(plan.uretildi.left(10))) + u")"_s;
         int uygulanan = 0;
-        for (const maliyet::Satir& r : p->sonuc->satirlar) uygulanan += r.levha ? 1 : 0;
+        if (p->sonuc)
+            for (const maliyet::Satir& r : p->sonuc->satirlar) uygulanan += r.levha ? 1 : 0;
         metin += u" · uygulanan grup: "_s + QString::number(uygulanan) + u" / "_s +
                  QString::number(plan.gruplar.size()) +
                  u". Sac miktarı levhaların brütü; genel fire yalnız plana girmeyen parçalara."_s;
@@ -393,7 +315,7 @@ void MaliyetSayfasi::levha_goster() {
                 u"<i>&lt;kök kod&gt;.levha.json</i> dosyası parça listesinin yanında ya da <i>..\\XLSX DOSYALARI</i> "
                 u"klasöründe olursa kendiliğinden bulunur."_s;
     }
-    const QStringList notlar = p->levha_notlari + p->sonuc->levha_uyarilari;
+    const QStringList notlar = p->levha_notlari + (p->sonuc ? p->sonuc->levha_uyarilari : QStringList());
     if (!notlar.isEmpty()) {
         QStringList gosterilen;
         for (const QString& n : notlar.mid(0, GOSTERILEN_NOT)) gosterilen << _html(n);

@@ -27,10 +27,11 @@ public:
 
     // Fills the inputs from the window's cost file; no read-back, no recalculation.
     void yukle();
-    // Reads the inputs back into the window's cost file and has the window recalculate.
+    // Reads the inputs back into the window's cost file, lists what was refused and has the window
+    // recalculate.
     void oku();
-    // Writes the window's latest result into `sonuc`, then the sheet-plan panel; the inputs are
-    // usable only while a parts list is open.
+    // Writes the window's latest result into `sonuc`, then the sheet-plan panel; the inputs but
+    // the rates are usable only while a parts list is open.
     void goster();
     void levha_goster();
     // Appends a row holding an item in every column; returns its index. Never reads back.
@@ -60,8 +61,10 @@ public:
     QPushButton* levha_kaldir;
 
 private:
-    // Every input and its buttons: usable only while a parts list is open.
+    // Every input but the rates, with its buttons: usable only while a parts list is open.
     QList<QWidget*> _girdiler;
+    // The rates table with its buttons: always usable, for the price transfers too.
+    QList<QWidget*> _kur_girdileri;
     // Removes the current row of `tablo`, when there is one, and reads back.
     void _satir_sil(QTableWidget* tablo);
 };
