@@ -265,7 +265,7 @@ TEST_F(SatinAlmaTesti, HesaplanamayanProjeKendiSatirinda) {
     EXPECT_EQ(olaylari(u"uyari"_s), QStringList());
     EXPECT_EQ(hucre(0, 3), u"açıldı (a)"_s);
     EXPECT_EQ(hucre(1, 2), QString());
-    EXPECT_EQ(hucre(1, 3), u"hesaplanamadı: yuvarlanan sayı 28 basamağa sığmıyor"_s);
+    EXPECT_EQ(hucre(1, 3), u"hesaplanamadı: Kalem K9: tutar hesap sınırını aşıyor"_s);
     EXPECT_EQ(s.projeler->item(1, 0)->background().color(), pencere::KIRMIZI);
     ASSERT_EQ(s.model->rowCount(), 1);
     EXPECT_EQ(satir(0)[1], u"K1"_s);
@@ -275,7 +275,7 @@ TEST_F(SatinAlmaTesti, HesaplanamayanProjeKendiSatirinda) {
 // count change: the tab shows what a fresh calculation gives, not the net mass it had.
 TEST_F(SatinAlmaTesti, YeniLevhaPlaniAdetDegisinceOkunur) {
     auto sac = std::make_shared<katalog::Kayit>();
-    sac->uretici = katalog::MARKASIZ;
+    sac->uretici = liste::MARKASIZ;
     sac->siparis_no = u"S235JR 3 mm"_s;
     sac->birim = u"kg"_s;
     sac->birim_fiyat = Ondalik(40);

@@ -46,7 +46,7 @@ struct Klasor : ::testing::Test {
     // One record per kilogram of the sheet, one for the CSV lists' codes.
     katalog::Katalog katalog = [] {
         auto sac = std::make_shared<katalog::Kayit>();
-        sac->uretici = katalog::MARKASIZ;
+        sac->uretici = liste::MARKASIZ;
         sac->siparis_no = u"S235JR 3 mm"_s;
         sac->birim = u"kg"_s;
         sac->birim_fiyat = Ondalik(40);

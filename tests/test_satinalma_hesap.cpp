@@ -475,7 +475,7 @@ TEST(Birlesim, BasarisizProjeKendiDurumunda) {
         EXPECT_EQ(s.projeler[0].ad, u"bozuk.ezl.json"_s);
         EXPECT_EQ(s.projeler[0].hata, u"açılamadı: sayı hesap sınırını aşıyor"_s);
         EXPECT_EQ(s.projeler[1].ad, u"tasan"_s);
-        EXPECT_EQ(s.projeler[1].hata, u"hesaplanamadı: yuvarlanan sayı 28 basamağa sığmıyor"_s);
+        EXPECT_EQ(s.projeler[1].hata, u"hesaplanamadı: Kalem K: tutar hesap sınırını aşıyor"_s);
         EXPECT_EQ(s.projeler[1].kalem, 0);
         EXPECT_EQ(s.projeler[3].hata, u"açılamadı: yok"_s);
         for (const size_t i : {2u, 4u})
