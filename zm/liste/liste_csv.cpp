@@ -141,155 +141,192 @@ QString satir_mesaji(int no, const QString& neden) {
     return QString::number(no) + u". satır: "_s + neden;
 }
 
-CsvOkuma csv_oku(const QString& yol) {
-    CsvMetni csv(yol);
-    metin::MetinBloklari bloklar;
-    return {csv.satirlar(bloklar), csv.ayrac()};
-}
+namespace {
 
-ParcaListesi csv_ac(const QString& yol) {
-    CsvMetni csv(yol);
-    metin::MetinBloklari bloklar;
-    // The header is looked for among the first rows only; the rows after it are read on the bytes.
+// The first rows, where the header is looked for, with where each row and the one after them start:
+// the rows after the header are read again on the bytes.
+struct IlkSatirlar {
     QList<QStringList> satirlar;
-    std::vector<qsizetype> baslar{csv.konum()};
+    std::vector<qsizetype> baslar;
+};
+
+IlkSatirlar ilk_satirlar(CsvMetni& csv, metin::MetinBloklari& bloklar) {
+    IlkSatirlar ilk{{}, {csv.konum()}};
     std::vector<CsvHucresi> hucreler;
-    while (satirlar.size() < ARAMA_SATIRI && csv.satir(hucreler)) {
-        QStringList& satir = satirlar.emplace_back();
+    while (ilk.satirlar.size() < ARAMA_SATIRI && csv.satir(hucreler)) {
+        QStringList& satir = ilk.satirlar.emplace_back();
         for (const CsvHucresi h : hucreler)
             satir.append(csv.metin(h, bloklar));
-        baslar.push_back(csv.konum());
+        ilk.baslar.push_back(csv.konum());
     }
-    if (auto kesim = kesim_basligi(satirlar); kesim.satir) {
-        satirlar.append(csv.satirlar(bloklar));
-        return kesim_ac(yol, csv.sha256(), satirlar, *kesim.satir, kesim.sutun);
-    }
+    return ilk;
+}
 
-    const QString ad = dosya::dosya_adi(yol);
-    BaslikSonucu baslik = baslik_bul(satirlar);
+// Refuses a header without a quantity or without anything that names an item; lists that name the
+// item under "Malzeme" alone have it read as the description.
+void sutunlari_denetle(BaslikSonucu& baslik, const QString& ad) {
     if (!baslik.satir)
         throw AcmaHatasi({ad + u": başlık satırı bulunamadı. Tanınan başlıklar: Kod / sipariş kodu, Kod, "
                                u"Sipariş no, Üretici, Ad, Tanım, Malzeme, Adet, Miktar, Birim."_s});
     SutunHaritasi& sutun = baslik.sutun;
     if (!sutun.contains(u"miktar"_s))
         throw AcmaHatasi({ad + MIKTAR_YOK});
-    // Lists that name the item under "Malzeme" alone.
     if (!sutun.contains(u"tanim"_s) && sutun.contains(u"malzeme"_s)) {
         sutun[u"tanim"_s] = sutun.at(u"malzeme"_s);
         sutun.erase(u"malzeme"_s);
     }
     if (!sutun.contains(u"kod"_s) && !sutun.contains(u"tanim"_s) && !sutun.contains(u"siparis_no"_s))
         throw AcmaHatasi({ad + u": kalemi tanıtan sütun yok (kod, sipariş no ya da ad)."_s});
-    csv.ozeti_baslat();
+}
 
-    // The cells of the fields with a column, `alan_sayisi` to a kept row, in field order.
-    std::array<int, ALAN_SAYISI> sutunlar, yerler;
-    size_t alan_sayisi = 0;
-    for (int a = 0; a < ALAN_SAYISI; ++a) {
-        const auto bulunan = sutun.find(ALAN_ADLARI[a]);
-        sutunlar[a] = bulunan == sutun.end() ? -1 : bulunan->second;
-        yerler[a] = sutunlar[a] < 0 ? -1 : int(alan_sayisi++);
+// The rows after the header that hold anything, as cells on the file's bytes: of each row only the
+// fields with a column, `alan_sayisi` to a row, in field order.
+class SatirHucreleri {
+public:
+    // Reads from the file's present position; the first row read is row `ilk_sira` (1-based).
+    SatirHucreleri(CsvMetni& csv, const SutunHaritasi& sutun, int ilk_sira) : csv_(csv) {
+        std::array<int, ALAN_SAYISI> sutunlar;
+        for (int a = 0; a < ALAN_SAYISI; ++a) {
+            const auto bulunan = sutun.find(ALAN_ADLARI[a]);
+            sutunlar[a] = bulunan == sutun.end() ? -1 : bulunan->second;
+            yerler_[a] = sutunlar[a] < 0 ? -1 : int(alan_sayisi_++);
+        }
+        std::vector<CsvHucresi> hucreler;
+        for (int sira = ilk_sira; csv.satir(hucreler); ++sira) {
+            if (std::all_of(hucreler.cbegin(), hucreler.cend(), [&](CsvHucresi h) { return csv.bos_mu(h); }))
+                continue;
+            siralar_.push_back(sira);
+            for (int a = 0; a < ALAN_SAYISI; ++a)
+                if (sutunlar[a] >= 0)
+                    veri_.push_back(size_t(sutunlar[a]) < hucreler.size() ? hucreler[size_t(sutunlar[a])]
+                                                                          : CsvHucresi{});
+        }
     }
-    std::vector<CsvHucresi> veri;
-    std::vector<int> siralar;  // each kept row's 1-based number among all rows of the file
-    csv.konuma_don(baslar[size_t(*baslik.satir) + 1]);
-    for (int sira = *baslik.satir + 2; csv.satir(hucreler); ++sira) {
-        if (std::all_of(hucreler.cbegin(), hucreler.cend(), [&](CsvHucresi h) { return csv.bos_mu(h); }))
-            continue;
-        siralar.push_back(sira);
-        for (int a = 0; a < ALAN_SAYISI; ++a)
-            if (sutunlar[a] >= 0)
-                veri.push_back(size_t(sutunlar[a]) < hucreler.size() ? hucreler[size_t(sutunlar[a])] : CsvHucresi{});
-    }
-    size_t satir = 0;
-    // A field's cell of the current row, trimmed, into `hedef` (its room reused); empty without a column.
-    const auto hucre = [&](Alan a, QString& hedef) {
-        if (yerler[a] < 0)
+
+    size_t boyut() const { return siralar_.size(); }
+    // Row `satir`'s 1-based number among all rows of the file.
+    int sira(size_t satir) const { return siralar_[satir]; }
+    bool sutunu_var(Alan a) const { return yerler_[a] >= 0; }
+    // A field's cell of row `satir`, trimmed, into `hedef` (its room reused); empty without a column.
+    void al(size_t satir, Alan a, QString& hedef) const {
+        if (yerler_[a] < 0)
             hedef.truncate(0);
         else
-            csv.kirpik(veri[satir * alan_sayisi + size_t(yerler[a])], hedef);
-    };
+            csv_.kirpik(veri_[satir * alan_sayisi_ + size_t(yerler_[a])], hedef);
+    }
 
-    // Nested numbering ("2.1" is the parent of "2.1.3"): quantities count per one parent.
+private:
+    const CsvMetni& csv_;
+    std::array<int, ALAN_SAYISI> yerler_{};
+    size_t alan_sayisi_ = 0;
+    std::vector<CsvHucresi> veri_;
+    std::vector<int> siralar_;
+};
+
+// Nested numbering ("2.1" is the parent of "2.1.3"): quantities count per one parent. Only when
+// some number has a dot and every number is well formed.
+struct Numaralama {
+    bool ic_ice = false;
+    QSet<QString> ust_numaralar;  // the numbers that are some row's parent
+};
+
+Numaralama numaralari_tara(const SatirHucreleri& hucreler) {
+    Numaralama n;
+    if (!hucreler.sutunu_var(NO))
+        return n;
     QString no;
     bool noktali = false, gecerli = true;
-    QSet<QString> ust_numaralar;
-    if (sutunlar[NO] >= 0)
-        for (satir = 0; satir < siralar.size() && gecerli; ++satir) {
-            hucre(NO, no);
-            if (no.isEmpty())
-                continue;
-            const qsizetype nokta = no.lastIndexOf(u'.');
-            noktali = noktali || nokta >= 0;
-            gecerli = _no_gecerli(no);
-            if (gecerli && nokta >= 0)
-                ust_numaralar.insert(no.left(nokta));
-        }
-    const bool ic_ice = noktali && gecerli;
-    if (!ic_ice)
-        ust_numaralar.clear();
+    for (size_t satir = 0; satir < hucreler.boyut() && gecerli; ++satir) {
+        hucreler.al(satir, NO, no);
+        if (no.isEmpty())
+            continue;
+        const qsizetype nokta = no.lastIndexOf(u'.');
+        noktali = noktali || nokta >= 0;
+        gecerli = _no_gecerli(no);
+        if (gecerli && nokta >= 0)
+            n.ust_numaralar.insert(no.left(nokta));
+    }
+    n.ic_ice = noktali && gecerli;
+    if (!n.ic_ice)
+        n.ust_numaralar.clear();
+    return n;
+}
 
-    ParcaListesi liste;
-    liste.yol = yol;
-    liste.bicim = u"csv"_s;
+// A row's quantity, or why it cannot be read (the row then counts none).
+QString miktari_oku(const QString& hucre, Ondalik& miktar) {
+    try {
+        const std::optional<Ondalik> okunan = sayi::coz(hucre, sayi::Kip::dosya);
+        if (!okunan || *okunan < sayi::SIFIR)
+            return u"miktar boş ya da eksi: \""_s + hucre + u'"';
+        miktar = *okunan;
+        return {};
+    } catch (const SayiHatasi& h) {
+        return h.mesaj();
+    }
+}
+
+// The key rows of one item share: the code, else manufacturer "|" order number, else the order
+// number, else "tanım:" and the description. False when the row names nothing.
+bool anahtar_kur(QString& anahtar, const QString& kod, const QString& uretici, const QString& siparis_no,
+                 const QString& tanim) {
+    anahtar.truncate(0);
+    if (!kod.isEmpty())
+        anahtar += kod;
+    else if (!uretici.isEmpty() && !siparis_no.isEmpty())
+        anahtar.append(uretici).append(u'|').append(siparis_no);
+    else if (!siparis_no.isEmpty())
+        anahtar += siparis_no;
+    else if (!tanim.isEmpty())
+        anahtar.append(u"tanım:"_s).append(tanim);
+    else
+        return false;
+    return true;
+}
+
+// One item per key, in the order keys first appear; its quantity the sum of its rows' (each times
+// its parent's total under nested numbering), a reading error kept on the item and in the warnings.
+void kalemleri_topla(ParcaListesi& liste, const SatirHucreleri& hucreler, const Numaralama& numaralama,
+                     metin::MetinBloklari& bloklar) {
     MetinHavuzu ortak;
     // Room made at once: growing moves every item made so far.
-    const size_t oda = std::min(siralar.size(), ILK_ODA);
+    const size_t oda = std::min(hucreler.boyut(), ILK_ODA);
     liste.kalemler.reserve(qsizetype(oda));
     sistem::buyuk_sayfalar_iste(liste.kalemler.data(), sizeof(Kalem) * size_t(liste.kalemler.capacity()));
     AnahtarDizini birikim;
     birikim.reserve(oda);
     QHash<QString, Ondalik> toplamlar;
-    QString miktar_hucresi, kod, uretici, siparis_no, tanim, malzeme, anahtar, diger;
-    for (satir = 0; satir < siralar.size(); ++satir) {
-        const int sira = siralar[satir];
-        hucre(MIKTAR, miktar_hucresi);
-        QString hata;
+    QString miktar_hucresi, no, kod, uretici, siparis_no, tanim, malzeme, anahtar, diger;
+    for (size_t satir = 0; satir < hucreler.boyut(); ++satir) {
+        const int sira = hucreler.sira(satir);
+        hucreler.al(satir, MIKTAR, miktar_hucresi);
         Ondalik miktar;
-        try {
-            const std::optional<Ondalik> okunan = sayi::coz(miktar_hucresi, sayi::Kip::dosya);
-            if (!okunan || *okunan < sayi::SIFIR)
-                hata = u"miktar boş ya da eksi: \""_s + miktar_hucresi + u'"';
-            else
-                miktar = *okunan;
-        } catch (const SayiHatasi& h) {
-            hata = h.mesaj();
-        }
+        QString hata = miktari_oku(miktar_hucresi, miktar);
         if (!hata.isEmpty())
             hata = satir_mesaji(sira, hata);
 
         Ondalik carpan(1);
-        if (ic_ice) {
-            hucre(NO, no);
+        if (numaralama.ic_ice) {
+            hucreler.al(satir, NO, no);
             if (const qsizetype nokta = no.lastIndexOf(u'.'); nokta >= 0)
                 carpan = toplamlar.value(no.left(nokta), Ondalik(1));
         }
         const Ondalik toplam = miktar * carpan;
-        if (ic_ice && !no.isEmpty())
+        if (numaralama.ic_ice && !no.isEmpty())
             toplamlar.insert(QStringView(no).toString(), toplam);
 
-        hucre(KOD, kod);
-        hucre(URETICI, uretici);
-        hucre(SIPARIS_NO, siparis_no);
-        hucre(MALZEME, malzeme);
-        hucre(TANIM, tanim);
+        hucreler.al(satir, KOD, kod);
+        hucreler.al(satir, URETICI, uretici);
+        hucreler.al(satir, SIPARIS_NO, siparis_no);
+        hucreler.al(satir, MALZEME, malzeme);
+        hucreler.al(satir, TANIM, tanim);
         tanimi_temizle(tanim);
         const QString& tanim_ya_da_malzeme = tanim.isEmpty() ? malzeme : tanim;
-        anahtar.truncate(0);
-        if (!kod.isEmpty())
-            anahtar += kod;
-        else if (!uretici.isEmpty() && !siparis_no.isEmpty())
-            anahtar.append(uretici).append(u'|').append(siparis_no);
-        else if (!siparis_no.isEmpty())
-            anahtar += siparis_no;
-        else if (!tanim_ya_da_malzeme.isEmpty())
-            anahtar.append(u"tanım:"_s).append(tanim_ya_da_malzeme);
-        else {
+        if (!anahtar_kur(anahtar, kod, uretici, siparis_no, tanim_ya_da_malzeme)) {
             liste.uyarilar.append(satir_mesaji(sira, u"kalemi tanıtan değer yok (kod, sipariş no, ad); atlandı."_s));
             continue;
         }
 
-        const bool yaprak = !ic_ice || !ust_numaralar.contains(no);
+        const bool yaprak = !numaralama.ic_ice || !numaralama.ust_numaralar.contains(no);
         auto bulunan = birikim.find(anahtar);
         if (bulunan == birikim.end()) {
             Kalem& yeni = liste.kalemler.emplace_back();
@@ -300,11 +337,11 @@ ParcaListesi csv_ac(const QString& yol) {
             if (!siparis_no.isEmpty())
                 yeni.siparis_no = anahtar == siparis_no ? yeni.anahtar : bloklar.kopya(siparis_no);
             yeni.tanim = ortak(tanim_ya_da_malzeme);
-            hucre(BIRIM, diger);
+            hucreler.al(satir, BIRIM, diger);
             yeni.birim = diger.isEmpty() ? u"adet"_s : ortak(diger);
             yeni.uretici = ortak(uretici);
             yeni.malzeme = ortak(malzeme);
-            hucre(REVIZYON, diger);
+            hucreler.al(satir, REVIZYON, diger);
             yeni.revizyon = ortak(diger);
             yeni.yaprak = yaprak;
             bulunan = birikim.insert({yeni.anahtar, liste.kalemler.size() - 1}).first;
@@ -317,13 +354,44 @@ ParcaListesi csv_ac(const QString& yol) {
         }
         kalem.miktar += toplam;
     }
+    liste.dizini_kur(std::move(birikim));
+}
+
+}  // namespace
+
+CsvOkuma csv_oku(const QString& yol) {
+    CsvMetni csv(yol);
+    metin::MetinBloklari bloklar;
+    return {csv.satirlar(bloklar), csv.ayrac()};
+}
+
+ParcaListesi csv_ac(const QString& yol) {
+    CsvMetni csv(yol);
+    metin::MetinBloklari bloklar;
+    IlkSatirlar ilk = ilk_satirlar(csv, bloklar);
+    if (auto kesim = kesim_basligi(ilk.satirlar); kesim.satir) {
+        ilk.satirlar.append(csv.satirlar(bloklar));
+        return kesim_ac(yol, csv.sha256(), ilk.satirlar, *kesim.satir, kesim.sutun);
+    }
+
+    const QString ad = dosya::dosya_adi(yol);
+    BaslikSonucu baslik = baslik_bul(ilk.satirlar);
+    sutunlari_denetle(baslik, ad);
+    csv.ozeti_baslat();
+    csv.konuma_don(ilk.baslar[size_t(*baslik.satir) + 1]);
+    const SatirHucreleri hucreler(csv, baslik.sutun, *baslik.satir + 2);
+    const Numaralama numaralama = numaralari_tara(hucreler);
+
+    ParcaListesi liste;
+    liste.yol = yol;
+    liste.bicim = u"csv"_s;
+    kalemleri_topla(liste, hucreler, numaralama, bloklar);
     if (liste.kalemler.isEmpty())
         throw AcmaHatasi({ad + u": başlıktan sonra kalem satırı yok."_s});
 
     liste.sha = csv.sha256();
     liste.ust.insert({u"belge"_s, ad});
     liste.taninmayan = std::move(baslik.taninmayan);
-    liste.dizini_kur(std::move(birikim));
     return liste;
 }
 

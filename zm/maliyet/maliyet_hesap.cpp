@@ -67,6 +67,140 @@ void sigmali(const Ondalik& toplam, const QString& ad) {
     tutar(toplam, [&] { return ad; });
 }
 
+
+QString tur_of(const KalemAyari& a, const liste::Kalem& k) { return a.tur.isEmpty() ? varsayilan_tur(k) : a.tur; }
+
+// Each item's row of one calculation, with what the rows share.
+class SatirHesabi {
+public:
+    SatirHesabi(const katalog::Katalog* katalog, const katalog::Kurlar& kurlar, const levha::Eslesme& es, Sonuc& s,
+                QSet<QString>& kursuz)
+        : katalog_(katalog), kurlar_(kurlar), es_(es), s_(s), kursuz_(kursuz) {}
+
+    // A part made of raw material: its own price, and whether that price includes the material.
+    void parca_fiyati_al(const liste::Kalem& k, const KalemAyari& a) {
+        Fiyat f = _fiyat(k, a, katalog_, kurlar_);
+        if (f.birim_fiyat && !HAMMADDE_AYRICA.contains(tur_of(a, k)))
+            dahil_.insert(k.anahtar);
+        parca_fiyati_.insert(k.anahtar, std::move(f));
+    }
+
+    void satir(const liste::Kalem& k, const KalemAyari& a) {
+        Satir& r = s_.satirlar.emplace_back(k, tur_of(a, k));
+        r.not_ = a.not_;
+        r.bilgi = k.bilgi;
+        const Fiyat* kendi = nullptr;
+        if (!kendisi_fiyatlanir(r, k, kendi))
+            return;
+        Ondalik dusen;
+        if (!dahil_olani_dus(r, k, dusen))
+            return;
+        levha_uygula(r, k, dusen);
+        ++s_.yaprak;
+        if (!k.hata.isEmpty()) {
+            r.durum = MIKTAR_OKUNAMADI;
+            ++s_.hatali;
+            return;
+        }
+        fiyatla(r, k, kendi ? *kendi : _fiyat(k, a, katalog_, kurlar_));
+    }
+
+private:
+    // A part made of raw material is priced by its own price when it has one; without one, and for
+    // an assembly, the rows below it are. False when the row is not priced itself.
+    bool kendisi_fiyatlanir(Satir& r, const liste::Kalem& k, const Fiyat*& kendi) const {
+        if (k.hammaddeli) {
+            kendi = &*parca_fiyati_.constFind(k.anahtar);
+            if (!kendi->birim_fiyat) {
+                r.durum = ALT_KALEMLER;
+                if (!kendi->durum.isEmpty())
+                    r.bilgi = u"kendi katalog fiyatı kullanılmadı: "_s + kendi->durum;
+                return false;
+            }
+            r.bilgi = HAMMADDE_AYRICA.contains(r.tur) ? u"hammaddesi ayrıca sayılır"_s : u"hammaddesi bu fiyata dahil"_s;
+            return true;
+        }
+        if (!k.yaprak) {
+            r.durum = ALT_KALEMLER;
+            return false;
+        }
+        return true;
+    }
+
+    // A raw material's quantity less what the parts whose price includes it use (`dusen`); the
+    // other parts' pieces are kept for the cutting list. False when nothing is left to buy.
+    bool dahil_olani_dus(Satir& r, const liste::Kalem& k, Ondalik& dusen) const {
+        if (k.tip != u"hammadde"_s || k.ustler.isEmpty())
+            return true;
+        for (const liste::UstPay& u : k.ustler) {
+            if (dahil_.contains(u.anahtar))
+                dusen += u.miktar * u.toplam;
+            else
+                r.parcalar.emplace_back(u.miktar, u.toplam);
+        }
+        if (dusen.sifir_mi())
+            return true;
+        r.miktar = std::max(k.miktar - dusen, Ondalik());
+        if (r.miktar.sifir_mi()) {
+            r.durum = DAHIL;
+            return false;
+        }
+        r.bilgi = sayi::miktar_yaz(dusen) + u' ' + birim::adi(k.birim) + u" parça fiyatına dahil"_s;
+        return true;
+    }
+
+    // A sheet plan's group decides its material's quantity, unless part of that material is
+    // already in a part's price or the quantity could not be read.
+    void levha_uygula(Satir& r, const liste::Kalem& k, const Ondalik& dusen) {
+        const auto u = es_.gruplar.find(k.anahtar);
+        if (u == es_.gruplar.end())
+            return;
+        if (!dusen.sifir_mi()) {
+            s_.levha_uyarilari.append(u->second.grup->ad() +
+                                      u": planın parçalarından bazıları dışarıdan alınıyor (parça fiyatına dahil); levha planı uygulanmadı"_s);
+        } else if (k.hata.isEmpty()) {
+            r.miktar = u->second.miktar();
+            r.levha = std::make_shared<const levha::Uygulama>(u->second);
+            r.bilgi = birlestir(r.bilgi, u->second.bilgi());
+        }
+    }
+
+    // The row's price, rate and amount, added to its type's total.
+    void fiyatla(Satir& r, const liste::Kalem& k, const Fiyat& f) {
+        r.birim_fiyat = f.birim_fiyat;
+        r.para = f.para;
+        r.kaynak = f.kaynak;
+        r.tedarikci = f.tedarikci;
+        r.bilgi = birlestir(r.bilgi, f.bilgi);
+        if (!r.birim_fiyat) {
+            r.durum = f.durum.isEmpty() ? FIYAT_YOK : f.durum;
+            ++s_.fiyatsiz;
+            return;
+        }
+        const auto kur = kurlar_.find(r.para);
+        if (kur == kurlar_.end()) {
+            r.durum = r.para + KURU_YOK;
+            kursuz_.insert(r.para);
+            return;
+        }
+        r.kur = kur->second;
+        const auto kalem_ = [&k] { return u"Kalem "_s + kalem_adi(k); };
+        r.tutar_tl = tutar(r.miktar * *r.birim_fiyat * kur->second, kalem_);
+        s_.turler[tur_kodu(r.tur)] += *r.tutar_tl;
+        if (r.levha && r.tur == MALZEME)
+            s_.firesiz += tutar(r.levha->grup->brut * *r.birim_fiyat * kur->second,
+                                [&] { return kalem_() + u" levha brütü"_s; });
+    }
+
+    const katalog::Katalog* katalog_;
+    const katalog::Kurlar& kurlar_;
+    const levha::Eslesme& es_;
+    Sonuc& s_;
+    QSet<QString>& kursuz_;
+    QHash<QString, Fiyat> parca_fiyati_;
+    QSet<QString> dahil_;
+};
+
 }  // namespace
 
 Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::Katalog* katalog,
@@ -79,106 +213,14 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
 
     const QList<liste::Kalem> bos;
     const QList<liste::Kalem>& kalemler = liste ? liste->kalemler : bos;
-    const auto tur_of = [](const KalemAyari& a, const liste::Kalem& k) {
-        return a.tur.isEmpty() ? varsayilan_tur(k) : a.tur;
-    };
-
     // Parts made of raw material first, so the raw-material rule does not depend on item order.
-    QHash<QString, Fiyat> parca_fiyati;
-    QSet<QString> dahil;
-    for (const liste::Kalem& k : kalemler) {
-        if (!k.hammaddeli)
-            continue;
-        const KalemAyari a = dosya.ayar(k.anahtar);
-        Fiyat f = _fiyat(k, a, katalog, kurlar);
-        if (f.birim_fiyat && !HAMMADDE_AYRICA.contains(tur_of(a, k)))
-            dahil.insert(k.anahtar);
-        parca_fiyati.insert(k.anahtar, std::move(f));
-    }
-
+    SatirHesabi h{katalog, kurlar, es, s, kursuz};
+    for (const liste::Kalem& k : kalemler)
+        if (k.hammaddeli)
+            h.parca_fiyati_al(k, dosya.ayar(k.anahtar));
     s.satirlar.reserve(static_cast<std::size_t>(kalemler.size()));
-    for (const liste::Kalem& k : kalemler) {
-        const KalemAyari a = dosya.ayar(k.anahtar);
-        Satir& r = s.satirlar.emplace_back(k, tur_of(a, k));
-        r.not_ = a.not_;
-        r.bilgi = k.bilgi;
-
-        const Fiyat* kendi = nullptr;
-        if (k.hammaddeli) {
-            kendi = &*parca_fiyati.constFind(k.anahtar);
-            if (!kendi->birim_fiyat) {
-                r.durum = ALT_KALEMLER;
-                if (!kendi->durum.isEmpty())
-                    r.bilgi = u"kendi katalog fiyatı kullanılmadı: "_s + kendi->durum;
-                continue;
-            }
-            r.bilgi = HAMMADDE_AYRICA.contains(r.tur) ? u"hammaddesi ayrıca sayılır"_s : u"hammaddesi bu fiyata dahil"_s;
-        } else if (!k.yaprak) {
-            r.durum = ALT_KALEMLER;
-            continue;
-        }
-
-        Ondalik dusen;
-        if (k.tip == u"hammadde"_s && !k.ustler.isEmpty()) {
-            for (const liste::UstPay& u : k.ustler) {
-                if (dahil.contains(u.anahtar))
-                    dusen += u.miktar * u.toplam;
-                else
-                    r.parcalar.emplace_back(u.miktar, u.toplam);
-            }
-            if (!dusen.sifir_mi()) {
-                r.miktar = std::max(k.miktar - dusen, Ondalik());
-                if (r.miktar.sifir_mi()) {
-                    r.durum = DAHIL;
-                    continue;
-                }
-                r.bilgi = sayi::miktar_yaz(dusen) + u' ' + birim::adi(k.birim) + u" parça fiyatına dahil"_s;
-            }
-        }
-
-        if (const auto u = es.gruplar.find(k.anahtar); u != es.gruplar.end()) {
-            if (!dusen.sifir_mi()) {
-                s.levha_uyarilari.append(u->second.grup->ad() +
-                                         u": planın parçalarından bazıları dışarıdan alınıyor (parça fiyatına dahil); levha planı uygulanmadı"_s);
-            } else if (k.hata.isEmpty()) {
-                r.miktar = u->second.miktar();
-                r.levha = std::make_shared<const levha::Uygulama>(u->second);
-                r.bilgi = birlestir(r.bilgi, u->second.bilgi());
-            }
-        }
-
-        ++s.yaprak;
-        if (!k.hata.isEmpty()) {
-            r.durum = MIKTAR_OKUNAMADI;
-            ++s.hatali;
-            continue;
-        }
-
-        const Fiyat f = kendi ? *kendi : _fiyat(k, a, katalog, kurlar);
-        r.birim_fiyat = f.birim_fiyat;
-        r.para = f.para;
-        r.kaynak = f.kaynak;
-        r.tedarikci = f.tedarikci;
-        r.bilgi = birlestir(r.bilgi, f.bilgi);
-        if (!r.birim_fiyat) {
-            r.durum = f.durum.isEmpty() ? FIYAT_YOK : f.durum;
-            ++s.fiyatsiz;
-            continue;
-        }
-        const auto kur = kurlar.find(r.para);
-        if (kur == kurlar.end()) {
-            r.durum = r.para + KURU_YOK;
-            kursuz.insert(r.para);
-            continue;
-        }
-        r.kur = kur->second;
-        const auto kalem_ = [&k] { return u"Kalem "_s + kalem_adi(k); };
-        r.tutar_tl = tutar(r.miktar * *r.birim_fiyat * kur->second, kalem_);
-        s.turler[tur_kodu(r.tur)] += *r.tutar_tl;
-        if (r.levha && r.tur == MALZEME)
-            s.firesiz += tutar(r.levha->grup->brut * *r.birim_fiyat * kur->second,
-                               [&] { return kalem_() + u" levha brütü"_s; });
-    }
+    for (const liste::Kalem& k : kalemler)
+        h.satir(k, dosya.ayar(k.anahtar));
 
     for (const Iscilik& i : dosya.iscilik)
         s.turler[ISCILIK] += tutar(i.saat * i.ucret, [&i] { return u"İşçilik "_s + i.ad; });

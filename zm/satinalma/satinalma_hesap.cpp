@@ -513,44 +513,41 @@ void agirlik_notu(AlimSatiri& a) {
     a.bilgi = maliyet::birlestir(a.bilgi, u"≈ "_s + sayi::miktar_yaz(kg) + u" kg"_s);
 }
 
-}  // namespace
 
-std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
-    AnahtarBellegi bellek;
-    return bellek.anahtar(k);
+// Lets go of what a memory holds that the coming calculation cannot use: everything when the
+// catalogue changed, and the projects no longer in the document.
+void bellegi_ayikla(ProjeBellegi& bellek, const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog) {
+    const std::uint64_t degisim = katalog ? katalog->degisim() : 0;
+    if (bellek.katalog != katalog || bellek.katalog_degisimi != degisim) {
+        bellek.projeler.clear();
+        bellek.iskelet.reset();
+    }
+    bellek.katalog = katalog;
+    bellek.katalog_degisimi = degisim;
+    std::erase_if(bellek.projeler, [&](const auto& e) {
+        return std::ranges::none_of(dosya.projeler, [&](const Proje& p) { return p.yol == e.first; });
+    });
 }
 
-AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle,
-                   ProjeBellegi* bellek) {
-    if (bellek) {
-        const std::uint64_t degisim = katalog ? katalog->degisim() : 0;
-        if (bellek->katalog != katalog || bellek->katalog_degisimi != degisim) {
-            bellek->projeler.clear();
-            bellek->iskelet.reset();
-        }
-        bellek->katalog = katalog;
-        bellek->katalog_degisimi = degisim;
-        // Projects no longer in the document are let go.
-        std::erase_if(bellek->projeler, [&](const auto& e) {
-            return std::ranges::none_of(dosya.projeler, [&](const Proje& p) { return p.yol == e.first; });
-        });
-    }
-    AlimSonucu sonuc;
-    KurBirlestirme kurlar;
-    bool kurlar_alindi = false;
+// The projects' rows merged into the lines, in project order, as each project's result is taken.
+struct Birlestirici {
+    AlimSonucu& sonuc;
     // Each project's warnings, in project order: its count, or its rates against those taken before.
-    std::vector<QStringList> proje_uyarilari(dosya.projeler.size());
-    QStringList satir_uyarilari;
-    std::shared_ptr<Iskelet> iskelet;
-    bool kur = true;
-    std::vector<Miktarlar> miktarlar;
-    const auto kurlari_al = [&](size_t i, const HesaplananProje& h) {
+    std::vector<QStringList> proje_uyarilari;
+    KurBirlestirme kurlar{};
+    bool kurlar_alindi = false;
+    QStringList satir_uyarilari{};
+    std::shared_ptr<Iskelet> iskelet{};
+    bool kur = true;  // the lines are made now, not taken from a memory
+    std::vector<Miktarlar> miktarlar{};
+
+    void kurlari_al(size_t i, const HesaplananProje& h) {
         kurlar.ekle(h.yukleme.dosya, sonuc.projeler[i].ad, proje_uyarilari[i]);
-    };
-    // Each project's rows are merged, in project order, as soon as its result is taken; without a
-    // memory the result is let go then: the lines copy what they keep. A project whose calculation
-    // failed gives no rate either.
-    const auto birlestir = [&](size_t i, const HesaplananProje& h) {
+    }
+
+    // Without a memory the result is let go after this: the lines copy what they keep. A project
+    // whose calculation failed gives no rate either.
+    void birlestir(size_t i, const HesaplananProje& h) {
         ProjeDurumu& durum = sonuc.projeler[i];
         if (!h.fiyat->sonuc) {
             basarisiz(durum, h.fiyat->hata);
@@ -564,56 +561,53 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
             satir_uyarilari.append(durum.ad + u": okunamayan "_s + QString::number(h.fiyat->hatali) +
                                    u" satır alınacaklara girmedi."_s);
         }
-        iskelet->ekle(h.fiyat, durum.ad, durum.proje.adet, dosya.projeler.size(), miktarlar, kur);
-    };
-    sonuc.projeler.reserve(dosya.projeler.size());
-    for (const Proje& p : dosya.projeler)
-        sonuc.projeler.push_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
-    Fiyatlayici fiyatlayici(katalog, birlestir);
-    if (bellek && bellek->iskelet) {
-        std::vector<std::pair<size_t, std::shared_ptr<HesaplananProje>>> katilan;
-        for (size_t i = 0; i < dosya.projeler.size(); ++i)
-            if (auto h = proje_ac(sonuc.projeler[i], yukle, proje_uyarilari[i], bellek))
-                katilan.emplace_back(i, std::move(h));
-        // The lines kept serve when the same priced projects take part in the same order under the
-        // same rates; a project opened now was not priced for them.
-        if (std::ranges::all_of(katilan, [](const auto& k) { return k.second->fiyat != nullptr; })) {
-            std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>> fiyatlar;
-            for (const auto& [i, h] : katilan)
-                if (h->fiyat->sonuc) {
-                    kurlari_al(i, *h);
-                    fiyatlar.emplace_back(h->fiyat, sonuc.projeler[i].ad);
-                }
-            kurlar_alindi = true;
-            if (bellek->iskelet->uyar(fiyatlar, katalog, kurlar.kurlar)) {
-                iskelet = bellek->iskelet;
-                kur = false;
-            }
-        }
-        if (!iskelet)
-            iskelet = std::make_shared<Iskelet>();
-        for (auto& [i, h] : katilan)
-            fiyatlayici.ekle(i, std::move(h));
-    } else {
-        iskelet = std::make_shared<Iskelet>();
-        for (size_t i = 0; i < dosya.projeler.size(); ++i)
-            if (auto h = proje_ac(sonuc.projeler[i], yukle, proje_uyarilari[i], bellek))
-                fiyatlayici.ekle(i, std::move(h));
+        iskelet->ekle(h.fiyat, durum.ad, durum.proje.adet, sonuc.projeler.size(), miktarlar, kur);
     }
-    fiyatlayici.hepsini_al();
-    Iskelet& is = *iskelet;
-    if (kur) {
-        is.katalog = katalog;
-        is.katalog_degisimi = katalog ? katalog->degisim() : 0;
-        is.kurlar = kurlar.kurlar;
-        is.bitir();
-    }
-    for (const QStringList& u : proje_uyarilari)
-        sonuc.uyarilar.append(u);
-    sonuc.uyarilar.append(satir_uyarilari);
-    sonuc.uyarilar.append(is.birim_uyarilari);
-    miktarlar.resize(is.satirlar.size());
+};
 
+// Opens the projects one after another and has them priced and merged. The lines a memory kept
+// serve when the same priced projects take part in the same order under the same rates; a project
+// opened now was not priced for them.
+void projeleri_birlestir(Birlestirici& b, const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog,
+                         const Yukleyici& yukle, ProjeBellegi* bellek) {
+    Fiyatlayici fiyatlayici(katalog, [&b](size_t i, const HesaplananProje& h) { b.birlestir(i, h); });
+    if (!bellek || !bellek->iskelet) {
+        // Each project is priced while the next ones are opened.
+        b.iskelet = std::make_shared<Iskelet>();
+        for (size_t i = 0; i < dosya.projeler.size(); ++i)
+            if (auto h = proje_ac(b.sonuc.projeler[i], yukle, b.proje_uyarilari[i], bellek))
+                fiyatlayici.ekle(i, std::move(h));
+        fiyatlayici.hepsini_al();
+        return;
+    }
+    std::vector<std::pair<size_t, std::shared_ptr<HesaplananProje>>> katilan;
+    for (size_t i = 0; i < dosya.projeler.size(); ++i)
+        if (auto h = proje_ac(b.sonuc.projeler[i], yukle, b.proje_uyarilari[i], bellek))
+            katilan.emplace_back(i, std::move(h));
+    if (std::ranges::all_of(katilan, [](const auto& k) { return k.second->fiyat != nullptr; })) {
+        std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>> fiyatlar;
+        for (const auto& [i, h] : katilan)
+            if (h->fiyat->sonuc) {
+                b.kurlari_al(i, *h);
+                fiyatlar.emplace_back(h->fiyat, b.sonuc.projeler[i].ad);
+            }
+        b.kurlar_alindi = true;
+        if (bellek->iskelet->uyar(fiyatlar, katalog, b.kurlar.kurlar)) {
+            b.iskelet = bellek->iskelet;
+            b.kur = false;
+        }
+    }
+    if (!b.iskelet)
+        b.iskelet = std::make_shared<Iskelet>();
+    for (auto& [i, h] : katilan)
+        fiyatlayici.ekle(i, std::move(h));
+    fiyatlayici.hepsini_al();
+}
+
+// The lines to buy under the document's type filter, looked up in the catalogue once each, and
+// the lines without raw material; the lines filtered out are only counted.
+std::pair<std::vector<int>, std::vector<int>> satirlari_ayir(Iskelet& is, const SatinAlmaDosyasi& dosya,
+                                                             const katalog::Katalog* katalog, AlimSonucu& sonuc) {
     std::vector<int> alinacak;
     std::vector<int> hammaddesiz;
     for (size_t i = 0; i < is.satirlar.size(); ++i) {
@@ -632,8 +626,12 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         }
         alinacak.push_back(static_cast<int>(i));
     }
+    return {std::move(alinacak), std::move(hammaddesiz)};
+}
 
-    // Stable orders, the same for the same lines whatever their quantities.
+// Stable orders, the same for the same lines whatever their quantities: the lines bought by
+// supplier, code and description, those without raw material by code; each made once per set.
+void siralari_kur(Iskelet& is, const std::vector<int>& alinacak, const std::vector<int>& hammaddesiz) {
     if (!is.sira || is.sira->first != alinacak) {
         for (const int i : alinacak) {
             auto& anahtar = is.sira_anahtari[static_cast<size_t>(i)];
@@ -662,14 +660,13 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
             sira.push_back(i);
         is.hammaddesiz_sirasi = std::move(sira);
     }
+}
 
-    // The sort keys are needed again only by a kept calculation.
-    if (!bellek)
-        is.sira_anahtari = {};
-    // Each line is finished as it goes into its array, in its order: a copy when the lines are
-    // kept for the next calculation.
+// Each line finished as it goes into its array, in its order, with its quantities: a copy when
+// the lines are kept for the next calculation.
+void satirlari_bitir(AlimSonucu& sonuc, Iskelet& is, std::vector<Miktarlar>& miktarlar, bool sakla) {
     const auto bitmis = [&](int i) {
-        AlimSatiri a = bellek ? is.satirlar[static_cast<size_t>(i)] : std::move(is.satirlar[static_cast<size_t>(i)]);
+        AlimSatiri a = sakla ? is.satirlar[static_cast<size_t>(i)] : std::move(is.satirlar[static_cast<size_t>(i)]);
         miktarlar[static_cast<size_t>(i)].tasi(a);
         return a;
     };
@@ -683,9 +680,47 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
     sonuc.hammaddesiz.reserve(is.hammaddesiz_sirasi->size());
     for (const int i : *is.hammaddesiz_sirasi)
         sonuc.hammaddesiz.push_back(bitmis(i));
-    sonuc.kurlar = std::move(kurlar.kurlar);
+}
+
+}  // namespace
+
+std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
+    AnahtarBellegi bellek;
+    return bellek.anahtar(k);
+}
+
+AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle,
+                   ProjeBellegi* bellek) {
     if (bellek)
-        bellek->iskelet = std::move(iskelet);
+        bellegi_ayikla(*bellek, dosya, katalog);
+    AlimSonucu sonuc;
+    sonuc.projeler.reserve(dosya.projeler.size());
+    for (const Proje& p : dosya.projeler)
+        sonuc.projeler.push_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
+    Birlestirici b{sonuc, std::vector<QStringList>(dosya.projeler.size())};
+    projeleri_birlestir(b, dosya, katalog, yukle, bellek);
+    Iskelet& is = *b.iskelet;
+    if (b.kur) {
+        is.katalog = katalog;
+        is.katalog_degisimi = katalog ? katalog->degisim() : 0;
+        is.kurlar = b.kurlar.kurlar;
+        is.bitir();
+    }
+    for (const QStringList& u : b.proje_uyarilari)
+        sonuc.uyarilar.append(u);
+    sonuc.uyarilar.append(b.satir_uyarilari);
+    sonuc.uyarilar.append(is.birim_uyarilari);
+    b.miktarlar.resize(is.satirlar.size());
+
+    const auto [alinacak, hammaddesiz] = satirlari_ayir(is, dosya, katalog, sonuc);
+    siralari_kur(is, alinacak, hammaddesiz);
+    // The sort keys are needed again only by a kept calculation.
+    if (!bellek)
+        is.sira_anahtari = {};
+    satirlari_bitir(sonuc, is, b.miktarlar, bellek != nullptr);
+    sonuc.kurlar = std::move(b.kurlar.kurlar);
+    if (bellek)
+        bellek->iskelet = std::move(b.iskelet);
     return sonuc;
 }
 

@@ -53,6 +53,110 @@ QString sayi_metni(double d) {
     return QString::fromLatin1(tampon, son - tampon);
 }
 
+// The row numbered `satir`, made where missing, kept in row order.
+pugi::xml_node satir_dugumu(Uye& uye, pugi::xml_node veri, int satir) {
+    if (!uye.dizinli) {
+        int r = 0;
+        for (auto x = veri.first_child(); x; x = x.next_sibling()) {
+            if (yerel_ad(x) != "row") continue;
+            r = satir_no(x, r);
+            // A row placed before one without a number would change that one's number.
+            if (!x.attribute("r")) x.append_attribute("r") = r;
+            uye.satirlar.try_emplace(r, x);
+        }
+        uye.dizinli = true;
+    }
+    pugi::xml_node row;
+    if (const auto i = uye.satirlar.lower_bound(satir); i != uye.satirlar.end() && i->first == satir) {
+        row = i->second;
+    } else {
+        row = i != uye.satirlar.end() ? veri.insert_child_before(onekli(veri, "row").c_str(), i->second)
+                                      : veri.append_child(onekli(veri, "row").c_str());
+        row.append_attribute("r") = satir;
+        uye.satirlar.emplace_hint(i, satir, row);
+    }
+    row.remove_attribute("spans");  // a hint only, stale once a cell is added
+    return row;
+}
+
+// The row's cell in column `sutun`, made where missing, kept in column order.
+pugi::xml_node hucre_dugumu(pugi::xml_node row, int satir, int sutun) {
+    pugi::xml_node c;
+    int s = 0;
+    for (auto x = row.first_child(); x; x = x.next_sibling()) {
+        if (yerel_ad(x) != "c") continue;
+        const auto k = ic::konum_coz(x.attribute("r").value());
+        s = k.sutun > 0 ? k.sutun : s + 1;
+        if (s == sutun) c = x;
+        if (s >= sutun) {
+            if (s > sutun) c = row.insert_child_before(onekli(row, "c").c_str(), x);
+            break;
+        }
+    }
+    if (!c) c = row.append_child(onekli(row, "c").c_str());
+    const std::string ad = hucre_adi(satir, sutun).toStdString();
+    (c.attribute("r") ? c.attribute("r") : c.prepend_attribute("r")) = ad.c_str();
+    return c;
+}
+
+// Writes `deger` into the emptied cell; the built-in number format a date or time needs, -1 for
+// other values.
+int deger_yaz(pugi::xml_node c, const Hucre& deger, bool tarih_1904) {
+    using T = Hucre::Tur;
+    QString sayi;
+    int tarih_bicimi = -1;
+    switch (deger.tur()) {
+    case T::bos: break;
+    case T::metin: {
+        c.append_attribute("t") = "inlineStr";
+        const QString m = *deger.metin();
+        pugi::xml_node t = c.append_child(onekli(c, "is").c_str()).append_child(onekli(c, "t").c_str());
+        if (m != m.trimmed() || m.contains(u'\n')) t.append_attribute("xml:space") = "preserve";
+        std::string kacisli;
+        ic::metin_yaz(m.toUtf8().toStdString(), kacisli, false);
+        t.text() = kacisli.c_str();
+        break;
+    }
+    case T::tamsayi: sayi = QString::number(*deger.tamsayi()); break;
+    case T::kesirli: sayi = sayi_metni(*deger.kesirli()); break;
+    case T::ondalik: sayi = QString::fromStdString(deger.ondalik()->duz_metin()); break;
+    case T::dogruluk:
+        c.append_attribute("t") = "b";
+        sayi = *deger.dogruluk() ? u"1"_s : u"0"_s;
+        break;
+    case T::tarih:
+    case T::tarih_saat:
+    case T::saat: {
+        const QDateTime an = deger.tarih() ? QDateTime(*deger.tarih(), QTime(0, 0))
+                             : deger.saat() ? QDateTime(QDate(1899, 12, 30), *deger.saat())
+                                            : *deger.tarih_saat();
+        const QDate baslangic = tarih_1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        qint64 gun = baslangic.daysTo(an.date());
+        if (!tarih_1904 && gun > 0 && gun < 61 && !deger.saat()) gun -= 1;
+        sayi = sayi_metni(static_cast<double>(gun) + an.time().msecsSinceStartOfDay() / 86'400'000.0);
+        tarih_bicimi = deger.tarih() ? 14 : deger.saat() ? 21 : 22;
+        break;
+    }
+    }
+    if (!sayi.isEmpty()) c.append_child(onekli(c, "v").c_str()).text() = sayi.toUtf8().constData();
+    return tarih_bicimi;
+}
+
+// The sheet's stated extent grows with the cell.
+void boyutu_genislet(pugi::xml_node kok, int satir, int sutun) {
+    pugi::xml_node boyut = cocuk(kok, "dimension");
+    if (!boyut) return;
+    const QString ref = QString::fromUtf8(boyut.attribute("ref").value());
+    const QStringList uclar = ref.split(u':');
+    const auto ilk = ic::konum_coz(uclar.first().toStdString());
+    const auto son = ic::konum_coz(uclar.last().toStdString());
+    if (ilk.satir > 0 && son.satir > 0) {
+        const QString yeni = hucre_adi(std::min(ilk.satir, satir), std::min(ilk.sutun, sutun)) + u':' +
+                             hucre_adi(std::max(son.satir, satir), std::max(son.sutun, sutun));
+        boyut.attribute("ref") = yeni.toUtf8().constData();
+    }
+}
+
 }  // namespace
 
 struct Yama::Durum {
@@ -154,6 +258,38 @@ struct Yama::Durum {
         return static_cast<unsigned>(liste.size());
     }
 
+    // Empties the cell of its formula (a shared one handed on), value and type.
+    void eskisini_sil(pugi::xml_node c, pugi::xml_node veri, int satir, int sutun) {
+        if (const pugi::xml_node f = cocuk(c, "f")) {
+            if (std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref")) ortak_formulu_dagit(veri, f, satir, sutun);
+            c.remove_child(f);
+            formul_silindi = true;
+        }
+        for (const char* eski : {"v", "is"})
+            if (const pugi::xml_node n = cocuk(c, eski)) c.remove_child(n);
+        for (const char* eski : {"t", "cm", "vm"}) c.remove_attribute(eski);
+    }
+
+    // The cell's style with the number format asked for, or with the date format its value needs
+    // unless its style already shows a date.
+    void bicim_ver(pugi::xml_node c, const QString& sayi_bicimi, int tarih_bicimi) {
+        const unsigned stil = c.attribute("s").as_uint(0);
+        const auto& tarih_stili = yapi().ortam.tarih_stili;
+        int no = -1;
+        bool tarih = false;
+        if (!sayi_bicimi.isEmpty()) {
+            no = bicim_no(sayi_bicimi);
+            tarih = ic::tarih_bicimi_mi(no, yerlesik_bicim(sayi_bicimi) ? QString() : sayi_bicimi);
+        } else if (tarih_bicimi >= 0 && !(stil < tarih_stili.size() && tarih_stili[stil])) {
+            no = tarih_bicimi;
+            tarih = true;
+        }
+        if (no < 0) return;
+        const unsigned yeni = bicimli_stil(stil, no, tarih);
+        if (yeni == 0) c.remove_attribute("s");
+        else (c.attribute("s") ? c.attribute("s") : c.append_attribute("s")) = yeni;
+    }
+
     // A shared formula whose first cell loses its formula lives on in the other cells as their own.
     void ortak_formulu_dagit(pugi::xml_node sheet_data, const pugi::xml_node& f, int satir, int sutun) {
         const std::string si = f.attribute("si").value();
@@ -207,123 +343,11 @@ void Yama::yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const 
     Uye& uye = d.sayfa(sayfa);
     pugi::xml_node kok = uye.belge.document_element();
     pugi::xml_node veri = cocuk(kok, "sheetData");
-
-    // The row, kept in row order.
-    if (!uye.dizinli) {
-        int r = 0;
-        for (auto x = veri.first_child(); x; x = x.next_sibling()) {
-            if (yerel_ad(x) != "row") continue;
-            r = satir_no(x, r);
-            // A row placed before one without a number would change that one's number.
-            if (!x.attribute("r")) x.append_attribute("r") = r;
-            uye.satirlar.try_emplace(r, x);
-        }
-        uye.dizinli = true;
-    }
-    pugi::xml_node row;
-    if (const auto i = uye.satirlar.lower_bound(satir); i != uye.satirlar.end() && i->first == satir) {
-        row = i->second;
-    } else {
-        row = i != uye.satirlar.end() ? veri.insert_child_before(onekli(veri, "row").c_str(), i->second)
-                                      : veri.append_child(onekli(veri, "row").c_str());
-        row.append_attribute("r") = satir;
-        uye.satirlar.emplace_hint(i, satir, row);
-    }
-    row.remove_attribute("spans");  // a hint only, stale once a cell is added
-
-    // The cell, kept in column order.
-    const std::string ad = hucre_adi(satir, sutun).toStdString();
-    pugi::xml_node c;
-    int s = 0;
-    for (auto x = row.first_child(); x; x = x.next_sibling()) {
-        if (yerel_ad(x) != "c") continue;
-        const auto k = ic::konum_coz(x.attribute("r").value());
-        s = k.sutun > 0 ? k.sutun : s + 1;
-        if (s == sutun) c = x;
-        if (s >= sutun) {
-            if (s > sutun) c = row.insert_child_before(onekli(row, "c").c_str(), x);
-            break;
-        }
-    }
-    if (!c) c = row.append_child(onekli(row, "c").c_str());
-    (c.attribute("r") ? c.attribute("r") : c.prepend_attribute("r")) = ad.c_str();
-
-    if (const pugi::xml_node f = cocuk(c, "f")) {
-        if (std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref")) d.ortak_formulu_dagit(veri, f, satir, sutun);
-        c.remove_child(f);
-        d.formul_silindi = true;
-    }
-    for (const char* eski : {"v", "is"})
-        if (const pugi::xml_node n = cocuk(c, eski)) c.remove_child(n);
-    for (const char* eski : {"t", "cm", "vm"}) c.remove_attribute(eski);
-
-    using T = Hucre::Tur;
-    QString sayi;
-    int tarih_bicimi = -1;
-    switch (deger.tur()) {
-    case T::bos: break;
-    case T::metin: {
-        c.append_attribute("t") = "inlineStr";
-        const QString m = *deger.metin();
-        pugi::xml_node t = c.append_child(onekli(c, "is").c_str()).append_child(onekli(c, "t").c_str());
-        if (m != m.trimmed() || m.contains(u'\n')) t.append_attribute("xml:space") = "preserve";
-        std::string kacisli;
-        ic::metin_yaz(m.toUtf8().toStdString(), kacisli, false);
-        t.text() = kacisli.c_str();
-        break;
-    }
-    case T::tamsayi: sayi = QString::number(*deger.tamsayi()); break;
-    case T::kesirli: sayi = sayi_metni(*deger.kesirli()); break;
-    case T::ondalik: sayi = QString::fromStdString(deger.ondalik()->duz_metin()); break;
-    case T::dogruluk:
-        c.append_attribute("t") = "b";
-        sayi = *deger.dogruluk() ? u"1"_s : u"0"_s;
-        break;
-    case T::tarih:
-    case T::tarih_saat:
-    case T::saat: {
-        const QDateTime an = deger.tarih() ? QDateTime(*deger.tarih(), QTime(0, 0))
-                             : deger.saat() ? QDateTime(QDate(1899, 12, 30), *deger.saat())
-                                            : *deger.tarih_saat();
-        const QDate baslangic = d.yapi().ortam.tarih_1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-        qint64 gun = baslangic.daysTo(an.date());
-        if (!d.yapi().ortam.tarih_1904 && gun > 0 && gun < 61 && !deger.saat()) gun -= 1;
-        sayi = sayi_metni(static_cast<double>(gun) + an.time().msecsSinceStartOfDay() / 86'400'000.0);
-        tarih_bicimi = deger.tarih() ? 14 : deger.saat() ? 21 : 22;
-        break;
-    }
-    }
-    if (!sayi.isEmpty()) c.append_child(onekli(c, "v").c_str()).text() = sayi.toUtf8().constData();
-
-    const unsigned stil = c.attribute("s").as_uint(0);
-    const auto& tarih_stili = d.yapi().ortam.tarih_stili;
-    int no = -1;
-    bool tarih = false;
-    if (!sayi_bicimi.isEmpty()) {
-        no = d.bicim_no(sayi_bicimi);
-        tarih = ic::tarih_bicimi_mi(no, yerlesik_bicim(sayi_bicimi) ? QString() : sayi_bicimi);
-    } else if (tarih_bicimi >= 0 && !(stil < tarih_stili.size() && tarih_stili[stil])) {
-        no = tarih_bicimi;
-        tarih = true;
-    }
-    if (no >= 0) {
-        const unsigned yeni = d.bicimli_stil(stil, no, tarih);
-        if (yeni == 0) c.remove_attribute("s");
-        else (c.attribute("s") ? c.attribute("s") : c.append_attribute("s")) = yeni;
-    }
-
-    // The sheet's stated extent grows with the cell.
-    if (pugi::xml_node boyut = cocuk(kok, "dimension")) {
-        const QString ref = QString::fromUtf8(boyut.attribute("ref").value());
-        const QStringList uclar = ref.split(u':');
-        const auto ilk = ic::konum_coz(uclar.first().toStdString());
-        const auto son = ic::konum_coz(uclar.last().toStdString());
-        if (ilk.satir > 0 && son.satir > 0) {
-            const QString yeni = hucre_adi(std::min(ilk.satir, satir), std::min(ilk.sutun, sutun)) + u':' +
-                                 hucre_adi(std::max(son.satir, satir), std::max(son.sutun, sutun));
-            boyut.attribute("ref") = yeni.toUtf8().constData();
-        }
-    }
+    const pugi::xml_node c = hucre_dugumu(satir_dugumu(uye, veri, satir), satir, sutun);
+    d.eskisini_sil(c, veri, satir, sutun);
+    const int tarih_bicimi = deger_yaz(c, deger, d.yapi().ortam.tarih_1904);
+    d.bicim_ver(c, sayi_bicimi, tarih_bicimi);
+    boyutu_genislet(kok, satir, sutun);
     uye.degisti = true;
     d.degisti = true;
 }
