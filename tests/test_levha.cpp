@@ -289,7 +289,7 @@ TEST(GrupDegerleri, AdVeOlcuMetinleri) {
         EXPECT_EQ(g.ad(), durum.ad);
     }
     EXPECT_EQ((Levha{d("1250.50"), d("2500"), 1}).olcu(), u"1250,5×2500"_s);
-    EXPECT_EQ(zm::levha::_olcu(d("1E+3")), u"1000"_s);
+    EXPECT_EQ((Levha{d("1E+3"), d("2.50"), 1}).olcu(), u"1000×2,5"_s);
     EXPECT_EQ(plan_yap({}, u"C:\\proje\\00/XLSX DOSYALARI\\K-1.levha.json"_s).ad(), u"K-1.levha.json"_s);
 }
 

@@ -1,4 +1,5 @@
 #include "zm/liste/liste_csv.h"
+#include "zm/liste/liste_csv_ic.h"
 
 #include "destek/liste.h"
 #include "fuzz/destek.h"
@@ -200,7 +201,7 @@ TEST(NoGecerli, NumaraDeseni) {
         {u"2.1."_s, false}, {u"A.1"_s, false},
     };
     for (const auto& [no, beklenen] : durumlar)
-        EXPECT_EQ(zm::liste::_no_gecerli(no), beklenen) << no.toStdString();
+        EXPECT_EQ(zm::liste::ic::no_gecerli(no), beklenen) << no.toStdString();
 }
 
 TEST_F(CsvListe, Reddetmeler) {

@@ -1,4 +1,5 @@
 #include "zm/temel/sayi.h"
+#include "zm/temel/sayi_ic.h"
 
 #include <gtest/gtest.h>
 
@@ -483,7 +484,7 @@ TEST(SayiTemiz, TemizlemeAdimlari) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.girdi.toStdString());
-        EXPECT_EQ(zm::sayi::_temiz(d.girdi), d.temiz);
+        EXPECT_EQ(zm::sayi::ic::temiz(d.girdi), d.temiz);
     }
 }
 

@@ -149,8 +149,6 @@ std::pair<QString, QString> ben() {
 
 bool pid_canli(std::int64_t pid) { return pid > 0 && sistem::surec_canli(pid); }
 
-void _gizle(const QString& yol) { sistem::gizle(yol); }
-
 QString tarih_metni(const QString& iso) {
     const QDateTime zaman = QDateTime::fromString(iso, Qt::ISODate);
     if (!zaman.isValid()) return {};
@@ -164,7 +162,7 @@ QString Sahip::metin() const {
 }
 
 Kilit::Kilit(const QString& dosya_, Saat saat)
-    : dosya(mutlak_yol(dosya_)), yol(kilit_yolu(dosya)), _saat(saat ? std::move(saat) : Saat(monoton_saat)) {}
+    : dosya(mutlak_yol(dosya_)), yol(kilit_yolu(dosya)), saat_(saat ? std::move(saat) : Saat(monoton_saat)) {}
 
 std::optional<Sahip> Kilit::oku() const {
     sistem::Durum d;
@@ -195,12 +193,12 @@ bool Kilit::bayat_mi(const Sahip& sahip, std::optional<double> simdi) {
     if (simdi.value_or(duvar_saati()) - sahip.isaret > ESKI_KILIT) return true;
     if (sahip.pid != 0 && tam_katla(sahip.bilgisayar) == tam_katla(ben().second) && !pid_canli(sahip.pid))
         return true;
-    const double t = _saat();
-    if (!_gozlem || _gozlem->kimlik != sahip.kimlik || _gozlem->isaret != sahip.isaret) {
-        _gozlem = Gozlem{sahip.kimlik, sahip.isaret, t};
+    const double t = saat_();
+    if (!gozlem_ || gozlem_->kimlik != sahip.kimlik || gozlem_->isaret != sahip.isaret) {
+        gozlem_ = Gozlem{sahip.kimlik, sahip.isaret, t};
         return false;
     }
-    return t - _gozlem->ilk > KILIT_SURE;
+    return t - gozlem_->ilk > KILIT_SURE;
 }
 
 std::optional<Sahip> Kilit::al() {
@@ -217,12 +215,12 @@ std::optional<Sahip> Kilit::al() {
         if (!fd) {
             const std::optional<Sahip> sahip = oku();
             if (!sahip) continue;
-            if (_benim(*sahip)) {
-                _geri_al();
+            if (benim(*sahip)) {
+                geri_al();
                 return std::nullopt;
             }
             if (bayat_mi(*sahip)) {
-                _devral(*sahip);
+                devral(*sahip);
                 continue;
             }
             son = sahip;
@@ -247,7 +245,7 @@ std::optional<Sahip> Kilit::al() {
             hata = h.mesaj();
             return std::nullopt;
         }
-        _gizle(yol);
+        sistem::gizle(yol);
         bende = true;
         hata.clear();
         son.reset();
@@ -257,7 +255,7 @@ std::optional<Sahip> Kilit::al() {
     return son;
 }
 
-void Kilit::_devral(const Sahip& sahip) {
+void Kilit::devral(const Sahip& sahip) {
     // The holder may have released it and someone else taken it since it was read: only the very
     // file judged stale is moved aside.
     const std::optional<Sahip> simdiki = oku();
@@ -323,8 +321,8 @@ void Kilit::birak() {
 
 std::optional<Sahip> Kilit::baskasi() {
     const std::optional<Sahip> sahip = oku();
-    if (sahip && _benim(*sahip)) {
-        if (!bende) _geri_al();
+    if (sahip && benim(*sahip)) {
+        if (!bende) geri_al();
         son.reset();
     } else if (!sahip || bayat_mi(*sahip)) {
         son.reset();
@@ -334,9 +332,9 @@ std::optional<Sahip> Kilit::baskasi() {
     return son;
 }
 
-bool Kilit::_benim(const Sahip& sahip) const { return !kimlik.isEmpty() && sahip.kimlik == kimlik; }
+bool Kilit::benim(const Sahip& sahip) const { return !kimlik.isEmpty() && sahip.kimlik == kimlik; }
 
-void Kilit::_geri_al() {
+void Kilit::geri_al() {
     // Our own file, lost from sight while the folder was unreachable: held again and refreshed, so
     // that it is released like any held lock and never left behind.
     bende = true;

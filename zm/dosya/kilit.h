@@ -40,9 +40,6 @@ std::pair<QString, QString> ben();
 // Whether the process `pid` lives on this computer; false for 0 and negative ids.
 bool pid_canli(std::int64_t pid);
 
-// Hides the file where the platform can; never fails.
-void _gizle(const QString& yol);
-
 // "05.03.2024 14:07" in local time; empty for a text that is no ISO 8601 date and time.
 QString tarih_metni(const QString& iso);
 
@@ -74,18 +71,18 @@ public:
     std::optional<Sahip> devralinan;  // the caller reports it and clears it
 
 private:
-    void _devral(const Sahip& sahip);
+    void devral(const Sahip& sahip);
     // The file carries the identity this object wrote last: ours, whatever `bende` says.
-    bool _benim(const Sahip& sahip) const;
-    void _geri_al();
+    bool benim(const Sahip& sahip) const;
+    void geri_al();
 
     struct Gozlem {
         QString kimlik;
         double isaret = 0.0;
-        double ilk = 0.0;  // `_saat` reading when this pair was first seen
+        double ilk = 0.0;  // `saat_` reading when this pair was first seen
     };
-    Saat _saat;
-    std::optional<Gozlem> _gozlem;
+    Saat saat_;
+    std::optional<Gozlem> gozlem_;
 };
 
 struct Esleme {

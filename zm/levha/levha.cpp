@@ -10,18 +10,23 @@ namespace zm::levha {
 
 const QStringList ARANAN_KLASORLER = {u"."_s, u".."_s + QDir::separator() + u"XLSX DOSYALARI"_s};
 
-QString _olcu(const Ondalik& d) {
+namespace {
+
+// A size in mm as short text: "1500", "2,5", "0".
+QString olcu_metni(const Ondalik& d) {
     return QString::fromStdString(d.ondaliklari_sadelestir().duz_metin()).replace(u'.', u',');
 }
 
+}  // namespace
+
 Ondalik Levha::alan() const { return en * boy; }
 
-QString Levha::olcu() const { return _olcu(en) + u'×' + _olcu(boy); }
+QString Levha::olcu() const { return olcu_metni(en) + u'×' + olcu_metni(boy); }
 
 QString Grup::ad() const {
     QStringList parcalar_;
     if (!malzeme.isEmpty()) parcalar_ << malzeme;
-    if (!kalinlik.sifir_mi()) parcalar_ << _olcu(kalinlik) + u" mm"_s;
+    if (!kalinlik.sifir_mi()) parcalar_ << olcu_metni(kalinlik) + u" mm"_s;
     return parcalar_.isEmpty() ? hammadde : parcalar_.join(u' ');
 }
 

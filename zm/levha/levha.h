@@ -102,8 +102,6 @@ struct Bulunan {
 LevhaPlani ac(const QString& yol);
 // The plan of an already parsed value; PlanHatasi carries the fault alone, without the file name.
 LevhaPlani sozlukten(const nlohmann::ordered_json& veri, const QString& yol, const QString& sha);
-// A size in mm as short text: "1500", "2,5", "0".
-QString _olcu(const Ondalik& d);
 
 // Binds every group that still describes the list; each refusal is one warning. Either may be null.
 Eslesme eslestir(const LevhaPlani* plan, const liste::ParcaListesi* liste);
@@ -120,6 +118,5 @@ Adaylar adaylar(const liste::ParcaListesi* liste);
 bool eslesir_mi(const LevhaPlani& plan, const liste::ParcaListesi& liste);
 // Exactly one matching plan, or none with notes when several match.
 Bulunan bul(const liste::ParcaListesi* liste);
-QString _ezl_adi(const liste::ParcaListesi& liste);
 
 }  // namespace zm::levha

@@ -27,20 +27,22 @@ QStringList klasor_adlari(const QString& klasor) {
     return adlar;
 }
 
-bool kok_yok_ve_ad_ayni(const LevhaPlani& plan, const liste::ParcaListesi& liste) {
-    const QString ad = plan.ad();
-    return metin::katla(ad.left(std::max<qsizetype>(0, ad.size() - UZANTI.size()))) == metin::katla(_ezl_adi(liste));
-}
-
-}  // namespace
-
-QString _ezl_adi(const liste::ParcaListesi& liste) {
+// The list's name less the ezl-1 extension, else less its last extension; a name with nothing but
+// dots before its last one stays whole.
+QString ezl_adi(const liste::ParcaListesi& liste) {
     const QString ad = liste.ad();
     if (ad.toLower().endsWith(EZL_UZANTI)) return ad.left(ad.size() - EZL_UZANTI.size());
     const qsizetype nokta = ad.lastIndexOf(u'.');
     const bool yalniz_bas_noktalari = ad.left(nokta).count(u'.') == nokta;
     return nokta <= 0 || yalniz_bas_noktalari ? ad : ad.left(nokta);
 }
+
+bool kok_yok_ve_ad_ayni(const LevhaPlani& plan, const liste::ParcaListesi& liste) {
+    const QString ad = plan.ad();
+    return metin::katla(ad.left(std::max<qsizetype>(0, ad.size() - UZANTI.size()))) == metin::katla(ezl_adi(liste));
+}
+
+}  // namespace
 
 bool eslesir_mi(const LevhaPlani& plan, const liste::ParcaListesi& liste) {
     if (!plan.kok.isEmpty()) return std::ranges::find(liste.kokler, plan.kok) != std::ranges::end(liste.kokler);

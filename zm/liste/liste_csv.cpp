@@ -1,4 +1,5 @@
 #include "zm/liste/liste_csv.h"
+#include "zm/liste/liste_csv_ic.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem.h"
@@ -107,7 +108,9 @@ SutunHaritasi satir_sutunlari(const QStringList& satir, const QHash<QString, QSt
     return sutun;
 }
 
-bool _no_gecerli(const QString& no) {
+namespace ic {
+
+bool no_gecerli(const QString& no) {
     for (const QStringView grup : QStringView(no).split(u'.')) {
         if (grup.isEmpty())
             return false;
@@ -117,6 +120,8 @@ bool _no_gecerli(const QString& no) {
     }
     return true;
 }
+
+}  // namespace ic
 
 QString HucreOkuyucu::operator()(const QStringList& satir, const QString& alan) const {
     const auto sutun = sutun_.find(alan);
@@ -242,7 +247,7 @@ Numaralama numaralari_tara(const SatirHucreleri& hucreler) {
             continue;
         const qsizetype nokta = no.lastIndexOf(u'.');
         noktali = noktali || nokta >= 0;
-        gecerli = _no_gecerli(no);
+        gecerli = ic::no_gecerli(no);
         if (gecerli && nokta >= 0)
             n.ust_numaralar.insert(no.left(nokta));
     }

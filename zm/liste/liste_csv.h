@@ -39,9 +39,6 @@ BaslikSonucu baslik_bul(const QList<QStringList>& satirlar, const QHash<QString,
 SutunHaritasi satir_sutunlari(const QStringList& satir, const QHash<QString, QString>& tablo,
                               QStringList* taninmayan = nullptr);
 
-// Digit groups joined by single points: "2.1.3", "12"; not "", "2.", "2..1", "2,1".
-bool _no_gecerli(const QString& no);
-
 // The cell of a field in a row by a column map, trimmed; empty for a missing column or a short row.
 class HucreOkuyucu {
 public:

@@ -1,4 +1,5 @@
 #include "zm/temel/sayi.h"
+#include "zm/temel/sayi_ic.h"
 #include "zm/temel/sayi_siniri.h"
 
 #include "zm/temel/pymetin.h"
@@ -98,6 +99,18 @@ std::int64_t dosya_bicimi_uzunlugu(const Ondalik& d, std::int64_t basamak) {
     return uzunluk + (d.negatif() ? 1 : 0);
 }
 
+// The free form: the value's own decimals without trailing zeros, Turkish layout.
+QString yaz_serbest(const Ondalik& d) {
+    // On the text: a huge positive exponent is never multiplied out into a big integer.
+    std::string s = d.duz_metin();
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    return turkce(s);
+}
+
 }  // namespace
 
 std::optional<Ondalik> disaridan_oku(std::string_view metin) {
@@ -145,7 +158,9 @@ std::optional<Ondalik> coz_kesirli(double deger) {
 
 }  // namespace detay
 
-QString _temiz(const QString& metin) {
+namespace ic {
+
+QString temiz(const QString& metin) {
     qsizetype bas = 0, son = metin.size();
     while (bas < son && pymetin::bosluk_mu(metin[bas].unicode()))
         ++bas;
@@ -163,6 +178,8 @@ QString _temiz(const QString& metin) {
     return s;
 }
 
+}  // namespace ic
+
 std::optional<Ondalik> coz(const QString& metin, Kip kip) {
     // A plain whole number, as most quantity cells are, is read at once: the same value as below.
     if (!metin.isEmpty() && metin.size() <= 18 &&
@@ -172,7 +189,7 @@ std::optional<Ondalik> coz(const QString& metin, Kip kip) {
             deger = deger * 10 + (c.unicode() - u'0');
         return Ondalik(deger);
     }
-    QString s = _temiz(metin);
+    QString s = ic::temiz(metin);
     if (s.isEmpty())
         return std::nullopt;
 
@@ -226,7 +243,7 @@ QString yaz(const std::optional<Ondalik>& d, std::optional<int> basamak, const Q
     if (!d)
         return bos;
     if (!basamak)
-        return _yaz_serbest(*d);
+        return yaz_serbest(*d);
     return turkce(d->niceleme(Ondalik(false, 1, -*basamak), Yuvarlama::yarim_yukari).duz_metin());
 }
 
@@ -237,7 +254,7 @@ QString fiyat_yaz(const std::optional<Ondalik>& d) {
     return yaz(d, std::clamp(basamak, 2, 4));
 }
 
-QString miktar_yaz(const std::optional<Ondalik>& d) { return d ? _yaz_serbest(*d) : QString(); }
+QString miktar_yaz(const std::optional<Ondalik>& d) { return d ? yaz_serbest(*d) : QString(); }
 
 QString metin(const Ondalik& d) { return QString::fromLatin1(d.duz_metin()); }
 
@@ -245,17 +262,6 @@ std::optional<QString> metin(const std::optional<Ondalik>& d) {
     if (!d)
         return std::nullopt;
     return metin(*d);
-}
-
-QString _yaz_serbest(const Ondalik& d) {
-    // On the text: a huge positive exponent is never multiplied out into a big integer.
-    std::string s = d.duz_metin();
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    return turkce(s);
 }
 
 }  // namespace zm::sayi

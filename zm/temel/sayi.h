@@ -199,8 +199,5 @@ QString miktar_yaz(const std::optional<Ondalik>& d);
 QString metin(const Ondalik& d);
 std::optional<QString> metin(const std::optional<Ondalik>& d);
 
-QString _temiz(const QString& metin);
-QString _yaz_serbest(const Ondalik& d);
-
 }  // namespace sayi
 }  // namespace zm
