@@ -30,7 +30,7 @@ void BM_katalog_yaz(benchmark::State& state) {
     const QString yol = o.klasor.filePath(u"Katalog.xlsx"_s);
     for (auto _ : state)
         excel::katalog_yaz(yol, *o.katalog);
-    state.counters["kayit"] = static_cast<double>(o.katalog->kayitlar.size());
+    state.counters["kayit"] = static_cast<double>(o.katalog->kayitlar().size());
 }
 BENCHMARK(BM_katalog_yaz)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 
 #include "hedef.h"
 #include "zm/katalog/katalog.h"
+#include "zm/katalog/katalog_paylas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +72,7 @@ void BM_bul(benchmark::State& durum)
     const Katalog katalog = buyuk_katalog();
     const auto aranan = kalemler();
     const Kurlar kurlar{{u"EUR"_s, Ondalik(35)}};
-    katalog._dizinle();
+    hazirla(katalog);
     for (auto _ : durum)
         for (const Aranan& a : aranan)
             benchmark::DoNotOptimize(katalog.bul(a.kod, a.uretici, a.siparis_no, kurlar));
@@ -80,11 +81,16 @@ void BM_bul(benchmark::State& durum)
 }
 BENCHMARK(BM_bul)->Unit(benchmark::kMillisecond);
 
+// The first lookup of a fresh catalogue, which builds the index.
 void BM_dizinle(benchmark::State& durum)
 {
-    const Katalog katalog = buyuk_katalog();
-    for (auto _ : durum)
-        katalog._dizinle();
+    const Katalog ornek = buyuk_katalog();
+    for (auto _ : durum) {
+        durum.PauseTiming();
+        const Katalog katalog(ornek.kayitlar());
+        durum.ResumeTiming();
+        benchmark::DoNotOptimize(katalog.adaylar());
+    }
 }
 BENCHMARK(BM_dizinle)->Unit(benchmark::kMillisecond);
 

@@ -96,7 +96,7 @@ void IceAlUygula(benchmark::State& durum) {
         zm::katalog::uygula(w.katalog, *on);
         w.katalog_degisti();
     }
-    durum.counters["kayit"] = double(w.katalog.kayitlar.size());
+    durum.counters["kayit"] = double(w.katalog.kayitlar().size());
     zm::olcum::hedef_ms(durum, 300);
 }
 BENCHMARK(IceAlUygula)->Unit(benchmark::kMillisecond);

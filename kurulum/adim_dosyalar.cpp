@@ -40,7 +40,7 @@ Ek maliyet(Ortam& o) {
     // A second window opens what was saved and must price it the same.
     QSettings ayarlar(gecici_yol(o, u"ayar2.ini"_s), QSettings::IniFormat);
     pencere::AnaPencere ikinci(&ayarlar, false);
-    ikinci.katalog = katalog::Katalog(p.katalog.kayitlar);
+    ikinci.katalog = katalog::Katalog(p.katalog.kayitlar());
     ikinci.uyari = ikinci.bilgi = [](const QString&, const QString&) {};
     ikinci.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
     dogrula(ikinci.maliyet_ac(yol));
@@ -59,7 +59,7 @@ Ek katalog_gidis_donus(Ortam& o) {
         katalog::onizle(p.katalog, tablo.satirlar, 0, katalog::baslik_eslesmesi(tablo.satirlar.front()));
     dogrula(on.eklenecek.empty() && on.guncellenecek.empty() && on.hatali.empty(), on.ozet());
     // Every record came back unchanged: a workbook short of rows would add or update nothing either.
-    dogrula(on.ayni == static_cast<int>(p.katalog.kayitlar.size()), on.ozet());
+    dogrula(on.ayni == static_cast<int>(p.katalog.kayitlar().size()), on.ozet());
     return {{"ayni", on.ayni}};
 }
 

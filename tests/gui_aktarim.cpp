@@ -348,9 +348,8 @@ TEST_F(Aktarimlar, LumikarFarkliOlculerDisaridaKalirsaYazilmaz) {
         r->kod = kod;
         r->birim = u"kg"_s;
         r->birim_fiyat = D(fiyat);
-        w.katalog.kayitlar.push_back(r);
+        w.katalog.ekle(r);
     }
-    w.katalog._bozuldu();
     auto liste = std::make_shared<zm::liste::ParcaListesi>();
     liste->yol = yol(u"pano.ezl.json"_s);
     liste->bicim = u"ezl-1"_s;

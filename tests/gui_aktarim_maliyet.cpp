@@ -216,8 +216,9 @@ TEST_F(Maliyet, FiyatsizlarListeYokkenHicbirSeyYapmaz) {
 
 TEST_F(Maliyet, FiyatsizlarKatalogaEklenir) {
     auto& w = kur();
-    w.katalog = zm::katalog::Katalog({kayit(u"A-1"_s, "12"), kayit(u"M-1"_s, "5", u"m"_s), kayit(u"K-0"_s, nullptr)});
-    w.katalog.kayitlar[2]->tedarikci = u"X"_s;
+    auto k0 = kayit(u"K-0"_s, nullptr);
+    k0->tedarikci = u"X"_s;
+    w.katalog = zm::katalog::Katalog({kayit(u"A-1"_s, "12"), kayit(u"M-1"_s, "5", u"m"_s), k0});
     const QString csv = yol(u"liste.csv"_s);
     zm::test::dosya_yaz(csv, "Kod;Üretici;Sipariş no;Tanım;Adet;Birim\n"
                              "A-1;;;Vida;1;adet\n"            // priced
@@ -231,13 +232,13 @@ TEST_F(Maliyet, FiyatsizlarKatalogaEklenir) {
     w.katalog.degisti = false;
 
     EXPECT_EQ(w.fiyatsizlari_ekle(), 2);
-    ASSERT_EQ(w.katalog.kayitlar.size(), 5u);
-    const auto& b = *w.katalog.kayitlar[3];
+    ASSERT_EQ(w.katalog.kayitlar().size(), 5u);
+    const auto& b = *w.katalog.kayitlar()[3];
     EXPECT_EQ(std::tuple(b.kod, b.uretici, b.siparis_no, b.tanim, b.birim),
               std::tuple(u"B-2"_s, QString(), QString(), u"Somun"_s, u"adet"_s));
     EXPECT_FALSE(b.birim_fiyat);
     EXPECT_EQ(b.para, u"TRY"_s);
-    const auto& f = *w.katalog.kayitlar[4];
+    const auto& f = *w.katalog.kayitlar()[4];
     EXPECT_EQ(std::tuple(f.kod, f.uretici, f.siparis_no, f.tanim), std::tuple(QString(), u"Festo"_s, u"DS-1"_s, u"Silindir"_s));
     EXPECT_TRUE(w.katalog.degisti);
     EXPECT_TRUE(w.katalog_sayfasi->fiyatsiz->isChecked());
@@ -248,7 +249,7 @@ TEST_F(Maliyet, FiyatsizlarKatalogaEklenir) {
     // A second run adds nothing, says so, and leaves the tabs alone.
     w.sekmeler->setCurrentIndex(0);
     EXPECT_EQ(w.fiyatsizlari_ekle(), 0);
-    EXPECT_EQ(w.katalog.kayitlar.size(), 5u);
+    EXPECT_EQ(w.katalog.kayitlar().size(), 5u);
     EXPECT_EQ(w.sekmeler->currentIndex(), 0);
     EXPECT_EQ(w.statusBar()->currentMessage(), u"Kataloğa 0 fiyatsız kayıt eklendi; fiyatlarını girin."_s);
 }
@@ -257,5 +258,5 @@ TEST_F(Maliyet, FiyatsizlarDugmesi) {
     auto& w = kur();
     ASSERT_TRUE(w.dosya_ac(csv_listesi()));
     w.liste_sayfasi->ekle->click();
-    EXPECT_EQ(w.katalog.kayitlar.size(), 2u);
+    EXPECT_EQ(w.katalog.kayitlar().size(), 2u);
 }

@@ -208,7 +208,7 @@ TEST_F(PencereTesti, BaskasininKilidiKaydiReddeder) {
     const QString k = katalog_yaz(yol(u"Fiyat katalogu.katalog.json"_s));
     ASSERT_TRUE(w.katalog_ac(k));
     yabanci_kilit(k);
-    w.katalog._bozuldu();
+    w.katalog.degisti = true;
     EXPECT_FALSE(w.katalog_kaydet());
     ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
     EXPECT_EQ(olaylari(u"uyari"_s)[0],
@@ -251,16 +251,16 @@ TEST_F(PencereTesti, DiskteDegisenKatalogSorulurYaDaYenilenir) {
     baska.ekle(kayit);
     baska.kaydet(k);
 
-    w.katalog._bozuldu();
+    w.katalog.degisti = true;
     w.ortak_denetle();
     EXPECT_TRUE(w._diskte.value(u"katalog"_s));
-    EXPECT_EQ(w.katalog.kayitlar.size(), 1u);
+    EXPECT_EQ(w.katalog.kayitlar().size(), 1u);
     EXPECT_TRUE(w.bant->text().contains(u"siz açtıktan sonra başka biri tarafından kaydedildi: kaydederken sorulur."_s));
 
     w.katalog.degisti = false;
     w.ortak_denetle();
     EXPECT_FALSE(w._diskte.value(u"katalog"_s));
-    EXPECT_EQ(w.katalog.kayitlar.size(), 2u);
+    EXPECT_EQ(w.katalog.kayitlar().size(), 2u);
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith(u"Katalog yenilendi (k.katalog.json; son kayıt: "_s));
     EXPECT_TRUE(w.bant->isHidden());
 }
@@ -310,7 +310,7 @@ TEST_F(PencereTesti, KapanisSorulariSirayla) {
         auto& w = kur();
         ASSERT_TRUE(w.liste_ac(csv_listesi()));
         w.dosya.degisti = true;
-        w.katalog._bozuldu();
+        w.katalog.degisti = true;
         olaylar.clear();
         kapanis_cevaplari = d.cevaplar;
         QCloseEvent olay;
@@ -446,7 +446,7 @@ TEST_F(PencereTesti, SatinAlmaProjeleriEklenirAyniYolBirKez) {
     EXPECT_TRUE(w.satinalma_sayfasi->sonuc.has_value());
 
     // Closing asks about the changed purchase list last, after the catalogue.
-    w.katalog._bozuldu();
+    w.katalog.degisti = true;
     olaylar.clear();
     QCloseEvent olay;
     QApplication::sendEvent(&w, &olay);

@@ -139,7 +139,7 @@ TEST_F(AdimTesti, AktarimYazilmayanIcerigiGorur) {
 // The catalogue step fails when the workbook was not written, even over one left from before.
 TEST_F(AdimTesti, KatalogAdimiYazilamayanKitabiGorur) {
     ornek_pencere(*this);
-    EXPECT_EQ(zm::kurulum::katalog_gidis_donus(o)["ayni"], p->katalog.kayitlar.size());
+    EXPECT_EQ(zm::kurulum::katalog_gidis_donus(o)["ayni"], p->katalog.kayitlar().size());
     YazilmayanHedef tutulan;
     tutulan.ad = u"katalog.xlsx"_s;
     tutulan.reddet = true;

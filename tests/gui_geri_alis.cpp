@@ -229,7 +229,7 @@ TEST_F(GeriAl, DegisenFiyatMaliyeteYaDaKatalogaDaYazilir) {
         EXPECT_EQ(w.dosya.ayar(w.liste->kalemler[0].anahtar).birim_fiyat, Ondalik("12.5"));
         EXPECT_TRUE(w.dosya.degisti);
         EXPECT_EQ(w.katalog.degisti, d.kataloga);
-        EXPECT_EQ(w.katalog.kayitlar.size(), d.kataloga ? 1u : 0u);
+        EXPECT_EQ(w.katalog.kayitlar().size(), d.kataloga ? 1u : 0u);
         // Recalculated: the row is priced by the project price now.
         EXPECT_EQ(w.sonuc->fiyatsiz, 1);
         EXPECT_EQ(w.statusBar()->currentMessage(), d.durum_metni);
@@ -255,6 +255,6 @@ TEST_F(GeriAl, KatalogReddederseHicBirSeyYazilmaz) {
     EXPECT_FALSE(w.dosya.degisti);
     EXPECT_TRUE(w.dosya.kalemler.empty());
     EXPECT_FALSE(w.katalog.degisti);
-    EXPECT_TRUE(w.katalog.kayitlar.empty());
+    EXPECT_TRUE(w.katalog.kayitlar().empty());
     EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
 }

@@ -54,8 +54,8 @@ TEST_F(KatalogIslemleri, KayitEkleDuzeltVeRet) {
     auto& w = ac({kayit(u"A"_s, "1", u"X"_s)});
     kayit_yaz(w, {{u"kod"_s, u"B"_s}, {u"birim_fiyat"_s, u"2,5"_s}});
     EXPECT_TRUE(w.kayit_duzenle(std::nullopt));
-    ASSERT_EQ(w.katalog.kayitlar.size(), 2u);
-    EXPECT_EQ(w.katalog.kayitlar[1]->birim_fiyat, zm::Ondalik(std::string_view("2.5")));
+    ASSERT_EQ(w.katalog.kayitlar().size(), 2u);
+    EXPECT_EQ(w.katalog.kayitlar()[1]->birim_fiyat, zm::Ondalik(std::string_view("2.5")));
     EXPECT_TRUE(w.katalog.degisti);
     EXPECT_EQ(w.katalog_sayfasi->model->rowCount(), 2);
 
@@ -66,7 +66,7 @@ TEST_F(KatalogIslemleri, KayitEkleDuzeltVeRet) {
     EXPECT_FALSE(w.kayit_duzenle(1));
     EXPECT_EQ(olaylari(u"uyari"_s), (QStringList{u"uyari|Katalog|Bu kalem bu tedarikçiyle katalogda zaten var."_s,
                                                  u"uyari|Katalog|Bu kalem bu tedarikçiyle katalogda başka bir kayıtta var."_s}));
-    EXPECT_EQ(w.katalog.kayitlar[1]->kod, u"B"_s);
+    EXPECT_EQ(w.katalog.kayitlar()[1]->kod, u"B"_s);
     EXPECT_EQ(olaylari(u"pencere"_s), (QStringList{u"pencere|Katalog kaydı ekle"_s, u"pencere|Katalog kaydı ekle"_s,
                                                    u"pencere|Katalog kaydını düzelt"_s}));
 
@@ -78,8 +78,9 @@ TEST_F(KatalogIslemleri, KayitEkleDuzeltVeRet) {
 }
 
 TEST_F(KatalogIslemleri, KarsilastirmaMaliyetKurlariylaVeDegisinceYenilenir) {
-    auto& w = ac({kayit(u"A"_s, "100", u"X"_s), kayit(u"A"_s, "2", u"Y"_s)});
-    w.katalog.kayitlar[1]->para = u"EUR"_s;
+    auto euro = kayit(u"A"_s, "2", u"Y"_s);
+    euro->para = u"EUR"_s;
+    auto& w = ac({kayit(u"A"_s, "100", u"X"_s), euro});
     w.dosya.kurlar.insert({u"EUR"_s, {zm::Ondalik(std::string_view("40")), u"2026-11-01"_s}});
     EXPECT_EQ(w._kurlar().size(), 2u);
     w.pencere_ac = [](QDialog* d) {
@@ -92,7 +93,7 @@ TEST_F(KatalogIslemleri, KarsilastirmaMaliyetKurlariylaVeDegisinceYenilenir) {
     };
     const auto pencere = w.tedarikci_karsilastir(u"k:A"_s);
     EXPECT_TRUE(pencere->degisti);
-    EXPECT_TRUE(w.katalog.kayitlar[0]->tercih);
+    EXPECT_TRUE(w.katalog.kayitlar()[0]->tercih);
     EXPECT_TRUE(w.katalog_sayfasi->ust->text().contains(u"</b> *"_s));
     EXPECT_TRUE(w.windowTitle().contains(u"Yeni katalog *"_s)) << w.windowTitle().toStdString();
 }
@@ -100,8 +101,9 @@ TEST_F(KatalogIslemleri, KarsilastirmaMaliyetKurlariylaVeDegisinceYenilenir) {
 // A rate of zero or below is no rate here either, as in the cost calculation: the record in that
 // currency gets no TRY value and is not taken for the cheapest.
 TEST_F(KatalogIslemleri, SifirVeEksiKurKarsilastirmadaYokSayilir) {
-    auto& w = ac({kayit(u"A"_s, "100", u"X"_s), kayit(u"A"_s, "2", u"Y"_s)});
-    w.katalog.kayitlar[1]->para = u"EUR"_s;
+    auto euro = kayit(u"A"_s, "2", u"Y"_s);
+    euro->para = u"EUR"_s;
+    auto& w = ac({kayit(u"A"_s, "100", u"X"_s), euro});
     for (const char* kur : {"0", "-35"}) {
         SCOPED_TRACE(kur);
         w.dosya.kurlar[u"EUR"_s] = {zm::Ondalik(std::string_view(kur)), u"2026-11-01"_s};
@@ -137,8 +139,8 @@ TEST_F(KatalogIslemleri, FiyatTablosuIceAlinir) {
     secimler = {csv};
     ASSERT_TRUE(w.katalog_ice_al());
     EXPECT_EQ(olaylar.filter(u"sec|"_s), QStringList(2, u"sec|Fiyat tablosunu içe al"_s));
-    EXPECT_EQ(w.katalog.kayitlar.size(), 2u);
-    EXPECT_EQ(w.katalog.kayitlar[0]->birim_fiyat, zm::Ondalik(std::string_view("2")));
+    EXPECT_EQ(w.katalog.kayitlar().size(), 2u);
+    EXPECT_EQ(w.katalog.kayitlar()[0]->birim_fiyat, zm::Ondalik(std::string_view("2")));
     EXPECT_TRUE(w.katalog.degisti);
     EXPECT_EQ(w.sekmeler->currentWidget(), w.katalog_sayfasi);
     EXPECT_EQ(olaylari(u"bilgi"_s),

@@ -146,7 +146,7 @@ TEST(KarsilastirmaPenceresi, TercihYapVeKaldir) {
     EXPECT_EQ(w.sutun(5), (QStringList{QString(), u"evet"_s, QString()}));
     EXPECT_EQ(w.sutun(6), (QStringList{QString(), u"◀ bu"_s, QString()}));
     EXPECT_EQ(w.p->ozet->text(), ozet(u"3"_s, u"B"_s, u"tercih"_s));
-    EXPECT_FALSE(w.katalog.kayitlar[0]->tercih);
+    EXPECT_FALSE(w.katalog.kayitlar()[0]->tercih);
 
     w.sec(1);
     w.p->tercih(false);
@@ -171,6 +171,6 @@ TEST(KarsilastirmaPenceresi, ReddedilenDegisiklikGosterilir) {
     EXPECT_EQ(w.uyarilar, (QStringList{u"Katalog"_s, u"Bu kalem bu tedarikçiyle katalogda başka bir kayıtta var."_s}));
     EXPECT_FALSE(w.p->degisti);
     EXPECT_FALSE(w.katalog.degisti);
-    EXPECT_FALSE(w.katalog.kayitlar[0]->tercih);
+    EXPECT_FALSE(w.katalog.kayitlar()[0]->tercih);
     EXPECT_EQ(w.sutun(5), (QStringList{QString(), QString()}));
 }

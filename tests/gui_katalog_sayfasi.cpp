@@ -119,7 +119,7 @@ TEST_F(KatalogSayfasiTesti, SecilenlerSorulupSilinir) {
     cevaplar = {false};
     s->_sil();
     EXPECT_EQ(olaylar, QStringList{u"soru|Kayıtları sil|3 kayıt katalogdan silinsin mi? (Kaydedince kalıcı olur.)"_s});
-    EXPECT_EQ(w.katalog.kayitlar.size(), 4u);
+    EXPECT_EQ(w.katalog.kayitlar().size(), 4u);
     EXPECT_FALSE(w.katalog.degisti);
 
     s->_sil();

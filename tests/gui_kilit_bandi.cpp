@@ -38,7 +38,7 @@ struct KilitBandi : PencereTesti {
         ASSERT_TRUE(tutulan());
     }
     void degistir() {
-        p->katalog._bozuldu();
+        p->katalog.degisti = true;
         p->kilit_durumu();
     }
     bool tutulan() const {

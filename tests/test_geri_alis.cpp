@@ -657,18 +657,18 @@ TEST_F(GeriAlis, UygulaAyarlarVeKatalog) {
     on.degisecek.push_back(not_);
     on.degisecek.push_back(degisiklik(u"listede yok"_s, "1"));
 
-    const katalog::KayitP eski = p.katalog.kayitlar[0];
+    const katalog::KayitP eski = p.katalog.kayitlar()[0];
     EXPECT_EQ(uygula(on, p.dosya, p.liste.get(), &p.katalog, u"2026-01-15"_s), (std::pair{4, 2}));
     EXPECT_TRUE(p.dosya.degisti);
     EXPECT_EQ(p.dosya.ayar(u"k:P-1"_s).birim_fiyat, Ondalik("13.75"));
     EXPECT_EQ(p.dosya.ayar(u"k:P-2"_s).not_, u"yalnız not"_s);
     EXPECT_EQ(p.dosya.ayar(u"listede yok"_s).birim_fiyat, Ondalik(1));
-    ASSERT_EQ(p.katalog.kayitlar.size(), 2u);
+    ASSERT_EQ(p.katalog.kayitlar().size(), 2u);
     EXPECT_EQ(eski->birim_fiyat, Ondalik("12.5"));  // the found record object stays as it was
-    EXPECT_EQ(p.katalog.kayitlar[0]->birim_fiyat, Ondalik("13.75"));
-    EXPECT_EQ(p.katalog.kayitlar[0]->tedarikci, u"Tedarikçi A"_s);
-    EXPECT_EQ(p.katalog.kayitlar[0]->tarih, u"2026-01-15"_s);
-    const katalog::Kayit& yeni = *p.katalog.kayitlar[1];
+    EXPECT_EQ(p.katalog.kayitlar()[0]->birim_fiyat, Ondalik("13.75"));
+    EXPECT_EQ(p.katalog.kayitlar()[0]->tedarikci, u"Tedarikçi A"_s);
+    EXPECT_EQ(p.katalog.kayitlar()[0]->tarih, u"2026-01-15"_s);
+    const katalog::Kayit& yeni = *p.katalog.kayitlar()[1];
     EXPECT_EQ(yeni.kod, QString());
     EXPECT_EQ(yeni.uretici, u"Festo"_s);
     EXPECT_EQ(yeni.siparis_no, u"DSN-20"_s);
@@ -677,6 +677,11 @@ TEST_F(GeriAlis, UygulaAyarlarVeKatalog) {
 }
 
 TEST_F(GeriAlis, UygulaKisaYollar) {
+    const auto birim_ver = [this](const QString& birim) {
+        auto kopya = std::make_shared<katalog::Kayit>(*p.katalog.kayitlar()[0]);
+        kopya->birim = birim;
+        p.katalog.guncelle(0, std::move(kopya));
+    };
     {
         SCOPED_TRACE("boş önizleme");
         EXPECT_EQ(uygula(GeriOnizleme{}, p.dosya, p.liste.get(), &p.katalog), (std::pair{0, 0}));
@@ -695,9 +700,9 @@ TEST_F(GeriAlis, UygulaKisaYollar) {
     }
     {
         SCOPED_TRACE("birim uyuşmuyor");
-        p.katalog.kayitlar[0]->birim = u"kg"_s;
+        birim_ver(u"kg"_s);
         EXPECT_EQ(uygula(on, p.dosya, p.liste.get(), &p.katalog), (std::pair{1, 0}));
-        EXPECT_EQ(p.katalog.kayitlar.size(), 1u);
+        EXPECT_EQ(p.katalog.kayitlar().size(), 1u);
     }
     {
         SCOPED_TRACE("boş ayar siler");
@@ -708,9 +713,9 @@ TEST_F(GeriAlis, UygulaKisaYollar) {
     }
     {
         SCOPED_TRACE("bugünün tarihi");
-        p.katalog.kayitlar[0]->birim = u"adet"_s;
+        birim_ver(u"adet"_s);
         EXPECT_EQ(uygula(on, p.dosya, p.liste.get(), &p.katalog), (std::pair{1, 1}));
-        EXPECT_EQ(p.katalog.kayitlar[0]->tarih, QDate::currentDate().toString(Qt::ISODate));
+        EXPECT_EQ(p.katalog.kayitlar()[0]->tarih, QDate::currentDate().toString(Qt::ISODate));
     }
 }
 
@@ -725,7 +730,7 @@ TEST_F(GeriAlis, UygulaYaHepYaHicBirsey) {
     on.degisecek.push_back(degisiklik(u"t:kimliksiz"_s, "5"));
     on.degisecek.back().satir = 7;
     const auto ayarlar = p.dosya.kalemler;
-    const auto kayit_sayisi = p.katalog.kayitlar.size();
+    const auto kayit_sayisi = p.katalog.kayitlar().size();
     try {
         uygula(on, p.dosya, p.liste.get(), &p.katalog);
         ADD_FAILURE() << "hata beklendi";
@@ -735,8 +740,8 @@ TEST_F(GeriAlis, UygulaYaHepYaHicBirsey) {
     }
     EXPECT_FALSE(p.dosya.degisti);
     EXPECT_TRUE(p.dosya.kalemler == ayarlar);
-    EXPECT_EQ(p.katalog.kayitlar.size(), kayit_sayisi);
-    EXPECT_EQ(p.katalog.kayitlar[0]->birim_fiyat, Ondalik("12.5"));
+    EXPECT_EQ(p.katalog.kayitlar().size(), kayit_sayisi);
+    EXPECT_EQ(p.katalog.kayitlar()[0]->birim_fiyat, Ondalik("12.5"));
     EXPECT_FALSE(p.katalog.degisti);
 }
 
@@ -748,8 +753,8 @@ TEST_F(GeriAlis, AyniKodluIkiKalemTekKayit) {
     on.degisecek.push_back(degisiklik(u"k:P-1"_s, "13"));
     on.degisecek.push_back(degisiklik(u"k:P-1#2"_s, "14"));
     EXPECT_EQ(uygula(on, p.dosya, p.liste.get(), &p.katalog), (std::pair{2, 2}));
-    ASSERT_EQ(p.katalog.kayitlar.size(), 1u);
-    EXPECT_EQ(p.katalog.kayitlar[0]->birim_fiyat, Ondalik(14));
+    ASSERT_EQ(p.katalog.kayitlar().size(), 1u);
+    EXPECT_EQ(p.katalog.kayitlar()[0]->birim_fiyat, Ondalik(14));
 }
 
 // Two items share a code: a row found by its code belongs to the first of them.

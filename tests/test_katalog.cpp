@@ -4,10 +4,12 @@
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog.h"
 #include "zm/katalog/katalog_duzen.h"
+#include "zm/katalog/katalog_paylas.h"
 #include "zm/katalog/katalog_sec.h"
 #include "zm/liste/liste.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 // Records are written with designated initializers naming only the fields a case needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -275,13 +277,13 @@ TEST(Duzen, EkleReddeder)
     EXPECT_EQ(mesaj([&] { k.ekle(yeni({.kod = u"A"_s, .tedarikci = u"abc  ltd"_s})); }),
               u"Bu kalem bu tedarikçiyle katalogda zaten var."_s);
     EXPECT_EQ(mesaj([&] { k.ekle(yeni({.kod = u"B"_s})); }), u"Bu kalem bu tedarikçiyle katalogda zaten var."_s);
-    EXPECT_EQ(k.kayitlar.size(), 5u);
+    EXPECT_EQ(k.kayitlar().size(), 5u);
     EXPECT_FALSE(k.degisti);
 
     k.ekle(yeni({.kod = u"A"_s, .tedarikci = u"Başka"_s}));
-    EXPECT_EQ(k.kayitlar.size(), 6u);
+    EXPECT_EQ(k.kayitlar().size(), 6u);
     EXPECT_TRUE(k.degisti);
-    EXPECT_TRUE(k.kayitlar[0]->tercih);
+    EXPECT_TRUE(k.kayitlar()[0]->tercih);
 }
 
 TEST(Duzen, TercihliEklemeOncekiTercihiKaldirir)
@@ -290,23 +292,23 @@ TEST(Duzen, TercihliEklemeOncekiTercihiKaldirir)
     auto r = yeni({.kod = u"A"_s, .tedarikci = u"Z"_s, .tercih = true});
     k.ekle(r);
     EXPECT_TRUE(r->tercih);
-    EXPECT_FALSE(k.kayitlar[0]->tercih);
+    EXPECT_FALSE(k.kayitlar()[0]->tercih);
     EXPECT_TRUE(k.uyarilar.isEmpty());
 }
 
 TEST(Duzen, Guncelle)
 {
     Katalog k = ornek_katalog();
-    Kayit degisik = *k.kayitlar[4];
+    Kayit degisik = *k.kayitlar()[4];
     degisik.tanim = u"yeni tanım"_s;
     k.guncelle(4, yeni(degisik));
-    EXPECT_EQ(k.kayitlar[4]->tanim, u"yeni tanım"_s);
+    EXPECT_EQ(k.kayitlar()[4]->tanim, u"yeni tanım"_s);
 
-    const KayitP onceki = k.kayitlar[4];
+    const KayitP onceki = k.kayitlar()[4];
     k.degisti = false;
     EXPECT_EQ(mesaj([&] { k.guncelle(4, yeni({.kod = u"C"_s, .tedarikci = u"x"_s})); }),
               u"Bu kalem bu tedarikçiyle katalogda başka bir kayıtta var."_s);
-    EXPECT_EQ(k.kayitlar[4], onceki);
+    EXPECT_EQ(k.kayitlar()[4], onceki);
     EXPECT_FALSE(k.degisti);
 
     // Out of range: refused before anything changes.
@@ -315,7 +317,7 @@ TEST(Duzen, Guncelle)
                   u"Katalogda "_s + QString::number(i + 1) + u". kayıt yok."_s);
         EXPECT_EQ(mesaj([&] { k.sil({0, i}); }), u"Katalogda "_s + QString::number(i + 1) + u". kayıt yok."_s);
     }
-    EXPECT_EQ(k.kayitlar.size(), 5u);
+    EXPECT_EQ(k.kayitlar().size(), 5u);
     EXPECT_FALSE(k.degisti);
 }
 
@@ -323,10 +325,10 @@ TEST(Duzen, SilTekrarlananKonumlar)
 {
     Katalog k = ornek_katalog();
     k.sil({3, 1, 3});
-    ASSERT_EQ(k.kayitlar.size(), 3u);
-    EXPECT_EQ(k.kayitlar[0]->kod, u"A"_s);
-    EXPECT_EQ(k.kayitlar[1]->kod, u"C"_s);
-    EXPECT_EQ(k.kayitlar[2]->kod, u"E"_s);
+    ASSERT_EQ(k.kayitlar().size(), 3u);
+    EXPECT_EQ(k.kayitlar()[0]->kod, u"A"_s);
+    EXPECT_EQ(k.kayitlar()[1]->kod, u"C"_s);
+    EXPECT_EQ(k.kayitlar()[2]->kod, u"E"_s);
     EXPECT_TRUE(k.degisti);
 }
 
@@ -334,16 +336,16 @@ TEST(Katalog, TercihKuraliKurulusta)
 {
     Katalog k({yeni({.kod = u"K"_s, .tercih = true}), yeni({.kod = u"K"_s, .tedarikci = u"B"_s}),
                yeni({.kod = u"K"_s, .tedarikci = u"C"_s, .tercih = true})});
-    EXPECT_TRUE(k.kayitlar[0]->tercih);
-    EXPECT_FALSE(k.kayitlar[2]->tercih);
+    EXPECT_TRUE(k.kayitlar()[0]->tercih);
+    EXPECT_FALSE(k.kayitlar()[2]->tercih);
     EXPECT_EQ(k.uyarilar, QStringList{u"K: birden çok tercih edilen tedarikçi vardı; ilki (—) kaldı."_s});
     EXPECT_FALSE(k.degisti);
     EXPECT_EQ(k.ad(), u"Yeni katalog"_s);
 
+    // A preferred record put in later takes the preference from the first.
     auto r = yeni({.kod = u"K"_s, .tedarikci = u"B"_s, .tercih = true});
-    k.kayitlar[1] = r;
-    EXPECT_TRUE(k._tercihleri_duzelt(r).isEmpty());
-    EXPECT_FALSE(k.kayitlar[0]->tercih);
+    k.guncelle(1, r);
+    EXPECT_FALSE(k.kayitlar()[0]->tercih);
     EXPECT_TRUE(r->tercih);
 }
 
@@ -360,7 +362,7 @@ TEST(Bul, EslesmeTurleri)
         yeni({.siparis_no = u"TEK1"_s, .birim_fiyat = D("2"), .tedarikci = u"B"_s}),
         yeni({.uretici = u"Festo"_s}),
     });
-    const auto& r = k.kayitlar;
+    const auto& r = k.kayitlar();
     struct Durum {
         const char* ad;
         QString kod, uretici, siparis_no;
@@ -406,14 +408,74 @@ TEST(Bul, DizinDegisiklikleIzlenir)
     EXPECT_EQ(k.bul(u"A"_s).first, nullptr);
     EXPECT_TRUE(k.gruplar().empty());
 
-    k.ekle(yeni({.kod = u"A"_s}));
-    ASSERT_EQ(k.adaylar(u"A"_s).first.size(), 1u);
-    // An in-place change is not seen until the catalogue is marked changed.
-    k.kayitlar[0]->kod = u"B"_s;
-    EXPECT_EQ(k.adaylar(u"A"_s).first.size(), 1u);
-    k._bozuldu();
-    EXPECT_TRUE(k.adaylar(u"A"_s).first.empty());
-    EXPECT_EQ(k.adaylar(u"B"_s).second, u"kod"_s);
+    // Each change is seen by the next lookup although both indexes were built before it, and
+    // gives the catalogue a new stamp.
+    const auto kodlar = [&k] {
+        QStringList s;
+        for (const QString& kod : {u"A"_s, u"B"_s, u"C"_s, u"D"_s})
+            if (k.adaylar(kod).second == u"kod"_s)
+                s << kod;
+        return s;
+    };
+    const auto vidalar = [&k] {
+        QStringList s;
+        for (const auto& [kimlik, kayitlar] : k.esdeger_adaylari(u"Vida"_s))
+            s << kimlik;
+        return s;
+    };
+    struct Adim {
+        const char* ad;
+        std::function<void()> degistir;
+        QStringList kodlu, vidali;
+    } adimlar[] = {
+        {"ekle", [&] { k.ekle(yeni({.kod = u"A"_s, .tanim = u"vida"_s})); }, {u"A"_s}, {u"k:A"_s}},
+        {"guncelle", [&] { k.guncelle(0, yeni({.kod = u"B"_s, .tanim = u"vida"_s})); }, {u"B"_s}, {u"k:B"_s}},
+        {"toplu_yaz", [&] { k.toplu_yaz({{0, yeni({.kod = u"C"_s})}}, {yeni({.kod = u"D"_s, .tanim = u"vida"_s})}); },
+         {u"C"_s, u"D"_s}, {u"k:D"_s}},
+        {"sil", [&] { k.sil({1}); }, {u"C"_s}, {}},
+    };
+    for (const Adim& a : adimlar) {
+        SCOPED_TRACE(a.ad);
+        hazirla(k);
+        const std::uint64_t once = k.degisim();
+        k.degisti = false;
+        a.degistir();
+        EXPECT_EQ(kodlar(), a.kodlu);
+        EXPECT_EQ(vidalar(), a.vidali);
+        EXPECT_NE(k.degisim(), once);
+        EXPECT_TRUE(k.degisti);
+    }
+}
+
+TEST(Duzen, FiyatsizlarBilinmeyenKimliklerleEklenir)
+{
+    Katalog k({yeni({.kod = u"A"_s, .birim_fiyat = D("5"), .tedarikci = u"T"_s})});
+    const auto kalem = [](QString kod, QString uretici, QString siparis_no) {
+        liste::Kalem m;
+        m.kod = std::move(kod);
+        m.uretici = std::move(uretici);
+        m.siparis_no = std::move(siparis_no);
+        m.tanim = u"Silindir"_s;
+        m.birim = u"adet"_s;
+        return m;
+    };
+    const liste::Kalem bilinen = kalem(u"A"_s, {}, {}), kodlu = kalem(u"B"_s, u"SMC"_s, u"V1"_s),
+                       markali = kalem({}, u"Festo"_s, u"DSNU 20"_s), kimliksiz = kalem({}, u"Festo"_s, {});
+
+    const std::uint64_t once = k.degisim();
+    EXPECT_EQ(fiyatsizlari_ekle(k, {&bilinen, &kimliksiz}), 0);
+    EXPECT_EQ(k.degisim(), once);
+    EXPECT_FALSE(k.degisti);
+
+    EXPECT_EQ(fiyatsizlari_ekle(k, {&bilinen, &kodlu, &markali, &kodlu, &kimliksiz}), 2);
+    EXPECT_TRUE(k.degisti);
+    ASSERT_EQ(k.kayitlar().size(), 3u);
+    // A code is the whole identity: the maker and order number of a coded item stay out.
+    EXPECT_EQ(*k.kayitlar()[1], (Kayit{.kod = u"B"_s, .tanim = u"Silindir"_s, .birim = u"adet"_s}));
+    EXPECT_EQ(*k.kayitlar()[2],
+              (Kayit{.uretici = u"Festo"_s, .siparis_no = u"DSNU 20"_s, .tanim = u"Silindir"_s, .birim = u"adet"_s}));
+    EXPECT_EQ(k.adaylar({}, u"Festo"_s, u"DSNU20"_s).first, (Kayitlar{k.kayitlar()[2]}));
+    EXPECT_EQ(fiyatsizlari_ekle(k, {&kodlu, &markali}), 0);
 }
 
 TEST(Esdeger, TanimVeMarkasizKayitlar)
@@ -429,7 +491,7 @@ TEST(Esdeger, TanimVeMarkasizKayitlar)
               .tanim = u"Kutu profil S235 40x40x3"_s}),
         yeni({.kod = u"P3"_s, .tanim = u"   "_s}),
     });
-    const auto& r = k.kayitlar;
+    const auto& r = k.kayitlar();
     const Esdegerler e = k.esdeger_adaylari(u"Kutu profil S235 40x40x3"_s, u"S235"_s);
     ASSERT_EQ(e.size(), 3u);
     auto it = e.begin();

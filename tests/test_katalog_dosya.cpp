@@ -78,14 +78,14 @@ TEST_F(KatalogDosyasi, AcarVeKaydederken)
                                {"kaydeden", {{"kullanici", "ayse"}, {"bilgisayar", "PC1"}}}},
                           "\xEF\xBB\xBF");
     Katalog k = Katalog::ac(p);
-    ASSERT_EQ(k.kayitlar.size(), 3u);
-    EXPECT_TRUE(k.kayitlar[0]->tercih);
-    EXPECT_FALSE(k.kayitlar[1]->tercih);
+    ASSERT_EQ(k.kayitlar().size(), 3u);
+    EXPECT_TRUE(k.kayitlar()[0]->tercih);
+    EXPECT_FALSE(k.kayitlar()[1]->tercih);
     EXPECT_EQ(k.uyarilar.size(), 1);
     EXPECT_FALSE(k.degisti);
     EXPECT_EQ(k.guncellendi, u"2025-11-19T10:00:00+03:00"_s);
     EXPECT_EQ(k.kaydeden["kullanici"], "ayse");
-    EXPECT_EQ(k.kayitlar[2]->paket, Ondalik(0));  // the editing rules do not apply to a file
+    EXPECT_EQ(k.kayitlar()[2]->paket, Ondalik(0));  // the editing rules do not apply to a file
 
     k.kaydet();
     const json d = json::parse(test::dosya_oku(p).toStdString());
@@ -98,10 +98,10 @@ TEST_F(KatalogDosyasi, KayitlarYoksaBosKatalog)
     for (const json& kayitlar : {json(nullptr), json::array(), json(false), json("")}) {
         SCOPED_TRACE(kayitlar.dump());
         Katalog k = Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}}));
-        EXPECT_TRUE(k.kayitlar.empty());
+        EXPECT_TRUE(k.kayitlar().empty());
         EXPECT_EQ(k.ad(), u"fiyat.katalog.json"_s);
     }
-    EXPECT_TRUE(Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}})).kayitlar.empty());
+    EXPECT_TRUE(Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}})).kayitlar().empty());
     EXPECT_EQ(ac_hatasi(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", 5}})),
               u"fiyat.katalog.json: kayıtlar bir liste değil."_s);
 }
@@ -161,7 +161,7 @@ TEST_F(KatalogDosyasi, EkranaSigmayanSayi)
                   u"fiyat.katalog.json: 1 kayıt okunamadı.\n1. kayıt okunamadı: "_s + d.neden);
     }
     const json kayitlar = json::array({json{{"kod", "A"}, {"birim_fiyat", "999999999999999.99"}}});
-    EXPECT_EQ(Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}})).kayitlar[0]->birim_fiyat,
+    EXPECT_EQ(Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}})).kayitlar()[0]->birim_fiyat,
               Ondalik("999999999999999.99"));
 }
 
@@ -188,7 +188,7 @@ TEST_F(KatalogDosyasi, BaskasiDegistirdiyse)
 
     k.ekle(std::make_shared<Kayit>(Kayit{.kod = u"Z"_s}));
     k.kaydet({}, true);
-    EXPECT_TRUE(Katalog::ac(yol()).kayitlar.size() == 1);
+    EXPECT_TRUE(Katalog::ac(yol()).kayitlar().size() == 1);
 }
 
 TEST_F(KatalogDosyasi, BaskaAdlaKaydetmeDenetlemez)
@@ -211,9 +211,9 @@ TEST_F(KatalogDosyasi, SayilarYazildigiGibi)
         {"kod": "A", "birim_fiyat": 0.12345678901234567891, "siparis_no": 1.50},
         {"kod": "B", "birim_fiyat": 12345678901234.5678, "siparis_no": 7}]})");
     const Katalog k = Katalog::ac(yol());
-    ASSERT_EQ(k.kayitlar.size(), 2u);
-    EXPECT_EQ(k.kayitlar[0]->birim_fiyat, Ondalik("0.12345678901234567891"));
-    EXPECT_EQ(k.kayitlar[1]->birim_fiyat, Ondalik("12345678901234.5678"));
-    EXPECT_EQ(k.kayitlar[0]->siparis_no, u"1.5"_s);
-    EXPECT_EQ(k.kayitlar[1]->siparis_no, u"7"_s);
+    ASSERT_EQ(k.kayitlar().size(), 2u);
+    EXPECT_EQ(k.kayitlar()[0]->birim_fiyat, Ondalik("0.12345678901234567891"));
+    EXPECT_EQ(k.kayitlar()[1]->birim_fiyat, Ondalik("12345678901234.5678"));
+    EXPECT_EQ(k.kayitlar()[0]->siparis_no, u"1.5"_s);
+    EXPECT_EQ(k.kayitlar()[1]->siparis_no, u"7"_s);
 }

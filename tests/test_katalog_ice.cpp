@@ -2,6 +2,7 @@
 
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_ice.h"
+#include "zm/katalog/katalog_ic.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(Hucre, Metni)
         {Hucre(u"  abc "_s), u"abc"_s},
     };
     for (const Durum& d : durumlar)
-        EXPECT_EQ(_hucre_metni(d.h), d.metin) << d.metin.toStdString();
+        EXPECT_EQ(hucre_metni(d.h), d.metin) << d.metin.toStdString();
 }
 
 TEST(Hucre, Tarih)
@@ -105,17 +106,17 @@ TEST(Hucre, Tarih)
         {Hucre(), QString()},                      {Hucre(u"  "_s), QString()},
     };
     for (const Durum& d : durumlar)
-        EXPECT_EQ(_tarih(d.h), d.beklenen) << _hucre_metni(d.h).toStdString();
+        EXPECT_EQ(ic::tarih(d.h), d.beklenen) << hucre_metni(d.h).toStdString();
     for (const QString& kotu : {u"31.02.2025"_s, u"2025/01/05"_s, u"5.1.025"_s, u"yarın"_s})
-        EXPECT_EQ(hata([&] { _tarih(Hucre(kotu)); }), u"tarih okunamadı: \""_s + kotu + u"\" (GG.AA.YYYY)"_s);
+        EXPECT_EQ(hata([&] { ic::tarih(Hucre(kotu)); }), u"tarih okunamadı: \""_s + kotu + u"\" (GG.AA.YYYY)"_s);
 }
 
 TEST(Hucre, EvetMi)
 {
     for (const Hucre& h : {Hucre(u"Evet"_s), Hucre(u"EVET"_s), Hucre(u"X"_s), Hucre(u"✓"_s), Hucre(1LL), Hucre(1.0), Hucre(true)})
-        EXPECT_TRUE(evet_mi(h)) << _hucre_metni(h).toStdString();
+        EXPECT_TRUE(evet_mi(h)) << hucre_metni(h).toStdString();
     for (const Hucre& h : {Hucre(), Hucre(u"-"_s), Hucre(u"HAYIR"_s), Hucre(u"Yanlış"_s), Hucre(0LL), Hucre(false)})
-        EXPECT_FALSE(evet_mi(h)) << _hucre_metni(h).toStdString();
+        EXPECT_FALSE(evet_mi(h)) << hucre_metni(h).toStdString();
     EXPECT_EQ(hata([] { evet_mi(Hucre(u" belki "_s)); }), u"tercih \"belki\" anlaşılmadı (evet / hayır)"_s);
     EXPECT_THROW(evet_mi(Hucre(2LL)), DegerHatasi);
 }
@@ -258,14 +259,14 @@ TEST(Onizle, SatirSahiplenmesi)
     const Guncelleme& tek = on.guncellenecek[0];
     EXPECT_EQ(tek.satir, 3);
     EXPECT_EQ(tek.konum, 2);
-    EXPECT_EQ(tek.eski, *k.kayitlar[2]);
+    EXPECT_EQ(tek.eski, *k.kayitlar()[2]);
     EXPECT_EQ(tek.yeni.tedarikci, u"A"_s);
     EXPECT_EQ(tek.yeni.tarih, u"2025-11-19"_s);
     const Guncelleme& sade = on.guncellenecek[1];
     EXPECT_EQ(sade.konum, 3);
     EXPECT_EQ(sade.yeni.tedarikci, u"B"_s);
     EXPECT_EQ(sade.yeni.tarih, u"2024-01-01"_s);  // same price: the date stays
-    EXPECT_EQ(k.kayitlar[3]->tedarikci, QString());
+    EXPECT_EQ(k.kayitlar()[3]->tedarikci, QString());
     EXPECT_FALSE(k.degisti);
 }
 
@@ -310,11 +311,11 @@ TEST(Uygula, TercihVeSayilar)
     ASSERT_EQ(on.eklenecek.size(), 2u);
     ASSERT_EQ(on.guncellenecek.size(), 1u);
     EXPECT_EQ(uygula(k, on), (std::pair<qsizetype, qsizetype>{2, 1}));
-    ASSERT_EQ(k.kayitlar.size(), 4u);
-    EXPECT_FALSE(k.kayitlar[0]->tercih);
-    EXPECT_EQ(k.kayitlar[1]->birim_fiyat, D("2"));
-    EXPECT_TRUE(k.kayitlar[2]->tercih);   // B, first in application order
-    EXPECT_FALSE(k.kayitlar[3]->tercih);  // C
+    ASSERT_EQ(k.kayitlar().size(), 4u);
+    EXPECT_FALSE(k.kayitlar()[0]->tercih);
+    EXPECT_EQ(k.kayitlar()[1]->birim_fiyat, D("2"));
+    EXPECT_TRUE(k.kayitlar()[2]->tercih);   // B, first in application order
+    EXPECT_FALSE(k.kayitlar()[3]->tercih);  // C
     EXPECT_TRUE(k.degisti);
 }
 
@@ -326,8 +327,8 @@ TEST(Uygula, DegisenKatalogaUygulanmaz)
     k.sil({0});
     const QString beklenen = u"Katalog önizlemeden sonra değişti; önizlemeyi yeniden yapın."_s;
     EXPECT_EQ(hata([&] { uygula(k, on); }), beklenen);
-    ASSERT_EQ(k.kayitlar.size(), 1u);
-    EXPECT_EQ(k.kayitlar[0]->birim_fiyat, D("1"));
+    ASSERT_EQ(k.kayitlar().size(), 1u);
+    EXPECT_EQ(k.kayitlar()[0]->birim_fiyat, D("1"));
 
     Katalog baska({yeni({.kod = u"A"_s, .birim_fiyat = D("1")}), yeni({.kod = u"B"_s, .birim_fiyat = D("1")})});
     EXPECT_EQ(hata([&] { uygula(baska, on); }), beklenen);

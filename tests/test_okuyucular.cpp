@@ -161,7 +161,7 @@ TEST(Okuyucular, KaydedilenSayiYenidenOkunur) {
          [](const QString& y) {
              auto k = zm::katalog::Katalog::ac(y);
              k.kaydet();
-             return *k.kayitlar.at(0)->birim_fiyat;
+             return *k.kayitlar().at(0)->birim_fiyat;
          }},
         {"maliyet kuru", u"proje.zembra.json"_s,
          [](const std::string& s) {

@@ -82,10 +82,10 @@ TEST(Ornek, BesBinKalem) {
     EXPECT_EQ(kalemler[201]["anahtar"], "9999-0001-01-00-002");
 
     // About 3 % without a record, about three fifths of the records in TRY.
-    const auto kayit_sayisi = static_cast<double>(katalog.kayitlar.size());
+    const auto kayit_sayisi = static_cast<double>(katalog.kayitlar().size());
     EXPECT_NEAR(kayit_sayisi / 4899, 0.97, 0.015);
     double tl = 0;
-    for (const auto& k : katalog.kayitlar) {
+    for (const auto& k : katalog.kayitlar()) {
         tl += k->para == u"TRY"_s;
         EXPECT_TRUE(*k->birim_fiyat >= Ondalik("0.05") && *k->birim_fiyat <= Ondalik(9000));
         EXPECT_EQ(k->tarih, u"2026-11-01"_s);
@@ -101,9 +101,9 @@ TEST(Ornek, AyniTohumAyniDosya) {
     const auto [yol, katalog] = ornek::uret(300, tmp.filePath(u"a"_s), 7);
     const auto [yol2, katalog2] = ornek::uret(300, tmp.filePath(u"b"_s), 7);
     EXPECT_EQ(test::dosya_oku(yol), test::dosya_oku(yol2));
-    ASSERT_EQ(katalog.kayitlar.size(), katalog2.kayitlar.size());
-    for (std::size_t i = 0; i < katalog.kayitlar.size(); ++i)
-        EXPECT_EQ(*katalog.kayitlar[i], *katalog2.kayitlar[i]);
+    ASSERT_EQ(katalog.kayitlar().size(), katalog2.kayitlar().size());
+    for (std::size_t i = 0; i < katalog.kayitlar().size(); ++i)
+        EXPECT_EQ(*katalog.kayitlar()[i], *katalog2.kayitlar()[i]);
 
     // Another seed keeps the structure: codes, order numbers, names and parents.
     const auto [yol3, katalog3] = ornek::uret(300, tmp.filePath(u"c"_s), 8);

@@ -213,7 +213,7 @@ struct Rastgele {
             return u"maliyet dosyası"_s;
         }
         case 9: {
-            auto kayit = std::make_shared<katalog::Kayit>(*k.katalog.kayitlar.at(0));
+            auto kayit = std::make_shared<katalog::Kayit>(*k.katalog.kayitlar().at(0));
             kayit->birim_fiyat = Ondalik(40 + sec(3));
             k.katalog.guncelle(0, kayit);
             return u"katalog"_s;

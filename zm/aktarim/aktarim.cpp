@@ -55,7 +55,7 @@ std::vector<std::pair<katalog::KayitP, int>> _secilenler(const katalog::Katalog&
     std::vector<std::pair<katalog::KayitP, int>> sonuc;
     for (const auto& [kimlik, siralar] : katalog.gruplar()) {
         katalog::Kayitlar kayitlar;
-        for (const qsizetype i : siralar) kayitlar.push_back(katalog.kayitlar.at(static_cast<size_t>(i)));
+        for (const qsizetype i : siralar) kayitlar.push_back(katalog.kayitlar().at(static_cast<size_t>(i)));
         const katalog::KayitP secilen = kayitlar.size() == 1 ? kayitlar.front() : katalog::sec(kayitlar, kurlar).first;
         sonuc.emplace_back(secilen, static_cast<int>(kayitlar.size()));
     }

@@ -319,7 +319,8 @@ bool kataloga_yaz(katalog::Katalog& kat, const Degisiklik& d, const Kalem* k, co
     if (bulunan && !birim::uyusmuyor(bulunan->birim, k->birim).isEmpty())
         return false;
     if (bulunan) {
-        const auto konum = std::find(kat.kayitlar.begin(), kat.kayitlar.end(), bulunan) - kat.kayitlar.begin();
+        const katalog::Kayitlar& kayitlar = kat.kayitlar();
+        const auto konum = std::find(kayitlar.begin(), kayitlar.end(), bulunan) - kayitlar.begin();
         auto kopya = std::make_shared<katalog::Kayit>(*bulunan);
         kopya->birim_fiyat = d.fiyat;
         kopya->para = d.para;
@@ -327,14 +328,7 @@ bool kataloga_yaz(katalog::Katalog& kat, const Degisiklik& d, const Kalem* k, co
         kat.guncelle(konum, std::move(kopya));
         return true;
     }
-    auto yeni = std::make_shared<katalog::Kayit>();
-    yeni->kod = k->kod;
-    if (k->kod.isEmpty()) {
-        yeni->uretici = k->uretici;
-        yeni->siparis_no = k->siparis_no;
-    }
-    yeni->tanim = k->tanim;
-    yeni->birim = k->birim;
+    auto yeni = std::make_shared<katalog::Kayit>(katalog::kalem_kaydi(*k));
     yeni->birim_fiyat = d.fiyat;
     yeni->para = d.para;
     yeni->tarih = tarih;
@@ -361,8 +355,8 @@ std::pair<int, int> uygula(const GeriOnizleme& on, maliyet::MaliyetDosyasi& dosy
         // Every catalogue write is tried on copies of the records first, so a refusal in the
         // middle leaves neither the cost file nor the catalogue half changed.
         katalog::Kayitlar kopyalar;
-        kopyalar.reserve(katalog->kayitlar.size());
-        for (const katalog::KayitP& r : katalog->kayitlar)
+        kopyalar.reserve(katalog->kayitlar().size());
+        for (const katalog::KayitP& r : katalog->kayitlar())
             kopyalar.push_back(std::make_shared<katalog::Kayit>(*r));
         katalog::Katalog deneme(std::move(kopyalar));
         for (const Degisiklik& d : on.degisecek) {

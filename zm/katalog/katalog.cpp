@@ -137,10 +137,10 @@ AlanDegeri alan_metni(const Kayit& kayit, const QString& a)
     return kayit.tercih ? u"evet"_s : QString();
 }
 
-Katalog::Katalog(Kayitlar kayitlar_, std::optional<QString> yol_, std::optional<dosya::Iz> iz_)
-    : kayitlar(std::move(kayitlar_)), yol(std::move(yol_)), iz(std::move(iz_)), degisim_(yeni_damga())
+Katalog::Katalog(Kayitlar kayitlar, std::optional<QString> yol_, std::optional<dosya::Iz> iz_)
+    : yol(std::move(yol_)), iz(std::move(iz_)), kayitlar_(std::move(kayitlar)), degisim_(yeni_damga())
 {
-    uyarilar = _tercihleri_duzelt();
+    uyarilar = tercihleri_duzelt();
 }
 
 Katalog::Katalog(Katalog&&) noexcept = default;
@@ -152,25 +152,25 @@ QString Katalog::ad() const
     return yol && !yol->isEmpty() ? dosya::dosya_adi(*yol) : u"Yeni katalog"_s;
 }
 
-void Katalog::_bozuldu()
+void Katalog::bozuldu()
 {
-    _dizin.reset();
-    _esdeger_dizini.reset();
+    dizin_.reset();
+    esdeger_dizini_.reset();
     degisti = true;
     degisim_ = yeni_damga();
 }
 
-QStringList Katalog::_tercihleri_duzelt(const KayitP& oncelikli)
+QStringList Katalog::tercihleri_duzelt(const KayitP& oncelikli)
 {
     if (oncelikli && oncelikli->tercih) {
         const QString k = oncelikli->kimlik();
-        for (const KayitP& r : kayitlar)
+        for (const KayitP& r : kayitlar_)
             if (r != oncelikli && r->tercih && r->kimlik() == k)
                 r->tercih = false;
     }
     QStringList uyari;
     QHash<QString, QString> gorulen;  // identity → supplier of its first preferred record
-    for (const KayitP& r : kayitlar) {
+    for (const KayitP& r : kayitlar_) {
         if (!r->tercih)
             continue;
         const QString k = r->kimlik();

@@ -112,13 +112,15 @@ AlanDegeri alan_metni(const Kayit& kayit, const QString& a);
 
 // Currency code → how many TRY one unit is worth. "TRY" is always 1, whatever the map holds.
 using Kurlar = tsl::ordered_map<QString, Ondalik>;
-// Item identity → positions in Katalog::kayitlar.
+// Item identity → positions in Katalog::kayitlar().
 using Gruplar = tsl::ordered_map<QString, std::vector<qsizetype>>;
 // Item identity → the catalogue's records of that item.
 using Esdegerler = tsl::ordered_map<QString, Kayitlar>;
 
-// The price catalogue in memory. Records are addressed by their 0-based position in `kayitlar`;
-// every change of that sequence ends with `_bozuldu`, which drops the lazy lookup indexes.
+// The price catalogue in memory. Records are addressed by their 0-based position in kayitlar().
+// Every change goes through the calls below, each of which drops the lazy lookup indexes. A caller
+// never changes a record in place: lookups hand out the catalogue's own objects, and the indexes
+// would not see it; a changed copy goes in through guncelle.
 // Changes are for one thread at a time, and so are lookups while an index is still to be built
 // (the first lookup builds it without a lock). Once `hazirla` (katalog_paylas.h) has built every
 // index, lookups from several threads at once are safe until the next change.
@@ -141,11 +143,8 @@ public:
     // The base name of `yol`, or "Yeni katalog".
     QString ad() const;
 
-    // Marks the catalogue changed and drops the lookup indexes.
-    void _bozuldu();
-    // At most one preferred record per item: `oncelikli` (by object) wins, else the first.
-    QStringList _tercihleri_duzelt(const KayitP& oncelikli = nullptr);
-    // Stamp of the record sequence, new after every `_bozuldu` and unique across catalogues.
+    const Kayitlar& kayitlar() const noexcept { return kayitlar_; }
+    // Stamp of the record sequence, new after every change and unique across catalogues.
     std::uint64_t degisim() const noexcept { return degisim_; }
 
     // The item's records (the catalogue's own objects, in catalogue order, a new sequence on each
@@ -156,18 +155,21 @@ public:
     std::pair<KayitP, QString> bul(const QString& kod = {}, const QString& uretici = {},
                                    const QString& siparis_no = {}, const Kurlar& kurlar = {}) const;
     Gruplar gruplar() const;
-    void _dizinle() const;
     // Records with the same description, and unbranded records named by the description's
     // material-and-size tail, grouped by item identity.
     Esdegerler esdeger_adaylari(const QString& tanim = {}, const QString& malzeme = {}) const;
 
     bool kimlik_cakisiyor(const Kayit& kayit, std::optional<qsizetype> haric = {}) const;
-    // Refusals (DegerHatasi) leave the catalogue as it was.
+    // Refusals (DegerHatasi) leave the catalogue as it was. A preferred record takes the preference
+    // from its item's others.
     void ekle(KayitP kayit);
     void guncelle(qsizetype i, KayitP kayit);
     void sil(const std::vector<qsizetype>& sira);
+    // Writes records the caller has matched against this very state (degisim()) itself, unchecked,
+    // as one change: each of `yerine` over its position (which must exist), then `sona` appended;
+    // the preferred ones among them take the preference in that order.
+    void toplu_yaz(const std::vector<std::pair<qsizetype, KayitP>>& yerine, const Kayitlar& sona);
 
-    Kayitlar kayitlar;
     std::optional<QString> yol;
     std::optional<dosya::Iz> iz;
     bool degisti = false;
@@ -178,8 +180,15 @@ public:
 private:
     struct Dizin;
     struct EsdegerDizini;
-    mutable std::unique_ptr<Dizin> _dizin;
-    mutable std::unique_ptr<EsdegerDizini> _esdeger_dizini;
+    // Marks the catalogue changed and drops the lookup indexes.
+    void bozuldu();
+    // At most one preferred record per item: `oncelikli` (by object) wins, else the first.
+    QStringList tercihleri_duzelt(const KayitP& oncelikli = nullptr);
+    void dizinle() const;
+
+    Kayitlar kayitlar_;
+    mutable std::unique_ptr<Dizin> dizin_;
+    mutable std::unique_ptr<EsdegerDizini> esdeger_dizini_;
     std::uint64_t degisim_ = 0;
 };
 

@@ -47,7 +47,7 @@ Katalog Katalog::ac(const QString& yol_)
     if (!veri.is_object() || bicim == veri.end() || *bicim != BICIM.toStdString())
         throw DegerHatasi(ad_ + u": ZEMBRA fiyat kataloğu değil (biçim "_s + BICIM + u" bekleniyor)."_s);
 
-    Kayitlar kayitlar_;
+    Kayitlar okunan;
     QStringList satirlar;
     int hatali = 0;
     const auto liste = veri.find("kayitlar");
@@ -58,7 +58,7 @@ Katalog Katalog::ac(const QString& yol_)
         for (const auto& eleman : *liste) {
             ++n;
             try {
-                kayitlar_.push_back(std::make_shared<Kayit>(Kayit::sozlukten(eleman)));
+                okunan.push_back(std::make_shared<Kayit>(Kayit::sozlukten(eleman)));
             } catch (const DegerHatasi& e) {
                 if (++hatali <= GOSTERILEN_HATA)
                     satirlar << QString::number(n) + u". kayıt okunamadı: "_s + e.mesaj();
@@ -70,7 +70,7 @@ Katalog Katalog::ac(const QString& yol_)
         throw DegerHatasi(satirlar.join(u'\n'));
     }
 
-    Katalog k(std::move(kayitlar_), yol_, iz_);
+    Katalog k(std::move(okunan), yol_, iz_);
     const auto kaydeden_ = veri.find("kaydeden");
     if (kaydeden_ != veri.end() && kaydeden_->is_object())
         k.kaydeden = maliyet::sade(*kaydeden_);
@@ -92,7 +92,7 @@ QString Katalog::kaydet(const QString& hedef_, bool zorla)
     d["bicim"] = BICIM.toStdString();
     d["guncellendi"] = dosya::kayit_zamani().toStdString();
     d["kayitlar"] = nlohmann::ordered_json::array();
-    for (const KayitP& r : kayitlar)
+    for (const KayitP& r : kayitlar_)
         d["kayitlar"].push_back(r->sozluk());
     const auto [kullanici, bilgisayar] = dosya::ben();
     d["kaydeden"] = {{"kullanici", kullanici.toStdString()}, {"bilgisayar", bilgisayar.toStdString()}};

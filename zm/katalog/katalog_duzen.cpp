@@ -2,11 +2,16 @@
 
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog.h"
+#include "zm/liste/liste.h"
 #include "zm/temel/metin.h"
 #include "zm/temel/sayi_siniri.h"
 
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +69,36 @@ QString para_coz(const QString& metin, const QString& varsayilan)
     throw DegerHatasi(u"para birimi tanınmadı: \""_s + t + u'"');
 }
 
+QString tarih_coz(const QString& metin)
+{
+    // strptime's forms in order; day and month take one or two digits.
+    struct Bicim {
+        QRegularExpression desen;
+        int gun, ay, yil;  // capture groups
+    };
+    static const std::array<Bicim, 4> bicimler = {{
+        {QRegularExpression(u"^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"_s), 3, 2, 1},
+        {QRegularExpression(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s), 1, 2, 3},
+        {QRegularExpression(u"^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"_s), 1, 2, 3},
+        {QRegularExpression(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{2})$"_s), 1, 2, 3},
+    }};
+    const QString metin_ = metin.trimmed();
+    for (const Bicim& b : bicimler) {
+        const auto m = b.desen.match(metin_);
+        if (!m.hasMatch())
+            continue;
+        int yil = m.captured(b.yil).toInt();
+        if (m.capturedLength(b.yil) == 2)
+            yil += yil <= 68 ? 2000 : 1900;
+        const QDate d(yil, m.captured(b.ay).toInt(), m.captured(b.gun).toInt());
+        if (d.isValid())
+            return d.toString(u"yyyy-MM-dd"_s);
+    }
+    if (metin_.isEmpty())
+        return {};
+    throw DegerHatasi(u"tarih okunamadı: \""_s + metin_ + u"\" (GG.AA.YYYY)"_s);
+}
+
 }  // namespace zm::katalog
 
 namespace zm::katalog {
@@ -72,7 +107,7 @@ namespace {
 
 void konum_denetle(const Katalog& k, qsizetype i)
 {
-    if (i < 0 || i >= qsizetype(k.kayitlar.size()))
+    if (i < 0 || i >= qsizetype(k.kayitlar().size()))
         throw DegerHatasi(u"Katalogda "_s + QString::number(i + 1) + u". kayıt yok."_s);
 }
 
@@ -89,8 +124,8 @@ bool Katalog::kimlik_cakisiyor(const Kayit& kayit, std::optional<qsizetype> hari
     const QString tam = kayit.tam_kimlik();
     if (tam.isEmpty())
         return false;
-    for (qsizetype i = 0; i < qsizetype(kayitlar.size()); ++i)
-        if (i != haric && kayitlar[i]->tam_kimlik() == tam)
+    for (qsizetype i = 0; i < qsizetype(kayitlar_.size()); ++i)
+        if (i != haric && kayitlar_[i]->tam_kimlik() == tam)
             return true;
     return false;
 }
@@ -100,9 +135,9 @@ void Katalog::ekle(KayitP kayit)
     kimlik_denetle(kayit);
     if (kimlik_cakisiyor(*kayit))
         throw DegerHatasi(u"Bu kalem bu tedarikçiyle katalogda zaten var."_s);
-    kayitlar.push_back(kayit);
-    _tercihleri_duzelt(kayit);
-    _bozuldu();
+    kayitlar_.push_back(kayit);
+    tercihleri_duzelt(kayit);
+    bozuldu();
 }
 
 void Katalog::guncelle(qsizetype i, KayitP kayit)
@@ -111,9 +146,9 @@ void Katalog::guncelle(qsizetype i, KayitP kayit)
     kimlik_denetle(kayit);
     if (kimlik_cakisiyor(*kayit, i))
         throw DegerHatasi(u"Bu kalem bu tedarikçiyle katalogda başka bir kayıtta var."_s);
-    kayitlar[i] = kayit;
-    _tercihleri_duzelt(kayit);
-    _bozuldu();
+    kayitlar_[i] = kayit;
+    tercihleri_duzelt(kayit);
+    bozuldu();
 }
 
 void Katalog::sil(const std::vector<qsizetype>& sira)
@@ -124,8 +159,56 @@ void Katalog::sil(const std::vector<qsizetype>& sira)
     std::sort(konumlar.begin(), konumlar.end(), std::greater<>());
     konumlar.erase(std::unique(konumlar.begin(), konumlar.end()), konumlar.end());
     for (qsizetype i : konumlar)
-        kayitlar.erase(kayitlar.begin() + i);
-    _bozuldu();
+        kayitlar_.erase(kayitlar_.begin() + i);
+    bozuldu();
+}
+
+void Katalog::toplu_yaz(const std::vector<std::pair<qsizetype, KayitP>>& yerine, const Kayitlar& sona)
+{
+    for (const auto& [i, kayit] : yerine)
+        kayitlar_[std::size_t(i)] = kayit;
+    kayitlar_.insert(kayitlar_.end(), sona.begin(), sona.end());
+    for (const auto& [i, kayit] : yerine)
+        if (kayit->tercih)
+            tercihleri_duzelt(kayit);
+    for (const KayitP& kayit : sona)
+        if (kayit->tercih)
+            tercihleri_duzelt(kayit);
+    bozuldu();
+}
+
+Kayit kalem_kaydi(const liste::Kalem& kalem)
+{
+    Kayit kayit;
+    kayit.kod = kalem.kod;
+    if (kalem.kod.isEmpty()) {
+        kayit.uretici = kalem.uretici;
+        kayit.siparis_no = kalem.siparis_no;
+    }
+    kayit.tanim = kalem.tanim;
+    kayit.birim = kalem.birim;
+    return kayit;
+}
+
+qsizetype fiyatsizlari_ekle(Katalog& katalog, const std::vector<const liste::Kalem*>& kalemler)
+{
+    // Identities known under any supplier, priced or not, and those added here.
+    QSet<QString> bilinen;
+    for (const auto& [kimlik, sira] : katalog.gruplar())
+        bilinen.insert(kimlik);
+    Kayitlar yeniler;
+    for (const liste::Kalem* kalem : kalemler) {
+        auto kayit = std::make_shared<Kayit>(kalem_kaydi(*kalem));
+        const QString kimlik = kayit->kimlik();
+        if (kimlik.isEmpty() || bilinen.contains(kimlik))
+            continue;
+        bilinen.insert(kimlik);
+        yeniler.push_back(std::move(kayit));
+    }
+    // Nothing matched against the catalogue here can clash: every identity is new to it.
+    if (!yeniler.empty())
+        katalog.toplu_yaz({}, yeniler);
+    return qsizetype(yeniler.size());
 }
 
 }  // namespace zm::katalog

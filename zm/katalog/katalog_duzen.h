@@ -1,12 +1,18 @@
 #pragma once
 // The rules that guard what enters the catalogue, and a project's item settings: number fields,
-// prices and currency texts.
+// prices, currency and date texts; parts-list items as new records.
 
+#include "zm/katalog/katalog.h"
 #include "zm/temel/hata.h"
 #include "zm/temel/sayi.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
+
+namespace zm::liste {
+struct Kalem;
+}
 
 namespace zm::katalog {
 
@@ -26,5 +32,17 @@ std::optional<Ondalik> sayi_denetle(const QString& a, const std::optional<Ondali
 // An ISO currency code from a typed or cell text: `varsayilan` for empty text, a known name or
 // sign, or any three letters in upper case; DegerHatasi "para birimi tanınmadı: "…"" otherwise.
 QString para_coz(const QString& metin, const QString& varsayilan = QStringLiteral("TRY"));
+
+// A typed or cell date, trimmed, as "YYYY-MM-DD" from "05.01.2025", "5/1/2025", "2025-1-5" or
+// "05.01.25"; empty for empty text; DegerHatasi "tarih okunamadı: …" otherwise.
+QString tarih_coz(const QString& metin);
+
+// A new record of a parts-list item, without a price: an item with a code is known by the code
+// alone, one without by its maker and order number.
+Kayit kalem_kaydi(const liste::Kalem& kalem);
+
+// The items as records without a price, each item once and only when the catalogue knows it under
+// no supplier, added as one change; how many were added.
+qsizetype fiyatsizlari_ekle(Katalog& katalog, const std::vector<const liste::Kalem*>& kalemler);
 
 }  // namespace zm::katalog

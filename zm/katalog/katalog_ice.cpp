@@ -1,6 +1,7 @@
 // The row layer of the price-table import: headers, cells and one row to one record.
 
 #include "zm/katalog/katalog_ice.h"
+#include "zm/katalog/katalog_ic.h"
 
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_duzen.h"
@@ -8,8 +9,6 @@
 #include "zm/temel/pymetin.h"
 
 #include <QDate>
-#include <QRegularExpression>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -33,9 +32,31 @@ const Hucre* hucre(const Satir& r, const Eslesme& eslesme, const QString& alan_a
     return &r[it->second];
 }
 
-QString hucre_metni(const Hucre* h)
+QString metin_ya_da_bos(const Hucre* h)
 {
-    return h ? _hucre_metni(*h) : QString();
+    return h ? hucre_metni(*h) : QString();
+}
+
+// None for an empty cell; a text cell is read in file mode, so "12.500" is refused as ambiguous.
+std::optional<Ondalik> hucre_sayisi(const Hucre& v)
+{
+    using T = Hucre::Tur;
+    switch (v.tur()) {
+    case T::bos:
+        return std::nullopt;
+    case T::metin:
+        return sayi::coz(*v.metin(), sayi::Kip::dosya);
+    case T::tamsayi:
+        return sayi::coz(*v.tamsayi());
+    case T::kesirli:
+        return sayi::coz(*v.kesirli());
+    case T::ondalik:
+        return sayi::coz(*v.ondalik());
+    case T::dogruluk:
+        return sayi::coz(*v.dogruluk());
+    default:
+        return sayi::coz(hucre_metni(v));
+    }
 }
 
 }  // namespace
@@ -78,7 +99,7 @@ Eslesme baslik_eslesmesi(const Satir& baslik_satiri)
 {
     Eslesme e;
     for (qsizetype i = 0; i < qsizetype(baslik_satiri.size()); ++i) {
-        auto it = ICE_BASLIKLAR.find(metin::katla(_hucre_metni(baslik_satiri[i])));
+        auto it = ICE_BASLIKLAR.find(metin::katla(hucre_metni(baslik_satiri[i])));
         if (it != ICE_BASLIKLAR.end() && !e.contains(it->second))
             e[it->second] = i;
     }
@@ -99,7 +120,7 @@ qsizetype baslik_satiri_bul(const std::vector<Satir>& satirlar, qsizetype sinir)
     return en_iyi;
 }
 
-QString _hucre_metni(const Hucre& v)
+QString hucre_metni(const Hucre& v)
 {
     using T = Hucre::Tur;
     switch (v.tur()) {
@@ -127,67 +148,24 @@ QString _hucre_metni(const Hucre& v)
     return {};
 }
 
-std::optional<Ondalik> _hucre_sayisi(const Hucre& v)
-{
-    using T = Hucre::Tur;
-    switch (v.tur()) {
-    case T::bos:
-        return std::nullopt;
-    case T::metin:
-        return sayi::coz(*v.metin(), sayi::Kip::dosya);
-    case T::tamsayi:
-        return sayi::coz(*v.tamsayi());
-    case T::kesirli:
-        return sayi::coz(*v.kesirli());
-    case T::ondalik:
-        return sayi::coz(*v.ondalik());
-    case T::dogruluk:
-        return sayi::coz(*v.dogruluk());
-    default:
-        return sayi::coz(_hucre_metni(v));
-    }
-}
+namespace ic {
 
-QString _tarih(const Hucre& v)
+QString tarih(const Hucre& v)
 {
     if (auto t = v.tarih())
         return t->toString(u"yyyy-MM-dd"_s);
     if (auto t = v.tarih_saat())
         return t->date().toString(u"yyyy-MM-dd"_s);
-
-    // strptime's forms in order; day and month take one or two digits.
-    struct Bicim {
-        QRegularExpression desen;
-        int gun, ay, yil;  // capture groups
-    };
-    static const std::array<Bicim, 4> bicimler = {{
-        {QRegularExpression(u"^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"_s), 3, 2, 1},
-        {QRegularExpression(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s), 1, 2, 3},
-        {QRegularExpression(u"^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"_s), 1, 2, 3},
-        {QRegularExpression(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{2})$"_s), 1, 2, 3},
-    }};
-    const QString metin_ = _hucre_metni(v);
-    for (const Bicim& b : bicimler) {
-        const auto m = b.desen.match(metin_);
-        if (!m.hasMatch())
-            continue;
-        int yil = m.captured(b.yil).toInt();
-        if (m.capturedLength(b.yil) == 2)
-            yil += yil <= 68 ? 2000 : 1900;
-        const QDate d(yil, m.captured(b.ay).toInt(), m.captured(b.gun).toInt());
-        if (d.isValid())
-            return d.toString(u"yyyy-MM-dd"_s);
-    }
-    if (metin_.isEmpty())
-        return {};
-    throw DegerHatasi(u"tarih okunamadı: \""_s + metin_ + u"\" (GG.AA.YYYY)"_s);
+    return tarih_coz(hucre_metni(v));
 }
+
+}  // namespace ic
 
 bool evet_mi(const Hucre& v)
 {
     if (auto b = v.dogruluk())
         return *b;
-    const QString metin_ = _hucre_metni(v);
+    const QString metin_ = hucre_metni(v);
     const QString k = metin::katla(metin_);
     if (EVET.contains(k))
         return true;
@@ -201,7 +179,7 @@ Kayit satir_kaydi(const Satir& r, const Eslesme& eslesme, const QString& varsayi
     Kayit k;
     for (const Alan& a : ALANLAR)
         if (a.metin && a.ad != u"para"_s && a.ad != u"tarih"_s)
-            k.*a.metin = hucre_metni(hucre(r, eslesme, a.ad));
+            k.*a.metin = metin_ya_da_bos(hucre(r, eslesme, a.ad));
 
     for (const Alan& a : ALANLAR) {
         if (!a.sayi)
@@ -211,7 +189,7 @@ Kayit satir_kaydi(const Satir& r, const Eslesme& eslesme, const QString& varsayi
             continue;
         std::optional<Ondalik> v;
         try {
-            v = _hucre_sayisi(*h);
+            v = hucre_sayisi(*h);
         } catch (const SayiHatasi& e) {
             throw DegerHatasi(a.etiket + u": "_s + e.mesaj());
         }
@@ -230,9 +208,9 @@ Kayit satir_kaydi(const Satir& r, const Eslesme& eslesme, const QString& varsayi
     if (!k.birim_fiyat)
         throw DegerHatasi(u"alış fiyatı yok"_s);
 
-    k.para = para_coz(hucre_metni(hucre(r, eslesme, u"para"_s)), varsayilan_para);
+    k.para = para_coz(metin_ya_da_bos(hucre(r, eslesme, u"para"_s)), varsayilan_para);
     if (const Hucre* h = hucre(r, eslesme, u"tarih"_s))
-        k.tarih = _tarih(*h);
+        k.tarih = ic::tarih(*h);
     if (eslesme.contains(u"tercih"_s)) {
         const Hucre* h = hucre(r, eslesme, u"tercih"_s);
         k.tercih = h && evet_mi(*h);

@@ -33,11 +33,9 @@ qsizetype baslik_satiri_bul(const std::vector<Satir>& satirlar, qsizetype sinir 
 // The recognised headers of a row; the first column of a field wins.
 Eslesme baslik_eslesmesi(const Satir& baslik_satiri);
 
-QString _hucre_metni(const Hucre& v);
-// None for an empty cell; a text cell is read in file mode, so "12.500" is refused as ambiguous.
-std::optional<Ondalik> _hucre_sayisi(const Hucre& v);
-// "YYYY-MM-DD", or empty for an empty cell; DegerHatasi "tarih okunamadı: …" otherwise.
-QString _tarih(const Hucre& v);
+// A cell as the import reads a text field: trimmed text, whole floats without ".0", dates as
+// "YYYY-MM-DD", truth values as "1" and "0".
+QString hucre_metni(const Hucre& v);
 bool evet_mi(const Hucre& v);
 
 // One data row as a new record with a purchase price, a currency and an identity; DegerHatasi

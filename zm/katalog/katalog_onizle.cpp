@@ -15,7 +15,7 @@ namespace {
 
 bool satir_bos_mu(const Satir& r)
 {
-    return std::all_of(r.begin(), r.end(), [](const Hucre& h) { return _hucre_metni(h).isEmpty(); });
+    return std::all_of(r.begin(), r.end(), [](const Hucre& h) { return hucre_metni(h).isEmpty(); });
 }
 
 // The fields an update takes from the row: those with a column, and always price and currency.
@@ -56,7 +56,7 @@ Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsiz
         throw DegerHatasi(u"Kalemi tanıtan sütun seçilmedi (kod ya da sipariş no)."_s);
     const QString bugun = bugun_.isEmpty() ? QDate::currentDate().toString(u"yyyy-MM-dd"_s) : bugun_;
 
-    const Kayitlar& kayitlar = katalog.kayitlar;
+    const Kayitlar& kayitlar = katalog.kayitlar();
     std::vector<QString> tamlar(kayitlar.size());
     QHash<QString, qsizetype> tam_dizin;                 // full identity → last position
     QHash<QString, std::vector<qsizetype>> kimlik_dizin;  // identity → positions
@@ -141,21 +141,13 @@ std::pair<qsizetype, qsizetype> uygula(Katalog& katalog, const Onizleme& on)
 {
     if (on.katalog_degisimi != katalog.degisim())
         throw DegerHatasi(u"Katalog önizlemeden sonra değişti; önizlemeyi yeniden yapın."_s);
-    Kayitlar yazilan;
-    for (const Guncelleme& g : on.guncellenecek) {
-        auto k = std::make_shared<Kayit>(g.yeni);
-        katalog.kayitlar[g.konum] = k;
-        yazilan.push_back(k);
-    }
-    for (const auto& [satir, kayit] : on.eklenecek) {
-        auto k = std::make_shared<Kayit>(kayit);
-        katalog.kayitlar.push_back(k);
-        yazilan.push_back(k);
-    }
-    for (const KayitP& k : yazilan)
-        if (k->tercih)
-            katalog._tercihleri_duzelt(k);
-    katalog._bozuldu();
+    std::vector<std::pair<qsizetype, KayitP>> yerine;
+    for (const Guncelleme& g : on.guncellenecek)
+        yerine.emplace_back(g.konum, std::make_shared<Kayit>(g.yeni));
+    Kayitlar sona;
+    for (const auto& [satir, kayit] : on.eklenecek)
+        sona.push_back(std::make_shared<Kayit>(kayit));
+    katalog.toplu_yaz(yerine, sona);
     return {qsizetype(on.eklenecek.size()), qsizetype(on.guncellenecek.size())};
 }
 

@@ -21,7 +21,7 @@ QString katalog_yaz(const QString& yol, const katalog::Katalog& katalog) {
     const auto hucre = [](const katalog::AlanDegeri& d) {
         return std::visit([](const auto& v) { return _deger(xlsx::Hucre(v)); }, d);
     };
-    const Donusum satirlar(katalog.kayitlar, [&](const katalog::KayitP& k) {
+    const Donusum satirlar(katalog.kayitlar(), [&](const katalog::KayitP& k) {
         std::vector<xlsx::Hucre> satir;
         satir.reserve(katalog::GORUNEN.size());
         for (const katalog::Alan& a : katalog::GORUNEN) satir.push_back(hucre(katalog::alan_metni(*k, a.ad)));

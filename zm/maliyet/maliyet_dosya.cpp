@@ -1,7 +1,7 @@
 #include "zm/maliyet/maliyet_dosya.h"
 #include "zm/dosya/dosya.h"
 
-#include "zm/katalog/katalog_ice.h"
+#include "zm/katalog/katalog_duzen.h"
 #include "zm/levha/levha.h"
 #include "zm/liste/liste.h"
 #include "zm/dosya/maliyet_json.h"
@@ -368,7 +368,7 @@ QString _iso_tarih(const QString& t) {
     if (t.isEmpty())
         return {};
     try {
-        return katalog::_tarih(xlsx::Hucre(t));
+        return katalog::tarih_coz(t);
     } catch (const DegerHatasi&) {
         return t;
     }

@@ -1,7 +1,6 @@
 #include "zm/maliyet/maliyet_girdi.h"
 
 #include "zm/katalog/katalog_duzen.h"
-#include "zm/katalog/katalog_ice.h"
 #include "zm/temel/sayi_siniri.h"
 
 #include <QHash>
@@ -92,7 +91,7 @@ void kurlari_oku(const QList<QStringList>& satirlar, const QDate& bugun, Girdile
         QString tarih;
         if (kod != TRY) {
             try {
-                tarih = katalog::_tarih(xlsx::Hucre(hucre(s, 2)));
+                tarih = katalog::tarih_coz(hucre(s, 2));
             } catch (const DegerHatasi& h) {
                 g.sorunlar << kod + u" kuru: "_s + h.mesaj();
                 continue;

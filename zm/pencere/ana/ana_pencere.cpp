@@ -95,7 +95,7 @@ void AnaPencere::_son_katalogu_ac() {
     try {
         katalog = katalog::Katalog::ac(yol);
         gunluk::bilgi(u"Katalog açıldı"_s,
-                      katalog.ad() + u" · "_s + QString::number(katalog.kayitlar.size()) + u" kayıt"_s);
+                      katalog.ad() + u" · "_s + QString::number(katalog.kayitlar().size()) + u" kayıt"_s);
     } catch (const DegerHatasi& h) {
         gunluk::uyari(u"Son katalog açılamadı"_s, h.mesaj().section(u'\n', 0, 0));
     }

@@ -38,8 +38,8 @@ void AnaPencere::kalem_duzenle(qsizetype sira) {
 
 bool AnaPencere::kayit_duzenle(std::optional<qsizetype> sira) {
     const bool yeni = !sira;
-    if (sira && (*sira < 0 || size_t(*sira) >= katalog.kayitlar.size())) return false;
-    const katalog::Kayit kayit = yeni ? katalog::Kayit{} : *katalog.kayitlar[size_t(*sira)];
+    if (sira && (*sira < 0 || size_t(*sira) >= katalog.kayitlar().size())) return false;
+    const katalog::Kayit kayit = yeni ? katalog::Kayit{} : *katalog.kayitlar()[size_t(*sira)];
     KayitPenceresi pencere(this, kayit, yeni ? u"Katalog kaydı ekle"_s : u"Katalog kaydını düzelt"_s);
     if (!pencere_ac(&pencere) || !pencere.sonuc) return false;
     try {

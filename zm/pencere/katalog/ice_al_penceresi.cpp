@@ -147,7 +147,7 @@ void IceAlPenceresi::_sayfa_kur(bool baslik_bul) {
 
     QStringList metinler;
     for (const xlsx::Hucre& h : basliklar) {
-        const QString metin = katalog::_hucre_metni(h);
+        const QString metin = katalog::hucre_metni(h);
         metinler.append(QString::number(metinler.size() + 1) + u". "_s + (metin.isEmpty() ? u"(boş başlık)"_s : metin));
     }
     for (const katalog::Alan& alan : katalog::GORUNEN) {

@@ -84,7 +84,7 @@ std::vector<qsizetype> KarsilastirmaPenceresi::siralar() const {
 void KarsilastirmaPenceresi::yenile() {
     katalog::Kayitlar kayitlar;
     try {
-        for (qsizetype i : siralar()) kayitlar.push_back(katalog.kayitlar.at(std::size_t(i)));
+        for (qsizetype i : siralar()) kayitlar.push_back(katalog.kayitlar().at(std::size_t(i)));
     } catch (const Hata& e) {
         // An identity without a code needs the ezl-1 validator; a validator that cannot load is shown.
         tablo->setRowCount(0);
@@ -126,7 +126,7 @@ void KarsilastirmaPenceresi::tercih(bool evet) {
     }
     if (satir < 0 || satir >= int(konumlar.size())) return;
     const qsizetype i = konumlar[std::size_t(satir)];
-    auto kopya = std::make_shared<katalog::Kayit>(*katalog.kayitlar.at(std::size_t(i)));
+    auto kopya = std::make_shared<katalog::Kayit>(*katalog.kayitlar().at(std::size_t(i)));
     kopya->tercih = evet;
     try {
         katalog.guncelle(i, kopya);

@@ -22,7 +22,7 @@ public:
     KarsilastirmaPenceresi(QWidget* ust, katalog::Katalog& katalog, QString kimlik, katalog::Kurlar kurlar,
                            Uyari uyari);
 
-    // Positions in katalog.kayitlar of the records of `kimlik`, ascending.
+    // Positions in katalog.kayitlar() of the records of `kimlik`, ascending.
     std::vector<qsizetype> siralar() const;
     void yenile();
     // Sets or clears the preference of the record on the current row; no current row does nothing.

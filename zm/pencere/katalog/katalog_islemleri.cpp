@@ -78,7 +78,7 @@ bool AnaPencere::katalog_excel(const QString& yol_) {
         return false;
     }
     gunluk::bilgi(u"Katalog Excel'e çıkarıldı"_s,
-                  dosya::dosya_adi(yol) + u" · "_s + QString::number(qsizetype(katalog.kayitlar.size())) + u" kayıt"_s);
+                  dosya::dosya_adi(yol) + u" · "_s + QString::number(qsizetype(katalog.kayitlar().size())) + u" kayıt"_s);
     statusBar()->showMessage(u"Excel dosyası yazıldı: "_s + yol, 15000);
     return true;
 }

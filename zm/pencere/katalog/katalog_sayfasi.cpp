@@ -67,7 +67,7 @@ KatalogSayfasi::KatalogSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
 
 void KatalogSayfasi::yenile() {
     const katalog::Katalog& k = p->katalog;
-    const qsizetype n = qsizetype(k.kayitlar.size());
+    const qsizetype n = qsizetype(k.kayitlar().size());
 
     QList<QStringList> metinler;
     QList<Tablo::Sayilar> sayilar;
@@ -78,7 +78,7 @@ void KatalogSayfasi::yenile() {
     _fiyatsizlar.assign(std::size_t(n), false);
     qsizetype fiyatsiz_sayisi = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const katalog::Kayit& r = *k.kayitlar[std::size_t(i)];
+        const katalog::Kayit& r = *k.kayitlar()[std::size_t(i)];
         QStringList metin;
         Tablo::Sayilar sayi;
         metin.reserve(qsizetype(katalog::GORUNEN.size()));
@@ -148,7 +148,7 @@ void KatalogSayfasi::_karsilastir() {
     if (s.empty()) return;
     QString kimlik;
     try {
-        kimlik = p->katalog.kayitlar.at(std::size_t(s.front()))->kimlik();
+        kimlik = p->katalog.kayitlar().at(std::size_t(s.front()))->kimlik();
     } catch (const Hata& e) {
         // Without a code the identity needs the ezl-1 validator; a validator that cannot load is shown.
         p->uyari(u"Katalog"_s, e.mesaj());

@@ -2,7 +2,6 @@
 
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_duzen.h"
-#include "zm/katalog/katalog_ice.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
@@ -71,7 +70,7 @@ void KayitPenceresi::_tamam() {
             if (alan.ad == u"para"_s)
                 k.para = katalog::para_coz(metin);
             else if (alan.ad == u"tarih"_s)
-                k.tarih = katalog::_tarih(xlsx::Hucre(metin));
+                k.tarih = katalog::tarih_coz(metin);
             else if (alan.sayi)
                 k.*(alan.sayi) = katalog::sayi_denetle(alan.ad, sayi::coz(metin, sayi::Kip::elle));
             else
