@@ -32,7 +32,7 @@ struct Ortam {
         for (int i = 1; i < SATIR; ++i)
             hazir.satir_ekle(std::vector<zm::xlsx::Hucre>{kod(i), zm::Ondalik(10), u"Parça %1"_s.arg(i)});
         wb.sayfa_ekle(u"Ayarlar"_s).satir_ekle(std::vector<zm::xlsx::Hucre>{u"Para birimi"_s, u"TL"_s});
-        zm::excel::_kaydet(wb, asil);
+        zm::excel::kaydet(wb, asil);
 
         zm::katalog::Kayitlar kayitlar;
         // Every fourth row changes; the last thousand codes are new rows.

@@ -60,11 +60,11 @@ void yaz(const QString& yol, Satirlar&& kaynak, int satir_sayisi, int sutun) {
     Sayfa& ws = kitap.sayfa_ekle(u"Parça Listesi"_s);
     QStringList basliklar;
     for (int c = 0; c < sutun; ++c) basliklar << u"Sütun %1"_s.arg(c + 1);
-    _baslik(ws, basliklar, std::vector<double>(static_cast<size_t>(sutun), 14));
+    baslik_yaz(ws, basliklar, std::vector<double>(static_cast<size_t>(sutun), 14));
     double son = 0;
-    _satirlari_yaz(ws, std::forward<Satirlar>(kaynak), bicimler(sutun), [&](double o) { son = o; }, satir_sayisi);
+    satirlari_yaz(ws, std::forward<Satirlar>(kaynak), bicimler(sutun), [&](double o) { son = o; }, satir_sayisi);
     benchmark::DoNotOptimize(son);
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
 }
 
 void tepe(benchmark::State& state) {

@@ -50,7 +50,7 @@ QString tablo_yaz(const QTemporaryDir& klasor) {
         s.satir_ekle(satir);
     }
     const QString yol = klasor.filePath(u"fiyat.xlsx"_s);
-    zm::excel::_kaydet(kitap, yol);
+    zm::excel::kaydet(kitap, yol);
     return yol;
 }
 

@@ -127,8 +127,8 @@ TEST_F(AdimTesti, AktarimYazilmayanIcerigiGorur) {
     }
     // A DARVENTO workbook left from before, with its header only.
     zm::excel::Kitap eski;
-    zm::excel::_baslik(eski.sayfa_ekle(u"Fiyatlar"_s), zm::aktarim::DV_BASLIKLAR, {24, 26, 16, 14, 10});
-    zm::excel::_kaydet(eski, yol(u"dv.xlsx"_s));
+    zm::excel::baslik_yaz(eski.sayfa_ekle(u"Fiyatlar"_s), zm::aktarim::DV_BASLIKLAR, {24, 26, 16, 14, 10});
+    zm::excel::kaydet(eski, yol(u"dv.xlsx"_s));
     YazilmayanHedef dv;
     dv.ad = u"dv.xlsx"_s;
     const zm::sistem::IslemlerYerine yerine(dv);

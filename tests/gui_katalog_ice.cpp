@@ -46,7 +46,7 @@ struct IceAl : ::testing::Test {
             for (const Satir& r : satirlar) s.satir_ekle(r);
         }
         const QString yol = klasor.filePath(ad);
-        zm::excel::_kaydet(k, yol);
+        zm::excel::kaydet(k, yol);
         return yol;
     }
     std::unique_ptr<IceAlPenceresi> ac(const QString& yol) {

@@ -1,4 +1,5 @@
 #include "zm/xlsx/excel.h"
+#include "zm/xlsx/excel_ic.h"
 
 #include "destek/dosya.h"
 #include "destek/zip_yazici.h"
@@ -45,7 +46,7 @@ TEST(Deger, YalnizBosVeBosMetinBosHucreOlur) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(static_cast<int>(d.girdi.tur()));
-        EXPECT_EQ(_deger(d.girdi), d.beklenen);
+        EXPECT_EQ(hucre_degeri(d.girdi), d.beklenen);
     }
 }
 
@@ -101,7 +102,7 @@ TEST(SayfaAdi, OnuncuIstekteIkiBasamak) {
 TEST(Baslik, KalinDolguluGenislikliVeDondurulmus) {
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
-    _baslik(ws, {u"Kod"_s, u"Tanım"_s, u"Not"_s, u"Fazla"_s}, {12, 40, 20});
+    baslik_yaz(ws, {u"Kod"_s, u"Tanım"_s, u"Not"_s, u"Fazla"_s}, {12, 40, 20});
     const Stil baslik{.sayi_bicimi = {}, .kalin = true, .dolgu = BASLIK_DOLGUSU};
     EXPECT_EQ(ws.son_satir(), 1);
     for (int c = 1; c <= 3; ++c) {
@@ -135,10 +136,10 @@ TEST(SatirlariYaz, IlerlemeHer500Satirda) {
         SCOPED_TRACE(d.satir);
         Kitap kitap;
         Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
-        _baslik(ws, {u"A"_s}, {10});
+        baslik_yaz(ws, {u"A"_s}, {10});
         std::vector<Satir> satirlar(static_cast<size_t>(d.satir), Satir{Hucre(1)});
         std::vector<double> cagrilar;
-        _satirlari_yaz(ws, satirlar, {SAYI}, d.geri_cagirma ? Ilerleme([&](double o) { cagrilar.push_back(o); }) : Ilerleme(),
+        satirlari_yaz(ws, satirlar, {SAYI}, d.geri_cagirma ? Ilerleme([&](double o) { cagrilar.push_back(o); }) : Ilerleme(),
                        d.toplam);
         ASSERT_EQ(cagrilar.size(), d.beklenen.size());
         for (size_t i = 0; i < cagrilar.size(); ++i) EXPECT_DOUBLE_EQ(cagrilar[i], d.beklenen[i]);
@@ -149,13 +150,13 @@ TEST(SatirlariYaz, IlerlemeHer500Satirda) {
 TEST(SatirlariYaz, HerSatirBirSatirHerHucreSutunBiciminde) {
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
-    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s}, {10, 10, 10});
+    baslik_yaz(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s}, {10, 10, 10});
     const std::vector<Satir> satirlar{
         {Hucre(), Hucre(), Hucre()},
         {Hucre(u"=SUM(A1:A3)"_s), Hucre(Ondalik("1.23456"))},
         {Hucre(u"0012345"_s), Hucre(7), Hucre(Ondalik("12.50")), Hucre(u"fazla"_s)},
     };
-    _satirlari_yaz(ws, satirlar, {METIN, SAYI, PARA});
+    satirlari_yaz(ws, satirlar, {METIN, SAYI, PARA});
     EXPECT_EQ(ws.son_satir(), 4);
     for (int c = 1; c <= 3; ++c) {  // a row of none values is still a row of styled cells
         EXPECT_TRUE(ws.var_mi(2, c));
@@ -183,7 +184,7 @@ TEST(SatirlariYaz, GeriCagirmaHatasiYukari) {
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
     std::vector<Satir> satirlar(600, Satir{Hucre(1)});
-    EXPECT_THROW(_satirlari_yaz(ws, satirlar, {SAYI}, [](double) { throw zm::Hata(u"dur"_s); }, 600), zm::Hata);
+    EXPECT_THROW(satirlari_yaz(ws, satirlar, {SAYI}, [](double) { throw zm::Hata(u"dur"_s); }, 600), zm::Hata);
     EXPECT_EQ(ws.son_satir(), 500);
 }
 
@@ -240,7 +241,7 @@ TEST(UyariElemani, YeriUstDuzeyCocuklaraGore) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        EXPECT_EQ(_uyari_elemani_ekle(d.girdi, u"A1:C9"_s).toStdString(), d.beklenen.toStdString());
+        EXPECT_EQ(uyari_elemani_ekle(d.girdi, u"A1:C9"_s).toStdString(), d.beklenen.toStdString());
     }
 }
 
@@ -261,7 +262,7 @@ TEST(UyarilariKapat, YalnizAlaniOlanSayfalarDegisir) {
     {
         zm::test::AcikTasimaYok tasima;
         const zm::sistem::IslemlerYerine yerine(tasima);
-        _uyarilari_kapat(yol, {u"A1:A1"_s, std::nullopt, u""_s, u"A1:B2"_s, u"A1:A5"_s});
+        ic::uyarilari_kapat(yol, {u"A1:A1"_s, std::nullopt, u""_s, u"A1:B2"_s, u"A1:A5"_s});
         EXPECT_EQ(tasima.tasinan, 1);
     }
     EXPECT_FALSE(QFile::exists(yol + u".tmp"_s));
@@ -284,7 +285,7 @@ TEST(UyarilariKapat, ZipOlmayanDosyaTmpYaratmadanDurur) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"k.xlsx"_s);
     zm::test::dosya_yaz(yol, "düz metin");
-    EXPECT_THROW(_uyarilari_kapat(yol, {u"A1:A1"_s}), zm::XlsxHatasi);
+    EXPECT_THROW(ic::uyarilari_kapat(yol, {u"A1:A1"_s}), zm::XlsxHatasi);
     EXPECT_FALSE(QFile::exists(yol + u".tmp"_s));
 }
 
@@ -305,8 +306,8 @@ private:
 // A two-sheet workbook: a table and an empty sheet.
 void ornek_kitap(Kitap& kitap) {
     Sayfa& ws = kitap.sayfa_ekle(u"Parça Listesi"_s);
-    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s}, {10, 12, 12});
-    _satirlari_yaz(ws, std::vector<Satir>{{Hucre(u"0012345"_s), Hucre(Ondalik("1.5")), Hucre(Ondalik("902.85"))},
+    baslik_yaz(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s}, {10, 12, 12});
+    satirlari_yaz(ws, std::vector<Satir>{{Hucre(u"0012345"_s), Hucre(Ondalik("1.5")), Hucre(Ondalik("902.85"))},
                                           {Hucre(u"=1+1"_s), Hucre(), Hucre(Ondalik("12.50"))}},
                    {METIN, SAYI, PARA});
     kitap.sayfa_ekle(u"Boş"_s);
@@ -323,7 +324,7 @@ TEST(Kaydet, YalnizHedefKalirUyariHerSayfada) {
     {
         zm::test::AcikTasimaYok tasima;
         const zm::sistem::IslemlerYerine yerine(tasima);
-        _kaydet(kitap, yol);
+        kaydet(kitap, yol);
         EXPECT_EQ(tasima.tasinan, 2);
     }
     EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Çıktı.xlsx"_s});
@@ -343,7 +344,7 @@ TEST(Kaydet, SonTasimaReddedilinceHedefDegismez) {
     ornek_kitap(kitap);
     HedefeTasimaReddi red(yol);
     zm::sistem::IslemlerYerine yerine(red);
-    EXPECT_THROW(_kaydet(kitap, yol), zm::DosyaHatasi);
+    EXPECT_THROW(kaydet(kitap, yol), zm::DosyaHatasi);
     EXPECT_EQ(zm::test::dosya_oku(yol), "eski içerik");
     const QStringList gecici = zm::test::gecici_kitaplar(yol);
     ASSERT_EQ(gecici.size(), 1);
@@ -355,7 +356,7 @@ TEST(Kaydet, KlasorYoksaHataYukari) {
     QTemporaryDir klasor;
     Kitap kitap;
     ornek_kitap(kitap);
-    EXPECT_THROW(_kaydet(kitap, klasor.filePath(u"yok/k.xlsx"_s)), zm::DosyaHatasi);
+    EXPECT_THROW(kaydet(kitap, klasor.filePath(u"yok/k.xlsx"_s)), zm::DosyaHatasi);
 }
 
 namespace {
@@ -366,14 +367,14 @@ void imzali_kitap(Kitap& kitap, const QString& imza) {
         Sayfa& ws = kitap.sayfa_ekle(ad);
         std::vector<Satir> satirlar;
         for (int i = 1; i <= 300; ++i) satirlar.push_back({Hucre(imza + ad + QString::number(i)), Hucre(i)});
-        _satirlari_yaz(ws, satirlar, {METIN, SAYI});
+        satirlari_yaz(ws, satirlar, {METIN, SAYI});
     }
 }
 
 void imzali_kaydet(const QString& imza, const QString& yol) {
     Kitap kitap;
     imzali_kitap(kitap, imza);
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
 }
 
 std::vector<std::vector<Satir>> okunan(const QString& yol) {
@@ -407,7 +408,7 @@ TEST(Kaydet, IkiKayitAyniHedefiYirtmaz) {
             ++hazir;
             while (hazir < 2) std::this_thread::yield();
             try {
-                _kaydet(k, yol);
+                zm::excel::kaydet(k, yol);
             } catch (const zm::Hata& h) {
                 const std::lock_guard<std::mutex> tut(kilit);
                 hata = h.mesaj();
@@ -431,9 +432,9 @@ TEST(Kaydet, UzunMetinHucreSinirindaKesilir) {
     const QString tam(32767, u'a'), uzun = QString(40000, u'b'), cift = QString(32766, u'c') + u"😀"_s;
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
-    _satirlari_yaz(ws, std::vector<Satir>{{Hucre(tam)}, {Hucre(uzun)}, {Hucre(cift)}}, {METIN});
+    satirlari_yaz(ws, std::vector<Satir>{{Hucre(tam)}, {Hucre(uzun)}, {Hucre(cift)}}, {METIN});
     EXPECT_EQ(kitap.kesilen(), 2);
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
     const auto satirlar = zm::xlsx::Okuyucu(yol).satirlar(0);
     ASSERT_EQ(satirlar.size(), 3u);
     EXPECT_EQ(satirlar[0][0], Hucre(tam));
@@ -463,10 +464,10 @@ TEST(Kaydet, GeciciAdlari) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        EXPECT_EQ(_gecici_adi_mi(QString::fromUtf8(d.ad), u"k.xlsx"_s), d.bizim);
+        EXPECT_EQ(ic::gecici_adi_mi(QString::fromUtf8(d.ad), u"k.xlsx"_s), d.bizim);
     }
-    EXPECT_TRUE(_gecici_adi_mi(u"[a]*.xlsx.yaziliyor"_s, u"[a]*.xlsx"_s));  // no pattern in a name
-    EXPECT_FALSE(_gecici_adi_mi(u"ba.xlsx.yaziliyor"_s, u"[ab]a.xlsx"_s));
+    EXPECT_TRUE(ic::gecici_adi_mi(u"[a]*.xlsx.yaziliyor"_s, u"[a]*.xlsx"_s));  // no pattern in a name
+    EXPECT_FALSE(ic::gecici_adi_mi(u"ba.xlsx.yaziliyor"_s, u"[ab]a.xlsx"_s));
 }
 
 // What killed saves of the target left: an hour old, no running save's, and removed by the next
@@ -482,7 +483,7 @@ TEST(Kaydet, TerkEdilmisGecicilerSilinir) {
         zm::test::zaman_ayarla(klasor.filePath(ad), QDateTime::currentDateTime().addSecs(-3700));
     Kitap kitap;
     ornek_kitap(kitap);
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
     QStringList beklenen = kalanlar + QStringList{u"k.xlsx"_s};
     beklenen.sort();
     EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), beklenen);
@@ -504,7 +505,7 @@ TEST(Kaydet, YazmaHatasiGeciciBirakmaz) {
     Kitap kitap;
     ornek_kitap(kitap);
     try {
-        _kaydet(kitap, yol);
+        kaydet(kitap, yol);
         ADD_FAILURE() << "hata bekleniyordu";
     } catch (const zm::DosyaHatasi& h) {
         EXPECT_EQ(h.yol(), yol);
@@ -547,7 +548,7 @@ TEST(Kaydet, GeriOkumaAyniDegerVeTurler) {
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
     for (size_t i = 0; i < std::size(durumlar); ++i)
         ws.yaz(static_cast<int>(i) + 1, 2, durumlar[i].yazilan, Stil{.sayi_bicimi = durumlar[i].bicim, .kalin = false, .dolgu = {}});
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
     const auto satirlar = zm::xlsx::Okuyucu(yol).satirlar(0);
     ASSERT_EQ(satirlar.size(), std::size(durumlar));
     for (size_t i = 0; i < std::size(durumlar); ++i) {
@@ -573,11 +574,11 @@ TEST(UzunSayfa, AktarilanSatirReddedilirKalanlarAcikDosyaTam) {
     QTemporaryDir klasor;
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
-    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Tarih"_s}, {10, 10, 10});
+    baslik_yaz(ws, {u"Kod"_s, u"Miktar"_s, u"Tarih"_s}, {10, 10, 10});
     const int n = 3 * Sayfa::TUTULAN;
     std::vector<Satir> satirlar;
     for (int i = 0; i < n; ++i) satirlar.push_back(uzun_satir(i));
-    _satirlari_yaz(ws, satirlar, {METIN, SAYI, {}});
+    satirlari_yaz(ws, satirlar, {METIN, SAYI, {}});
     EXPECT_EQ(ws.son_satir(), n + 1);
     EXPECT_EQ(ws.kullanilan_alan(), u"A1:C%1"_s.arg(n + 1));
     // The first rows went into the file: they are refused, never read or changed silently.
@@ -591,11 +592,11 @@ TEST(UzunSayfa, AktarilanSatirReddedilirKalanlarAcikDosyaTam) {
     ws.yaz(n + 3, 2, Hucre(u"son"_s));
 
     const QString yol = klasor.filePath(u"k.xlsx"_s);
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
     // A workbook saved once can take more rows and be saved again, whole.
     for (int i = n; i < n + 2 * Sayfa::TUTULAN; ++i) ws.satir_ekle(uzun_satir(i));
     const QString ikinci = klasor.filePath(u"k2.xlsx"_s);
-    _kaydet(kitap, ikinci);
+    kaydet(kitap, ikinci);
 
     for (const auto& [dosya, son] : {std::pair{yol, n + 3}, std::pair{ikinci, n + 3 + 2 * Sayfa::TUTULAN}}) {
         SCOPED_TRACE(s(dosya));
@@ -630,7 +631,7 @@ TEST(UzunSayfa, SonluOlmayanSayiKaydiDurdururArtikKalmaz) {
     for (int i = 1; i <= 3 * Sayfa::TUTULAN; ++i) ws.satir_ekle(std::vector<Hucre>{Hucre(i), Hucre(i == 10 ? HUGE_VAL : 1.5)});
     const QString yol = klasor.filePath(u"k.xlsx"_s);
     try {
-        _kaydet(kitap, yol);
+        kaydet(kitap, yol);
         FAIL() << "kaydedildi";
     } catch (const zm::DegerHatasi& h) {
         EXPECT_TRUE(h.mesaj().contains(u"S sayfasının B10 hücresindeki sayı sonlu değil"_s)) << s(h.mesaj());
@@ -651,7 +652,7 @@ TEST(Kaydet, AyniGorunenStillerTekBicim) {
     ws.yaz(1, 4, Hucre(4), Stil{.sayi_bicimi = PARA, .kalin = false, .dolgu = {}});
     EXPECT_EQ(ws.stil(1, 2), genel);  // each cell keeps the style it was given
     const QString yol = klasor.filePath(u"k.xlsx"_s);
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
     const QByteArray sayfa = zm::xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s);
     EXPECT_TRUE(sayfa.contains(R"(<c r="A1" s="1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1" s="1"><v>3</v></c><c r="D1" s="2">)"))
         << sayfa.toStdString();
@@ -769,7 +770,7 @@ TEST(Kaydet, BoyutGercekKullanilanAlan) {
         d.ayar(ws);
         for (int r = 1; r <= 5; ++r) ws.satir_ekle(std::vector<Hucre>{Hucre(r), Hucre(u"x"_s), Hucre(1.5)});
         const QString yol = klasor.filePath(u"k.xlsx"_s);
-        _kaydet(kitap, yol);
+        kaydet(kitap, yol);
         const QByteArray sayfa = zm::xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s);
         EXPECT_EQ(sayfa.count("<dimension "), 1);
         EXPECT_TRUE(sayfa.contains(R"(<dimension ref="A1:C5"/>)")) << sayfa.left(400).toStdString();
@@ -793,7 +794,7 @@ TEST(Kaydet, DiskDolunceTurkceHataVeArtikYok) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sinir), 0);
     std::optional<zm::DosyaHatasi> hata;
     try {
-        _kaydet(kitap, yol);
+        kaydet(kitap, yol);
     } catch (const zm::DosyaHatasi& h) {
         hata = h;
     }
@@ -818,20 +819,20 @@ TEST(Esdeger, YazdigimizKitabiOpenpyxlVeLibreOfficeAyniOkur) {
     const QString yol = klasor.filePath(u"Satın Alma.xlsx"_s);
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"Parça Listesi"_s);
-    _baslik(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s, u"Tarih"_s, u"Var"_s, u"Kimlik"_s}, {10, 12, 12, 12, 6, 12});
+    baslik_yaz(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s, u"Tarih"_s, u"Var"_s, u"Kimlik"_s}, {10, 12, 12, 12, 6, 12});
     ws.sutun_gizle(6);
     std::vector<Satir> satirlar;
     for (int i = 0; i < 200; ++i)
         satirlar.push_back({Hucre(u"K-%1 Çelik ₺ \"ş\" <&>"_s.arg(i)), Hucre(Ondalik(false, i * 7 + 1, -3)), Hucre(Ondalik(false, i * 13, -2)),
                             Hucre(QDateTime(QDate(2024, 1, 1).addDays(i), QTime(i % 24, 30))), Hucre(i % 2 == 0),
                             Hucre(satir_kimligi(QString::number(i)))});
-    _satirlari_yaz(ws, satirlar, {METIN, SAYI, PARA, {}, {}, METIN});
+    satirlari_yaz(ws, satirlar, {METIN, SAYI, PARA, {}, {}, METIN});
     ws.otomatik_suzgec(1, 1, ws.son_satir(), 6);
     Sayfa& ikinci = kitap.sayfa_ekle(u"Notlar"_s);
     ikinci.yaz(2, 3, Hucre(u"  boşluklu\nsatır  "_s));
     ikinci.yaz(4, 1, Hucre(QTime(13, 45, 10)));
     ikinci.yaz(4, 2, Hucre(-12345678901LL));
-    _kaydet(kitap, yol);
+    kaydet(kitap, yol);
 
     const auto biz = zm::test::biz_okuruz(yol);
     ASSERT_EQ(biz.size(), 6u + 200u * 6u + 3u);

@@ -176,8 +176,8 @@ TEST(ListeSutunlari, SatirDegerleri) {
     EXPECT_EQ(liste_sutunu(sutun::TUR)->deger(bos), Hucre(u"ozel"_s));
     EXPECT_EQ(liste_sutunu(sutun::BIRIM_FIYAT)->deger(bos), Hucre());
     EXPECT_EQ(liste_sutunu(sutun::KUR)->deger(bos), Hucre());
-    EXPECT_EQ(_deger(liste_sutunu(sutun::PARA)->deger(bos)), Hucre());
-    EXPECT_EQ(_deger(liste_sutunu(sutun::DURUM)->deger(bos)), Hucre());
+    EXPECT_EQ(hucre_degeri(liste_sutunu(sutun::PARA)->deger(bos)), Hucre());
+    EXPECT_EQ(hucre_degeri(liste_sutunu(sutun::DURUM)->deger(bos)), Hucre());
 }
 
 namespace {
@@ -243,9 +243,9 @@ TEST(MaliyetOzeti, YalnizTryVeBosBloklar) {
     const auto ozet = maliyet_ozeti(nullptr, sonuc, dosya, {}, AN);
     // No labour and no extra lines: the sheet ends with the note (line 20 of the layout).
     ASSERT_EQ(ozet.size(), 23u);
-    EXPECT_EQ(_deger(ozet[1].deger), Hucre());  // empty project code
-    EXPECT_EQ(_deger(ozet[2].deger), Hucre());  // no parts list
-    EXPECT_EQ(_deger(ozet[3].deger), Hucre());
+    EXPECT_EQ(hucre_degeri(ozet[1].deger), Hucre());  // empty project code
+    EXPECT_EQ(hucre_degeri(ozet[2].deger), Hucre());  // no parts list
+    EXPECT_EQ(hucre_degeri(ozet[3].deger), Hucre());
     EXPECT_EQ(ozet[7].etiket, u"  TRY"_s);
     EXPECT_EQ(ozet[7].deger, Hucre(Ondalik(1)));
     EXPECT_EQ(ozet[8].etiket, QString());
@@ -319,7 +319,7 @@ TEST(CikisYaz, MaliyetSayfasiHucreHucre) {
         const auto& satir = satirlar[i];
         const Hucre a = satir.empty() ? Hucre() : satir[0];
         const Hucre v = satir.size() < 2 ? Hucre() : satir[1];
-        EXPECT_EQ(a, _deger(ozet[i].etiket));
+        EXPECT_EQ(a, hucre_degeri(ozet[i].etiket));
         if (const auto d = ozet[i].deger.ondalik())
             EXPECT_EQ(v, okunan(d->duz_metin().c_str()));
         else if (ozet[i].etiket == u"Hazırlandı"_s)
@@ -327,7 +327,7 @@ TEST(CikisYaz, MaliyetSayfasiHucreHucre) {
                             .match(v.metin().value_or(QString()))
                             .hasMatch());
         else
-            EXPECT_EQ(v, _deger(ozet[i].deger));
+            EXPECT_EQ(v, hucre_degeri(ozet[i].deger));
         EXPECT_EQ(b.hucre(r, 1), (HucreBicimi{METIN, kalin.contains(r), {}}));
         EXPECT_EQ(b.hucre(r, 2), (HucreBicimi{ozet[i].bicim, kalin.contains(r), {}}));
     }

@@ -86,7 +86,7 @@ struct Sayfa {
         for (const maliyet::Satir& s : sonuc.satirlar) {
             std::vector<Hucre> r;
             for (const excel::ListeSutunu& ls : excel::LISTE_SUTUNLARI)
-                r.push_back(excel::_deger(ls.deger ? ls.deger(s) : Hucre()));
+                r.push_back(excel::hucre_degeri(ls.deger ? ls.deger(s) : Hucre()));
             satirlar.push_back(std::move(r));
         }
     }
@@ -119,7 +119,7 @@ QString yaz(const QString& yol, const Sayfa& s, const std::vector<Kur>& kurlar =
         for (const Kur& k : kurlar)
             m.satir_ekle(std::vector<Hucre>{k.etiket, k.deger});
     }
-    excel::_kaydet(wb, yol);
+    excel::kaydet(wb, yol);
     return yol;
 }
 

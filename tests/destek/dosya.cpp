@@ -1,6 +1,7 @@
 #include "destek/dosya.h"
 
 #include "zm/xlsx/excel.h"
+#include "zm/xlsx/excel_ic.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QStringList gecici_kitaplar(const QString& hedef) {
     const QFileInfo h(hedef);
     QStringList adlar;
     for (const QString& ad : h.dir().entryList(QDir::Files | QDir::Hidden))
-        if (excel::_gecici_adi_mi(ad, h.fileName())) adlar << h.dir().filePath(ad);
+        if (excel::ic::gecici_adi_mi(ad, h.fileName())) adlar << h.dir().filePath(ad);
     return adlar;
 }
 

@@ -120,16 +120,16 @@ Onizleme darvento_onizle(const katalog::Katalog& katalog, const QString& dv_yol,
 QString darvento_yaz(const Onizleme& on, const QString& yol) {
     excel::Kitap wb;
     excel::Sayfa& ws = wb.sayfa_ekle(u"Fiyatlar"_s);
-    excel::_baslik(ws, DV_BASLIKLAR, {24, 26, 16, 14, 10});
+    excel::baslik_yaz(ws, DV_BASLIKLAR, {24, 26, 16, 14, 10});
     std::vector<std::vector<xlsx::Hucre>> satirlar;
     for (const Yazilacak& y : on.yazilacak) {
         const auto* s = std::get_if<DvSatiri>(&y);
         if (!s) continue;
-        satirlar.push_back({excel::_deger(s->uretici), excel::_deger(s->siparis_no), excel::_deger(s->tur),
-                            excel::_deger(s->fiyat), excel::_deger(s->para)});
+        satirlar.push_back({excel::hucre_degeri(s->uretici), excel::hucre_degeri(s->siparis_no),
+                            excel::hucre_degeri(s->tur), excel::hucre_degeri(s->fiyat), excel::hucre_degeri(s->para)});
     }
-    excel::_satirlari_yaz(ws, satirlar, {excel::METIN, excel::METIN, excel::METIN, excel::PARA, excel::METIN});
-    excel::_kaydet(wb, yol);
+    excel::satirlari_yaz(ws, satirlar, {excel::METIN, excel::METIN, excel::METIN, excel::PARA, excel::METIN});
+    excel::kaydet(wb, yol);
     return yol;
 }
 

@@ -81,7 +81,7 @@ void uyariyi_kapat(const QString& yol, qsizetype sira, const QString& alan) {
         const xlsx::Okuyucu wb(yol);
         const QString uye = wb.sayfa_uyesi(sira);
         const QByteArray eski = wb.arsiv().oku(uye);
-        const QByteArray yeni = excel::_uyari_elemani_ekle(eski, alan);
+        const QByteArray yeni = excel::uyari_elemani_ekle(eski, alan);
         if (yeni == eski) return;
         wb.arsiv().yeniden_yaz(gecici, {{uye, yeni}});
     }

@@ -47,8 +47,8 @@ struct ListeSutunu {
     QString baslik;
     double genislik = 0;  // in characters of the default font
     QString bicim;        // METIN, SAYI, PARA or KUR
-    // The cell value of one cost row, before _deger; null for the code-check column, which the
-    // workbook writer fills from its own argument.
+    // The cell value of one cost row, before excel::hucre_degeri; null for the code-check column,
+    // which the workbook writer fills from its own argument.
     xlsx::Hucre (*deger)(const maliyet::Satir&) = nullptr;
     // The item's text field the column shows unchanged; null for every other column.
     QString liste::Kalem::*kalem_alani = nullptr;

@@ -77,7 +77,7 @@ QString fark_yaz(const QString& yol, const fark::Fark& fark, bool ayni_da) {
             const bool vurgu = s.etiket.startsWith(u"VELORA"_s) || s.etiket.startsWith(u"Maliyet farkı"_s);
             ozet.yaz(no, 1, s.etiket, vurgu ? kalin : Stil{});
         }
-        ozet.yaz(no, 2, _deger(s.deger), Stil{.sayi_bicimi = s.bicim, .kalin = false, .dolgu = {}});
+        ozet.yaz(no, 2, hucre_degeri(s.deger), Stil{.sayi_bicimi = s.bicim, .kalin = false, .dolgu = {}});
     }
     ozet.sutun_genisligi(1, 50);
     ozet.sutun_genisligi(2, 40);
@@ -90,7 +90,7 @@ QString fark_yaz(const QString& yol, const fark::Fark& fark, bool ayni_da) {
         genislikler.push_back(s.genislik);
         bicimler << s.bicim;
     }
-    _baslik(ws, basliklar, genislikler);
+    baslik_yaz(ws, basliklar, genislikler);
     // Rows are made one at a time as the writer asks for them.
     struct Satirlar {
         const fark::Fark& fark;
@@ -106,7 +106,7 @@ QString fark_yaz(const QString& yol, const fark::Fark& fark, bool ayni_da) {
                 std::vector<Hucre> r;
                 r.reserve(FARK_SUTUNLARI.size());
                 for (const FarkSutunu& s : FARK_SUTUNLARI)
-                    r.push_back(_deger(s.deger(*it)));
+                    r.push_back(hucre_degeri(s.deger(*it)));
                 return r;
             }
             Yineleyici& operator++() {
@@ -123,10 +123,10 @@ QString fark_yaz(const QString& yol, const fark::Fark& fark, bool ayni_da) {
         }
         Yineleyici end() const { return {fark.satirlar.end(), fark.satirlar.end(), ayni_da}; }
     };
-    _satirlari_yaz(ws, Satirlar{fark, ayni_da}, bicimler);
+    satirlari_yaz(ws, Satirlar{fark, ayni_da}, bicimler);
     ws.otomatik_suzgec(1, 1, ws.son_satir(), static_cast<int>(FARK_SUTUNLARI.size()));
 
-    _kaydet(wb, yol);
+    kaydet(wb, yol);
     return yol;
 }
 

@@ -17,9 +17,9 @@ QString katalog_yaz(const QString& yol, const katalog::Katalog& katalog) {
         genislikler.push_back(a.metin_mi ? 16 : 13);
         bicimler << (a.metin_mi ? METIN : a.ad == u"paket"_s ? SAYI : PARA);
     }
-    _baslik(ws, basliklar, genislikler);
+    baslik_yaz(ws, basliklar, genislikler);
     const auto hucre = [](const katalog::AlanDegeri& d) {
-        return std::visit([](const auto& v) { return _deger(xlsx::Hucre(v)); }, d);
+        return std::visit([](const auto& v) { return hucre_degeri(xlsx::Hucre(v)); }, d);
     };
     const Donusum satirlar(katalog.kayitlar(), [&](const katalog::KayitP& k) {
         std::vector<xlsx::Hucre> satir;
@@ -27,9 +27,9 @@ QString katalog_yaz(const QString& yol, const katalog::Katalog& katalog) {
         for (const katalog::Alan& a : katalog::GORUNEN) satir.push_back(hucre(katalog::alan_metni(*k, a.ad)));
         return satir;
     });
-    _satirlari_yaz(ws, satirlar, bicimler);
+    satirlari_yaz(ws, satirlar, bicimler);
     ws.otomatik_suzgec(1, 1, ws.son_satir(), static_cast<int>(katalog::GORUNEN.size()));
-    _kaydet(wb, yol);
+    kaydet(wb, yol);
     return yol;
 }
 

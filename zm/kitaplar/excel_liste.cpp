@@ -24,17 +24,17 @@ void parca_listesi_yaz(Kitap& wb, const maliyet::Sonuc& sonuc, const KodDenetimi
         genislikler.push_back(c.genislik);
         bicimler << c.bicim;
     }
-    _baslik(ws, basliklar, genislikler);
+    baslik_yaz(ws, basliklar, genislikler);
     // Rows are made one at a time as the writer takes them.
     const Donusum satirlar(sonuc.satirlar, [&](const maliyet::Satir& s) {
         std::array<xlsx::Hucre, LISTE_SUTUNLARI.size()> satir;
         for (size_t j = 0; j < satir.size(); ++j) {
             const ListeSutunu& c = LISTE_SUTUNLARI[j];
-            satir[j] = _deger(c.deger ? c.deger(s) : xlsx::Hucre(kod_denetimi.value(s.kalem->anahtar)));
+            satir[j] = hucre_degeri(c.deger ? c.deger(s) : xlsx::Hucre(kod_denetimi.value(s.kalem->anahtar)));
         }
         return satir;
     });
-    _satirlari_yaz(ws, satirlar, bicimler, ilerleme, static_cast<qsizetype>(sonuc.satirlar.size()));
+    satirlari_yaz(ws, satirlar, bicimler, ilerleme, static_cast<qsizetype>(sonuc.satirlar.size()));
     ws.sutun_gizle(1);
     ws.otomatik_suzgec(1, 1, ws.son_satir(), SUTUN_SAYISI);
 }
@@ -45,8 +45,8 @@ void maliyet_yaz(Kitap& wb, const std::vector<OzetSatiri>& ozet) {
     for (const OzetSatiri& o : ozet) {
         const bool kalin = o.etiket == OZET_BASLIGI || o.etiket == OZET_MALIYET || o.etiket == OZET_ONERILEN;
         ++r;
-        ws.yaz(r, 1, _deger(o.etiket), Stil{.sayi_bicimi = METIN, .kalin = kalin, .dolgu = {}});
-        ws.yaz(r, 2, _deger(o.deger), Stil{.sayi_bicimi = o.bicim, .kalin = kalin, .dolgu = {}});
+        ws.yaz(r, 1, hucre_degeri(o.etiket), Stil{.sayi_bicimi = METIN, .kalin = kalin, .dolgu = {}});
+        ws.yaz(r, 2, hucre_degeri(o.deger), Stil{.sayi_bicimi = o.bicim, .kalin = kalin, .dolgu = {}});
     }
     ws.sutun_genisligi(1, 58);
     ws.sutun_genisligi(2, 20);
@@ -64,7 +64,7 @@ QString cikis_yaz(const QString& yol, std::shared_ptr<const liste::ParcaListesi>
     parca_listesi_yaz(wb, *sonuc, kod_denetimi ? *kod_denetimi : denetimsiz, ilerleme);
     maliyet_yaz(wb, maliyet_ozeti(liste.get(), *sonuc, *dosya, katalog_adi, QDateTime::currentDateTime()));
     if (ilerleme) ilerleme(0.9);
-    _kaydet(wb, yol);
+    kaydet(wb, yol);
     if (ilerleme) ilerleme(1.0);
     return yol;
 }

@@ -34,7 +34,7 @@ QStringList basliklari_yaz(Sayfa& ws, const Sutunlar& sutunlar) {
         genislikler.push_back(s.genislik);
         bicimler << s.bicim;
     }
-    _baslik(ws, basliklar, genislikler);
+    baslik_yaz(ws, basliklar, genislikler);
     return bicimler;
 }
 
@@ -53,10 +53,10 @@ struct Yazim {
             std::vector<Hucre> r;
             r.reserve(ALIM_SUTUNLARI.size());
             for (const AlimSutunu& s : ALIM_SUTUNLARI)
-                r.push_back(_deger(s.deger(*a)));
+                r.push_back(hucre_degeri(s.deger(*a)));
             satirlar_.push_back(std::move(r));
         }
-        _satirlari_yaz(ws, satirlar_, bicimler);
+        satirlari_yaz(ws, satirlar_, bicimler);
         ws.otomatik_suzgec(1, 1, ws.son_satir(), static_cast<int>(ALIM_SUTUNLARI.size()));
     }
 
@@ -86,7 +86,7 @@ void Yazim::ozet(const satinalma::AlimSonucu& sonuc, const satinalma::Gruplar& g
     satir({u"VELORA ZEMBRA — birleşik satın alma listesi"_s});
     satir({u"Hazırlandı"_s,
            QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s) + u" · "_s + AD + u' ' + SURUM});
-    satir({u"Fiyat kataloğu"_s, _deger(katalog_adi)});
+    satir({u"Fiyat kataloğu"_s, hucre_degeri(katalog_adi)});
     ++no;
     satir({u"Proje"_s, u"Adet"_s, u"Kalem"_s, u"Durum"_s}, kalin);
     for (const satinalma::ProjeDurumu& d : sonuc.projeler)
@@ -147,11 +147,12 @@ void Yazim::karsilastirma(const Karsilastirma& k) {
     std::vector<std::vector<Hucre>> satirlar;
     for (const auto& [a, adaylar] : k)
         for (const auto& [kayit, tl] : adaylar)
-            satirlar.push_back({_deger(a->kod), _deger(a->uretici), _deger(a->siparis_no), _deger(a->tanim),
-                                _deger(kayit->tedarikci), _deger(kayit->birim_fiyat), _deger(kayit->para), _deger(tl),
-                                _deger(kayit->tarih), _deger(kayit->tercih ? u"evet"_s : QString()),
-                                _deger(kayit->tedarikci == a->tedarikci ? u"◀"_s : QString())});
-    _satirlari_yaz(ws, satirlar, bicimler);
+            satirlar.push_back({hucre_degeri(a->kod), hucre_degeri(a->uretici), hucre_degeri(a->siparis_no),
+                                hucre_degeri(a->tanim), hucre_degeri(kayit->tedarikci), hucre_degeri(kayit->birim_fiyat),
+                                hucre_degeri(kayit->para), hucre_degeri(tl), hucre_degeri(kayit->tarih),
+                                hucre_degeri(kayit->tercih ? u"evet"_s : QString()),
+                                hucre_degeri(kayit->tedarikci == a->tedarikci ? u"◀"_s : QString())});
+    satirlari_yaz(ws, satirlar, bicimler);
     ws.otomatik_suzgec(1, 1, ws.son_satir(), static_cast<int>(SUTUNLAR.size()));
 }
 
@@ -190,7 +191,7 @@ QString satinalma_yaz(const QString& yol, const satinalma::AlimSonucu& sonuc, co
     }
     if (!karsilastirma.empty())
         y.karsilastirma(karsilastirma);
-    _kaydet(y.wb, yol);
+    kaydet(y.wb, yol);
     return yol;
 }
 

@@ -280,7 +280,7 @@ std::uint32_t Sayfa::metin_ekle(const QString& metin) {
 
 // ---- Conventions ------------------------------------------------------------------------------
 
-xlsx::Hucre _deger(const xlsx::Hucre& v) {
+xlsx::Hucre hucre_degeri(const xlsx::Hucre& v) {
     if (const auto m = v.metin(); m && m->isEmpty()) return {};
     return v;
 }
@@ -348,7 +348,7 @@ QString sayfa_adi(const std::optional<QString>& ad, QSet<QString>& kullanilan) {
     return aday;
 }
 
-void _baslik(Sayfa& ws, const QStringList& basliklar, const std::vector<double>& genislikler) {
+void baslik_yaz(Sayfa& ws, const QStringList& basliklar, const std::vector<double>& genislikler) {
     std::vector<xlsx::Hucre> hucreler(basliklar.cbegin(), basliklar.cend());
     ws.satir_ekle(hucreler);
     const int satir = ws.son_satir();

@@ -169,7 +169,7 @@ private:
 using Ilerleme = std::function<void(double)>;
 
 // None and the empty text give an empty cell; every other value passes unchanged.
-xlsx::Hucre _deger(const xlsx::Hucre& v);
+xlsx::Hucre hucre_degeri(const xlsx::Hucre& v);
 
 // Persistent row id: "c" and the first 10 hex digits of the SHA-1 of the key's UTF-8 bytes.
 QString satir_kimligi(const QString& anahtar);
@@ -183,7 +183,7 @@ QString sayfa_adi(const std::optional<QString>& ad, QSet<QString>& kullanilan);
 
 // The header row: texts from A1 on; each column with a width gets it, and its header cell bold on
 // the header fill; panes frozen at A2.
-void _baslik(Sayfa& ws, const QStringList& basliklar, const std::vector<double>& genislikler);
+void baslik_yaz(Sayfa& ws, const QStringList& basliklar, const std::vector<double>& genislikler);
 
 namespace detay {
 // Prepares one style per column once; each appended row gives every cell its column's style.
@@ -198,7 +198,7 @@ private:
 };
 }  // namespace detay
 
-// The items of `kaynak` turned into rows by `islev` one at a time, as _satirlari_yaz takes them:
+// The items of `kaynak` turned into rows by `islev` one at a time, as satirlari_yaz takes them:
 // std::views::transform in effect, which clang 14 (the fuzzing build) cannot compile against
 // libstdc++ 12.
 template <typename Kaynak, typename Islev>
@@ -223,10 +223,10 @@ private:
     Islev islev_;
 };
 
-// Appends `satirlar` (each a sequence of values already through _deger) below the sheet's last
+// Appends `satirlar` (each a sequence of values already through hucre_degeri) below the sheet's last
 // row, column j in the format bicimler[j]. Every 500th row reports 0.8 × i ÷ max(toplam, 1).
 template <typename Satirlar>
-void _satirlari_yaz(Sayfa& ws, Satirlar&& satirlar, const QStringList& bicimler, const Ilerleme& ilerleme = {},
+void satirlari_yaz(Sayfa& ws, Satirlar&& satirlar, const QStringList& bicimler, const Ilerleme& ilerleme = {},
                     qsizetype toplam = 0) {
     detay::SatirYazici yazici(ws, bicimler);
     qsizetype i = 0;
@@ -259,23 +259,14 @@ private:
     bool koyuldu_ = false;
 };
 
-// Whether `ad` is the name of a temporary file that a save of the file named `hedef_adi` makes:
-// its own, the ".tmp" of the archive rewrite, the zip library's, and the fixed names of earlier
-// versions.
-bool _gecici_adi_mi(const QString& ad, const QString& hedef_adi);
-
 // Saves the workbook under a GeciciKitap with the warning switched off over each sheet's used
 // range, then renames it over `yol` in one step. A failed save leaves the target as it was; a
 // write that fails removes what it wrote and raises DosyaHatasi naming `yol`, while a failed final
 // rename leaves the complete temporary file where it is.
-void _kaydet(const Kitap& wb, const QString& yol);
+void kaydet(const Kitap& wb, const QString& yol);
 
-// Switches off the number-stored-as-text warning in a saved workbook: entry n of `alanlar` (a
-// range, or none / empty to leave the sheet alone) goes into "xl/worksheets/sheet<n>.xml". The
-// file is rewritten through `yol` + ".tmp".
-void _uyarilari_kapat(const QString& yol, const std::vector<std::optional<QString>>& alanlar);
-
-// The element placed into one worksheet member; the member unchanged when it is no worksheet.
-QByteArray _uyari_elemani_ekle(const QByteArray& uye, const QString& alan);
+// A worksheet member with the number-stored-as-text warning switched off over the range `alan`; the
+// member unchanged when it is no worksheet.
+QByteArray uyari_elemani_ekle(const QByteArray& uye, const QString& alan);
 
 }  // namespace zm::excel

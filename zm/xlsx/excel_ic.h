@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the workbook model and its save only.
+// Shared by the workbook model and its save, and with their tests only.
 
 #include "zm/xlsx/excel.h"
 #include "zm/xlsx/xlsx_ic.h"
@@ -25,3 +25,17 @@ void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>
                std::vector<std::string>& harfler, std::optional<QString>& hata);
 
 }  // namespace zm::excel
+
+namespace zm::excel::ic {
+
+// Whether `ad` is the name of a temporary file that a save of the file named `hedef_adi` makes:
+// its own, the ".tmp" of the archive rewrite, the zip library's, and the fixed names of earlier
+// versions.
+bool gecici_adi_mi(const QString& ad, const QString& hedef_adi);
+
+// Switches off the number-stored-as-text warning in a saved workbook: entry n of `alanlar` (a
+// range, or none / empty to leave the sheet alone) goes into "xl/worksheets/sheet<n>.xml". The
+// file is rewritten through `yol` + ".tmp".
+void uyarilari_kapat(const QString& yol, const std::vector<std::optional<QString>>& alanlar);
+
+}  // namespace zm::excel::ic

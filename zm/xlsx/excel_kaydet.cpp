@@ -180,7 +180,7 @@ std::unique_ptr<xlsx::ic::Sikistirici> tutulanlari_yaz(const Sayfa& sayfa) {
 // its own.
 xlsx::Sikistirilmis sayfa_uyesi(const Sayfa& sayfa, QByteArray kabuk_xml, const std::optional<QString>& alan,
                                 xlsx::ic::Sikistirici& son, const QString& yol) {
-    if (alan && !alan->isEmpty()) kabuk_xml = _uyari_elemani_ekle(kabuk_xml, *alan);
+    if (alan && !alan->isEmpty()) kabuk_xml = uyari_elemani_ekle(kabuk_xml, *alan);
     const std::string_view kabuk(kabuk_xml.constData(), static_cast<size_t>(kabuk_xml.size()));
     const size_t yer = kabuk.find("<sheetData/>");
     if (yer == std::string_view::npos) throw DosyaHatasi(yol, u"Excel dosyası beklenen biçimde yazılmadı"_s);
@@ -289,7 +289,7 @@ std::string_view yerel(std::string_view ad) {
 
 }  // namespace
 
-QByteArray _uyari_elemani_ekle(const QByteArray& uye, const QString& alan) {
+QByteArray uyari_elemani_ekle(const QByteArray& uye, const QString& alan) {
     const std::string_view x(uye.constData(), static_cast<size_t>(uye.size()));
     const auto bul = [&](std::string_view aranan, size_t bas) { return x.find(aranan, bas); };
     std::string onek;  // the root's namespace prefix with its colon, given to the new elements
@@ -376,7 +376,7 @@ QByteArray _uyari_elemani_ekle(const QByteArray& uye, const QString& alan) {
     return sonuc;
 }
 
-void _uyarilari_kapat(const QString& yol, const std::vector<std::optional<QString>>& alanlar) {
+void ic::uyarilari_kapat(const QString& yol, const std::vector<std::optional<QString>>& alanlar) {
     std::map<QString, QString> hedefler;
     for (size_t i = 0; i < alanlar.size(); ++i)
         if (alanlar[i] && !alanlar[i]->isEmpty()) hedefler[u"xl/worksheets/sheet%1.xml"_s.arg(i + 1)] = *alanlar[i];
@@ -388,7 +388,7 @@ void _uyarilari_kapat(const QString& yol, const std::vector<std::optional<QStrin
             const auto h = hedefler.find(uye);
             if (h == hedefler.end()) continue;
             QByteArray eski = arsiv.oku(uye);
-            QByteArray degisen = _uyari_elemani_ekle(eski, h->second);
+            QByteArray degisen = uyari_elemani_ekle(eski, h->second);
             if (degisen != eski) yeni[uye] = std::move(degisen);
         }
         arsiv.yeniden_yaz(gecici, yeni);
@@ -425,17 +425,17 @@ void GeciciKitap::yerine_koy() {
     sistem::islemler().uzerine_tasi(yol_, hedef_);
     const QFileInfo hedef(hedef_);
     const QString ad = hedef.fileName();
-    dosya::terk_edilmisleri_sil(hedef.path(), [&](const QString& aday) { return _gecici_adi_mi(aday, ad); });
+    dosya::terk_edilmisleri_sil(hedef.path(), [&](const QString& aday) { return ic::gecici_adi_mi(aday, ad); });
 }
 
-bool _gecici_adi_mi(const QString& ad, const QString& hedef_adi) {
+bool ic::gecici_adi_mi(const QString& ad, const QString& hedef_adi) {
     // The zip library writes beside its output under six (Windows: eight) more characters.
     static const QRegularExpression KUYRUK(u"\\A(\\.[0-9a-f]{16})?\\.yaziliyor(\\.tmp)?(\\.[A-Za-z0-9]{6,8})?\\z"_s);
     const QString a = sistem::yol_bicimi(ad), h = sistem::yol_bicimi(hedef_adi);
     return a.startsWith(h) && KUYRUK.match(a.mid(h.size())).hasMatch();
 }
 
-void _kaydet(const Kitap& wb, const QString& yol) {
+void kaydet(const Kitap& wb, const QString& yol) {
     std::vector<std::optional<QString>> alanlar;
     for (int i = 0; i < wb.sayfa_sayisi(); ++i) alanlar.emplace_back(wb.sayfa(i).kullanilan_alan());
     GeciciKitap gecici(yol);
