@@ -3,6 +3,7 @@
 
 #include "fuzz/destek.h"
 #include "zm/fark/geri_alis.h"
+#include "zm/fark/geri_alis_ic.h"
 
 #include <stdexcept>
 #include <string>
@@ -14,15 +15,15 @@ namespace {
 // A cell's text never fails; its number fails only as a number that cannot be read.
 void cevir(const zm::xlsx::Hucre& h) {
     try {
-        zm::geri_alis::_metin(h);
+        zm::geri_alis::ic::hucre_metni(h);
     } catch (const zm::Hata& e) {
-        throw std::runtime_error(std::string("_metin başarısız: ") + e.what());
+        throw std::runtime_error(std::string("hucre_metni başarısız: ") + e.what());
     }
     try {
-        zm::geri_alis::_sayi(h);
+        zm::geri_alis::ic::hucre_sayisi(h);
     } catch (const zm::SayiHatasi&) {
     } catch (const zm::Hata& e) {
-        throw std::runtime_error(std::string("_sayi SayiHatasi dışında başarısız: ") + e.what());
+        throw std::runtime_error(std::string("hucre_sayisi SayiHatasi dışında başarısız: ") + e.what());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "zm/fark/geri_alis.h"
+#include "zm/fark/geri_alis_ic.h"
 
 #include "destek/yigin.h"
 #include "destek/zip_yazici.h"
@@ -202,25 +203,25 @@ TEST(HucreCeviri, MetinVeSayi) {
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        EXPECT_EQ(_metin(d.v), d.metin);
+        EXPECT_EQ(ic::hucre_metni(d.v), d.metin);
         if (d.sayi && (*d.sayi)[0] == '!') {
             try {
-                _sayi(d.v);
+                ic::hucre_sayisi(d.v);
                 ADD_FAILURE() << "hata beklendi";
             } catch (const SayiHatasi& h) {
                 EXPECT_EQ(h.mesaj(), QString::fromUtf8(*d.sayi + 1));
             }
         } else {
-            const auto s = _sayi(d.v);
+            const auto s = ic::hucre_sayisi(d.v);
             EXPECT_EQ(s, d.sayi ? std::optional<Ondalik>(Ondalik(*d.sayi)) : std::nullopt);
             if (s && d.v.kesirli()) {  // the shortest text, never the double's full expansion
                 EXPECT_EQ(s->duz_metin(), Ondalik(*d.sayi).duz_metin());
             }
         }
     }
-    EXPECT_EQ(_duz_metin(Hucre(12.0)), u"12.0"_s);
-    EXPECT_EQ(_duz_metin(Hucre(1e16)), u"1e+16"_s);
-    EXPECT_EQ(_duz_metin(Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))), u"2024-01-05 00:00:00"_s);
+    EXPECT_EQ(ic::duz_metin(Hucre(12.0)), u"12.0"_s);
+    EXPECT_EQ(ic::duz_metin(Hucre(1e16)), u"1e+16"_s);
+    EXPECT_EQ(ic::duz_metin(Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))), u"2024-01-05 00:00:00"_s);
 }
 
 // ---- reading the workbook ----
@@ -312,8 +313,8 @@ TEST(Oku, FormulHucreleri) {
     x += satir_xml(3, {metin_xml("B"), "><f>2*4</f>"});
     const QByteArray maliyet = satir_xml(1, {metin_xml("Toplam"), "><f>SUM(A1)</f>"}) + satir_xml(3, {metin_xml("son")});
     test::xlsx_yaz(yol, {{{u"Parça Listesi"_s, x}, {u"Maliyet"_s, maliyet}}});
-    EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
-    EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet2.xml"_s));
+    EXPECT_TRUE(ic::formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+    EXPECT_TRUE(ic::formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet2.xml"_s));
     const Okunan o = oku(yol);
     ASSERT_EQ(o.satirlar.size(), 2u);
     EXPECT_EQ(o.satirlar[0].second.at(1), Hucre(6));
@@ -332,11 +333,11 @@ TEST(Oku, FormulAramasiParcaSinirinda) {
             const QString yol = k.filePath(u"sinir%1-%2.xlsx"_s.arg(parca).arg(kayma));
             const QByteArray dolgu(parca - kayma, ' ');
             test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, dolgu + "<f>1</f>"}});
-            EXPECT_TRUE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+            EXPECT_TRUE(ic::formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
         }
     const QString yol = k.filePath(u"yok.xlsx"_s);
     test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, "<c><v>1</v></c>"}, {u"xl/worksheets/sheet2.xml"_s, "<f>"}});
-    EXPECT_FALSE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+    EXPECT_FALSE(ic::formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
 }
 
 // A formula element is found by its name, whatever white space follows it and whatever its
@@ -361,7 +362,7 @@ TEST(Oku, FormulOgesiAdiylaAranir) {
         const QString yol = k.filePath(u"formul.xlsx"_s);
         QFile::remove(yol);
         test::zip_yaz(yol, {{u"xl/worksheets/sheet1.xml"_s, d.uye}});
-        EXPECT_EQ(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s), d.formul);
+        EXPECT_EQ(ic::formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s), d.formul);
     }
 }
 
@@ -371,7 +372,7 @@ TEST(Oku, FormulYalnizOkunanSayfadaAranir) {
     const QString yol = k.filePath(u"maliyet.xlsx"_s);
     const QByteArray liste = satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + satir_xml(2, {metin_xml("A"), "><v>1</v>"});
     test::xlsx_yaz(yol, {{{u"Parça Listesi"_s, liste}, {u"Maliyet"_s, satir_xml(1, {"><f>SUM(A1)</f>"})}}});
-    EXPECT_FALSE(_formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
+    EXPECT_FALSE(ic::formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
     EXPECT_TRUE(oku(yol).formuller.empty());
 }
 

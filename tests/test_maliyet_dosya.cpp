@@ -1,6 +1,7 @@
 #include "destek/dosya.h"
 #include "zm/liste/liste.h"
 #include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_dosya_ic.h"
 #include "zm/dosya/maliyet_json.h"
 
 #include <QDir>
@@ -145,7 +146,7 @@ TEST(MaliyetDosyasi, IsoTarih) {
         {u"2026-11-19"_s, u"2026-11-19"_s}, {QString(), QString()},             {u"geçen hafta"_s, u"geçen hafta"_s},
     };
     for (const auto& d : durumlar)
-        EXPECT_EQ(_iso_tarih(d.girdi), d.beklenen) << d.girdi.toStdString();
+        EXPECT_EQ(ic::iso_tarih(d.girdi), d.beklenen) << d.girdi.toStdString();
 }
 
 TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {

@@ -78,6 +78,23 @@ QHash<QString, std::vector<const Kalem*>> adaylar(const ParcaListesi& liste, con
     return g;
 }
 
+// The text of the field named `a` as a change shows it; "yok" / "var" for the leaf flag.
+// DegerHatasi for a name that is no compared field.
+QString alan_metni(const Kalem& k, const QString& a) {
+    static const QHash<QString, QString Kalem::*> metinler = {
+        {u"tip"_s, &Kalem::tip},           {u"tanim"_s, &Kalem::tanim},
+        {u"birim"_s, &Kalem::birim},       {u"malzeme"_s, &Kalem::malzeme},
+        {u"revizyon"_s, &Kalem::revizyon}, {u"uretici"_s, &Kalem::uretici},
+        {u"siparis_no"_s, &Kalem::siparis_no},
+    };
+    if (a == u"yaprak"_s)
+        return k.yaprak ? u"yok"_s : u"var"_s;
+    const auto it = metinler.constFind(a);
+    if (it == metinler.constEnd())
+        throw DegerHatasi(u"karşılaştırılmayan alan: "_s + a);
+    return k.*(*it);
+}
+
 }  // namespace
 
 const Kalem* FarkSatiri::kalem() const { return yeni ? yeni : eski; }
@@ -115,21 +132,6 @@ tsl::ordered_map<QString, int> Fark::sayac() const {
 Ondalik Fark::maliyet_farki() const { return yeni_sonuc.maliyet - eski_sonuc.maliyet; }
 
 Ondalik Fark::onerilen_farki() const { return yeni_sonuc.onerilen - eski_sonuc.onerilen; }
-
-QString _alan_metni(const Kalem& k, const QString& a) {
-    static const QHash<QString, QString Kalem::*> metinler = {
-        {u"tip"_s, &Kalem::tip},           {u"tanim"_s, &Kalem::tanim},
-        {u"birim"_s, &Kalem::birim},       {u"malzeme"_s, &Kalem::malzeme},
-        {u"revizyon"_s, &Kalem::revizyon}, {u"uretici"_s, &Kalem::uretici},
-        {u"siparis_no"_s, &Kalem::siparis_no},
-    };
-    if (a == u"yaprak"_s)
-        return k.yaprak ? u"yok"_s : u"var"_s;
-    const auto it = metinler.constFind(a);
-    if (it == metinler.constEnd())
-        throw DegerHatasi(u"karşılaştırılmayan alan: "_s + a);
-    return k.*(*it);
-}
 
 QHash<QString, const Kalem*> esdeger_ciftleri(const ParcaListesi& eski, const ParcaListesi& yeni) {
     const auto eskiler = adaylar(eski, yeni);
@@ -191,7 +193,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
             if ((e = ciftler.value(k.anahtar))) {
                 devralinan[eski_tutarlar.konum(*eski->kalem(e->anahtar))] = true;
                 for (const Alan& a : CIFT_ALANLARI) {
-                    const QString o = _alan_metni(*e, a.ad), n = _alan_metni(k, a.ad);
+                    const QString o = alan_metni(*e, a.ad), n = alan_metni(k, a.ad);
                     if (o != n)
                         degisenler.push_back({a.etiket, o, n});
                 }
@@ -202,7 +204,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
             continue;
         }
         for (const Alan& a : ALANLAR) {
-            const QString o = _alan_metni(*e, a.ad), n = _alan_metni(k, a.ad);
+            const QString o = alan_metni(*e, a.ad), n = alan_metni(k, a.ad);
             if (o != n)
                 degisenler.push_back({a.etiket, o, n});
         }

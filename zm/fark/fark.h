@@ -104,10 +104,6 @@ Fark karsilastir(std::shared_ptr<const liste::ParcaListesi> eski, std::shared_pt
 // unmatched item on each side. The pointers point into `eski`.
 QHash<QString, const liste::Kalem*> esdeger_ciftleri(const liste::ParcaListesi& eski, const liste::ParcaListesi& yeni);
 
-// The text of the field named `a` as a change shows it; "yok" / "var" for the leaf flag.
-// DegerHatasi for a name that is no compared field.
-QString _alan_metni(const liste::Kalem& k, const QString& a);
-
 // Keys of settings whose item the list no longer holds, in code-point order.
 QStringList sahipsiz_ayarlar(const maliyet::MaliyetDosyasi& dosya, const liste::ParcaListesi& liste);
 // Removes them and returns how many; the cost file counts as changed only when one went.

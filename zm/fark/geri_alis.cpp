@@ -1,6 +1,7 @@
 // The read-back preview and applying it.
 
 #include "zm/fark/geri_alis.h"
+#include "zm/fark/geri_alis_ic.h"
 
 #include "zm/temel/birim.h"
 #include "zm/xlsx/excel.h"
@@ -28,6 +29,9 @@ using xlsx::Satir;
 namespace {
 
 namespace sutun = excel::sutun;
+using ic::duz_metin;
+using ic::hucre_metni;
+using ic::hucre_sayisi;
 
 const QString CIZGI = u"—"_s;
 
@@ -125,14 +129,17 @@ QString GeriOnizleme::ozet() const {
         QString::number(bulunamayan.size()), QString::number(salt.size()));
 }
 
-QStringList _maliyet_notlari(const std::vector<Satir>& maliyet, const maliyet::MaliyetDosyasi& dosya) {
+namespace {
+
+// Rate rows of the "Maliyet" sheet whose rate differs from the cost file's: none or one note.
+QStringList maliyet_notlari(const std::vector<Satir>& maliyet, const maliyet::MaliyetDosyasi& dosya) {
     QStringList kodlar;
     for (const Satir& r : maliyet) {
-        const std::optional<QString> kod = kur_kodu(r.empty() ? QString() : _duz_metin(r[0]));
+        const std::optional<QString> kod = kur_kodu(r.empty() ? QString() : duz_metin(r[0]));
         if (!kod || r.size() < 2 || !dosya.kurlar.count(*kod) || r[1].bos_mu() || r[1].metin() == QString())
             continue;
         try {
-            if (_sayi(r[1]) != dosya.kurlar.at(*kod).kur)
+            if (hucre_sayisi(r[1]) != dosya.kurlar.at(*kod).kur)
                 kodlar << *kod;
         } catch (const SayiHatasi&) {
             kodlar << *kod;
@@ -143,6 +150,8 @@ QStringList _maliyet_notlari(const std::vector<Satir>& maliyet, const maliyet::M
     return {u"Maliyet sayfasında kur değiştirilmiş ("_s + kodlar.join(u", "_s) +
             u"): Maliyet sayfası geri alınmaz; kurları, oranları ve işçiliği ZEMBRA'in Maliyet sekmesinde düzeltin."_s};
 }
+
+}  // namespace
 
 namespace {
 
@@ -155,13 +164,13 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
         if (jb && formuller.contains({no, *jb}))
             throw DegerHatasi(b + u": formülün kaydedilmiş değeri yok (Excel'de açıp kaydedin)"_s);
     }
-    const std::optional<Ondalik> fiyat = _sayi(hucre(r, j.fiyat));
+    const std::optional<Ondalik> fiyat = hucre_sayisi(hucre(r, j.fiyat));
     katalog::eksiyi_reddet(fiyat, u"birim fiyat"_s);
     // The cost file would refuse it at its next opening.
     if (fiyat && sayi::asiri_buyuk(*fiyat))
         throw DegerHatasi(u"birim fiyat çok büyük"_s);
     const QString varsayilan = s.para.isEmpty() ? u"TRY"_s : s.para;
-    const QString para = j.para ? katalog::para_coz(_metin(hucre(r, j.para)), varsayilan) : varsayilan;
+    const QString para = j.para ? katalog::para_coz(hucre_metni(hucre(r, j.para)), varsayilan) : varsayilan;
 
     if (!maliyet::fiyatlanir_mi(k)) {
         if (fiyat && !s.birim_fiyat)
@@ -180,7 +189,7 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
             farklar.push_back({sutun::BIRIM_FIYAT, eski_metin, sayi::fiyat_yaz(fiyat) + u' ' + para});
         }
         if (j.tur) {
-            const QString metin = _metin(hucre(r, j.tur));
+            const QString metin = hucre_metni(hucre(r, j.tur));
             if (!metin.isEmpty()) {
                 const auto& tablo = tur_tablosu();
                 const auto bulunan = tablo.find(metin::katla(metin));
@@ -202,7 +211,7 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
         }
     }
     if (j.not_) {
-        const QString metin = _metin(hucre(r, j.not_));
+        const QString metin = hucre_metni(hucre(r, j.not_));
         if (metin != ayar.not_) {
             yeni.not_ = metin;
             farklar.push_back({sutun::NOT, ya_da_cizgi(ayar.not_), ya_da_cizgi(metin)});
@@ -251,17 +260,17 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
 
     QHash<QString, int> gorulen;
     for (const auto& [no, r] : o.satirlar) {
-        const maliyet::Satir* s = bul(kimlikle, _metin(hucre(r, j.kimlik)));
+        const maliyet::Satir* s = bul(kimlikle, hucre_metni(hucre(r, j.kimlik)));
         if (!s)
-            s = bul(anahtarla, _metin(hucre(r, j.anahtar)));
+            s = bul(anahtarla, hucre_metni(hucre(r, j.anahtar)));
         if (!s)
-            s = bul(kodla, _metin(hucre(r, j.kod)));
+            s = bul(kodla, hucre_metni(hucre(r, j.kod)));
         if (!s)
-            s = bul(eslemeyle, ezl.eslesme_anahtari(_metin(hucre(r, j.uretici)), _metin(hucre(r, j.siparis_no))));
+            s = bul(eslemeyle, ezl.eslesme_anahtari(hucre_metni(hucre(r, j.uretici)), hucre_metni(hucre(r, j.siparis_no))));
         if (!s) {
             QStringList parcalar;
             for (const auto jj : {j.kod, j.uretici, j.siparis_no, j.tanim})
-                if (const QString t = _metin(hucre(r, jj)); !t.isEmpty())
+                if (const QString t = hucre_metni(hucre(r, jj)); !t.isEmpty())
                     parcalar << t;
             on.bulunamayan.emplace_back(no, parcalar.join(u' '));
             continue;
@@ -275,12 +284,12 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
         gorulen.insert(k.anahtar, no);
 
         for (const auto& [ss, js] : j.salt)
-            if (const QString yeni = _metin(hucre(r, js)); k.*(ss.alan) != yeni)
+            if (const QString yeni = hucre_metni(hucre(r, js)); k.*(ss.alan) != yeni)
                 on.salt.push_back({no, k.anahtar, ss.baslik, k.*(ss.alan), yeni});
         if (j.toplam_miktar) {
             std::optional<Ondalik> m;
             try {
-                m = _sayi(hucre(r, j.toplam_miktar));
+                m = hucre_sayisi(hucre(r, j.toplam_miktar));
             } catch (const SayiHatasi&) {
             }
             if (m && *m != k.miktar)
@@ -304,7 +313,7 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
         const QString para = yeni.para;
         on.degisecek.push_back({no, k.anahtar, ayar, std::move(yeni), std::move(farklar), std::move(fiyat), para});
     }
-    on.notlar << _maliyet_notlari(o.maliyet, dosya);
+    on.notlar << maliyet_notlari(o.maliyet, dosya);
     return on;
 }
 

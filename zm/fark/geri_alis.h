@@ -87,25 +87,11 @@ struct Okunan {
 // "Kod" and "Birim fiyat". DegerHatasi "<name> açılamadı: …" for a file that is no readable
 // workbook, and the header message when no header row is found.
 Okunan oku(const QString& yol);
-// Whether the sheet member `uye` (the sheet read back) holds a formula element. Read in pieces
-// within the reader's own limits of size and ratio, so a huge or crafted member is refused at
-// once and never sits in memory whole. XlsxHatasi when it cannot be read.
-bool _formul_var_mi(const xlsx::Arsiv& arsiv, const QString& uye);
-
-// The plain text form of a cell (Python's str of the value).
-QString _duz_metin(const xlsx::Hucre& v);
-// A cell as the preview compares it: whole floats without ".0", dates as "05.01.2024", trimmed.
-QString _metin(const xlsx::Hucre& v);
-// A cell as an exact decimal, floats by their shortest text; text read in file mode. SayiHatasi.
-std::optional<Ondalik> _sayi(const xlsx::Hucre& v);
 
 // Matches the workbook's rows to the rows of `sonuc` and compares them with the prices in force
 // and the cost file's settings. Changes nothing. Errors of `oku` and of loading the ezl-1
 // validator pass unchanged.
 GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliyet::MaliyetDosyasi& dosya);
-
-// Rate rows of the "Maliyet" sheet whose rate differs from the cost file's: none or one note.
-QStringList _maliyet_notlari(const std::vector<xlsx::Satir>& maliyet, const maliyet::MaliyetDosyasi& dosya);
 
 // Writes the previewed settings into the cost file and, with a catalogue, each changed price into
 // it; returns (changes applied, catalogue records written). Every catalogue write is tried on a

@@ -2,6 +2,7 @@
 // cells whose value was never saved, and the cost-summary rows; the cell converters.
 
 #include "zm/fark/geri_alis.h"
+#include "zm/fark/geri_alis_ic.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/temel/hata.h"
@@ -27,7 +28,7 @@ constexpr int BASLIK_ARAMA = 10;
 QString baslik_metni(const Hucre& v) {
     if (v.dogruluk() == false || v.tamsayi() == 0 || v.kesirli() == 0.0)
         return {};
-    return _duz_metin(v).trimmed();
+    return ic::duz_metin(v).trimmed();
 }
 
 // Python's time form: microseconds only when there are any.
@@ -40,12 +41,14 @@ bool dolu(const Hucre& v) { return !v.bos_mu() && v.metin() != QString(); }
 
 }  // namespace
 
-bool _formul_var_mi(const xlsx::Arsiv& arsiv, const QString& uye) {
+namespace ic {
+
+bool formul_var_mi(const xlsx::Arsiv& arsiv, const QString& uye) {
     // By the element's name, not by bytes: a program may write "<f" followed by a line break.
     return xlsx::oge_var_mi(arsiv, uye, "f");
 }
 
-QString _duz_metin(const Hucre& v) {
+QString duz_metin(const Hucre& v) {
     using T = Hucre::Tur;
     switch (v.tur()) {
     case T::bos: return {};
@@ -64,7 +67,7 @@ QString _duz_metin(const Hucre& v) {
     return {};
 }
 
-QString _metin(const Hucre& v) {
+QString hucre_metni(const Hucre& v) {
     // However large: a key or a code is text, not an amount the number rule would bound.
     if (const auto d = v.kesirli())
         if (auto tam = pymetin::tam_kesirli(*d))
@@ -73,10 +76,10 @@ QString _metin(const Hucre& v) {
         return t->toString(u"dd.MM.yyyy"_s);
     if (const auto t = v.tarih_saat())
         return t->date().toString(u"dd.MM.yyyy"_s);
-    return _duz_metin(v).trimmed();
+    return duz_metin(v).trimmed();
 }
 
-std::optional<Ondalik> _sayi(const Hucre& v) {
+std::optional<Ondalik> hucre_sayisi(const Hucre& v) {
     if (v.bos_mu() || v.metin() == QString())
         return std::nullopt;
     if (v.dogruluk())
@@ -85,8 +88,10 @@ std::optional<Ondalik> _sayi(const Hucre& v) {
         return sayi::coz(*t);
     if (const auto d = v.kesirli())
         return sayi::coz(*d);  // through the shortest text that gives the stored double back
-    return sayi::coz(_duz_metin(v), sayi::Kip::dosya);
+    return sayi::coz(duz_metin(v), sayi::Kip::dosya);
 }
+
+}  // namespace ic
 
 Okunan oku(const QString& yol) {
     std::vector<Satir> degerler, formul_satirlari;
@@ -104,7 +109,7 @@ Okunan oku(const QString& yol) {
             throw acilamadi(u"çalışma sayfası yok"_s);
         const qsizetype sayfa = std::max<qsizetype>(adlar.indexOf(SAYFA), 0);
         try {
-            if (_formul_var_mi(wb->arsiv(), wb->sayfa_uyesi(sayfa)))
+            if (ic::formul_var_mi(wb->arsiv(), wb->sayfa_uyesi(sayfa)))
                 wf.emplace(yol);
         } catch (const Hata& h) {
             throw acilamadi(h.mesaj());

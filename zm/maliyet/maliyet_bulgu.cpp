@@ -12,7 +12,11 @@ Aranan Aranan::kalemden(const liste::Kalem& k) {
     return Aranan{k.kod, k.uretici, k.siparis_no, k.birim, k.tip, k.tanim, k.malzeme, k.kg_m};
 }
 
-std::pair<katalog::Kayitlar, bool> _uyanlar(const katalog::Kayitlar& kayitlar, const Aranan& kalem) {
+namespace {
+
+// The records in the item's unit, else per-metre copies of the kilo records when the item has a
+// kg/m; the flag tells whether they were converted.
+std::pair<katalog::Kayitlar, bool> uyanlar(const katalog::Kayitlar& kayitlar, const Aranan& kalem) {
     katalog::Kayitlar uyan;
     for (const auto& r : kayitlar)
         if (birim::uyusmuyor(r->birim, kalem.birim).isEmpty())
@@ -40,7 +44,8 @@ std::pair<katalog::Kayitlar, bool> _uyanlar(const katalog::Kayitlar& kayitlar, c
     return {std::move(cevrilen), cevrildi};
 }
 
-Bulgu _sec(const katalog::Kayitlar& liste, const QString& tur, const katalog::Kurlar& kurlar) {
+// One of the records (at least one) with the kind of match and, among several, the reason.
+Bulgu secilen_bulgu(const katalog::Kayitlar& liste, const QString& tur, const katalog::Kurlar& kurlar) {
     if (liste.size() == 1)
         return Bulgu{liste.front(), tur, {}, {}, liste};
     auto [kayit, neden] = katalog::sec(liste, kurlar);
@@ -48,22 +53,24 @@ Bulgu _sec(const katalog::Kayitlar& liste, const QString& tur, const katalog::Ku
                  {}, {}, liste};
 }
 
-Bulgu& _kg_m_bilgisi(Bulgu& b, const Aranan& kalem, bool cevrildi) {
+Bulgu& kg_m_bilgisi(Bulgu& b, const Aranan& kalem, bool cevrildi) {
     if (cevrildi)
         b.bilgi = birlestir(b.bilgi, u"kilo fiyatı × "_s + sayi::miktar_yaz(kalem.kg_m) + u" kg/m"_s);
     return b;
 }
+
+}  // namespace
 
 Bulgu katalogdan(const katalog::Katalog* katalog, const Aranan& kalem, const katalog::Kurlar& kurlar) {
     if (!katalog)
         return {};
     const auto [liste, tur] = katalog->adaylar(kalem.kod, kalem.uretici, kalem.siparis_no);
     if (!liste.empty()) {
-        auto [uyan, cevrildi] = _uyanlar(liste, kalem);
+        auto [uyan, cevrildi] = uyanlar(liste, kalem);
         if (uyan.empty())
             return Bulgu{{}, {}, BIRIM_UYUSMUYOR + u" ("_s + birim::uyusmuyor(liste.front()->birim, kalem.birim) + u")"_s};
-        Bulgu b = _sec(uyan, cevrildi ? tur + u" · kg/m ile"_s : tur, kurlar);
-        return _kg_m_bilgisi(b, kalem, cevrildi);
+        Bulgu b = secilen_bulgu(uyan, cevrildi ? tur + u" · kg/m ile"_s : tur, kurlar);
+        return kg_m_bilgisi(b, kalem, cevrildi);
     }
     if (kalem.tip != u"hammadde"_s)
         return {};
@@ -74,7 +81,7 @@ Bulgu katalogdan(const katalog::Katalog* katalog, const Aranan& kalem, const kat
     };
     std::vector<Esdeger> kalan;
     for (const auto& [kimlik, kayitlar] : katalog->esdeger_adaylari(kalem.tanim, kalem.malzeme)) {
-        auto [uyan, cevrildi] = _uyanlar(kayitlar, kalem);
+        auto [uyan, cevrildi] = uyanlar(kayitlar, kalem);
         if (!uyan.empty())
             kalan.push_back({std::move(uyan), cevrildi});
     }
@@ -83,10 +90,10 @@ Bulgu katalogdan(const katalog::Katalog* katalog, const Aranan& kalem, const kat
     if (kalan.empty())
         return {};
     const Esdeger& e = kalan.front();
-    Bulgu b = _sec(e.uyan, e.cevrildi ? u"eşdeğer hammadde · kg/m ile"_s : u"eşdeğer hammadde"_s, kurlar);
+    Bulgu b = secilen_bulgu(e.uyan, e.cevrildi ? u"eşdeğer hammadde · kg/m ile"_s : u"eşdeğer hammadde"_s, kurlar);
     b.bilgi = b.kayit->kod.isEmpty() ? u"katalogda sipariş no "_s + b.kayit->siparis_no + u" (eşdeğer)"_s
                                       : u"katalogda kod "_s + b.kayit->kod + u" (eşdeğer)"_s;
-    return _kg_m_bilgisi(b, kalem, e.cevrildi);
+    return kg_m_bilgisi(b, kalem, e.cevrildi);
 }
 
 }  // namespace zm::maliyet

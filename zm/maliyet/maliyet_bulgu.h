@@ -47,10 +47,4 @@ struct Bulgu {
 // its index needs) pass unchanged. `katalog` may be null.
 Bulgu katalogdan(const katalog::Katalog* katalog, const Aranan& kalem, const katalog::Kurlar& kurlar = {});
 
-// The records in the item's unit, else per-metre copies of the kilo records when the item has a
-// kg/m; the flag tells whether they were converted.
-std::pair<katalog::Kayitlar, bool> _uyanlar(const katalog::Kayitlar& kayitlar, const Aranan& kalem);
-Bulgu _sec(const katalog::Kayitlar& liste, const QString& tur, const katalog::Kurlar& kurlar);
-Bulgu& _kg_m_bilgisi(Bulgu& b, const Aranan& kalem, bool cevrildi);
-
 }  // namespace zm::maliyet

@@ -1,4 +1,5 @@
 #include "zm/maliyet/maliyet_dosya.h"
+#include "zm/maliyet/maliyet_dosya_ic.h"
 #include "zm/dosya/dosya.h"
 
 #include "zm/katalog/katalog_duzen.h"
@@ -108,6 +109,23 @@ const Json* dizi_al(const Json* v, const QString& yer) {
     return v;
 }
 
+// The "levha_plani" object of a save to `hedef`: the plan's path relative to it where it has one.
+std::optional<Json> plan_sozlugu(const MaliyetDosyasi& d, const std::optional<QString>& hedef) {
+    if (d.levha_plani.empty())
+        return std::nullopt;
+    const auto al = [&](const QString& ad) {
+        const auto b = d.levha_plani.find(ad);
+        return b == d.levha_plani.end() ? QString() : b->second;
+    };
+    Json v{{"dosya", ss(al(u"dosya"_s))}, {"sha256", ss(al(u"sha256"_s))}};
+    const std::optional<QString> plan_yol = d.plan ? std::optional(d.plan->yol) : d.plan_yolu();
+    if (plan_yol && !plan_yol->isEmpty() && hedef && !hedef->isEmpty()) {
+        const QDir klasor = QFileInfo(dosya::mutlak_yol(*hedef)).absoluteDir();
+        if (const auto goreli = dosya::goreli_yol(klasor, *plan_yol)) v["goreli"] = ss(*goreli);
+    }
+    return v;
+}
+
 }  // namespace
 
 MaliyetDosyasi::MaliyetDosyasi() : kimlik(yeni_kimlik()) {
@@ -175,24 +193,8 @@ Json MaliyetDosyasi::sozluk(const std::optional<QString>& hedef) const {
         koy("esdeger", a->esdeger);
         kal[anahtar] = std::move(s);
     }
-    if (auto plan_ = _plan_sozlugu(hedef && !hedef->isEmpty() ? hedef : yol))
+    if (auto plan_ = plan_sozlugu(*this, hedef && !hedef->isEmpty() ? hedef : yol))
         v["levha_plani"] = std::move(*plan_);
-    return v;
-}
-
-std::optional<Json> MaliyetDosyasi::_plan_sozlugu(const std::optional<QString>& hedef) const {
-    if (levha_plani.empty())
-        return std::nullopt;
-    const auto al = [&](const QString& ad) {
-        const auto b = levha_plani.find(ad);
-        return b == levha_plani.end() ? QString() : b->second;
-    };
-    Json v{{"dosya", ss(al(u"dosya"_s))}, {"sha256", ss(al(u"sha256"_s))}};
-    const std::optional<QString> plan_yol = plan ? std::optional(plan->yol) : plan_yolu();
-    if (plan_yol && !plan_yol->isEmpty() && hedef && !hedef->isEmpty()) {
-        const QDir klasor = QFileInfo(dosya::mutlak_yol(*hedef)).absoluteDir();
-        if (const auto goreli = dosya::goreli_yol(klasor, *plan_yol)) v["goreli"] = ss(*goreli);
-    }
     return v;
 }
 
@@ -217,7 +219,7 @@ MaliyetDosyasi MaliyetDosyasi::sozlukten(const Json& v) {
             if (!kur.is_object())
                 throw DegerHatasi(yer + u" bir nesne değil"_s);
             d.kurlar.insert_or_assign(qs(kod), Kur{sayi_uyesi(kur, "kur", yer),
-                                                   _iso_tarih(metin_uyesi(kur, "tarih", yer))});
+                                                   ic::iso_tarih(metin_uyesi(kur, "tarih", yer))});
         }
     if (!d.kurlar.contains(u"TRY"_s))
         d.kurlar.emplace(u"TRY"_s, Kur{Ondalik(1), {}});
@@ -364,14 +366,16 @@ bool operator==(const MaliyetDosyasi& a, const MaliyetDosyasi& b) {
            ayni_icerik(a.levha_plani, b.levha_plani) && a.yol == b.yol && a.iz == b.iz && a.degisti == b.degisti;
 }
 
-QString _iso_tarih(const QString& t) {
-    if (t.isEmpty())
-        return {};
+namespace ic {
+
+QString iso_tarih(const QString& t) {
     try {
         return katalog::tarih_coz(t);
     } catch (const DegerHatasi&) {
         return t;
     }
 }
+
+}  // namespace ic
 
 }  // namespace zm::maliyet

@@ -100,7 +100,6 @@ public:
     // Writes atomically and returns the path written; over the own file DegistiHatasi when someone
     // else changed it since, unless `zorla`.
     QString kaydet(const std::optional<QString>& yol = std::nullopt, bool zorla = false);
-    std::optional<nlohmann::ordered_json> _plan_sozlugu(const std::optional<QString>& yol) const;
 
     // The recorded parts-list name when it is a bare file name; none for anything else.
     std::optional<QString> kaynak_adi() const;
@@ -124,8 +123,5 @@ public:
     // Field by field, the loaded plan left out.
     friend bool operator==(const MaliyetDosyasi& a, const MaliyetDosyasi& b);
 };
-
-// ISO form of a rate date, or the text itself when it is no date.
-QString _iso_tarih(const QString& t);
 
 }  // namespace zm::maliyet

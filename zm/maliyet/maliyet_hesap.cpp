@@ -36,8 +36,22 @@ katalog::Kurlar gecerli_kurlar(const MaliyetDosyasi& dosya) {
     return katalog::gecerli_kurlar(k);
 }
 
-Fiyat _fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katalog* katalog,
-             const katalog::Kurlar& kurlar) {
+namespace {
+
+// Price of one item: unit price, currency, source, supplier, status and information.
+struct Fiyat {
+    std::optional<Ondalik> birim_fiyat{};
+    QString para{};
+    QString kaynak{};
+    QString tedarikci{};
+    QString durum{};
+    QString bilgi{};
+};
+
+// The project's own price of the item, else the catalogue's; the supplier is always the
+// catalogue's.
+Fiyat fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katalog* katalog,
+            const katalog::Kurlar& kurlar) {
     const Bulgu b = katalogdan(katalog, Aranan::kalemden(k), kurlar);
     const QString tedarikci = b.kayit ? b.kayit->tedarikci : QString();
     if (ayar.birim_fiyat)
@@ -46,8 +60,6 @@ Fiyat _fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katal
         return Fiyat{{}, {}, {}, {}, b.durum, b.bilgi};
     return Fiyat{b.kayit->birim_fiyat, b.kayit->para, b.kaynak, tedarikci, {}, b.bilgi};
 }
-
-namespace {
 
 QString tur_kodu(const QString& tur) { return TUR_ADI.contains(tur) ? tur : DIGER; }
 
@@ -79,7 +91,7 @@ public:
 
     // A part made of raw material: its own price, and whether that price includes the material.
     void parca_fiyati_al(const liste::Kalem& k, const KalemAyari& a) {
-        Fiyat f = _fiyat(k, a, katalog_, kurlar_);
+        Fiyat f = fiyat(k, a, katalog_, kurlar_);
         if (f.birim_fiyat && !HAMMADDE_AYRICA.contains(tur_of(a, k)))
             dahil_.insert(k.anahtar);
         parca_fiyati_.insert(k.anahtar, std::move(f));
@@ -102,7 +114,7 @@ public:
             ++s_.hatali;
             return;
         }
-        fiyatla(r, k, kendi ? *kendi : _fiyat(k, a, katalog_, kurlar_));
+        fiyatla(r, k, kendi ? *kendi : fiyat(k, a, katalog_, kurlar_));
     }
 
 private:

@@ -76,16 +76,6 @@ struct Sonuc {
     std::shared_ptr<const levha::LevhaPlani> plan{};
 };
 
-// Price of one item: unit price, currency, source, supplier, status and information.
-struct Fiyat {
-    std::optional<Ondalik> birim_fiyat{};
-    QString para{};
-    QString kaynak{};
-    QString tedarikci{};
-    QString durum{};
-    QString bilgi{};
-};
-
 // Prices `liste` (may be null) from the cost file and the catalogue (may be null). Changes none of
 // its inputs; the catalogue's own errors pass unchanged.
 Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::Katalog* katalog,
@@ -93,8 +83,5 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
 
 // The rates that price anything: a rate of zero or below is no rate.
 katalog::Kurlar gecerli_kurlar(const MaliyetDosyasi& dosya);
-
-Fiyat _fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katalog* katalog,
-             const katalog::Kurlar& kurlar);
 
 }  // namespace zm::maliyet
