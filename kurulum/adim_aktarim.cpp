@@ -114,7 +114,7 @@ std::vector<xlsx::Satir> veri_satirlari(const QString& yol, const QString& sayfa
 
 // What a row written by a transfer holds: the text of its cells as the preview meant them.
 QString hucre_metni(const xlsx::Satir& satir, size_t sutun) {
-    return sutun < satir.size() ? aktarim::_hucre_metni(satir[sutun]) : QString();
+    return sutun < satir.size() ? aktarim::hucre_metni(satir[sutun]) : QString();
 }
 
 // A price by its value alone: 12.50 and 12.5 are one price.
@@ -130,7 +130,7 @@ QString ilk_fark(const QStringList& yazilan, const QStringList& beklenen) {
 }
 
 QString fiyat_metni(const xlsx::Satir& satir, size_t sutun) {
-    const auto fiyat = sutun < satir.size() ? aktarim::_eski_fiyat(satir[sutun]) : std::nullopt;
+    const auto fiyat = sutun < satir.size() ? aktarim::eski_fiyat(satir[sutun]) : std::nullopt;
     return fiyat ? sade(*fiyat) : u"fiyatsız"_s;
 }
 

@@ -250,7 +250,7 @@ std::vector<QStringList> hazir_sayfasi(const QString& y) {
     std::vector<QStringList> s;
     for (const auto& r : wb.satirlar(2)) {
         QStringList h;
-        for (const auto& c : r) h << a::_hucre_metni(c);
+        for (const auto& c : r) h << a::hucre_metni(c);
         s.push_back(h);
     }
     return s;
@@ -366,7 +366,7 @@ TEST_F(Aktarimlar, LumikarFarkliOlculerDisaridaKalirsaYazilmaz) {
     }
     w.liste = liste;
     const QString kitap = lumikar();
-    const auto malzeme_fiyati = [&] { return a::_hucre_metni(zm::xlsx::Okuyucu(kitap).satirlar(0).at(1).at(1)); };
+    const auto malzeme_fiyati = [&] { return a::hucre_metni(zm::xlsx::Okuyucu(kitap).satirlar(0).at(1).at(1)); };
     const QString once = malzeme_fiyati();
 
     yanit(true, [](AktarimPenceresi* d) {
@@ -430,9 +430,9 @@ TEST_F(Aktarimlar, DarventoYazilirYenilerHerSeferindeOkunur) {
     // V1 is at 12 on both sides now; V2 goes in its own currency; C-3 is added.
     const auto satirlar = wb.satirlar(0);
     ASSERT_EQ(satirlar.size(), 3u);
-    EXPECT_EQ(a::_hucre_metni(satirlar[1][1]), u"V2"_s);
-    EXPECT_EQ(a::_hucre_metni(satirlar[1][4]), u"EUR"_s);
-    EXPECT_EQ(a::_hucre_metni(satirlar[2][1]), u"Yeni"_s);
+    EXPECT_EQ(a::hucre_metni(satirlar[1][1]), u"V2"_s);
+    EXPECT_EQ(a::hucre_metni(satirlar[1][4]), u"EUR"_s);
+    EXPECT_EQ(a::hucre_metni(satirlar[2][1]), u"Yeni"_s);
     EXPECT_EQ(olaylari(u"bilgi"_s),
               QStringList{u"bilgi|DARVENTO için fiyat dosyası yazıldı|"_s + hedef +
                           u"\n\nDARVENTO'te: Katalog ▸ Firma kataloğu… ▸ \"Excel / CSV'den…\". Üretici ve tür sorularını "

@@ -1,4 +1,5 @@
 #include "zm/aktarim/aktarim.h"
+#include "zm/aktarim/aktarim_ic.h"
 
 #include "destek/dosya.h"
 #include "destek/katalog.h"
@@ -117,7 +118,7 @@ TEST(Aktarim, OnizlemeOzetiVeYazilacaklar) {
 }
 
 TEST(Aktarim, Secilenler) {
-    EXPECT_TRUE(a::_secilenler(katalog({}), {}).empty());
+    EXPECT_TRUE(a::ic::secilenler(katalog({}), {}).empty());
     const Katalog k = katalog({
         {.kod = u"K"_s, .birim_fiyat = D("5"), .tedarikci = u"A"_s},
         {.kod = u"K"_s, .birim_fiyat = D("9"), .tedarikci = u"B"_s, .tercih = true},
@@ -125,7 +126,7 @@ TEST(Aktarim, Secilenler) {
         {.tanim = u"kimliksiz 1"_s},
         {.tanim = u"kimliksiz 2"_s},
     });
-    const auto s = a::_secilenler(k, {});
+    const auto s = a::ic::secilenler(k, {});
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].first->tedarikci, u"B"_s);
     EXPECT_EQ(s[0].second, 3);
@@ -148,7 +149,7 @@ TEST(Aktarim, Cevir) {
     };
     for (const T& d : durumlar) {
         SCOPED_TRACE(d.fiyat);
-        const auto s = a::_cevir(D(d.fiyat), d.para, d.hedef, kurlar);
+        const auto s = a::ic::cevir(D(d.fiyat), d.para, d.hedef, kurlar);
         ASSERT_EQ(s.has_value(), d.sonuc.has_value());
         if (s) {
             EXPECT_EQ(s->duz_metin(), *d.sonuc);
@@ -156,9 +157,9 @@ TEST(Aktarim, Cevir) {
     }
     zm::katalog::Kurlar try_kuru;
     try_kuru.emplace(u"TRY"_s, D("2"));
-    EXPECT_EQ(a::_cevir(D("10"), u"TRY"_s, u"EUR"_s, try_kuru), std::nullopt);
+    EXPECT_EQ(a::ic::cevir(D("10"), u"TRY"_s, u"EUR"_s, try_kuru), std::nullopt);
     try_kuru.emplace(u"EUR"_s, D("4"));
-    EXPECT_EQ(a::_cevir(D("10"), u"TRY"_s, u"EUR"_s, try_kuru)->duz_metin(), "5.00");
+    EXPECT_EQ(a::ic::cevir(D("10"), u"TRY"_s, u"EUR"_s, try_kuru)->duz_metin(), "5.00");
 }
 
 TEST(Aktarim, HucreMetniVeEskiFiyat) {
@@ -184,8 +185,8 @@ TEST(Aktarim, HucreMetniVeEskiFiyat) {
     };
     for (const T& d : durumlar) {
         SCOPED_TRACE(d.metin.toStdString());
-        EXPECT_EQ(a::_hucre_metni(d.v), d.metin);
-        const auto f = a::_eski_fiyat(d.v);
+        EXPECT_EQ(a::hucre_metni(d.v), d.metin);
+        const auto f = a::eski_fiyat(d.v);
         ASSERT_EQ(f.has_value(), d.fiyat.has_value());
         if (f) {
             EXPECT_EQ(*f, D(*d.fiyat));
@@ -195,13 +196,13 @@ TEST(Aktarim, HucreMetniVeEskiFiyat) {
 
 TEST(Aktarim, SayfaBulma) {
     const QStringList dort{u"Malzeme"_s, u"İşçilik"_s, u"HAZIR VE NORM"_s, u"Ayarlar"_s};
-    EXPECT_EQ(a::_sayfa(dort, a::LUMIKAR_HAZIR, 2), 2);  // by position: HAZIR folds to "hazir"
-    EXPECT_EQ(a::_sayfa(dort, a::LUMIKAR_AYAR, 3), 3);
+    EXPECT_EQ(a::ic::sayfa_bul(dort, a::LUMIKAR_HAZIR, 2), 2);  // by position: HAZIR folds to "hazir"
+    EXPECT_EQ(a::ic::sayfa_bul(dort, a::LUMIKAR_AYAR, 3), 3);
     const QStringList ingilizce{u"x"_s, u"SETTINGS"_s, u"Purchased and Standard"_s};
-    EXPECT_EQ(a::_sayfa(ingilizce, a::LUMIKAR_HAZIR, 2), 2);
-    EXPECT_EQ(a::_sayfa(ingilizce, a::LUMIKAR_AYAR, 3), 1);
-    EXPECT_EQ(a::_sayfa({u"a"_s, u"b"_s}, a::LUMIKAR_HAZIR, 2), std::nullopt);
-    EXPECT_EQ(a::_sayfa({u"a"_s, u"Hazır ve Norm"_s}, a::LUMIKAR_HAZIR, 2), 1);
+    EXPECT_EQ(a::ic::sayfa_bul(ingilizce, a::LUMIKAR_HAZIR, 2), 2);
+    EXPECT_EQ(a::ic::sayfa_bul(ingilizce, a::LUMIKAR_AYAR, 3), 1);
+    EXPECT_EQ(a::ic::sayfa_bul({u"a"_s, u"b"_s}, a::LUMIKAR_HAZIR, 2), std::nullopt);
+    EXPECT_EQ(a::ic::sayfa_bul({u"a"_s, u"Hazır ve Norm"_s}, a::LUMIKAR_HAZIR, 2), 1);
 }
 
 // ---- LUMIKAR preview ----------------------------------------------------------------------------
@@ -325,7 +326,7 @@ TEST_F(Lumikar, SifirVeEksiKurYokSayilir) {
         ASSERT_EQ(on.eklenecek.size(), 1u);
         EXPECT_EQ(on.eklenecek[0].ad, u"K-2"_s);
         EXPECT_EQ(on.eklenecek[0].fiyat, D("500"));
-        EXPECT_EQ(a::_cevir(D("100"), u"EUR"_s, u"TRY"_s, kurlar), std::nullopt);
+        EXPECT_EQ(a::ic::cevir(D("100"), u"EUR"_s, u"TRY"_s, kurlar), std::nullopt);
     }
 }
 
@@ -351,15 +352,15 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
     const auto s = zm::xlsx::Okuyucu(yol).satirlar(2, zm::xlsx::Okuma::formuller);
     ASSERT_EQ(s.size(), 11u);
     EXPECT_EQ(s[1][0], Hucre(u"abc-1"_s));  // A is not touched
-    EXPECT_EQ(*a::_eski_fiyat(s[1][1]), D("12"));
+    EXPECT_EQ(*a::eski_fiyat(s[1][1]), D("12"));
     EXPECT_EQ(s[1][2], Hucre(u"Vida"_s));
-    EXPECT_EQ(*a::_eski_fiyat(s[3][1]), D("7"));  // the same price is not written
-    EXPECT_EQ(*a::_eski_fiyat(s[4][1]), D("7"));
-    EXPECT_EQ(*a::_eski_fiyat(s[5][1]), D("3"));  // the formula gave way to the number
+    EXPECT_EQ(*a::eski_fiyat(s[3][1]), D("7"));  // the same price is not written
+    EXPECT_EQ(*a::eski_fiyat(s[4][1]), D("7"));
+    EXPECT_EQ(*a::eski_fiyat(s[5][1]), D("3"));  // the formula gave way to the number
     EXPECT_EQ(s[5][2], Hucre(u"Somun"_s));
     EXPECT_EQ(s[8][0], Hucre(u"=YENI()"_s));  // text, never a formula
     EXPECT_EQ(s[8][2], Hucre(u"=1+1"_s));
-    EXPECT_EQ(a::_eski_fiyat(s[8][1])->duz_metin(), "12.345");
+    EXPECT_EQ(a::eski_fiyat(s[8][1])->duz_metin(), "12.345");
     EXPECT_EQ(s[9][0], Hucre(u" ABC-1"_s));
     EXPECT_EQ(s[10][0], Hucre(u"Y-0"_s));
     EXPECT_EQ(s[10][2], Hucre());  // no description: no column C

@@ -163,12 +163,12 @@ TEST_F(Darvento, OnizlemeVeYazma) {
                                      Hucre(u"Para birimi"_s)}));
     EXPECT_EQ(s[1][0], Hucre(u"SMC"_s));
     EXPECT_EQ(s[1][2], Hucre(u"valf"_s));
-    EXPECT_EQ(*a::_eski_fiyat(s[1][3]), D("10"));
+    EXPECT_EQ(*a::eski_fiyat(s[1][3]), D("10"));
     EXPECT_EQ(s[3][0], Hucre(u"=SMC"_s));  // stays text
     EXPECT_EQ(s[3][2], Hucre());
     EXPECT_EQ(s[4][1], Hucre(u"Yeni"_s));
     EXPECT_EQ(s[4][2], Hucre());
-    EXPECT_EQ(*a::_eski_fiyat(s[4][3]), D("0"));
+    EXPECT_EQ(*a::eski_fiyat(s[4][3]), D("0"));
     EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files).size(), 2);
 }
 

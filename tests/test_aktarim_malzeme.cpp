@@ -1,4 +1,5 @@
 #include "zm/aktarim/aktarim.h"
+#include "zm/aktarim/aktarim_ic.h"
 
 #include "destek/katalog.h"
 #include "destek/ortam.h"
@@ -70,7 +71,7 @@ struct Malzeme : ::testing::Test {
     a::Onizleme onizle() {
         a::Onizleme on;
         on.hedef = u"LUMIKAR"_s;
-        a::_malzeme_onizle(on, zm::xlsx::Okuyucu(yol), kat, liste, {});
+        a::ic::malzeme_onizle(on, zm::xlsx::Okuyucu(yol), kat, liste, {});
         return on;
     }
 };
@@ -152,9 +153,9 @@ TEST_F(Malzeme, SayfaYoksaIlkSayfaOkunurVeUygulanir) {
     a::lumikar_uygula(on, yol, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)));
     const auto s = zm::xlsx::Okuyucu(yol).satirlar(0);
     ASSERT_EQ(s.size(), 3u);
-    EXPECT_EQ(*a::_eski_fiyat(s[1][1]), D("85.50"));
+    EXPECT_EQ(*a::eski_fiyat(s[1][1]), D("85.50"));
     EXPECT_EQ(s[2][0], zm::xlsx::Hucre(u"Yeni"_s));
-    EXPECT_EQ(*a::_eski_fiyat(s[2][1]), D("5"));
+    EXPECT_EQ(*a::eski_fiyat(s[2][1]), D("5"));
 }
 
 TEST_F(Malzeme, FarkliOlanlarDisaridaKalir) {
@@ -175,7 +176,7 @@ TEST_F(Malzeme, SayfasizKitap) {
     zm::test::xlsx_yaz(yol, {.sayfalar = {}});
     // A workbook without any worksheet has no material sheet.
     const zm::xlsx::Okuyucu wb(yol);
-    a::_malzeme_onizle(on, wb, kat, liste, {});
+    a::ic::malzeme_onizle(on, wb, kat, liste, {});
     ASSERT_EQ(on.aktarilmayan.size(), 1u);
     EXPECT_EQ(on.aktarilmayan[0].ad, u"Malzeme sayfası"_s);
     EXPECT_EQ(on.aktarilmayan[0].neden, u"dosyada yok"_s);

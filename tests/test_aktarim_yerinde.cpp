@@ -48,7 +48,7 @@ std::vector<zm::xlsx::Satir> libreoffice_degerleri(const QString& yol, qsizetype
     return zm::xlsx::Okuyucu(*cikti).satirlar(sayfa);
 }
 
-Ondalik sayi(const Hucre& h) { return a::_eski_fiyat(h).value_or(Ondalik(-999)); }
+Ondalik sayi(const Hucre& h) { return a::eski_fiyat(h).value_or(Ondalik(-999)); }
 
 }  // namespace
 

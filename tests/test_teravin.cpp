@@ -1,4 +1,5 @@
 #include "zm/aktarim/teravin.h"
+#include "zm/aktarim/teravin_ic.h"
 
 #include "destek/dosya.h"
 #include "destek/yigin.h"
@@ -77,8 +78,8 @@ TEST(TeravinBicim, ParaVeSayi) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.d);
-        EXPECT_EQ(t::_para(D(d.d)), QString::fromLatin1(d.para));
-        EXPECT_EQ(t::_sayi(D(d.d)), QString::fromLatin1(d.sayi));
+        EXPECT_EQ(t::ic::para_metni(D(d.d)), QString::fromLatin1(d.para));
+        EXPECT_EQ(t::ic::sayi_metni(D(d.d)), QString::fromLatin1(d.sayi));
     }
 }
 
@@ -94,7 +95,7 @@ TEST(TeravinBicim, SayiOkuma) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.v.dump());
-        const auto s = t::_oku_sayi(d.v);
+        const auto s = t::ic::sayi_oku(d.v);
         ASSERT_EQ(s.has_value(), d.sonuc.has_value());
         if (s) {
             EXPECT_EQ(s->duz_metin(), *d.sonuc);
@@ -104,31 +105,31 @@ TEST(TeravinBicim, SayiOkuma) {
 }
 
 TEST(TeravinBicim, HaneVeYuzde) {
-    EXPECT_EQ(t::_tam_hane(D("0.99")), 0);
-    EXPECT_EQ(t::_tam_hane(D("-123.4")), 3);
-    EXPECT_EQ(t::_tam_hane(D("12.5")), 2);
-    EXPECT_EQ(t::_tam_hane(D("1234567890.12")), 10);
-    EXPECT_EQ(t::_tam_hane(D("0")), 0);
-    EXPECT_TRUE(t::_iki_hane_mi(D("2.500")));
-    EXPECT_TRUE(t::_iki_hane_mi(D("1.230")));
-    EXPECT_FALSE(t::_iki_hane_mi(D("1.235")));
+    EXPECT_EQ(t::ic::tam_hane(D("0.99")), 0);
+    EXPECT_EQ(t::ic::tam_hane(D("-123.4")), 3);
+    EXPECT_EQ(t::ic::tam_hane(D("12.5")), 2);
+    EXPECT_EQ(t::ic::tam_hane(D("1234567890.12")), 10);
+    EXPECT_EQ(t::ic::tam_hane(D("0")), 0);
+    EXPECT_TRUE(t::ic::iki_hane_mi(D("2.500")));
+    EXPECT_TRUE(t::ic::iki_hane_mi(D("1.230")));
+    EXPECT_FALSE(t::ic::iki_hane_mi(D("1.235")));
     // Exact far beyond the 28 digits of the arithmetic.
-    EXPECT_TRUE(t::_iki_hane_mi(D("123456789012345678901234567890123456789.1000")));
-    EXPECT_FALSE(t::_iki_hane_mi(D("123456789012345678901234567890123456789.1001")));
-    EXPECT_EQ(t::_yuzde(D("15")), u"%15"_s);
-    EXPECT_EQ(t::_yuzde(D("12.50")), u"%12,5"_s);
+    EXPECT_TRUE(t::ic::iki_hane_mi(D("123456789012345678901234567890123456789.1000")));
+    EXPECT_FALSE(t::ic::iki_hane_mi(D("123456789012345678901234567890123456789.1001")));
+    EXPECT_EQ(t::ic::yuzde_metni(D("15")), u"%15"_s);
+    EXPECT_EQ(t::ic::yuzde_metni(D("12.50")), u"%12,5"_s);
 }
 
 TEST(TeravinBicim, Kisalt) {
     const QString uzun = QString(201, u'a');
-    EXPECT_EQ(t::_kisalt(uzun), QString(199, u'a') + u'…');
-    EXPECT_EQ(t::_kisalt(uzun).size(), 200);
-    EXPECT_EQ(t::_kisalt(QString(200, u'b')), QString(200, u'b'));
-    EXPECT_EQ(t::_kisalt(u"  a\tb\n\nc\u2028d  "_s), u"a b c d"_s);
-    EXPECT_EQ(t::_kisalt(QString()), QString());
+    EXPECT_EQ(t::ic::kisalt(uzun), QString(199, u'a') + u'…');
+    EXPECT_EQ(t::ic::kisalt(uzun).size(), 200);
+    EXPECT_EQ(t::ic::kisalt(QString(200, u'b')), QString(200, u'b'));
+    EXPECT_EQ(t::ic::kisalt(u"  a\tb\n\nc\u2028d  "_s), u"a b c d"_s);
+    EXPECT_EQ(t::ic::kisalt(QString()), QString());
     // A space just before the cut stays before the ellipsis; characters are code points.
-    EXPECT_EQ(t::_kisalt(u"abcd efgh"_s, 6), u"abcd …"_s);
-    EXPECT_EQ(t::_kisalt(u"😀😀😀"_s, 2), u"😀…"_s);
+    EXPECT_EQ(t::ic::kisalt(u"abcd efgh"_s, 6), u"abcd …"_s);
+    EXPECT_EQ(t::ic::kisalt(u"😀😀😀"_s, 2), u"😀…"_s);
 }
 
 TEST(TeravinBicim, VarsayilanAd) {
@@ -242,7 +243,7 @@ TEST(TeravinBelge, AnVeUtcFarki) {
     EXPECT_EQ(uretildi(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::LocalTime)), u"2026-03-07T09:05:04"_s);
     // Now: local time with its offset, never "Z".
     const QString simdi = uretildi(std::nullopt);
-    EXPECT_TRUE(t::_iso_an_mi(simdi)) << simdi.toStdString();
+    EXPECT_TRUE(t::ic::iso_an_mi(simdi)) << simdi.toStdString();
     EXPECT_FALSE(simdi.endsWith(u'Z'));
     EXPECT_TRUE(simdi.mid(19, 1) == u"+"_s || simdi.mid(19, 1) == u"-"_s) << simdi.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "zm/aktarim/teravin.h"
+#include "zm/aktarim/teravin_ic.h"
 
 #include "zm/liste/liste.h"
 #include "zm/maliyet/maliyet_dosya.h"
@@ -78,7 +79,7 @@ using Satirlar = std::vector<std::tuple<QString, QString, QString, QString, QStr
 Satirlar satirlari(const t::EztOnizleme& on) {
     Satirlar s;
     for (const t::EztSatiri& r : on.satirlar)
-        s.emplace_back(r.tur, r.rol, r.tanim, t::_sayi(r.miktar), r.birim, t::_para(r.birim_maliyet));
+        s.emplace_back(r.tur, r.rol, r.tanim, t::ic::sayi_metni(r.miktar), r.birim, t::ic::para_metni(r.birim_maliyet));
     return s;
 }
 
@@ -145,7 +146,7 @@ TEST_F(Maliyet, KucukToplamSifirKurusluSatir) {
     dosya.ek_satirlar.clear();
     const t::EztOnizleme on = hazirla(u"EUR"_s);
     ASSERT_EQ(on.satirlar.size(), 1u);
-    EXPECT_EQ(t::_para(on.satirlar[0].birim_maliyet), u"0.00"_s);
+    EXPECT_EQ(t::ic::para_metni(on.satirlar[0].birim_maliyet), u"0.00"_s);
     EXPECT_EQ(on.satirlar[0].tanim, u"Malzeme — parça listesi (1 kalem)"_s);
 }
 

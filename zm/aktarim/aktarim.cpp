@@ -2,6 +2,7 @@
 // conversion, reading the target's cells and finding its sheets.
 
 #include "zm/aktarim/aktarim.h"
+#include "zm/aktarim/aktarim_ic.h"
 
 #include "zm/xlsx/excel.h"
 #include "zm/katalog/katalog_sec.h"
@@ -51,7 +52,9 @@ std::vector<MalzemeSatiri> Onizleme::malzeme_satirlari() const {
 
 bool Onizleme::yazilacak_var() const { return !yazilacak.empty() || !malzeme_satirlari().empty(); }
 
-std::vector<std::pair<katalog::KayitP, int>> _secilenler(const katalog::Katalog& katalog, const katalog::Kurlar& kurlar) {
+namespace ic {
+
+std::vector<std::pair<katalog::KayitP, int>> secilenler(const katalog::Katalog& katalog, const katalog::Kurlar& kurlar) {
     std::vector<std::pair<katalog::KayitP, int>> sonuc;
     for (const auto& [kimlik, siralar] : katalog.gruplar()) {
         katalog::Kayitlar kayitlar;
@@ -62,7 +65,7 @@ std::vector<std::pair<katalog::KayitP, int>> _secilenler(const katalog::Katalog&
     return sonuc;
 }
 
-std::optional<Ondalik> _cevir(const Ondalik& fiyat, const QString& para, const QString& hedef, const katalog::Kurlar& kurlar) {
+std::optional<Ondalik> cevir(const Ondalik& fiyat, const QString& para, const QString& hedef, const katalog::Kurlar& kurlar) {
     if (para == hedef) return fiyat;
     katalog::Kurlar tablo;
     tablo.emplace(u"TRY"_s, Ondalik(1));
@@ -73,7 +76,9 @@ std::optional<Ondalik> _cevir(const Ondalik& fiyat, const QString& para, const Q
     return sayi::kurus(fiyat * p->second / h->second);
 }
 
-QString _hucre_metni(const xlsx::Hucre& v) {
+}  // namespace ic
+
+QString hucre_metni(const xlsx::Hucre& v) {
     using T = xlsx::Hucre::Tur;
     QString m;
     switch (v.tur()) {
@@ -113,7 +118,7 @@ std::optional<Ondalik> kesirliden(double x) { return Ondalik::oku(pymetin::kesir
 
 }  // namespace
 
-std::optional<Ondalik> _eski_fiyat(const xlsx::Hucre& v) {
+std::optional<Ondalik> eski_fiyat(const xlsx::Hucre& v) {
     using T = xlsx::Hucre::Tur;
     switch (v.tur()) {
     case T::metin: return metinden(*v.metin());
@@ -124,7 +129,7 @@ std::optional<Ondalik> _eski_fiyat(const xlsx::Hucre& v) {
     }
 }
 
-std::optional<Ondalik> _eski_fiyat(const nlohmann::ordered_json& v) {
+std::optional<Ondalik> eski_fiyat(const nlohmann::ordered_json& v) {
     if (const auto m = pymetin::kesin_metni(v)) return Ondalik::oku(*m);
     if (v.is_string()) return metinden(QString::fromStdString(v.get_ref<const std::string&>()));
     if (v.is_number_integer()) return Ondalik::oku(v.dump());
@@ -132,11 +137,15 @@ std::optional<Ondalik> _eski_fiyat(const nlohmann::ordered_json& v) {
     return std::nullopt;
 }
 
-std::optional<qsizetype> _sayfa(const QStringList& sayfa_adlari, const QStringList& adlar, qsizetype sira) {
+namespace ic {
+
+std::optional<qsizetype> sayfa_bul(const QStringList& sayfa_adlari, const QStringList& adlar, qsizetype sira) {
     for (qsizetype i = 0; i < sayfa_adlari.size(); ++i)
         if (adlar.contains(excel::unicode_katla(sayfa_adlari[i]))) return i;
     if (sayfa_adlari.size() > sira) return sira;
     return std::nullopt;
 }
+
+}  // namespace ic
 
 }  // namespace zm::aktarim

@@ -105,18 +105,13 @@ struct Onizleme {
     bool yazilacak_var() const;
 };
 
-// For each catalogue item the record costing uses, with the item's number of records.
-std::vector<std::pair<katalog::KayitP, int>> _secilenler(const katalog::Katalog& katalog, const katalog::Kurlar& kurlar);
-// `fiyat` in `para` converted to `hedef` through TRY, rounded to kuruş; unchanged between equal
-// codes; none without a rate, and a rate of zero or below is none.
-std::optional<Ondalik> _cevir(const Ondalik& fiyat, const QString& para, const QString& hedef,
-                              const katalog::Kurlar& kurlar);
-QString _hucre_metni(const xlsx::Hucre& v);
-std::optional<Ondalik> _eski_fiyat(const xlsx::Hucre& v);
-std::optional<Ondalik> _eski_fiyat(const nlohmann::ordered_json& v);
-// Position of the first worksheet whose folded title is in `adlar`, else `sira` when there are
-// that many sheets, else none.
-std::optional<qsizetype> _sayfa(const QStringList& sayfa_adlari, const QStringList& adlar, qsizetype sira);
+// A target workbook's cell as the transfers read it: Python's text of the value (a whole float
+// without ".0", True / False, dates in ISO form), stripped.
+QString hucre_metni(const xlsx::Hucre& v);
+// The price a target's cell or DARVENTO record holds: a number, or a text that reads as one in file
+// mode; none for anything else.
+std::optional<Ondalik> eski_fiyat(const xlsx::Hucre& v);
+std::optional<Ondalik> eski_fiyat(const nlohmann::ordered_json& v);
 
 // ---- LUMIKAR -------------------------------------------------------------------------------------
 
@@ -129,13 +124,6 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
 QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::optional<QDateTime>& simdi = std::nullopt);
 // "<name> (yedek 2026-03-07 090504).xlsx" beside `yol`.
 QString yedek_yolu(const QString& yol, const QDateTime& an);
-
-// Material rows of the preview, from the list's raw-material items priced per kilogram.
-void _malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalog& katalog,
-                     const liste::ParcaListesi& liste, const katalog::Kurlar& kurlar);
-// The record whose price is the item's price per kilogram, or none and the reason.
-std::pair<katalog::KayitP, QString> _kilo_fiyati(const katalog::Katalog& katalog, const liste::Kalem& kalem,
-                                                 const katalog::Kurlar& kurlar);
 
 // ---- DARVENTO ------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // that DARVENTO imports itself.
 
 #include "zm/aktarim/aktarim.h"
+#include "zm/aktarim/aktarim_ic.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/maliyet_json.h"
@@ -79,7 +80,7 @@ Onizleme darvento_onizle(const katalog::Katalog& katalog, const QString& dv_yol,
     const DvKatalog dv = dv_katalog_oku(dv_yol);
     Onizleme on;
     on.hedef = u"DARVENTO"_s;
-    for (const auto& [kayit, sayi] : _secilenler(katalog, kurlar)) {
+    for (const auto& [kayit, sayi] : ic::secilenler(katalog, kurlar)) {
         QString isim = (kayit->uretici + u' ' + kayit->siparis_no).trimmed();
         if (isim.isEmpty()) isim = kayit->kod;
         if (kayit->uretici.isEmpty() || kayit->siparis_no.isEmpty()) {
@@ -102,7 +103,7 @@ Onizleme darvento_onizle(const katalog::Katalog& katalog, const QString& dv_yol,
             continue;
         }
         const ordered_json& dv_kayit = bulunan->second;
-        const auto eski = dv_kayit.contains("fiyat") ? _eski_fiyat(dv_kayit["fiyat"]) : std::nullopt;
+        const auto eski = dv_kayit.contains("fiyat") ? eski_fiyat(dv_kayit["fiyat"]) : std::nullopt;
         const auto metni = [&](const char* ad) {
             const auto i = dv_kayit.find(ad);
             return i == dv_kayit.end() || i->is_null() ? QString() : pymetin::str(*i);

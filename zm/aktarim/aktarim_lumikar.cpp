@@ -2,6 +2,7 @@
 // changes only the cells it must, after a dated backup beside the workbook.
 
 #include "zm/aktarim/aktarim.h"
+#include "zm/aktarim/aktarim_ic.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/xlsx/excel.h"
@@ -44,12 +45,12 @@ QString degisti_mesaji(const QString& yol) {
 // The workbook's currency: the first text in column B of the settings sheet's first five rows
 // that is no number.
 QString kitap_parasi(const xlsx::Okuyucu& wb) {
-    const auto ayar = _sayfa(wb.sayfa_adlari(), LUMIKAR_AYAR, 3);
+    const auto ayar = ic::sayfa_bul(wb.sayfa_adlari(), LUMIKAR_AYAR, 3);
     if (!ayar) return u"TRY"_s;
     const std::vector<xlsx::Satir> satirlar = wb.satirlar(*ayar, xlsx::Okuma::formuller);
     for (size_t i = 0; i < std::min<size_t>(5, satirlar.size()); ++i) {
-        const QString m = _hucre_metni(hucre(satirlar[i], 1));
-        if (m.isEmpty() || _eski_fiyat(xlsx::Hucre(m))) continue;
+        const QString m = hucre_metni(hucre(satirlar[i], 1));
+        if (m.isEmpty() || eski_fiyat(xlsx::Hucre(m))) continue;
         try {
             return katalog::para_coz(m);
         } catch (const DegerHatasi&) {
@@ -115,7 +116,7 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
     try {
         iz.emplace(yol);
         wb.emplace(yol);
-        hazir = _sayfa(wb->sayfa_adlari(), LUMIKAR_HAZIR, 2);
+        hazir = ic::sayfa_bul(wb->sayfa_adlari(), LUMIKAR_HAZIR, 2);
         if (hazir) satirlar = wb->satirlar(*hazir, xlsx::Okuma::formuller);
     } catch (const DosyaHatasi& e) {
         throw okunamadi(e.neden());
@@ -137,13 +138,13 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
 
     QHash<QString, std::vector<EskiSatir>> dizin;
     for (size_t i = 1; i < satirlar.size(); ++i) {
-        const QString kod = _hucre_metni(hucre(satirlar[i], 0));
+        const QString kod = hucre_metni(hucre(satirlar[i], 0));
         if (kod.isEmpty()) continue;
         dizin[excel::unicode_katla(kod)].push_back(
-            {static_cast<int>(i + 1), _eski_fiyat(hucre(satirlar[i], 1)), _hucre_metni(hucre(satirlar[i], 2))});
+            {static_cast<int>(i + 1), eski_fiyat(hucre(satirlar[i], 1)), hucre_metni(hucre(satirlar[i], 2))});
     }
 
-    for (const auto& [kayit, sayi] : _secilenler(katalog, kurlar)) {
+    for (const auto& [kayit, sayi] : ic::secilenler(katalog, kurlar)) {
         const QString isim = kayit->kod.isEmpty() ? (kayit->uretici + u' ' + kayit->siparis_no).trimmed() : kayit->kod;
         if (kayit->kod.isEmpty()) {
             on.aktarilmayan.push_back({isim, u"kodu yok (LUMIKAR kodla arar)"_s});
@@ -153,7 +154,7 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
             on.aktarilmayan.push_back({isim, u"fiyat yok"_s});
             continue;
         }
-        const auto fiyat = _cevir(*kayit->birim_fiyat, kayit->para, on.para, kurlar);
+        const auto fiyat = ic::cevir(*kayit->birim_fiyat, kayit->para, on.para, kurlar);
         if (!fiyat) {
             on.aktarilmayan.push_back({isim, kayit->para + u" → "_s + on.para + u" kuru yok (Maliyet sayfasında girin)"_s});
             continue;
@@ -174,7 +175,7 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
         }
     }
 
-    if (liste) _malzeme_onizle(on, *wb, katalog, *liste, kurlar);
+    if (liste) ic::malzeme_onizle(on, *wb, katalog, *liste, kurlar);
     return on;
 }
 
@@ -205,7 +206,7 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
     int son = 0;
     {
         xlsx::Yama yama(yol);
-        const auto bulunan = _sayfa(yama.sayfa_adlari(), LUMIKAR_HAZIR, 2);
+        const auto bulunan = ic::sayfa_bul(yama.sayfa_adlari(), LUMIKAR_HAZIR, 2);
         if (!bulunan) throw AktarimHatasi(sayfa_yok_mesaji());
         hazir = *bulunan;
         son = yama.son_satir(hazir);
@@ -218,7 +219,7 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
             if (!s->aciklama.isEmpty()) yama.yaz(hazir, satir, 3, xlsx::Hucre(s->aciklama));
         }
         const std::vector<MalzemeSatiri> malzemeler = on.malzeme_satirlari();
-        const auto malzeme = malzemeler.empty() ? std::nullopt : _sayfa(yama.sayfa_adlari(), LUMIKAR_MALZEME, 0);
+        const auto malzeme = malzemeler.empty() ? std::nullopt : ic::sayfa_bul(yama.sayfa_adlari(), LUMIKAR_MALZEME, 0);
         if (malzeme) {
             int son_malzeme = yama.son_satir(*malzeme);
             for (const MalzemeSatiri& m : malzemeler) {

@@ -3,6 +3,7 @@
 // then through its material-equivalence module.
 
 #include "zm/aktarim/aktarim.h"
+#include "zm/aktarim/aktarim_ic.h"
 
 #include "zm/temel/birim.h"
 #include "zm/kardes/esdeger_bag.h"
@@ -31,10 +32,9 @@ struct Grup {
     std::vector<std::pair<QString, Ondalik>> olculer;  // (size text, price), in the order first met
 };
 
-}  // namespace
-
-std::pair<katalog::KayitP, QString> _kilo_fiyati(const katalog::Katalog& katalog, const liste::Kalem& kalem,
-                                                 const katalog::Kurlar& kurlar) {
+// The record whose price is the item's price per kilogram, or none and the reason.
+std::pair<katalog::KayitP, QString> kilo_fiyati(const katalog::Katalog& katalog, const liste::Kalem& kalem,
+                                                const katalog::Kurlar& kurlar) {
     if (birim::ortak(kalem.birim) == KG) {
         const maliyet::Bulgu b = maliyet::katalogdan(&katalog, maliyet::Aranan::kalemden(kalem), kurlar);
         if (b.kayit && b.kayit->birim_fiyat) return {b.kayit, QString()};
@@ -49,9 +49,13 @@ std::pair<katalog::KayitP, QString> _kilo_fiyati(const katalog::Katalog& katalog
     return {katalog::sec(kilolu, kurlar).first, QString()};
 }
 
-void _malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalog& katalog,
-                     const liste::ParcaListesi& liste, const katalog::Kurlar& kurlar) {
-    const auto sira = _sayfa(wb.sayfa_adlari(), LUMIKAR_MALZEME, 0);
+}  // namespace
+
+namespace ic {
+
+void malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalog& katalog,
+                    const liste::ParcaListesi& liste, const katalog::Kurlar& kurlar) {
+    const auto sira = sayfa_bul(wb.sayfa_adlari(), LUMIKAR_MALZEME, 0);
     if (!sira) {
         on.aktarilmayan.push_back({u"Malzeme sayfası"_s, u"dosyada yok"_s});
         return;
@@ -61,9 +65,9 @@ void _malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katal
     const std::vector<xlsx::Satir> satirlar = wb.satirlar(*sira, xlsx::Okuma::formuller);
     for (size_t i = 1; i < satirlar.size(); ++i) {
         const xlsx::Satir& s = satirlar[i];
-        const QString ad = s.empty() ? QString() : _hucre_metni(s[0]);
+        const QString ad = s.empty() ? QString() : hucre_metni(s[0]);
         if (ad.isEmpty()) continue;
-        mevcut[excel::unicode_katla(ad)].push_back({static_cast<int>(i + 1), s.size() > 1 ? _eski_fiyat(s[1]) : std::nullopt});
+        mevcut[excel::unicode_katla(ad)].push_back({static_cast<int>(i + 1), s.size() > 1 ? eski_fiyat(s[1]) : std::nullopt});
         sayfadaki << ad;
     }
 
@@ -77,12 +81,12 @@ void _malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katal
             on.aktarilmayan.push_back({gosterilen, u"kalemde malzeme yok"_s});
             continue;
         }
-        const auto [kayit, neden] = _kilo_fiyati(katalog, k, kurlar);
+        const auto [kayit, neden] = kilo_fiyati(katalog, k, kurlar);
         if (!kayit) {
             on.aktarilmayan.push_back({gosterilen, neden});
             continue;
         }
-        const auto fiyat = _cevir(*kayit->birim_fiyat, kayit->para, on.para, kurlar);
+        const auto fiyat = cevir(*kayit->birim_fiyat, kayit->para, on.para, kurlar);
         if (!fiyat) {
             on.aktarilmayan.push_back({gosterilen, kayit->para + u" → "_s + on.para + u" kuru yok (Maliyet sayfasında girin)"_s});
             continue;
@@ -139,5 +143,7 @@ void _malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katal
         }
     }
 }
+
+}  // namespace ic
 
 }  // namespace zm::aktarim

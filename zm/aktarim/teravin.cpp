@@ -1,6 +1,7 @@
 // The ezt-1 document: its number forms, rows, preview, writer and default file name.
 
 #include "zm/aktarim/teravin.h"
+#include "zm/aktarim/teravin_ic.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/liste/liste.h"
@@ -52,20 +53,22 @@ QString an_metni(const QDateTime& an) {
 
 }  // namespace
 
-bool _iki_hane_mi(const Ondalik& d) {
+namespace ic {
+
+bool iki_hane_mi(const Ondalik& d) {
     if (d.us() >= -2 || d.sifir_mi()) return true;
     return d.katsayi() % on_kuvveti(-d.us() - 2) == 0;
 }
 
-int _tam_hane(const Ondalik& d) {
+int tam_hane(const Ondalik& d) {
     if (d.sifir_mi()) return 0;
     const std::string rakamlar = d.katsayi().str();
     const long long n = static_cast<long long>(rakamlar.size()) + d.us();
     return n > 0 ? static_cast<int>(n) : 0;
 }
 
-QString _para(const Ondalik& d) {
-    if (!_iki_hane_mi(d)) return QString::fromStdString(d.duz_metin());
+QString para_metni(const Ondalik& d) {
+    if (!iki_hane_mi(d)) return QString::fromStdString(d.duz_metin());
     // The same value at exactly two decimals; exact, so no size limit applies.
     Ondalik::Tamsayi k = d.katsayi();
     if (d.us() > -2) k *= on_kuvveti(d.us() + 2);
@@ -73,12 +76,12 @@ QString _para(const Ondalik& d) {
     return QString::fromStdString(Ondalik(d.negatif(), k, -2).duz_metin());
 }
 
-QString _sayi(const Ondalik& d) {
+QString sayi_metni(const Ondalik& d) {
     if (d.sifir_mi()) return u"0"_s;
     return QString::fromStdString(d.ondaliklari_sadelestir().duz_metin());
 }
 
-std::optional<Ondalik> _oku_sayi(const ordered_json& v) {
+std::optional<Ondalik> sayi_oku(const ordered_json& v) {
     if (!v.is_string()) return std::nullopt;
     const std::u32string m = pymetin::strip(QString::fromStdString(v.get_ref<const std::string&>())).toStdU32String();
     const size_t son = m.size();
@@ -99,11 +102,11 @@ std::optional<Ondalik> _oku_sayi(const ordered_json& v) {
     return Ondalik::oku(std::string(m.begin(), m.end()));
 }
 
-bool _metin(const ordered_json& v) {
+bool dolu_metin_mi(const ordered_json& v) {
     return v.is_string() && !pymetin::strip(QString::fromStdString(v.get_ref<const std::string&>())).isEmpty();
 }
 
-QString _kisalt(const QString& metin, int sinir) {
+QString kisalt(const QString& metin, int sinir) {
     QStringList parcalar;
     std::u32string parca;
     for (const char32_t c : metin.toStdU32String()) {
@@ -120,7 +123,9 @@ QString _kisalt(const QString& metin, int sinir) {
     return QString::fromStdU32String(tek.substr(0, static_cast<size_t>(std::max(sinir - 1, 0)))) + u'…';
 }
 
-QString _yuzde(const Ondalik& d) { return u'%' + sayi::miktar_yaz(d); }
+QString yuzde_metni(const Ondalik& d) { return u'%' + sayi::miktar_yaz(d); }
+
+}  // namespace ic
 
 Ondalik EztSatiri::tutar() const { return miktar * birim_maliyet; }
 
@@ -129,10 +134,10 @@ ordered_json EztSatiri::sozluk() const {
     s["tur"] = utf8(tur);
     s["rol"] = utf8(rol);
     s["tanim"] = utf8(tanim);
-    s["miktar"] = utf8(_sayi(miktar));
+    s["miktar"] = utf8(ic::sayi_metni(miktar));
     s["birim"] = utf8(birim);
-    s["birim_maliyet"] = utf8(_para(birim_maliyet));
-    s["tutar"] = utf8(_para(tutar()));
+    s["birim_maliyet"] = utf8(ic::para_metni(birim_maliyet));
+    s["tutar"] = utf8(ic::para_metni(tutar()));
     return s;
 }
 
@@ -173,8 +178,8 @@ ordered_json EztOnizleme::sozluk(const std::optional<QDateTime>& simdi) const {
     ordered_json satir_listesi = ordered_json::array();
     for (const EztSatiri& s : satirlar) satir_listesi.push_back(s.sozluk());
     ordered_json oneri = ordered_json::object();
-    oneri["kar_payi_yuzde"] = utf8(_sayi(kar));
-    oneri["onerilen_fiyat"] = utf8(_para(onerilen));
+    oneri["kar_payi_yuzde"] = utf8(ic::sayi_metni(kar));
+    oneri["onerilen_fiyat"] = utf8(ic::para_metni(onerilen));
 
     ordered_json d = ordered_json::object();
     d["bicim"] = utf8(BICIM);
@@ -185,8 +190,8 @@ ordered_json EztOnizleme::sozluk(const std::optional<QDateTime>& simdi) const {
     d["para_birimi"] = utf8(para);
     d["kurlar"] = std::move(kurlar);
     d["satirlar"] = std::move(satir_listesi);
-    d["toplam"] = utf8(_para(toplam()));
-    d["toplam_try"] = utf8(_para(toplam_try));
+    d["toplam"] = utf8(ic::para_metni(toplam()));
+    d["toplam_try"] = utf8(ic::para_metni(toplam_try));
     d["oneri"] = std::move(oneri);
     d["eksikler"] = eksikler;
     return d;

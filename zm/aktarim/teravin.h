@@ -93,17 +93,4 @@ QString yaz(const EztOnizleme& on, const QString& yol, const std::optional<QDate
 // The file name the chooser proposes: the project code, else the list's name less two extensions.
 QString varsayilan_ad(const liste::ParcaListesi& liste, const maliyet::MaliyetDosyasi& dosya);
 
-// Number and text forms shared by the document, the preparation and the rules.
-QString _para(const Ondalik& d);          // 12.30; unrounded when it has more decimals
-QString _sayi(const Ondalik& d);          // 2.5; no trailing zeros, never -0
-std::optional<Ondalik> _oku_sayi(const nlohmann::ordered_json& v);
-bool _metin(const nlohmann::ordered_json& v);
-QString _kisalt(const QString& metin, int sinir = TANIM_SINIRI);
-QString _yuzde(const Ondalik& d);         // %12,5
-bool _iki_hane_mi(const Ondalik& d);      // exact at any size
-int _tam_hane(const Ondalik& d);
-// ISO 8601 readings: a date alone (7, 8 or 10 characters), and a date with an optional time.
-bool _iso_tarih_mi(const QString& metin);
-bool _iso_an_mi(const QString& metin);
-
 }  // namespace zm::teravin

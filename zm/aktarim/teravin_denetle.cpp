@@ -2,6 +2,7 @@
 // refuse exactly the same documents.
 
 #include "zm/aktarim/teravin.h"
+#include "zm/aktarim/teravin_ic.h"
 
 #include "zm/temel/pymetin.h"
 
@@ -127,7 +128,7 @@ bool uuid_mu(QString m) {
 
 qsizetype kod_noktasi(const QString& m) { return static_cast<qsizetype>(m.toStdU32String().size()); }
 
-bool sinirli_metin(const ordered_json& v, int sinir) { return _metin(v) && kod_noktasi(metni(v)) <= sinir; }
+bool sinirli_metin(const ordered_json& v, int sinir) { return ic::dolu_metin_mi(v) && kod_noktasi(metni(v)) <= sinir; }
 
 // The exact binary value of a double as a decimal.
 Ondalik ikili_deger(double x) {
@@ -189,14 +190,16 @@ std::optional<Toplam> genel_oku(const ordered_json& v) {
 
 }  // namespace
 
-bool _iso_tarih_mi(const QString& metin) {
+namespace ic {
+
+bool iso_tarih_mi(const QString& metin) {
     const std::u32string m = metin.toStdU32String();
     if (m.size() != 7 && m.size() != 8 && m.size() != 10) return false;
     Okuyucu o{m};
     return tarih_oku(o) && o.bitti();
 }
 
-bool _iso_an_mi(const QString& metin) {
+bool iso_an_mi(const QString& metin) {
     const std::u32string m = metin.toStdU32String();
     Okuyucu o{m};
     if (!tarih_oku(o)) return false;
@@ -211,6 +214,8 @@ bool _iso_an_mi(const QString& metin) {
     return o.bitti();
 }
 
+}  // namespace ic
+
 QStringList denetle(const ordered_json& veri) {
     if (!veri.is_object() || alan(veri, "bicim") != BICIM.toStdString()) return {u"biçim %1 değil"_s.arg(BICIM)};
     QStringList h;
@@ -220,10 +225,10 @@ QStringList denetle(const ordered_json& veri) {
     if (!para.is_string() || !PARALAR.contains(para_kodu)) h << u"para birimi tanınmıyor: "_s + pymetin::deger(para);
 
     for (const char* k : {"urun", "urun_surumu", "uretildi"})
-        if (!_metin(alan(veri, k))) h << QString::fromLatin1(k) + u" yok"_s;
+        if (!ic::dolu_metin_mi(alan(veri, k))) h << QString::fromLatin1(k) + u" yok"_s;
 
-    if (const ordered_json& u = alan(veri, "uretildi"); _metin(u)) {
-        if (!_iso_an_mi(pymetin::strip(metni(u))))
+    if (const ordered_json& u = alan(veri, "uretildi"); ic::dolu_metin_mi(u)) {
+        if (!ic::iso_an_mi(pymetin::strip(metni(u))))
             h << u"uretildi ISO 8601 tarih-saat değil (%1)"_s.arg(pymetin::deger(u));
     }
 
@@ -248,9 +253,9 @@ QStringList denetle(const ordered_json& veri) {
             h << u"kurlar: %1 olamaz (TRY dışındaki ISO 4217 kodu)"_s.arg(pymetin::tirnakli(k));
             continue;
         }
-        const auto kur = _oku_sayi(alan(e, "kur"));
+        const auto kur = ic::sayi_oku(alan(e, "kur"));
         if (!kur || *kur <= sayi::SIFIR) h << u"kurlar.%1.kur sıfırdan büyük sayı (metin) olmalı"_s.arg(k);
-        if (!_iso_tarih_mi(pymetin::str(alan(e, "tarih")))) h << u"kurlar.%1.tarih ISO 8601 tarih olmalı (YYYY-AA-GG)"_s.arg(k);
+        if (!ic::iso_tarih_mi(pymetin::str(alan(e, "tarih")))) h << u"kurlar.%1.tarih ISO 8601 tarih olmalı (YYYY-AA-GG)"_s.arg(k);
     }
     if (para.is_string() && para_kodu != u"TRY"_s && PARALAR.contains(para_kodu) && !kurlar->contains(para_kodu.toStdString()))
         h << u"kurlar.%1 yok: teklifin para birimi %1 ise kur zorunlu"_s.arg(para_kodu);
@@ -283,7 +288,7 @@ QStringList denetle(const ordered_json& veri) {
             if (!v.is_string()) {
                 h << u"%1: %2 metin yazılmalı (%3)"_s.arg(L, QString::fromLatin1(adlar[i]), pymetin::deger(v));
                 okundu = false;
-            } else if (!(sayilar[i] = _oku_sayi(v))) {
+            } else if (!(sayilar[i] = ic::sayi_oku(v))) {
                 h << u"%1: %2 sayı değil (%3; nokta ondalık, üs ve virgül yok)"_s.arg(L, QString::fromLatin1(adlar[i]),
                                                                                      pymetin::deger(v));
                 okundu = false;
@@ -293,11 +298,11 @@ QStringList denetle(const ordered_json& veri) {
         const Ondalik& miktar = *sayilar[0];
         const Ondalik& birim_maliyet = *sayilar[1];
         const Ondalik& tutar = *sayilar[2];
-        if (!(miktar > sayi::SIFIR && _iki_hane_mi(miktar) && _tam_hane(miktar) <= MIKTAR_TAM_HANE))
+        if (!(miktar > sayi::SIFIR && ic::iki_hane_mi(miktar) && ic::tam_hane(miktar) <= MIKTAR_TAM_HANE))
             h << u"%1: miktar sıfırdan büyük, en çok 2 ondalık ve %2 tam hane olmalı (%3)"_s.arg(L).arg(MIKTAR_TAM_HANE).arg(
                 metni(alan(s, "miktar")));
         for (int i = 1; i < 3; ++i)
-            if (!(_iki_hane_mi(*sayilar[i]) && _tam_hane(*sayilar[i]) <= TUTAR_TAM_HANE))
+            if (!(ic::iki_hane_mi(*sayilar[i]) && ic::tam_hane(*sayilar[i]) <= TUTAR_TAM_HANE))
                 h << u"%1: %2 en çok 2 ondalık ve %3 tam hane olmalı (%4)"_s.arg(L, QString::fromLatin1(adlar[i]))
                          .arg(TUTAR_TAM_HANE)
                          .arg(metni(alan(s, adlar[i])));

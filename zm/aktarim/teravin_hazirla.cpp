@@ -1,6 +1,7 @@
 // Preparing the cost estimate: the open cost summarised into rows that TERAVIN can recompute exactly.
 
 #include "zm/aktarim/teravin.h"
+#include "zm/aktarim/teravin_ic.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/liste/liste.h"
@@ -61,7 +62,7 @@ EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonu
                                 u"para birimine bu kurla çevrilir."_s.arg(para));
         kur = k->second;
         kur_tarihi = dosya.kurlar.at(para).tarih;
-        if (!_iso_tarih_mi(kur_tarihi))
+        if (!ic::iso_tarih_mi(kur_tarihi))
             throw TeravinHatasi(u"%1 kurunun tarihi %2. Maliyet sekmesinde kur tarihini yazın (GG.AA.YYYY): TERAVIN "
                                 u"kurun hangi güne ait olduğunu ister."_s.arg(para, kur_tarihi.isEmpty() ? u"yok"_s : u"okunamadı"_s));
     }
@@ -69,7 +70,7 @@ EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonu
 
     std::vector<EztSatiri> satirlar;
     const auto takim = [&](const QString& tur, const QString& rol, const QString& tanim, const Ondalik& tutar) {
-        satirlar.push_back({tur, rol, _kisalt(tanim), BIR, TAKIM, sayi::kurus(tutar)});
+        satirlar.push_back({tur, rol, ic::kisalt(tanim), BIR, TAKIM, sayi::kurus(tutar)});
     };
 
     // Item sums per cost type; a type outside the five (a hand-edited cost file) counts as "diger".
@@ -87,16 +88,16 @@ EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonu
                   cevir(toplam.first));
 
     if (!sonuc->fire.sifir_mi())
-        takim(maliyet::MALZEME, u"fire"_s, u"Fire (%1)"_s.arg(_yuzde(dosya.fire)), cevir(sonuc->fire));
+        takim(maliyet::MALZEME, u"fire"_s, u"Fire (%1)"_s.arg(ic::yuzde_metni(dosya.fire)), cevir(sonuc->fire));
 
     for (const maliyet::Iscilik& i : dosya.iscilik) {
         const Ondalik tutar = sayi::kurus(i.saat * i.ucret);
         if (tutar.sifir_mi()) continue;
         const QString ad = i.ad.trimmed().isEmpty() ? u"İşçilik"_s : i.ad.trimmed();
-        const bool saatli = para == u"TRY"_s && _iki_hane_mi(i.saat) && _iki_hane_mi(i.ucret) &&
+        const bool saatli = para == u"TRY"_s && ic::iki_hane_mi(i.saat) && ic::iki_hane_mi(i.ucret) &&
                             i.saat > sayi::SIFIR && i.saat * i.ucret == tutar;
         if (saatli)
-            satirlar.push_back({maliyet::ISCILIK, u"iscilik"_s, _kisalt(ad), i.saat, SAAT, i.ucret});
+            satirlar.push_back({maliyet::ISCILIK, u"iscilik"_s, ic::kisalt(ad), i.saat, SAAT, i.ucret});
         else
             takim(maliyet::ISCILIK, u"iscilik"_s,
                   u"%1 (%2 saat × %3 TL)"_s.arg(ad, sayi::miktar_yaz(i.saat), sayi::fiyat_yaz(i.ucret)), cevir(tutar));
@@ -115,7 +116,7 @@ EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonu
     }
 
     if (!sonuc->genel_gider.sifir_mi())
-        takim(maliyet::DIGER, u"genel_gider"_s, u"Genel gider payı (%1)"_s.arg(_yuzde(dosya.genel_gider)),
+        takim(maliyet::DIGER, u"genel_gider"_s, u"Genel gider payı (%1)"_s.arg(ic::yuzde_metni(dosya.genel_gider)),
               cevir(sonuc->genel_gider));
 
     ordered_json kursuz = ordered_json::array();
