@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < argumanlar.size(); ++i) {
         if (argumanlar[i] != QStringLiteral("--duman")) continue;
         if (i + 1 >= argumanlar.size()) {
-            zm::sistem::konsola_yaz(QStringLiteral("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n"), true);
+            zm::sistem::konsola_yaz(
+                QStringLiteral("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n"), true);
             return 1;
         }
         try {

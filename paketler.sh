@@ -1,6 +1,7 @@
 # The one list of Debian packages the build needs; sourced by run.sh and test.sh.
 ZM_PAKETLER=(
   cmake ninja-build g++ pkg-config ccache
+  clang-format-14  # the layout check (tests/bicim.cmake)
   qt6-base-dev qt6-translations-l10n
   libboost-dev libboost-stacktrace-dev
   nlohmann-json3-dev libtsl-ordered-map-dev

@@ -42,9 +42,7 @@ QString yardim() {
            u"  --cik              açıp hemen kapat (sınama)\n"_s;
 }
 
-Cozum hata(const QString& neden) {
-    return {std::nullopt, 2, KULLANIM + u"\nVeloraZembra: hata: "_s + neden + u'\n'};
-}
+Cozum hata(const QString& neden) { return {std::nullopt, 2, KULLANIM + u"\nVeloraZembra: hata: "_s + neden + u'\n'}; }
 
 // Errors that no handler caught on the GUI thread end only the event that raised them.
 class Uygulama : public QApplication {
@@ -144,8 +142,7 @@ QApplication& uygulama_al(std::unique_ptr<QApplication>& kendi) {
     if (!uygulama) {
         // Qt sees only the program path, never the program's own options.
         static int qt_argc = 1;
-        static QByteArray program =
-            (surec_argumanlari.isEmpty() ? TEKNIK_AD : surec_argumanlari.first()).toLocal8Bit();
+        static QByteArray program = (surec_argumanlari.isEmpty() ? TEKNIK_AD : surec_argumanlari.first()).toLocal8Bit();
         static char* qt_argv[] = {program.data(), nullptr};
         kendi = std::make_unique<Uygulama>(qt_argc, qt_argv);
         uygulama = kendi.get();
@@ -159,8 +156,7 @@ bool turkce_kur(QCoreApplication& uygulama) {
     const QString klasor = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* ceviri = new QTranslator(&uygulama);
     ceviri->setObjectName(u"_turkce"_s);
-    if (QDir(klasor).exists() &&
-        ceviri->load(QLocale(QLocale::Turkish), u"qtbase"_s, u"_"_s, klasor)) {
+    if (QDir(klasor).exists() && ceviri->load(QLocale(QLocale::Turkish), u"qtbase"_s, u"_"_s, klasor)) {
         uygulama.installTranslator(ceviri);
         return true;
     }
@@ -172,8 +168,8 @@ std::optional<QRect> ilk_yer(QSize boyut, const QRect& serbest, const QMargins& 
     const QSize cerceveli = boyut.grownBy(cerceve);
     if (cerceveli.width() <= serbest.width() && cerceveli.height() <= serbest.height()) return std::nullopt;
     const QSize sigan = cerceveli.boundedTo(serbest.size());
-    const QPoint kose = serbest.topLeft() + QPoint((serbest.width() - sigan.width()) / 2,
-                                                   (serbest.height() - sigan.height()) / 2);
+    const QPoint kose =
+        serbest.topLeft() + QPoint((serbest.width() - sigan.width()) / 2, (serbest.height() - sigan.height()) / 2);
     return QRect(kose, sigan).marginsRemoved(cerceve);
 }
 
@@ -182,8 +178,8 @@ void ekrana_sigdir(QWidget& pencere) {
     pencere.winId();
     const QWindow* pencere_kabugu = pencere.windowHandle();
     if (!pencere_kabugu || !pencere_kabugu->screen()) return;
-    if (const auto yer = ilk_yer(pencere.size(), pencere_kabugu->screen()->availableGeometry(),
-                                 pencere_kabugu->frameMargins()))
+    if (const auto yer =
+            ilk_yer(pencere.size(), pencere_kabugu->screen()->availableGeometry(), pencere_kabugu->frameMargins()))
         pencere.setGeometry(*yer);
 }
 

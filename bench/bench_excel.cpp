@@ -62,7 +62,8 @@ void yaz(const QString& yol, Satirlar&& kaynak, int satir_sayisi, int sutun) {
     for (int c = 0; c < sutun; ++c) basliklar << u"Sütun %1"_s.arg(c + 1);
     baslik_yaz(ws, basliklar, std::vector<double>(static_cast<size_t>(sutun), 14));
     double son = 0;
-    satirlari_yaz(ws, std::forward<Satirlar>(kaynak), bicimler(sutun), [&](double o) { son = o; }, satir_sayisi);
+    satirlari_yaz(
+        ws, std::forward<Satirlar>(kaynak), bicimler(sutun), [&](double o) { son = o; }, satir_sayisi);
     benchmark::DoNotOptimize(son);
     kaydet(kitap, yol);
 }

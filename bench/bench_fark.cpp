@@ -22,12 +22,10 @@ using namespace zm;
 
 namespace {
 
-
 void BM_karsilastir(benchmark::State& state) {
     auto& o = olcum::ornek_hesap();
     const auto yeni = olcum::yeni_revizyon(*o.liste);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fark::karsilastir(o.liste, yeni, &*o.katalog, &o.dosya));
+    for (auto _ : state) benchmark::DoNotOptimize(fark::karsilastir(o.liste, yeni, &*o.katalog, &o.dosya));
     olcum::hedef_ms(state, 50);
 }
 // The two revisions are priced side by side: CPU time is the whole process's.
@@ -70,16 +68,14 @@ GeriKitap& geri_kitap() {
 
 void BM_geri_oku(benchmark::State& state) {
     const QString& yol = geri_kitap().yol;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(geri_alis::oku(yol));
+    for (auto _ : state) benchmark::DoNotOptimize(geri_alis::oku(yol));
 }
 BENCHMARK(BM_geri_oku)->Unit(benchmark::kMillisecond);
 
 void BM_geri_onizle(benchmark::State& state) {
     const GeriKitap& k = geri_kitap();
     auto& o = olcum::ornek_hesap();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(geri_alis::onizle(k.yol, *k.sonuc, o.dosya));
+    for (auto _ : state) benchmark::DoNotOptimize(geri_alis::onizle(k.yol, *k.sonuc, o.dosya));
     olcum::hedef_ms(state, 150);
 }
 BENCHMARK(BM_geri_onizle)->Unit(benchmark::kMillisecond);

@@ -39,14 +39,15 @@ zm::katalog::Katalog katalog_kur() {
 QString tablo_yaz(const QTemporaryDir& klasor) {
     zm::excel::Kitap kitap;
     zm::excel::Sayfa& s = kitap.sayfa_ekle(u"Fiyatlar"_s);
-    const std::vector<zm::xlsx::Hucre> baslik{u"Kod"_s, u"Tanım"_s, u"Alış fiyatı"_s, u"Para"_s, u"Tedarikçi"_s, u"Tarih"_s};
+    const std::vector<zm::xlsx::Hucre> baslik{u"Kod"_s,  u"Tanım"_s,     u"Alış fiyatı"_s,
+                                              u"Para"_s, u"Tedarikçi"_s, u"Tarih"_s};
     s.satir_ekle(baslik);
     for (int i = 0; i < KAYIT; ++i) {
         const int kod = i % 4 == 0 ? KAYIT + i : i;
         const long long fiyat = i % 4 == 1 ? kod % 997 + 1 : kod % 997 + 2;
-        const std::vector<zm::xlsx::Hucre> satir{u"K-%1"_s.arg(kod, 5, 10, QChar(u'0')), u"Parça %1 ışık şase"_s.arg(kod % 1000),
-                                                fiyat, kod % 3 ? u"TRY"_s : u"EUR"_s, u"Tedarikçi %1"_s.arg(kod % 7),
-                                                u"2026-01-01"_s};
+        const std::vector<zm::xlsx::Hucre> satir{
+            u"K-%1"_s.arg(kod, 5, 10, QChar(u'0')), u"Parça %1 ışık şase"_s.arg(kod % 1000), fiyat,
+            kod % 3 ? u"TRY"_s : u"EUR"_s,          u"Tedarikçi %1"_s.arg(kod % 7),          u"2026-01-01"_s};
         s.satir_ekle(satir);
     }
     const QString yol = klasor.filePath(u"fiyat.xlsx"_s);

@@ -18,8 +18,8 @@ zm::liste::ParcaListesi ornek_liste() {
         for (int i = 1; i <= 49; ++i) {
             const QString kod = montaj + u"%1"_s.arg(i, 3, 10, QChar(u'0'));
             const bool uretim = j % 2 == 0;
-            pl.kalemler << zm::liste::Kalem{.anahtar = kod, .tip = uretim ? u"uretim"_s : u"hazir"_s,
-                                            .kod = uretim ? kod : QString()};
+            pl.kalemler << zm::liste::Kalem{
+                .anahtar = kod, .tip = uretim ? u"uretim"_s : u"hazir"_s, .kod = uretim ? kod : QString()};
         }
     }
     return pl;
@@ -28,8 +28,7 @@ zm::liste::ParcaListesi ornek_liste() {
 void BM_denetci_liste(benchmark::State& durum) {
     const zm::kod_bag::Denetci denetci(zm::kod_bag::modul().Sema({}), u"ölçüm"_s);
     const zm::liste::ParcaListesi pl = ornek_liste();
-    for (auto _ : durum)
-        benchmark::DoNotOptimize(denetci.liste(pl));
+    for (auto _ : durum) benchmark::DoNotOptimize(denetci.liste(pl));
     durum.SetItemsProcessed(durum.iterations() * pl.kalemler.size());
 }
 BENCHMARK(BM_denetci_liste)->Unit(benchmark::kMillisecond);

@@ -19,9 +19,15 @@ constexpr int KALEM_SAYISI = 5000;
 Json uret() {
     Json kalemler = Json::array(), agac = Json::array();
     const auto kalem = [&](const std::string& anahtar, const char* tip, const char* birim) {
-        kalemler.push_back({{"anahtar", anahtar}, {"tip", tip}, {"tanim", "Tanım " + anahtar}, {"birim", birim},
-                            {"kod", "K-" + anahtar}, {"uretici", "Üretici"}, {"siparis_no", "S-" + anahtar},
-                            {"malzeme", "S235JR"}, {"revizyon", "A"}});
+        kalemler.push_back({{"anahtar", anahtar},
+                            {"tip", tip},
+                            {"tanim", "Tanım " + anahtar},
+                            {"birim", birim},
+                            {"kod", "K-" + anahtar},
+                            {"uretici", "Üretici"},
+                            {"siparis_no", "S-" + anahtar},
+                            {"malzeme", "S235JR"},
+                            {"revizyon", "A"}});
     };
     const auto kenar = [&](const std::string& ust, const std::string& alt, Json miktar) {
         agac.push_back({{"ust", ust}, {"alt", alt}, {"miktar", std::move(miktar)}});
@@ -48,8 +54,8 @@ Json uret() {
             kenar(montaj, parca, 2 + p % 5);
         }
     }
-    return {{"bicim", "ezl-1"}, {"urun", "Deneme"}, {"proje_kodu", "P-1"},
-            {"kalemler", kalemler}, {"agac", agac}, {"kokler", {"R"}}};
+    return {{"bicim", "ezl-1"},     {"urun", "Deneme"}, {"proje_kodu", "P-1"},
+            {"kalemler", kalemler}, {"agac", agac},     {"kokler", {"R"}}};
 }
 
 // Where the validator plug-in cannot be loaded: parses only, so the figure covers the reader,
@@ -80,8 +86,7 @@ void EzlListesiAc(benchmark::State& state) {
     const QString yol = klasor.filePath(QStringLiteral("buyuk.ezl.json"));
     {
         QFile f(yol);
-        if (!f.open(QIODevice::WriteOnly))
-            return state.SkipWithError("fixture yazılamadı");
+        if (!f.open(QIODevice::WriteOnly)) return state.SkipWithError("fixture yazılamadı");
         f.write(QByteArray::fromStdString(uret().dump(1)));
     }
     const zm::EzlDogrulayici* dogrulayici = nullptr;

@@ -23,7 +23,12 @@ QString dosya_yaz(int satir) {
     f.write("Kod;Tanım;Adet;Birim;Üretici;Sipariş no\n");
     for (int i = 0; i < satir; ++i)
         f.write(QStringLiteral("K-%1;Vida M%2 x %3;%4;adet;ÖRNEK %5;V-%1\n")
-                    .arg(i).arg(i % 20).arg(i % 50).arg(i % 9 + 1).arg(i % 7).toUtf8());
+                    .arg(i)
+                    .arg(i % 20)
+                    .arg(i % 50)
+                    .arg(i % 9 + 1)
+                    .arg(i % 7)
+                    .toUtf8());
     return yol;
 }
 

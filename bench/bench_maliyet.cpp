@@ -14,8 +14,7 @@ namespace {
 
 void BM_hesapla(benchmark::State& state) {
     olcum::OrnekHesap& o = olcum::ornek_hesap();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(maliyet::hesapla(o.liste, &*o.katalog, o.dosya));
+    for (auto _ : state) benchmark::DoNotOptimize(maliyet::hesapla(o.liste, &*o.katalog, o.dosya));
     olcum::hedef_ms(state, 50);
 }
 BENCHMARK(BM_hesapla)->Unit(benchmark::kMillisecond);
@@ -23,8 +22,7 @@ BENCHMARK(BM_hesapla)->Unit(benchmark::kMillisecond);
 void BM_agac_kur(benchmark::State& state) {
     olcum::OrnekHesap& o = olcum::ornek_hesap();
     const maliyet::Sonuc sonuc = maliyet::hesapla(o.liste, &*o.katalog, o.dosya);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(agac::kur(o.liste, &sonuc));
+    for (auto _ : state) benchmark::DoNotOptimize(agac::kur(o.liste, &sonuc));
 }
 BENCHMARK(BM_agac_kur)->Unit(benchmark::kMillisecond);
 

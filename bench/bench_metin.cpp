@@ -16,9 +16,9 @@ namespace {
 
 // Item descriptions as parts lists hold them: words with Turkish letters, sizes and norms.
 std::vector<QString> metinler(std::size_t adet) {
-    const QStringList adlar = {u"Profil"_s, u"Cıvata"_s, u"Somun"_s,  u"Sac Levha"_s, u"Boru"_s,
-                               u"Rulman"_s, u"İzolasyon"_s, u"Şase"_s, u"Çelik Lama"_s, u"Ğ-Kama"_s,
-                               u"Öncü Mil"_s, u"Ünite"_s, u"kablo"_s, u"IŞIK"_s, u"Pim"_s};
+    const QStringList adlar = {u"Profil"_s,   u"Cıvata"_s,    u"Somun"_s, u"Sac Levha"_s,  u"Boru"_s,
+                               u"Rulman"_s,   u"İzolasyon"_s, u"Şase"_s,  u"Çelik Lama"_s, u"Ğ-Kama"_s,
+                               u"Öncü Mil"_s, u"Ünite"_s,     u"kablo"_s, u"IŞIK"_s,       u"Pim"_s};
     const QStringList normlar = {u"DIN 933"_s, u"ISO 4762"_s, u"S235JR"_s, u"AISI 304"_s, u"EN 10219"_s};
     std::mt19937 rastgele(12345);
     std::vector<QString> sonuc;

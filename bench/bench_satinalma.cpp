@@ -30,8 +30,7 @@ struct Ornek {
             QDir().mkpath(yer);
             auto [yol, k] = ornek::uret(5000, yer, 19112026 + static_cast<std::uint64_t>(i % 3));
             listeler.push_back(std::make_shared<const liste::ParcaListesi>(liste::ac(yol)));
-            if (!katalog)
-                katalog.emplace(std::move(k));
+            if (!katalog) katalog.emplace(std::move(k));
             dosya.projeler.push_back({yol, Ondalik(i + 1)});
         }
         hesapla();  // the catalogue's indexes are built once
@@ -59,8 +58,7 @@ Ornek& ornek_() {
 
 void BM_birlestir(benchmark::State& state) {
     const Ornek& o = ornek_();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(o.hesapla());
+    for (auto _ : state) benchmark::DoNotOptimize(o.hesapla());
     state.counters["satir"] = static_cast<double>(o.hesapla().satirlar.size());
     olcum::hedef_ms(state, 200);
     olcum::hedef_gercek_ms(state, 200);
@@ -75,8 +73,7 @@ void BM_maliyet_hesaplari(benchmark::State& state) {
     d.kurlar.emplace(u"EUR"_s, maliyet::Kur{Ondalik("35.50"), u"2026-11-19"_s});
     d.kurlar.emplace(u"USD"_s, maliyet::Kur{Ondalik("32.75"), u"2026-11-19"_s});
     for (auto _ : state)
-        for (const auto& l : o.listeler)
-            benchmark::DoNotOptimize(maliyet::hesapla(l, &*o.katalog, d));
+        for (const auto& l : o.listeler) benchmark::DoNotOptimize(maliyet::hesapla(l, &*o.katalog, d));
 }
 BENCHMARK(BM_maliyet_hesaplari)->Unit(benchmark::kMillisecond);
 
@@ -85,8 +82,7 @@ void BM_satinalma_yaz(benchmark::State& state) {
     const satinalma::AlimSonucu sonuc = o.hesapla();
     const auto kars = satinalma::karsilastirma(sonuc, &*o.katalog);
     const QString yol = o.klasor.filePath(u"satinalma.xlsx"_s);
-    for (auto _ : state)
-        excel::satinalma_yaz(yol, sonuc, kars, o.katalog->ad());
+    for (auto _ : state) excel::satinalma_yaz(yol, sonuc, kars, o.katalog->ad());
     olcum::hedef_ms(state, 500);
 }
 BENCHMARK(BM_satinalma_yaz)->Unit(benchmark::kMillisecond);

@@ -72,4 +72,6 @@ BENCHMARK(YenidenHesapla)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 
 }  // namespace
 
-int main(int argc, char** argv) { return zm::olcum::pencereli_main(argc, argv, [] { ortam().reset(); }); }
+int main(int argc, char** argv) {
+    return zm::olcum::pencereli_main(argc, argv, [] { ortam().reset(); });
+}

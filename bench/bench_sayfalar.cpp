@@ -141,4 +141,6 @@ BENCHMARK(MaliyetUygula)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return zm::olcum::pencereli_main(argc, argv, [] { ortam().reset(); }); }
+int main(int argc, char** argv) {
+    return zm::olcum::pencereli_main(argc, argv, [] { ortam().reset(); });
+}

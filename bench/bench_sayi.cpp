@@ -16,12 +16,11 @@ namespace {
 const std::vector<QString>& hucreler() {
     static const std::vector<QString> h = [] {
         std::vector<QString> v;
-        const QString kaliplar[] = {u"1.234,56"_s, u"12,5"_s,     u"1250.75 ₺"_s, u"18 TL"_s,   u"0,125"_s,
-                                    u"%18"_s,      u"902,85"_s,   u"8113.1"_s,    u"-2,50"_s,   u"1 250,75"_s,
-                                    u"4"_s,        u"185,33333"_s, u"1,234.56"_s, u"12500,00"_s, u"0.5"_s};
+        const QString kaliplar[] = {u"1.234,56"_s, u"12,5"_s,      u"1250.75 ₺"_s, u"18 TL"_s,    u"0,125"_s,
+                                    u"%18"_s,      u"902,85"_s,    u"8113.1"_s,    u"-2,50"_s,    u"1 250,75"_s,
+                                    u"4"_s,        u"185,33333"_s, u"1,234.56"_s,  u"12500,00"_s, u"0.5"_s};
         for (int i = 0; i < 64; ++i)
-            for (const QString& k : kaliplar)
-                v.push_back(i % 2 || !k.front().isDigit() ? k : QString::number(i) + k);
+            for (const QString& k : kaliplar) v.push_back(i % 2 || !k.front().isDigit() ? k : QString::number(i) + k);
         return v;
     }();
     return h;
@@ -30,8 +29,7 @@ const std::vector<QString>& hucreler() {
 void CozMetin(benchmark::State& durum, zm::sayi::Kip kip) {
     const auto& h = hucreler();
     for (auto _ : durum) {
-        for (const QString& m : h)
-            benchmark::DoNotOptimize(zm::sayi::metin(*zm::sayi::coz(m, kip)));
+        for (const QString& m : h) benchmark::DoNotOptimize(zm::sayi::metin(*zm::sayi::coz(m, kip)));
     }
     durum.SetItemsProcessed(durum.iterations() * static_cast<int64_t>(h.size()));
 }
@@ -40,11 +38,9 @@ BENCHMARK_CAPTURE(CozMetin, dosya, zm::sayi::Kip::dosya);
 
 void FiyatYaz(benchmark::State& durum) {
     std::vector<Ondalik> d;
-    for (const QString& m : hucreler())
-        d.push_back(*zm::sayi::coz(m));
+    for (const QString& m : hucreler()) d.push_back(*zm::sayi::coz(m));
     for (auto _ : durum) {
-        for (const Ondalik& x : d)
-            benchmark::DoNotOptimize(zm::sayi::fiyat_yaz(x));
+        for (const Ondalik& x : d) benchmark::DoNotOptimize(zm::sayi::fiyat_yaz(x));
     }
     durum.SetItemsProcessed(durum.iterations() * static_cast<int64_t>(d.size()));
 }

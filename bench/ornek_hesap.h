@@ -46,11 +46,9 @@ inline std::shared_ptr<const liste::ParcaListesi> yeni_revizyon(const liste::Par
     y->sha = QStringLiteral("yeni");
     QList<liste::Kalem> kalemler;
     for (qsizetype i = 0; i < eski.kalemler.size(); ++i) {
-        if (i % 50 == 49)
-            continue;
+        if (i % 50 == 49) continue;
         liste::Kalem k = eski.kalemler[i];
-        if (i % 10 == 0)
-            k.miktar += Ondalik(1);
+        if (i % 10 == 0) k.miktar += Ondalik(1);
         kalemler.append(k);
     }
     for (qsizetype i = 0; i < 100; ++i) {

@@ -42,7 +42,8 @@ QByteArray sakli_zip(const std::vector<std::pair<QByteArray, QByteArray>>& uyele
         for (int i = 0; i < bayt; ++i) hedef += static_cast<char>((deger >> (8 * i)) & 0xFF);
     };
     for (const auto& [ad, icerik] : uyeler) {
-        const quint32 konum = static_cast<quint32>(arsiv.size()), crc = crc32(icerik), boy = static_cast<quint32>(icerik.size());
+        const quint32 konum = static_cast<quint32>(arsiv.size()), crc = crc32(icerik),
+                      boy = static_cast<quint32>(icerik.size());
         // Local header: version 2.0, UTF-8 name, stored, 1980-01-01 00:00.
         yaz(arsiv, 0x04034B50, 4), yaz(arsiv, 20, 2), yaz(arsiv, 0x0800, 2), yaz(arsiv, 0, 2), yaz(arsiv, 0, 2);
         yaz(arsiv, 0x21, 2), yaz(arsiv, crc, 4), yaz(arsiv, boy, 4), yaz(arsiv, boy, 4);
@@ -72,33 +73,48 @@ void lumikar_kitabi_yaz(const QString& yol) {
         return QByteArray(R"(<c r=")") + hucre + R"(" t="inlineStr"><is><t>)" + m + "</t></is></c>";
     };
     const QByteArray sayfalar[] = {
-        {}, {}, R"(<row r="1">)" + metin("A1", "Kod") + metin("B1", "Birim fiyat") + metin("C1", "Açıklama") + "</row>",
+        {},
+        {},
+        R"(<row r="1">)" + metin("A1", "Kod") + metin("B1", "Birim fiyat") + metin("C1", "Açıklama") + "</row>",
         R"(<row r="1">)" + metin("A1", "Para birimi") + metin("B1", "TL") + "</row>"};
     const char* adlar[] = {"Malzeme", "İşçilik", "Hazır ve Norm", "Ayarlar"};
-    QByteArray turler = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                        R"(<Default Extension="xml" ContentType="application/xml"/>)"
-                        R"(<Override PartName="/xl/workbook.xml" ContentType=")" + icerik_turu + R"(sheet.main+xml"/>)"
-                        R"(<Override PartName="/xl/styles.xml" ContentType=")" + icerik_turu + R"(styles+xml"/>)";
-    QByteArray kitap = "<workbook " + ns + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+    QByteArray turler =
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Override PartName="/xl/workbook.xml" ContentType=")" +
+        icerik_turu +
+        R"(sheet.main+xml"/>)"
+        R"(<Override PartName="/xl/styles.xml" ContentType=")" +
+        icerik_turu + R"(styles+xml"/>)";
+    QByteArray kitap =
+        "<workbook " + ns + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
     QByteArray iliskiler = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     std::vector<std::pair<QByteArray, QByteArray>> uyeler;
     for (int i = 0; i < 4; ++i) {
         const QByteArray no = QByteArray::number(i + 1);
-        turler += R"(<Override PartName="/xl/worksheets/sheet)" + no + R"(.xml" ContentType=")" + icerik_turu + R"(worksheet+xml"/>)";
+        turler += R"(<Override PartName="/xl/worksheets/sheet)" + no + R"(.xml" ContentType=")" + icerik_turu +
+                  R"(worksheet+xml"/>)";
         kitap += R"(<sheet name=")" + QByteArray(adlar[i]) + R"(" sheetId=")" + no + R"(" r:id="rId)" + no + R"("/>)";
-        iliskiler += R"(<Relationship Id="rId)" + no + R"(" Type=")" + tur + R"(worksheet" Target="worksheets/sheet)" + no + R"(.xml"/>)";
-        uyeler.emplace_back("xl/worksheets/sheet" + no + ".xml", "<worksheet " + ns + "><sheetData>" + sayfalar[i] + "</sheetData></worksheet>");
+        iliskiler += R"(<Relationship Id="rId)" + no + R"(" Type=")" + tur + R"(worksheet" Target="worksheets/sheet)" +
+                     no + R"(.xml"/>)";
+        uyeler.emplace_back("xl/worksheets/sheet" + no + ".xml",
+                            "<worksheet " + ns + "><sheetData>" + sayfalar[i] + "</sheetData></worksheet>");
     }
     iliskiler += R"(<Relationship Id="rId5" Type=")" + tur + R"(styles" Target="styles.xml"/></Relationships>)";
-    uyeler.insert(uyeler.begin(), {{"[Content_Types].xml", turler + "</Types>"},
-                                   {"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                                                   R"(<Relationship Id="rId1" Type=")" + tur + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-                                   {"xl/workbook.xml", kitap + "</sheets></workbook>"},
-                                   {"xl/_rels/workbook.xml.rels", iliskiler}});
-    uyeler.emplace_back("xl/styles.xml", "<styleSheet " + ns + R"(><fonts count="1"><font/></fonts><fills count="1"><fill/></fills>)"
-                                         R"(<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>)"
-                                         R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs></styleSheet>)");
+    uyeler.insert(uyeler.begin(),
+                  {{"[Content_Types].xml", turler + "</Types>"},
+                   {"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                                   R"(<Relationship Id="rId1" Type=")" +
+                                       tur + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+                   {"xl/workbook.xml", kitap + "</sheets></workbook>"},
+                   {"xl/_rels/workbook.xml.rels", iliskiler}});
+    uyeler.emplace_back(
+        "xl/styles.xml",
+        "<styleSheet " + ns +
+            R"(><fonts count="1"><font/></fonts><fills count="1"><fill/></fills>)"
+            R"(<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>)"
+            R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs></styleSheet>)");
     dosya_yaz(yol, sakli_zip(uyeler));
 }
 
@@ -155,8 +171,8 @@ Ek aktarim(Ortam& o) {
     const std::vector<xlsx::Satir> lumikar_satirlari = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
     for (const xlsx::Satir& s : lumikar_satirlari) yazilan << hucre_metni(s, 0) + u' ' + fiyat_metni(s, 1);
     dogrula(!beklenen.isEmpty() && yazilan == beklenen,
-            u"LUMIKAR: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s + QString::number(beklenen.size()) +
-                u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
+            u"LUMIKAR: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s +
+                QString::number(beklenen.size()) + u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
 
     const QString dv_katalog = gecici_yol(o, u"firma_katalogu.json"_s);
     dosya_yaz(dv_katalog, R"({"bicim": "dv-katalog-1", "kayitlar": []})");
@@ -179,8 +195,8 @@ Ek aktarim(Ortam& o) {
     for (const xlsx::Satir& s : dv_satirlari)
         yazilan << hucre_metni(s, 0) + u' ' + hucre_metni(s, 1) + u' ' + fiyat_metni(s, 3) + u' ' + hucre_metni(s, 4);
     dogrula(!beklenen.isEmpty() && yazilan == beklenen,
-            u"DARVENTO: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s + QString::number(beklenen.size()) +
-                u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
+            u"DARVENTO: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s +
+                QString::number(beklenen.size()) + u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
     return {{"lumikar_kod", lumikar_satirlari.size()}, {"darvento_satir", dv_satirlari.size()}};
 }
 

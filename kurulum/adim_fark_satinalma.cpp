@@ -9,7 +9,6 @@
 #include <QFile>
 #include <algorithm>
 
-
 using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {

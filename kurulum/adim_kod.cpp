@@ -25,7 +25,8 @@ constexpr char PROFIL_DEGISKENI[] = "VL_ZEMBRA_PROFIL";
 class ProfilDegiskeni {
 public:
     // Read and written wide: on Windows a path outside the ANSI code page comes back whole.
-    ProfilDegiskeni() : vardi_(qEnvironmentVariableIsSet(PROFIL_DEGISKENI)), deger_(qEnvironmentVariable(PROFIL_DEGISKENI)) {}
+    ProfilDegiskeni()
+        : vardi_(qEnvironmentVariableIsSet(PROFIL_DEGISKENI)), deger_(qEnvironmentVariable(PROFIL_DEGISKENI)) {}
     ~ProfilDegiskeni() {
         if (vardi_)
             sistem::ortama_yaz(PROFIL_DEGISKENI, deger_);

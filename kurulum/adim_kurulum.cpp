@@ -24,9 +24,7 @@ Ek surum_ve_ezl(Ortam&) {
     return ek;
 }
 
-Ek turkce_ceviri(Ortam&) {
-    return {{"yuklendi", velora_zembra::turkce_kur(*QCoreApplication::instance())}};
-}
+Ek turkce_ceviri(Ortam&) { return {{"yuklendi", velora_zembra::turkce_kur(*QCoreApplication::instance())}}; }
 
 Ek simge(Ortam&) {
     const QIcon simge(SIMGE);

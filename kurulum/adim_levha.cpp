@@ -43,9 +43,8 @@ Ek levha_plani(Ortam& o) {
 
     const maliyet::Sonuc sonuc = maliyet::hesapla(p.liste, &kat, p.dosya);
     const maliyet::Satir& sac = satir_bul(sonuc, ornek::SAC);
-    dogrula(
-        sac.miktar == Ondalik("241.950") && sac.tutar_tl == Ondalik("9678.00") && sonuc.firesiz == Ondalik("8478.00"),
-        satir_metni(sac) + u", firesiz="_s + sayi::metin(sonuc.firesiz));
+    dogrula(sac.miktar == Ondalik("241.950") && sac.tutar_tl == Ondalik("9678.00") && sonuc.firesiz == Ondalik("8478.00"),
+            satir_metni(sac) + u", firesiz="_s + sayi::metin(sonuc.firesiz));
     dogrula(sonuc.levha_uyarilari.size() == 2, u"["_s + sonuc.levha_uyarilari.join(u", "_s) + u"]"_s);
 
     const satinalma::AlimSonucu alinacak = tek_proje_alimi(yol, kat);

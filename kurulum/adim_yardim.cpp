@@ -14,9 +14,7 @@ QString gecici_yol(const Ortam& o, const QString& ad) {
     return QDir(QString::fromStdU16String(o.gecici.u16string())).filePath(ad);
 }
 
-void dosya_yaz(const QString& yol, const QByteArray& bayt) {
-    dosya::atomik_yaz(yol, bayt);
-}
+void dosya_yaz(const QString& yol, const QByteArray& bayt) { dosya::atomik_yaz(yol, bayt); }
 
 QByteArray csv_metni(std::initializer_list<const char*> satirlar) {
     QByteArray bayt("\xEF\xBB\xBF");

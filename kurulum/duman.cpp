@@ -109,17 +109,14 @@ const std::vector<Adim>& adimlar() {
     return tablo;
 }
 
-int duman(const QString& rapor) {
-    return duman(rapor, adimlar());
-}
+int duman(const QString& rapor) { return duman(rapor, adimlar()); }
 
 int duman(const QString& rapor, const std::vector<Adim>& calisacak) {
     QElapsedTimer baslangic;
     baslangic.start();
 
     QTemporaryDir klasor(QDir(QDir::tempPath()).filePath(u"zm_duman_XXXXXX"_s));
-    if (!klasor.isValid())
-        throw DosyaHatasi(QDir::tempPath(), u"geçici klasör açılamadı: "_s + klasor.errorString());
+    if (!klasor.isValid()) throw DosyaHatasi(QDir::tempPath(), u"geçici klasör açılamadı: "_s + klasor.errorString());
     klasor.setAutoRemove(false);  // removed only after the report is written
     const QString gecici = klasor.path();
     // Before the log opens, which reads it; never restored.

@@ -18,8 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-DenetimHatasi::DenetimHatasi(const char* mesaj, std::source_location yer)
-    : std::runtime_error(mesaj), yer_(yer) {}
+DenetimHatasi::DenetimHatasi(const char* mesaj, std::source_location yer) : std::runtime_error(mesaj), yer_(yer) {}
 
 DenetimHatasi::DenetimHatasi(const std::string& mesaj, std::source_location yer)
     : std::runtime_error(mesaj), yer_(yer) {}
@@ -53,11 +52,9 @@ QString kopya_ozeti(const QString& modul_yolu, const QString& kaynak, const QStr
     const QString metin = QString::fromUtf8(sistem::tumunu_oku(kayit_yolu, KAYNAK_SINIRI));
     const QString isaret = u"sha256 "_s;
     const qsizetype yer = metin.indexOf(isaret);
-    const QStringList sozcukler = yer < 0 ? QStringList()
-                                          : metin.mid(yer + isaret.size())
-                                                .split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
-    if (sozcukler.isEmpty())
-        throw SiraHatasi((kayit_yolu + u": \"sha256 \" ardından özet yok"_s).toStdString());
+    const QStringList sozcukler =
+        yer < 0 ? QStringList() : metin.mid(yer + isaret.size()).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    if (sozcukler.isEmpty()) throw SiraHatasi((kayit_yolu + u": \"sha256 \" ardından özet yok"_s).toStdString());
     const QString kayitli = sozcukler.first();
     const QString hesaplanan = dosya::sha256(modul_yolu);
     dogrula(hesaplanan == kayitli, ad + u" kopyası bozuk: "_s + hesaplanan.left(12) + u" ≠ "_s + kayitli.left(12));
@@ -89,8 +86,6 @@ Ek Ortam::iletiler_eki() const {
 
 namespace zm {
 
-void to_json(nlohmann::ordered_json& j, const Ondalik& d) {
-    j = sayi::metin(d).toStdString();
-}
+void to_json(nlohmann::ordered_json& j, const Ondalik& d) { j = sayi::metin(d).toStdString(); }
 
 }  // namespace zm

@@ -77,8 +77,8 @@ struct Ortam {
     Ortam& operator=(const Ortam&) = delete;
 
     std::filesystem::path gecici;
-    pencere::AnaPencere* p = nullptr;  // set by the step that opens the sample list
-    QString yol;                        // that list's path
+    pencere::AnaPencere* p = nullptr;                                  // set by the step that opens the sample list
+    QString yol;                                                       // that list's path
     std::optional<std::vector<std::pair<QString, QString>>> iletiler;  // (title, text) of bilgi/uyari
 
     // The window; a step asking before it exists fails naming "p".

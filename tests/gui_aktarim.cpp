@@ -40,7 +40,8 @@ bool gri(const QTableWidget* t, int r) { return t->item(r, 0)->background().colo
 a::Onizleme malzemeli_onizleme() {
     a::Onizleme on;
     on.hedef = u"LUMIKAR"_s;
-    on.degisecek = {{u"Malzeme: S235"_s, D("85.5"), D("92"), u"TRY"_s, 2}, {u"A-1"_s, std::nullopt, D("12.5"), u"EUR"_s, 3}};
+    on.degisecek = {{u"Malzeme: S235"_s, D("85.5"), D("92"), u"TRY"_s, 2},
+                    {u"A-1"_s, std::nullopt, D("12.5"), u"EUR"_s, 3}};
     on.eklenecek = {{u"Malzeme: AlMg3"_s, D("4"), u"TRY"_s, u"yeni malzeme satırı"_s, u"malzeme"_s}};
     on.aktarilmayan = {{u"P"_s, u"fiyat yok"_s}};
     on.malzeme_yazilacak = {{2, u"S235"_s, D("92"), true}, {std::nullopt, u"AlMg3"_s, D("4"), true}};
@@ -60,16 +61,18 @@ TEST(AktarimPenceresi, BosOnizleme) {
     EXPECT_EQ(d.windowTitle(), u"DARVENTO'e fiyat aktarımı — önizleme"_s);
     EXPECT_EQ(d.tablo->rowCount(), 0);
     EXPECT_FALSE(d.uygula->isEnabled());
-    EXPECT_EQ(d.ozet->text(), u"<b>Önizleme:</b> 0 eklenecek, 0 değişecek, 12 aynı, 0 aktarılmayan · hedef para TRY. "
-                              u"Aktar'a basmadan hiçbir dosya değişmez."_s);
+    EXPECT_EQ(d.ozet->text(),
+              u"<b>Önizleme:</b> 0 eklenecek, 0 değişecek, 12 aynı, 0 aktarılmayan · hedef para TRY. "
+              u"Aktar'a basmadan hiçbir dosya değişmez."_s);
     EXPECT_TRUE(d.yeniler->isHidden());
     EXPECT_TRUE(d.farkli->isHidden());
     EXPECT_EQ(d.tablo->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     on.para.clear();
     AktarimPenceresi parasiz(nullptr, on, {});
-    EXPECT_EQ(parasiz.ozet->text(), u"<b>Önizleme:</b> 0 eklenecek, 0 değişecek, 12 aynı, 0 aktarılmayan. "
-                                    u"Aktar'a basmadan hiçbir dosya değişmez."_s);
+    EXPECT_EQ(parasiz.ozet->text(),
+              u"<b>Önizleme:</b> 0 eklenecek, 0 değişecek, 12 aynı, 0 aktarılmayan. "
+              u"Aktar'a basmadan hiçbir dosya değişmez."_s);
 }
 
 TEST(AktarimPenceresi, SatirlarSiraVeFarkliOlculer) {
@@ -77,12 +80,12 @@ TEST(AktarimPenceresi, SatirlarSiraVeFarkliOlculer) {
     ASSERT_EQ(d.tablo->rowCount(), 4);
     EXPECT_FALSE(d.farkli->isHidden());
     EXPECT_TRUE(d.farkli->isChecked());
-    EXPECT_EQ(satir(d.tablo, 0), (QStringList{u"değişecek"_s, u"Malzeme: S235"_s, u"85,50"_s, u"92,00 TRY"_s,
-                                              u"ölçüler: 85,50 – 92,00"_s}));
+    EXPECT_EQ(satir(d.tablo, 0),
+              (QStringList{u"değişecek"_s, u"Malzeme: S235"_s, u"85,50"_s, u"92,00 TRY"_s, u"ölçüler: 85,50 – 92,00"_s}));
     // No current price; the new price carries the entry's own currency.
     EXPECT_EQ(satir(d.tablo, 1), (QStringList{u"değişecek"_s, u"A-1"_s, u"—"_s, u"12,50 EUR"_s, QString()}));
-    EXPECT_EQ(satir(d.tablo, 2), (QStringList{u"eklenecek"_s, u"Malzeme: AlMg3"_s, QString(), u"4,00 TRY"_s,
-                                              u"yeni malzeme satırı"_s}));
+    EXPECT_EQ(satir(d.tablo, 2),
+              (QStringList{u"eklenecek"_s, u"Malzeme: AlMg3"_s, QString(), u"4,00 TRY"_s, u"yeni malzeme satırı"_s}));
     EXPECT_EQ(satir(d.tablo, 3), (QStringList{u"aktarılmaz"_s, u"P"_s, QString(), QString(), u"fiyat yok"_s}));
     EXPECT_FALSE(gri(d.tablo, 0));
     EXPECT_TRUE(gri(d.tablo, 3));
@@ -145,8 +148,10 @@ TEST(AktarimPenceresi, YenidenKurmaVeBasarisizligi) {
         if (!basarili) return std::nullopt;
         a::Onizleme on;
         on.hedef = u"DARVENTO"_s;
-        if (evet) on.eklenecek = {{u"SMC Yeni"_s, D("3"), u"TRY"_s, u"Yeni valf"_s, {}}};
-        else on.aktarilmayan = ilk.aktarilmayan;
+        if (evet)
+            on.eklenecek = {{u"SMC Yeni"_s, D("3"), u"TRY"_s, u"Yeni valf"_s, {}}};
+        else
+            on.aktarilmayan = ilk.aktarilmayan;
         on.yazilacak = {a::DvSatiri{u"SMC"_s, u"Yeni"_s, {}, D("3"), u"TRY"_s}};
         return on;
     });
@@ -176,7 +181,9 @@ namespace {
 QByteArray metin_hucresi(const char* ref, const QString& m) {
     return "<c r=\"" + QByteArray(ref) + "\" t=\"inlineStr\"><is><t>" + m.toHtmlEscaped().toUtf8() + "</t></is></c>";
 }
-QByteArray sayi_hucresi(const char* ref, const char* v) { return "<c r=\"" + QByteArray(ref) + "\"><v>" + v + "</v></c>"; }
+QByteArray sayi_hucresi(const char* ref, const char* v) {
+    return "<c r=\"" + QByteArray(ref) + "\"><v>" + v + "</v></c>";
+}
 QByteArray xsatir(int r, const QByteArray& h) { return "<row r=\"" + QByteArray::number(r) + "\">" + h + "</row>"; }
 
 struct Aktarimlar : zm::test::PencereTesti {
@@ -211,22 +218,25 @@ struct Aktarimlar : zm::test::PencereTesti {
         const QString y = QDir(k).filePath(a::LUMIKAR_DOSYA);
         zm::test::XlsxKitap kitap;
         kitap.stiller = zm::test::EN_AZ_STILLER;
-        kitap.sayfalar.push_back({u"Malzeme"_s, xsatir(1, metin_hucresi("A1", u"Malzeme"_s)) +
-                                                    xsatir(2, metin_hucresi("A2", u"S235"_s) + sayi_hucresi("B2", "85.5"))});
+        kitap.sayfalar.push_back(
+            {u"Malzeme"_s, xsatir(1, metin_hucresi("A1", u"Malzeme"_s)) +
+                               xsatir(2, metin_hucresi("A2", u"S235"_s) + sayi_hucresi("B2", "85.5"))});
         kitap.sayfalar.push_back({u"İşçilik"_s, {}});
-        kitap.sayfalar.push_back({u"Hazır ve Norm"_s,
-                                  xsatir(1, metin_hucresi("A1", u"Kod"_s) + metin_hucresi("B1", u"Birim fiyat"_s)) +
-                                      xsatir(2, metin_hucresi("A2", u"A-1"_s) + sayi_hucresi("B2", a1))});
-        kitap.sayfalar.push_back({u"Ayarlar"_s, xsatir(1, metin_hucresi("A1", u"Para birimi"_s) + metin_hucresi("B1", u"TL"_s))});
+        kitap.sayfalar.push_back(
+            {u"Hazır ve Norm"_s, xsatir(1, metin_hucresi("A1", u"Kod"_s) + metin_hucresi("B1", u"Birim fiyat"_s)) +
+                                     xsatir(2, metin_hucresi("A2", u"A-1"_s) + sayi_hucresi("B2", a1))});
+        kitap.sayfalar.push_back(
+            {u"Ayarlar"_s, xsatir(1, metin_hucresi("A1", u"Para birimi"_s) + metin_hucresi("B1", u"TL"_s))});
         zm::test::xlsx_yaz(y, kitap);
         return y;
     }
     // DARVENTO's firm catalogue knowing SMC V1 and SMC V2.
     QString darvento(double v1 = 10) {
-        nlohmann::ordered_json d = {{"bicim", "dv-katalog-1"},
-                                    {"kayitlar",
-                                     {{{"uretici", "SMC"}, {"siparis_no", "V1"}, {"fiyat", v1}, {"para", "TRY"}, {"tur", "valf"}},
-                                      {{"uretici", "SMC"}, {"siparis_no", "V2"}, {"fiyat", 120}, {"para", "TRY"}}}}};
+        nlohmann::ordered_json d = {
+            {"bicim", "dv-katalog-1"},
+            {"kayitlar",
+             {{{"uretici", "SMC"}, {"siparis_no", "V1"}, {"fiyat", v1}, {"para", "TRY"}, {"tur", "valf"}},
+              {{"uretici", "SMC"}, {"siparis_no", "V2"}, {"fiyat", 120}, {"para", "TRY"}}}}};
         const QString y = yol(u"firma_katalogu.json"_s);
         zm::test::dosya_yaz(y, QByteArray::fromStdString(d.dump()));
         return y;
@@ -287,8 +297,9 @@ TEST_F(Aktarimlar, LumikarAktarilirYedekAlinir) {
     EXPECT_EQ(zm::test::dosya_oku(kitap), once);
     EXPECT_EQ(QDir(QFileInfo(kitap).path()).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(son_aciklama.startsWith(u"<b>"_s + kitap.toHtmlEscaped() + u"</b><br>"_s)) << son_aciklama.toStdString();
-    EXPECT_TRUE(son_aciklama.contains(u"\"Malzeme\" sayfasına dokunulmaz (malzeme fiyatları için önce LUMIKAR'ın parça "
-                                      u"listesini açın)."_s));
+    EXPECT_TRUE(
+        son_aciklama.contains(u"\"Malzeme\" sayfasına dokunulmaz (malzeme fiyatları için önce LUMIKAR'ın parça "
+                              u"listesini açın)."_s));
     EXPECT_TRUE(son_aciklama.endsWith(u"Maliyet sayfasındaki kurlarla TRY'ye çevrilir."_s));
 
     yanit(true, [](AktarimPenceresi* d) {
@@ -307,8 +318,10 @@ TEST_F(Aktarimlar, LumikarAktarilirYedekAlinir) {
     EXPECT_EQ(hazir[2].mid(0, 2), (QStringList{u"B-2"_s, u"120"_s}));
     EXPECT_EQ(hazir[3].mid(0, 2), (QStringList{u"C-3"_s, u"7"_s}));
     ASSERT_EQ(olaylari(u"bilgi"_s).size(), 1);
-    EXPECT_EQ(olaylari(u"bilgi"_s).at(0), u"bilgi|LUMIKAR'a aktarıldı|3 kod fiyatı, 0 malzeme fiyatı yazıldı.\nYedek: "_s + yedek);
-    EXPECT_TRUE(zm::test::gunluk_metni().contains(u"LUMIKAR'a aktarıldı | Maliyet Fiyatları.xlsx · 2 eklenecek, 1 değişecek"_s));
+    EXPECT_EQ(olaylari(u"bilgi"_s).at(0),
+              u"bilgi|LUMIKAR'a aktarıldı|3 kod fiyatı, 0 malzeme fiyatı yazıldı.\nYedek: "_s + yedek);
+    EXPECT_TRUE(
+        zm::test::gunluk_metni().contains(u"LUMIKAR'a aktarıldı | Maliyet Fiyatları.xlsx · 2 eklenecek, 1 değişecek"_s));
 }
 
 TEST_F(Aktarimlar, LumikarOnizlemedenSonraDegisenKitabaYazilmaz) {
@@ -322,7 +335,8 @@ TEST_F(Aktarimlar, LumikarOnizlemedenSonraDegisenKitabaYazilmaz) {
     EXPECT_EQ(w.lumikar_aktar(kitap), QString());
     ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
     EXPECT_TRUE(olaylari(u"uyari"_s).at(0).startsWith(u"uyari|LUMIKAR'a aktarılamadı|"_s));
-    EXPECT_TRUE(olaylari(u"uyari"_s).at(0).contains(u"önizlemeden sonra değişmiş"_s)) << olaylari(u"uyari"_s).at(0).toStdString();
+    EXPECT_TRUE(olaylari(u"uyari"_s).at(0).contains(u"önizlemeden sonra değişmiş"_s))
+        << olaylari(u"uyari"_s).at(0).toStdString();
     EXPECT_EQ(zm::test::dosya_oku(kitap), once);
     EXPECT_EQ(QDir(klasor.path()).entryList({u"*yedek*"_s}, QDir::Files).size(), 0);
     EXPECT_TRUE(olaylari(u"bilgi"_s).isEmpty());
@@ -353,8 +367,8 @@ TEST_F(Aktarimlar, LumikarFarkliOlculerDisaridaKalirsaYazilmaz) {
     auto liste = std::make_shared<zm::liste::ParcaListesi>();
     liste->yol = yol(u"pano.ezl.json"_s);
     liste->bicim = u"ezl-1"_s;
-    for (const auto& [anahtar, kod, tanim] : {std::tuple{u"k1"_s, u"S235-10"_s, u"Sac 10"_s},
-                                             std::tuple{u"k2"_s, u"S235-20"_s, u"Sac 20"_s}}) {
+    for (const auto& [anahtar, kod, tanim] :
+         {std::tuple{u"k1"_s, u"S235-10"_s, u"Sac 10"_s}, std::tuple{u"k2"_s, u"S235-20"_s, u"Sac 20"_s}}) {
         zm::liste::Kalem k;
         k.anahtar = anahtar;
         k.tip = u"hammadde"_s;
@@ -379,7 +393,8 @@ TEST_F(Aktarimlar, LumikarFarkliOlculerDisaridaKalirsaYazilmaz) {
     });
     const QString yedek = w.lumikar_aktar(kitap);
     ASSERT_FALSE(yedek.isEmpty());
-    EXPECT_EQ(olaylari(u"bilgi"_s).at(0), u"bilgi|LUMIKAR'a aktarıldı|5 kod fiyatı, 0 malzeme fiyatı yazıldı.\nYedek: "_s + yedek);
+    EXPECT_EQ(olaylari(u"bilgi"_s).at(0),
+              u"bilgi|LUMIKAR'a aktarıldı|5 kod fiyatı, 0 malzeme fiyatı yazıldı.\nYedek: "_s + yedek);
     EXPECT_EQ(malzeme_fiyati(), once);
 
     // Let in, the material's highest price goes to the Malzeme sheet.
@@ -446,8 +461,9 @@ TEST_F(Aktarimlar, DarventoReddeSebepler) {
     const QString bozuk = yol(u"bozuk.json"_s);
     zm::test::dosya_yaz(bozuk, "{\"bicim\": \"baska\"}");
     EXPECT_EQ(w.darvento_aktar(bozuk, yol(u"x.xlsx"_s)), QString());
-    EXPECT_EQ(olaylari(u"uyari"_s),
-              QStringList{u"uyari|DARVENTO'e aktarılamadı|bozuk.json DARVENTO firma kataloğu değil (biçim dv-katalog-1)."_s});
+    EXPECT_EQ(
+        olaylari(u"uyari"_s),
+        QStringList{u"uyari|DARVENTO'e aktarılamadı|bozuk.json DARVENTO firma kataloğu değil (biçim dv-katalog-1)."_s});
 
     // Confirmed with nothing to write: no save chooser.
     olaylar.clear();

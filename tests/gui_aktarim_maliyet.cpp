@@ -78,8 +78,8 @@ TEST_F(Maliyet, PencereParaSecimiVeHazirlanamayanOnizleme) {
     EXPECT_EQ(t.tablo->item(0, 6)->text(), zm::sayi::yaz(t.on->satirlar[0].tutar()));
     EXPECT_EQ(t.tablo->item(0, 6)->textAlignment(), int(zm::pencere::SAG));
     // TRY rows need no conversion: no rounding part.
-    EXPECT_EQ(t.ozet->text(), u"<b>"_s + t.on->ozet() + u"</b> · önerilen fiyat (bilgi) "_s + zm::sayi::yaz(t.on->onerilen) +
-                                  u" TRY"_s);
+    EXPECT_EQ(t.ozet->text(),
+              u"<b>"_s + t.on->ozet() + u"</b> · önerilen fiyat (bilgi) "_s + zm::sayi::yaz(t.on->onerilen) + u" TRY"_s);
     EXPECT_EQ(t.uyarilar->text(), t.on->uyarilar.join(u' '));
     EXPECT_FALSE(t.uyarilar->text().isEmpty());  // B-2 has no price
     EXPECT_EQ(t.uyarilar->textFormat(), Qt::PlainText);
@@ -156,7 +156,8 @@ TEST_F(Maliyet, TahminYazilirParaHatirlanir) {
     EXPECT_EQ(veri["para_birimi"], "EUR");
     ASSERT_EQ(olaylari(u"bilgi"_s).size(), 1);
     const QString bilgi_ = olaylari(u"bilgi"_s).at(0);
-    EXPECT_TRUE(bilgi_.startsWith(u"bilgi|TERAVIN için maliyet tahmini|tahmin.ezt.json yazıldı: "_s)) << bilgi_.toStdString();
+    EXPECT_TRUE(bilgi_.startsWith(u"bilgi|TERAVIN için maliyet tahmini|tahmin.ezt.json yazıldı: "_s))
+        << bilgi_.toStdString();
     // The warnings (an unpriced item) on a second line; the log line carries none.
     EXPECT_EQ(bilgi_.count(u'\n'), 1);
     EXPECT_TRUE(zm::test::gunluk_metni().contains(u"TERAVIN için maliyet tahmini | tahmin.ezt.json · "_s));
@@ -220,14 +221,15 @@ TEST_F(Maliyet, FiyatsizlarKatalogaEklenir) {
     k0->tedarikci = u"X"_s;
     w.katalog = zm::katalog::Katalog({kayit(u"A-1"_s, "12"), kayit(u"M-1"_s, "5", u"m"_s), k0});
     const QString csv = yol(u"liste.csv"_s);
-    zm::test::dosya_yaz(csv, "Kod;Üretici;Sipariş no;Tanım;Adet;Birim\n"
-                             "A-1;;;Vida;1;adet\n"            // priced
-                             "B-2;SMC;V9;Somun;2;adet\n"      // code wins over maker + order number
-                             ";Festo;DS-1;Silindir;1;adet\n"  // maker + order number
-                             ";;;Yalnız tanım;1;adet\n"       // no identity
-                             "K-0;;;Bilinen;1;adet\n"         // known under another supplier, unpriced
-                             "M-1;;;Kablo;3;adet\n"           // unit mismatch
-                             "B-2;;;Somun yine;1;adet\n");    // same code again
+    zm::test::dosya_yaz(csv,
+                        "Kod;Üretici;Sipariş no;Tanım;Adet;Birim\n"
+                        "A-1;;;Vida;1;adet\n"            // priced
+                        "B-2;SMC;V9;Somun;2;adet\n"      // code wins over maker + order number
+                        ";Festo;DS-1;Silindir;1;adet\n"  // maker + order number
+                        ";;;Yalnız tanım;1;adet\n"       // no identity
+                        "K-0;;;Bilinen;1;adet\n"         // known under another supplier, unpriced
+                        "M-1;;;Kablo;3;adet\n"           // unit mismatch
+                        "B-2;;;Somun yine;1;adet\n");    // same code again
     ASSERT_TRUE(w.dosya_ac(csv));
     w.katalog.degisti = false;
 
@@ -239,7 +241,8 @@ TEST_F(Maliyet, FiyatsizlarKatalogaEklenir) {
     EXPECT_FALSE(b.birim_fiyat);
     EXPECT_EQ(b.para, u"TRY"_s);
     const auto& f = *w.katalog.kayitlar()[4];
-    EXPECT_EQ(std::tuple(f.kod, f.uretici, f.siparis_no, f.tanim), std::tuple(QString(), u"Festo"_s, u"DS-1"_s, u"Silindir"_s));
+    EXPECT_EQ(std::tuple(f.kod, f.uretici, f.siparis_no, f.tanim),
+              std::tuple(QString(), u"Festo"_s, u"DS-1"_s, u"Silindir"_s));
     EXPECT_TRUE(w.katalog.degisti);
     EXPECT_TRUE(w.katalog_sayfasi->fiyatsiz->isChecked());
     EXPECT_EQ(w.sekmeler->currentWidget(), w.katalog_sayfasi);

@@ -158,7 +158,8 @@ TEST_F(PencereTesti, KaydedilmemisMaliyetteSoruDosyaSecildiktenSonra) {
     EXPECT_FALSE(w.liste_ac(yol(u"tablo.xlsx"_s)));
     ASSERT_EQ(olaylar.size(), 2);
     EXPECT_TRUE(olaylar[0].startsWith(u"soru|Kaydedilmemiş değişiklik|"_s));
-    EXPECT_EQ(olaylar[1], u"uyari|Parça listesi açılamadı|Bu dosya türü açılmıyor: tablo.xlsx (ezl-1 .ezl.json ya da .csv)"_s);
+    EXPECT_EQ(olaylar[1],
+              u"uyari|Parça listesi açılamadı|Bu dosya türü açılmıyor: tablo.xlsx (ezl-1 .ezl.json ya da .csv)"_s);
     EXPECT_EQ(w.liste, eski);
     EXPECT_TRUE(w.dosya.degisti);
 }
@@ -465,13 +466,13 @@ TEST_F(PencereTesti, MenulerSiraVeAyraclar) {
                 for (QAction* a : m->menu()->actions()) s << (a->isSeparator() ? u"—"_s : a->text());
         return s;
     };
-    EXPECT_EQ(girdiler(u"&Dosya"_s),
-              (QStringList{u"Parça listesi aç… (ezl-1, CSV)"_s, u"Maliyet dosyası aç…"_s, u"—"_s, u"Maliyeti kaydet"_s,
-                           u"Maliyeti farklı kaydet…"_s, u"—"_s, u"Excel'e çıkar (Parça Listesi + Maliyet)…"_s,
-                           u"Excel'den geri al (fiyat, tür, not)…"_s, u"—"_s, u"Levha planı seç… (LUMIKAR KESİM PLANI)"_s,
-                           u"Levha planını kaldır"_s, u"—"_s, u"Revizyon farkı… (eski ve yeni parça listesi)"_s,
-                           u"Kod şeması (LUMIKAR profili)…"_s, u"—"_s, u"TERAVIN için maliyet tahmini…"_s, u"—"_s,
-                           u"Çık"_s}));
+    EXPECT_EQ(
+        girdiler(u"&Dosya"_s),
+        (QStringList{u"Parça listesi aç… (ezl-1, CSV)"_s, u"Maliyet dosyası aç…"_s, u"—"_s, u"Maliyeti kaydet"_s,
+                     u"Maliyeti farklı kaydet…"_s, u"—"_s, u"Excel'e çıkar (Parça Listesi + Maliyet)…"_s,
+                     u"Excel'den geri al (fiyat, tür, not)…"_s, u"—"_s, u"Levha planı seç… (LUMIKAR KESİM PLANI)"_s,
+                     u"Levha planını kaldır"_s, u"—"_s, u"Revizyon farkı… (eski ve yeni parça listesi)"_s,
+                     u"Kod şeması (LUMIKAR profili)…"_s, u"—"_s, u"TERAVIN için maliyet tahmini…"_s, u"—"_s, u"Çık"_s}));
     EXPECT_EQ(girdiler(u"&Satın Alma"_s),
               (QStringList{u"Proje ekle… (maliyet dosyası, ezl-1, CSV)"_s, u"Satın alma listesi aç…"_s,
                            u"Satın alma listesini kaydet"_s, u"Satın alma listesini farklı kaydet…"_s,
@@ -490,5 +491,6 @@ TEST_F(PencereTesti, KalemAyariBasligiYaziOlarakGosterir) {
         return false;
     };
     w.kalem_duzenle(0);
-    EXPECT_EQ(baslik, u"<b>R&lt;1&gt;</b> — Rulman yatağı &lt;6204-2RS&gt; &amp; keçe<br>Toplam miktar 2 · katalog: yok"_s);
+    EXPECT_EQ(baslik,
+              u"<b>R&lt;1&gt;</b> — Rulman yatağı &lt;6204-2RS&gt; &amp; keçe<br>Toplam miktar 2 · katalog: yok"_s);
 }

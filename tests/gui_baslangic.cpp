@@ -28,10 +28,16 @@ TEST(KomutSatiri, Tablo) {
     const Durum durumlar[] = {
         {"bos", {}, 0},
         {"yalniz dosya", {u"a.ezl.json"_s}, 0, u"a.ezl.json"_s},
-        {"secenek dosyadan sonra", {u"b.zembra.json"_s, u"--katalog"_s, u"a.katalog.json"_s}, 0,
-         u"b.zembra.json"_s, u"a.katalog.json"_s},
-        {"secenek dosyadan once", {u"--katalog"_s, u"a.katalog.json"_s, u"b.zembra.json"_s}, 0,
-         u"b.zembra.json"_s, u"a.katalog.json"_s},
+        {"secenek dosyadan sonra",
+         {u"b.zembra.json"_s, u"--katalog"_s, u"a.katalog.json"_s},
+         0,
+         u"b.zembra.json"_s,
+         u"a.katalog.json"_s},
+        {"secenek dosyadan once",
+         {u"--katalog"_s, u"a.katalog.json"_s, u"b.zembra.json"_s},
+         0,
+         u"b.zembra.json"_s,
+         u"a.katalog.json"_s},
         {"esittir ile", {u"--katalog=k.json"_s}, 0, {}, u"k.json"_s},
         {"esittir ile bos deger", {u"--katalog="_s}, 0},
         {"benzersiz onek", {u"--kat"_s, u"k.json"_s, u"--c"_s}, 0, {}, u"k.json"_s, true},
@@ -105,8 +111,8 @@ TEST(IlkYer, BuyukPencereEkranaSigar) {
     pencere.resize(serbest.size() + QSize(600, 300));
     zm::velora_zembra::ekrana_sigdir(pencere);
     pencere.show();
-    EXPECT_TRUE(serbest.contains(pencere.frameGeometry())) << pencere.frameGeometry().width() << "x"
-                                                          << pencere.frameGeometry().height();
+    EXPECT_TRUE(serbest.contains(pencere.frameGeometry()))
+        << pencere.frameGeometry().width() << "x" << pencere.frameGeometry().height();
 }
 
 namespace {
@@ -180,9 +186,9 @@ TEST(Program, CikAcarVeKapatir) {
 // Nobody is there to close a warning box: a file that does not open is only logged.
 TEST(Program, CikAcilamayanDosyadaDaKendiligindenBiter) {
     QTemporaryDir klasor;
-    const Calisma c = calistir({u"--cik"_s, u"--katalog"_s, klasor.filePath(u"yok.katalog.json"_s),
-                                klasor.filePath(u"missing.csv"_s)},
-                               klasor.path(), 60000);
+    const Calisma c =
+        calistir({u"--cik"_s, u"--katalog"_s, klasor.filePath(u"yok.katalog.json"_s), klasor.filePath(u"missing.csv"_s)},
+                 klasor.path(), 60000);
     ASSERT_EQ(c.cikis, 0) << c.hata.toStdString();
     const QString metin = gunluk_metni(klasor.path());
     EXPECT_TRUE(metin.contains(u"Katalog açılamadı"_s)) << metin.toStdString();

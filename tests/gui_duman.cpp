@@ -41,8 +41,16 @@ TEST_F(DumanTesti, BasarisizAdimKaydedilirSonrakilerYineCalisir) {
         {u"boş"_s, [](Ortam&) { return Ek(); }},
         {u"düşen"_s, [](Ortam&) -> Ek { throw DenetimHatasi(u"kâr ≠ 20"_s); }},
         {u"dosya"_s, [](Ortam&) -> Ek { throw zm::DosyaHatasi(u"a.json"_s, u"yok"_s); }},
-        {u"pencere"_s, [](Ortam& o) -> Ek { o.pencere(); return 1; }},
-        {u"tutar"_s, [&](Ortam&) { ++sonraki; return Ek{{"tutar", zm::Ondalik("2360.00")}, {"adet", 2}}; }},
+        {u"pencere"_s,
+         [](Ortam& o) -> Ek {
+             o.pencere();
+             return 1;
+         }},
+        {u"tutar"_s,
+         [&](Ortam&) {
+             ++sonraki;
+             return Ek{{"tutar", zm::Ondalik("2360.00")}, {"adet", 2}};
+         }},
     });
     EXPECT_EQ(cikis, 1);
     EXPECT_EQ(sonraki, 1);
@@ -63,8 +71,7 @@ TEST_F(DumanTesti, BasarisizAdimKaydedilirSonrakilerYineCalisir) {
 
     EXPECT_TRUE(r["adimlar"][3]["hata"].get<std::string>().ends_with("\nDosyaHatasi: a.json: yok"))
         << r["adimlar"][3]["hata"];
-    EXPECT_TRUE(r["adimlar"][4]["hata"].get<std::string>().ends_with("\nAnahtarHatasi: 'p'"))
-        << r["adimlar"][4]["hata"];
+    EXPECT_TRUE(r["adimlar"][4]["hata"].get<std::string>().ends_with("\nAnahtarHatasi: 'p'")) << r["adimlar"][4]["hata"];
     EXPECT_EQ(r["adimlar"][5]["ek"].dump(), R"({"tutar":"2360.00","adet":2})");
 
     EXPECT_FALSE(gecici.isEmpty());
@@ -73,15 +80,24 @@ TEST_F(DumanTesti, BasarisizAdimKaydedilirSonrakilerYineCalisir) {
 
 TEST_F(DumanTesti, RaporBicimi) {
     zm::test::dosya_yaz(rapor, QByteArray(5000, 'x'));  // an older report is replaced whole
-    ASSERT_EQ(calistir({{u"Türkçe ağaç"_s, [](Ortam&) { return Ek{{"liste", Ek::array()}, {"nesne", Ek::object()}}; }}}),
+    ASSERT_EQ(calistir({{u"Türkçe ağaç"_s,
+                         [](Ortam&) {
+                             return Ek{{"liste", Ek::array()}, {"nesne", Ek::object()}};
+                         }}}),
               0);
     const QByteArray metin = zm::test::dosya_oku(rapor);
     const int ms0 = oku()["adimlar"][0]["ms"], ms1 = oku()["adimlar"][1]["ms"], toplam = oku()["toplam_ms"];
-    const QByteArray beklenen = QStringLiteral(
-        "{\n \"surum\": \"%1\",\n \"adimlar\": [\n  {\n   \"ad\": \"klasör\",\n   \"tamam\": true,\n"
-        "   \"ms\": %2,\n   \"ek\": null\n  },\n  {\n   \"ad\": \"Türkçe ağaç\",\n   \"tamam\": true,\n"
-        "   \"ms\": %3,\n   \"ek\": {\n    \"liste\": [],\n    \"nesne\": {}\n   }\n  }\n ],\n"
-        " \"toplam_ms\": %4,\n \"tamam\": true\n}").arg(zm::SURUM).arg(ms0).arg(ms1).arg(toplam).toUtf8();
+    const QByteArray beklenen =
+        QStringLiteral(
+            "{\n \"surum\": \"%1\",\n \"adimlar\": [\n  {\n   \"ad\": \"klasör\",\n   \"tamam\": true,\n"
+            "   \"ms\": %2,\n   \"ek\": null\n  },\n  {\n   \"ad\": \"Türkçe ağaç\",\n   \"tamam\": true,\n"
+            "   \"ms\": %3,\n   \"ek\": {\n    \"liste\": [],\n    \"nesne\": {}\n   }\n  }\n ],\n"
+            " \"toplam_ms\": %4,\n \"tamam\": true\n}")
+            .arg(zm::SURUM)
+            .arg(ms0)
+            .arg(ms1)
+            .arg(toplam)
+            .toUtf8();
     EXPECT_EQ(metin, beklenen);
 }
 

@@ -98,7 +98,8 @@ struct YazilmayanHedef : zm::sistem::Islemler {
     QString ad;
     bool reddet = false;
     void uzerine_tasi(const QString& kaynak, const QString& hedef) override {
-        if (QFileInfo(hedef).fileName() != ad || !kaynak.endsWith(u".yaziliyor"_s)) return Islemler::uzerine_tasi(kaynak, hedef);
+        if (QFileInfo(hedef).fileName() != ad || !kaynak.endsWith(u".yaziliyor"_s))
+            return Islemler::uzerine_tasi(kaynak, hedef);
         if (reddet) throw zm::DosyaHatasi(hedef, u"erişim izni yok"_s, zm::DosyaHatasi::Tur::izin_reddi);
         sil(kaynak);
     }

@@ -199,7 +199,8 @@ TEST_F(ExcelCikisi, IlerlemeYuzdesiKesilirIkinciCikisReddedilir) {
     w.arka_plan = false;
     EXPECT_FALSE(w.excel_cikar(hedef));
     w.arka_plan = true;
-    EXPECT_EQ(olaylar, QStringList(3, u"bilgi|Excel'e çıkar|Önceki Excel dosyası hâlâ yazılıyor. Bitince yeniden deneyin."_s));
+    EXPECT_EQ(olaylar,
+              QStringList(3, u"bilgi|Excel'e çıkar|Önceki Excel dosyası hâlâ yazılıyor. Bitince yeniden deneyin."_s));
 
     tutan.serbest();
     ASSERT_TRUE(rapor_bekle(w));
@@ -246,8 +247,7 @@ TEST_F(ExcelCikisi, PencereKapanirkenCalisanCikisBeklenir) {
     w.dosya.degisti = true;
     bool calisiyordu = false;
     w.kapanis_sorusu = [&](const QString&) {
-        calisiyordu = !w._cikis->raporlandi() && test::gecici_kitaplar(hedef).size() == 1 &&
-                      !QFileInfo::exists(hedef);
+        calisiyordu = !w._cikis->raporlandi() && test::gecici_kitaplar(hedef).size() == 1 && !QFileInfo::exists(hedef);
         tutan.serbest();
         return u"kaydetme"_s;
     };

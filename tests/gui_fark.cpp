@@ -49,15 +49,13 @@ std::shared_ptr<const fark::Fark> ornek_fark(const maliyet::MaliyetDosyasi* dosy
 
 QStringList gorunen_durumlar(const FarkPenceresi& w) {
     QStringList d;
-    for (int r = 0; r < w.model->rowCount(); ++r)
-        d << w.model->index(r, 0).data().toString();
+    for (int r = 0; r < w.model->rowCount(); ++r) d << w.model->index(r, 0).data().toString();
     return d;
 }
 
 QPushButton* dugme(const FarkPenceresi& w, const QString& metin) {
     for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->text() == metin)
-            return b;
+        if (b->text() == metin) return b;
     return nullptr;
 }
 
@@ -93,9 +91,10 @@ TEST_F(PencereTesti, FarkPenceresiSatirlarSuzgecVeOzet) {
     EXPECT_EQ(gorunen_durumlar(w).size(), 3);
     EXPECT_EQ(w.ozet->text(), ozet);
 
-    EXPECT_EQ(ozet, u"<b>eski.csv</b> → <b>yeni.csv</b> · 1 eklendi · 1 çıktı · 1 değişti · 1 aynı<br>Maliyet "
-                    u"0,00 → 0,00 TL (<b>0,00 TL</b>); önerilen fiyat farkı 0,00 TL. İki liste aynı katalog ve "
-                    u"maliyet ayarıyla hesaplandı."_s);
+    EXPECT_EQ(ozet,
+              u"<b>eski.csv</b> → <b>yeni.csv</b> · 1 eklendi · 1 çıktı · 1 değişti · 1 aynı<br>Maliyet "
+              u"0,00 → 0,00 TL (<b>0,00 TL</b>); önerilen fiyat farkı 0,00 TL. İki liste aynı katalog ve "
+              u"maliyet ayarıyla hesaplandı."_s);
     EXPECT_FALSE(w.sahipsiz->isVisibleTo(&w));
     EXPECT_EQ(w.sahipsiz->text(), u"Sahipsiz ayarları sil (0)"_s);
 }
@@ -113,8 +112,7 @@ TEST_F(PencereTesti, FarkPenceresiSahipsizAyarlar) {
     maliyet::MaliyetDosyasi d;
     maliyet::KalemAyari a;
     a.not_ = u"n"_s;
-    for (int i = 0; i < 11; ++i)
-        d.kalemler[u"gitti-"_s + QString::number(i).rightJustified(2, u'0')] = a;
+    for (int i = 0; i < 11; ++i) d.kalemler[u"gitti-"_s + QString::number(i).rightJustified(2, u'0')] = a;
     d.kalemler[u"k:A"_s] = a;
     d.degisti = false;
     FarkPenceresi w(&w0, ornek_fark(&d), &d);
@@ -127,9 +125,10 @@ TEST_F(PencereTesti, FarkPenceresiSahipsizAyarlar) {
     EXPECT_EQ(d.kalemler.size(), 12u);
     const QStringList sorular = olaylari(u"soru"_s);
     ASSERT_EQ(sorular.size(), 1);
-    EXPECT_EQ(sorular[0], u"soru|Sahipsiz ayarlar|Yeni revizyonda olmayan 11 kalemin ayarı silinsin mi?\n"
-                          u"gitti-00, gitti-01, gitti-02, gitti-03, gitti-04, gitti-05, gitti-06, gitti-07, "
-                          u"gitti-08, gitti-09 …\n(Maliyeti kaydedince kalıcı olur.)"_s);
+    EXPECT_EQ(sorular[0],
+              u"soru|Sahipsiz ayarlar|Yeni revizyonda olmayan 11 kalemin ayarı silinsin mi?\n"
+              u"gitti-00, gitti-01, gitti-02, gitti-03, gitti-04, gitti-05, gitti-06, gitti-07, "
+              u"gitti-08, gitti-09 …\n(Maliyeti kaydedince kalıcı olur.)"_s);
 
     w.sahipsiz->click();
     EXPECT_EQ(w.silinen, 11);
@@ -186,7 +185,8 @@ TEST_F(PencereTesti, RevizyonFarkiEylemi) {
     secimler.push_back(eski);
     const auto f = w0.revizyon_farki();
     ASSERT_TRUE(f);
-    EXPECT_EQ(olaylari(u"sec"_s), QStringList{u"sec|Revizyon farkı: ESKİ parça listesi (yeni.csv ile karşılaştırılacak)"_s});
+    EXPECT_EQ(olaylari(u"sec"_s),
+              QStringList{u"sec|Revizyon farkı: ESKİ parça listesi (yeni.csv ile karşılaştırılacak)"_s});
     EXPECT_EQ(f->uyarilar, QStringList{u"İki dosya aynı (SHA aynı)."_s});
     EXPECT_EQ(f->yeni_liste, w0.liste);
 

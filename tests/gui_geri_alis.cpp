@@ -235,7 +235,8 @@ TEST_F(GeriAl, DegisenFiyatMaliyeteYaDaKatalogaDaYazilir) {
         EXPECT_EQ(w.statusBar()->currentMessage(), d.durum_metni);
         EXPECT_TRUE(test::gunluk_metni().contains(
             u"Excel'den geri alındı | pano.xlsx · 1 kalem değişecek, 1 aynı, 0 hatalı, 0 bulunamayan, 0 salt okunur "
-            u"değişiklik (alınmaz) · katalog "_s + QString::number(d.sonuc.second)));
+            u"değişiklik (alınmaz) · katalog "_s +
+            QString::number(d.sonuc.second)));
     }
 }
 

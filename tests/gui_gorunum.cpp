@@ -55,8 +55,8 @@ TEST(SecimTemsilcisi, SecenekDisiMetinIlkSecenegeAcilir) {
     struct Durum {
         QString hucre, beklenen;
     };
-    for (const auto& [hucre, beklenen] : {Durum{u"EUR"_s, u"EUR"_s}, Durum{u""_s, u"TRY"_s},
-                                          Durum{u"eur"_s, u"TRY"_s}, Durum{u"USD"_s, u"TRY"_s}}) {
+    for (const auto& [hucre, beklenen] :
+         {Durum{u"EUR"_s, u"EUR"_s}, Durum{u""_s, u"TRY"_s}, Durum{u"eur"_s, u"TRY"_s}, Durum{u"USD"_s, u"TRY"_s}}) {
         SCOPED_TRACE(hucre.toStdString());
         const QModelIndex i = model.index(0, 0);
         model.setData(i, hucre);
@@ -78,8 +78,12 @@ TEST(Gosterim, HtmlVeTarih) {
         QString beklenen;
     };
     const Durum durumlar[] = {
-        {u"2026-11-01"_s, u"01.11.2026"_s}, {u""_s, u""_s},        {std::nullopt, u""_s},
-        {u"01.11.2026"_s, u"01.11.2026"_s}, {u"2026-11"_s, u"2026-11"_s}, {u"2026-1-5"_s, u"5.1.2026"_s},
+        {u"2026-11-01"_s, u"01.11.2026"_s},
+        {u""_s, u""_s},
+        {std::nullopt, u""_s},
+        {u"01.11.2026"_s, u"01.11.2026"_s},
+        {u"2026-11"_s, u"2026-11"_s},
+        {u"2026-1-5"_s, u"5.1.2026"_s},
     };
     for (const auto& [girdi, beklenen] : durumlar) EXPECT_EQ(tarih_yaz(girdi), beklenen);
 }

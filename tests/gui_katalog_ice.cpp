@@ -81,15 +81,16 @@ QStringList alanlar(const zm::katalog::Eslesme& e) {
     for (const auto& [alan, sutun] : e) s << alan + u'=' + QString::number(sutun);
     return s;
 }
-const QString HATA_PARA = u"<span style='color:#b3261e'>Fiyat sütunu seçilmedi (alış fiyatı ya da liste fiyatı).</span>"_s;
+const QString HATA_PARA =
+    u"<span style='color:#b3261e'>Fiyat sütunu seçilmedi (alış fiyatı ya da liste fiyatı).</span>"_s;
 
 }  // namespace
 
 TEST_F(IceAl, AnaYolBaslikSecimOnizleme) {
     kayit_ekle(u"K-2"_s, "10");
     const QString yol = kitap({{u"Fiyatlar"_s, fiyatlar({{u"K-1"_s, u"Vida"_s, 12.5, u"Demir"_s, u"2026-01-01"_s},
-                                                        {u"K-2"_s, u"Somun"_s, 12, u"Demir"_s, u"2026-01-01"_s},
-                                                        {u"K-3"_s, u"Pul"_s, u"on iki"_s, u"Demir"_s, {}}})},
+                                                         {u"K-2"_s, u"Somun"_s, 12, u"Demir"_s, u"2026-01-01"_s},
+                                                         {u"K-3"_s, u"Pul"_s, u"on iki"_s, u"Demir"_s, {}}})},
                                {u"Diğer"_s, {{u"Kod"_s, u"Fiyat"_s}, {u"K-9"_s, 3}}}});
     auto p = ac(yol);
     EXPECT_EQ(p->windowTitle(), u"Fiyat tablosunu içe al — fiyat.xlsx"_s);
@@ -105,8 +106,9 @@ TEST_F(IceAl, AnaYolBaslikSecimOnizleme) {
     EXPECT_EQ(alanlar(p->secilen_eslesme()),
               (QStringList{u"kod=0"_s, u"tanim=1"_s, u"birim_fiyat=2"_s, u"tedarikci=3"_s, u"tarih=4"_s}));
 
-    EXPECT_EQ(p->ozet->text(), u"<b>Önizleme:</b> 1 eklenecek, 1 güncellenecek, 0 aynı, 1 hatalı. "
-                               u"Katalog, Uygula'ya basmadan değişmez."_s);
+    EXPECT_EQ(p->ozet->text(),
+              u"<b>Önizleme:</b> 1 eklenecek, 1 güncellenecek, 0 aynı, 1 hatalı. "
+              u"Katalog, Uygula'ya basmadan değişmez."_s);
     ASSERT_EQ(p->onizleme->rowCount(), 3);
     EXPECT_EQ(satir(*p, 0), (QStringList{u"3"_s, u"eklenecek"_s, u"K-1"_s, u"Vida"_s, u"12,50 TRY"_s, QString()}));
     EXPECT_EQ(satir(*p, 1),
@@ -196,10 +198,10 @@ TEST_F(IceAl, BaslikSatirindaEnterIceAlmaz) {
 TEST_F(IceAl, SayiVeTarihBasliklariHucreMetniyleGorunur) {
     // One sheet, hand-made: a whole number stored as 12.0 and a date cell in the header row.
     const QString yol = klasor.filePath(u"el.xlsx"_s);
-    zm::test::xlsx_yaz(yol, {.sayfalar = {{u"Tek"_s,
-                                           R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Kod</t></is></c>)"
-                                           R"(<c r="B1"><v>12.0</v></c><c r="C1" s="1"><v>45413</v></c></row>)"}},
-                             .stiller = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)"});
+    zm::test::xlsx_yaz(yol,
+                       {.sayfalar = {{u"Tek"_s, R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Kod</t></is></c>)"
+                                                R"(<c r="B1"><v>12.0</v></c><c r="C1" s="1"><v>45413</v></c></row>)"}},
+                        .stiller = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)"});
     auto p = ac(yol);
     EXPECT_FALSE(p->sayfa->isHidden());
     EXPECT_EQ(secenekler(p->sayfa), QStringList{u"Tek"_s});
@@ -223,7 +225,7 @@ TEST_F(IceAl, TaninmayanBasliklarFiyatSutunuIster) {
 
 TEST_F(IceAl, DegismeyenVeYalnizHataliSatirlarUygulatmaz) {
     const QString yol = kitap({{u"S"_s, fiyatlar({{u"K-1"_s, u"Vida"_s, 12.5, u"Demir"_s, u"2026-01-01"_s},
-                                                 {u"K-2"_s, u"Somun"_s, 3, u"Demir"_s, u"2026-01-01"_s}})}});
+                                                  {u"K-2"_s, u"Somun"_s, 3, u"Demir"_s, u"2026-01-01"_s}})}});
     {
         auto ilk = ac(yol);
         zm::katalog::uygula(katalog, *ilk->on);
@@ -245,7 +247,8 @@ TEST_F(IceAl, DegismeyenVeYalnizHataliSatirlarUygulatmaz) {
 }
 
 TEST_F(IceAl, YalnizHataliSatirlarKirmizidir) {
-    auto p = ac(kitap({{u"S"_s, fiyatlar({{u"K-1"_s, u"Vida"_s, -1, u"Demir"_s, {}}, {{}, u"Pul"_s, 1, u"Demir"_s, {}}})}}));
+    auto p =
+        ac(kitap({{u"S"_s, fiyatlar({{u"K-1"_s, u"Vida"_s, -1, u"Demir"_s, {}}, {{}, u"Pul"_s, 1, u"Demir"_s, {}}})}}));
     ASSERT_EQ(p->onizleme->rowCount(), 2);
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(satir(*p, r).at(1), u"hatalı"_s);
@@ -257,11 +260,13 @@ TEST_F(IceAl, YalnizHataliSatirlarKirmizidir) {
 TEST_F(IceAl, AltiYuzSatirdanBesYuzuListelenirHepsiSayilir) {
     std::vector<Satir> veriler;
     for (int i = 0; i < 600; ++i)
-        veriler.push_back({u"K-"_s + QString::number(i), u"Vida"_s, i % 7 == 3 ? Hucre(u"?"_s) : Hucre(i + 1), u"Demir"_s, {}});
+        veriler.push_back(
+            {u"K-"_s + QString::number(i), u"Vida"_s, i % 7 == 3 ? Hucre(u"?"_s) : Hucre(i + 1), u"Demir"_s, {}});
     auto p = ac(kitap({{u"S"_s, fiyatlar(veriler)}}));
     ASSERT_EQ(p->onizleme->rowCount(), 500);
     for (int r = 0; r < 500; ++r) EXPECT_EQ(satir(*p, r).at(0), QString::number(r + 3)) << r;
-    EXPECT_TRUE(p->ozet->text().contains(u"514 eklenecek, 0 güncellenecek, 0 aynı, 86 hatalı"_s)) << p->ozet->text().toStdString();
+    EXPECT_TRUE(p->ozet->text().contains(u"514 eklenecek, 0 güncellenecek, 0 aynı, 86 hatalı"_s))
+        << p->ozet->text().toStdString();
 }
 
 TEST_F(IceAl, OkunamayanSayfaBildirilirSeciciGeriDoner) {

@@ -64,8 +64,9 @@ TEST_F(KatalogIslemleri, KayitEkleDuzeltVeRet) {
     EXPECT_FALSE(w.kayit_duzenle(std::nullopt));
     kayit_yaz(w, {{u"tedarikci"_s, u"X"_s}, {u"kod"_s, u"A"_s}});
     EXPECT_FALSE(w.kayit_duzenle(1));
-    EXPECT_EQ(olaylari(u"uyari"_s), (QStringList{u"uyari|Katalog|Bu kalem bu tedarikçiyle katalogda zaten var."_s,
-                                                 u"uyari|Katalog|Bu kalem bu tedarikçiyle katalogda başka bir kayıtta var."_s}));
+    EXPECT_EQ(olaylari(u"uyari"_s),
+              (QStringList{u"uyari|Katalog|Bu kalem bu tedarikçiyle katalogda zaten var."_s,
+                           u"uyari|Katalog|Bu kalem bu tedarikçiyle katalogda başka bir kayıtta var."_s}));
     EXPECT_EQ(w.katalog.kayitlar()[1]->kod, u"B"_s);
     EXPECT_EQ(olaylari(u"pencere"_s), (QStringList{u"pencere|Katalog kaydı ekle"_s, u"pencere|Katalog kaydı ekle"_s,
                                                    u"pencere|Katalog kaydını düzelt"_s}));

@@ -56,7 +56,7 @@ struct KatalogSayfasiTesti : zm::test::PencereTesti {
     void sec(std::initializer_list<int> satirlar) {
         for (int r : satirlar)
             s->tablo->selectionModel()->select(s->model->index(r, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QPushButton* dugme(const QString& metin) const {
         for (auto* d : s->findChildren<QPushButton*>())
@@ -92,15 +92,17 @@ TEST_F(KatalogSayfasiTesti, BosKatalogVeDuzen) {
 TEST_F(KatalogSayfasiTesti, OzetSatiriVeFiyatsizlar) {
     const QString yol = u"/paylasim/fiyat <b>.katalog.json"_s;
     auto& w = ac({kayit(u"A"_s, "10"), kayit(u"B"_s, "0")}, yol);
-    EXPECT_EQ(s->ust->text(), u"<b>fiyat &lt;b&gt;.katalog.json</b> · 2 kayıt · /paylasim/fiyat &lt;b&gt;.katalog.json"_s);
+    EXPECT_EQ(s->ust->text(),
+              u"<b>fiyat &lt;b&gt;.katalog.json</b> · 2 kayıt · /paylasim/fiyat &lt;b&gt;.katalog.json"_s);
 
     auto liste = kayit(u"C"_s, nullptr);
     liste->liste_fiyati = zm::Ondalik(std::string_view("5"));
     w.katalog.ekle(liste);
     w.katalog.ekle(kayit(u"D"_s, nullptr));
     w.katalog_degisti();
-    EXPECT_EQ(s->ust->text(), u"<b>fiyat &lt;b&gt;.katalog.json</b> * · 4 kayıt · fiyatı olmayan 2 · "
-                              u"/paylasim/fiyat &lt;b&gt;.katalog.json"_s);
+    EXPECT_EQ(s->ust->text(),
+              u"<b>fiyat &lt;b&gt;.katalog.json</b> * · 4 kayıt · fiyatı olmayan 2 · "
+              u"/paylasim/fiyat &lt;b&gt;.katalog.json"_s);
     // A zero price is a price; a list price alone is not.
     QStringList renkli;
     for (int r = 0; r < 4; ++r)

@@ -117,12 +117,14 @@ TEST_F(KilitBandi, SilinenDosyaBantaYerindeYokDiye) {
     ASSERT_TRUE(p->katalog_kaydet());
     ASSERT_TRUE(QFile::remove(belge));
     p->ortak_denetle();
-    EXPECT_EQ(p->bant->text(), u"Katalog (Fiyatlar.katalog.json) artık yerinde yok: silinmiş ya da taşınmış. Elinizdeki "
-                               u"hâlini saklamak için kaydedin."_s);
+    EXPECT_EQ(p->bant->text(),
+              u"Katalog (Fiyatlar.katalog.json) artık yerinde yok: silinmiş ya da taşınmış. Elinizdeki "
+              u"hâlini saklamak için kaydedin."_s);
     degistir();
     p->ortak_denetle();
-    EXPECT_TRUE(p->bant->text().startsWith(u"Katalog (Fiyatlar.katalog.json) artık yerinde yok: silinmiş ya da "
-                                           u"taşınmış. Kaydederseniz bu adla yeniden yazılır."_s))
+    EXPECT_TRUE(
+        p->bant->text().startsWith(u"Katalog (Fiyatlar.katalog.json) artık yerinde yok: silinmiş ya da "
+                                   u"taşınmış. Kaydederseniz bu adla yeniden yazılır."_s))
         << p->bant->text().toStdString();
     EXPECT_FALSE(p->bant->text().contains(u"başka biri tarafından kaydedildi"_s));
     ASSERT_TRUE(p->katalog_kaydet());

@@ -219,7 +219,8 @@ TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
         dok(*s, s->agac_model->invisibleRootItem(), yeniden);
         EXPECT_EQ(yerinde, yeniden);
         EXPECT_EQ(s->_acik_yollar(), acik);
-        EXPECT_EQ(QSet<QString>(bekleyen.begin(), bekleyen.end()), QSet<QString>(s->_bekleyen.keyBegin(), s->_bekleyen.keyEnd()));
+        EXPECT_EQ(QSet<QString>(bekleyen.begin(), bekleyen.end()),
+                  QSet<QString>(s->_bekleyen.keyBegin(), s->_bekleyen.keyEnd()));
     };
     QStandardItem* b = kok(0)->child(0, 0);
     s->agac->expand(b->index());

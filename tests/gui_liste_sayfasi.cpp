@@ -49,8 +49,9 @@ TEST_F(PencereTesti, ListeSayfasiUstSatiriVeSutunlar) {
     auto& w = kur();
     ASSERT_TRUE(w.liste_ac(csv_listesi()));
     auto* s = w.liste_sayfasi;
-    EXPECT_EQ(s->ust->text(), u"<b>pano.csv</b> (csv) · 2 kalem · Kod şeması yok (Dosya ▸ Kod şeması… ile "
-                              u"LUMIKAR profilini seçin)"_s);
+    EXPECT_EQ(s->ust->text(),
+              u"<b>pano.csv</b> (csv) · 2 kalem · Kod şeması yok (Dosya ▸ Kod şeması… ile "
+              u"LUMIKAR profilini seçin)"_s);
     EXPECT_TRUE(s->kod_sorunlu->isHidden());
     ASSERT_EQ(s->model->rowCount(), 2);
     ASSERT_EQ(s->model->columnCount(), 16);
@@ -78,7 +79,10 @@ TEST_F(PencereTesti, ListeSayfasiUyarilarSatiri) {
         {"tam sekiz kuyruksuz", 8, {}, {}, u"Uyarılar: "_s + sekiz},
         {"dokuz bir artar", 9, {}, {}, u"Uyarılar: "_s + sekiz + u" … (+1)"_s},
         {"on bir uc artar", 11, {}, {}, u"Uyarılar: "_s + sekiz + u" … (+3)"_s},
-        {"kod semasi arada, taninmayan sonda", 1, {u"k1"_s}, {u"Renk"_s, u"Not"_s},
+        {"kod semasi arada, taninmayan sonda",
+         1,
+         {u"k1"_s},
+         {u"Renk"_s, u"Not"_s},
          u"Uyarılar: u1; kod şeması: k1; Tanınmayan sütunlar (hesaba girmez): Renk, Not"_s},
         {"taninmayan sayilir", 8, {}, {u"Renk"_s}, u"Uyarılar: "_s + sekiz + u" … (+1)"_s},
     };
@@ -103,10 +107,12 @@ TEST_F(PencereTesti, ListeSayfasiDosyadanGelenMetniKacirir) {
     uyarilarla_hesapla(w, {u"satır 3: <b>kalın</b>"_s}, {u"<img src=x>"_s});
     auto* s = w.liste_sayfasi;
     EXPECT_TRUE(s->ust->text().startsWith(u"<b>&lt;i&gt;pano.csv</b> (csv)"_s)) << s->ust->text().toStdString();
-    EXPECT_EQ(s->uyari->text(), u"Uyarılar: satır 3: &lt;b&gt;kalın&lt;/b&gt;; Tanınmayan sütunlar (hesaba "
-                                u"girmez): &lt;img src=x&gt;"_s);
-    EXPECT_EQ(zm::test::gorunen_metin(s->uyari), u"Uyarılar: satır 3: <b>kalın</b>; Tanınmayan sütunlar (hesaba "
-                                                 u"girmez): <img src=x>"_s);
+    EXPECT_EQ(s->uyari->text(),
+              u"Uyarılar: satır 3: &lt;b&gt;kalın&lt;/b&gt;; Tanınmayan sütunlar (hesaba "
+              u"girmez): &lt;img src=x&gt;"_s);
+    EXPECT_EQ(zm::test::gorunen_metin(s->uyari),
+              u"Uyarılar: satır 3: <b>kalın</b>; Tanınmayan sütunlar (hesaba "
+              u"girmez): <img src=x>"_s);
 
     // Without a tag among them, the escaped texts still show as written: "&", ">" and all.
     uyarilarla_hesapla(w, {u"satır 4: Ar & Ge > 2"_s}, {});

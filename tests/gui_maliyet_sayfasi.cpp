@@ -105,10 +105,9 @@ TEST_F(PencereTesti, LevhaPaneliPlansizNotlarla) {
     const Durum durumlar[]{
         {"not yok", {}, {}},
         {"kacirilan not", {u"a & <b>"_s}, u"<br><span style='color:#8a4b00'>a &amp; &lt;b&gt;</span>"_s},
-        {"tam sekiz", dokuz.mid(0, 8), u"<br><span style='color:#8a4b00'>"_s + dokuz.mid(0, 8).join(u"<br>"_s) +
-                                           u"</span>"_s},
-        {"dokuz", dokuz, u"<br><span style='color:#8a4b00'>"_s + dokuz.mid(0, 8).join(u"<br>"_s) +
-                             u"<br>… (+1)</span>"_s},
+        {"tam sekiz", dokuz.mid(0, 8),
+         u"<br><span style='color:#8a4b00'>"_s + dokuz.mid(0, 8).join(u"<br>"_s) + u"</span>"_s},
+        {"dokuz", dokuz, u"<br><span style='color:#8a4b00'>"_s + dokuz.mid(0, 8).join(u"<br>"_s) + u"<br>… (+1)</span>"_s},
     };
     auto& w = kur();
     for (const Durum& d : durumlar) {
@@ -266,7 +265,8 @@ TEST_F(PencereTesti, HesaplanamayanMaliyetPencereyiDurdurmaz) {
     EXPECT_FALSE(w.sonuc);
     EXPECT_EQ(w.hesap_hatasi, u"Kalem A-1: tutar hesap sınırını aşıyor"_s);
     ASSERT_EQ(olaylari(u"uyari"_s).size(), 1);
-    EXPECT_TRUE(olaylari(u"uyari"_s)[0].startsWith(u"uyari|Maliyet hesaplanamadı|Kalem A-1: tutar hesap sınırını aşıyor"_s));
+    EXPECT_TRUE(
+        olaylari(u"uyari"_s)[0].startsWith(u"uyari|Maliyet hesaplanamadı|Kalem A-1: tutar hesap sınırını aşıyor"_s));
     EXPECT_EQ(zm::test::gorunen_metin(w.liste_sayfasi->ozet),
               u"Maliyet hesaplanamadı: Kalem A-1: tutar hesap sınırını aşıyor"_s);
     EXPECT_EQ(w.liste_sayfasi->model->rowCount(), 0);

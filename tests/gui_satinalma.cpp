@@ -25,14 +25,12 @@ namespace {
 
 struct SatinAlmaTesti : PencereTesti {
     SatinAlmaSayfasi& sayfa() {
-        if (!p)
-            kur();
+        if (!p) kur();
         return *p->satinalma_sayfasi;
     }
     // Adds projects straight to the document and recomputes, as the window's add does.
     void ekle(const QStringList& yollar) {
-        for (const QString& y : yollar)
-            sayfa().dosya.ekle(y);
+        for (const QString& y : yollar) sayfa().dosya.ekle(y);
         sayfa().hesapla();
     }
     QString liste(const QString& ad, const QByteArray& icerik) {
@@ -42,8 +40,7 @@ struct SatinAlmaTesti : PencereTesti {
     QString hucre(int satir, int sutun) { return sayfa().projeler->item(satir, sutun)->text(); }
     QStringList satir(int i) {
         QStringList s;
-        for (int j = 0; j < sayfa().model->columnCount(); ++j)
-            s << sayfa().model->index(i, j).data().toString();
+        for (int j = 0; j < sayfa().model->columnCount(); ++j) s << sayfa().model->index(i, j).data().toString();
         return s;
     }
     void adet_gir(int satir, const QString& metin) { sayfa().projeler->item(satir, 1)->setText(metin); }
@@ -56,15 +53,15 @@ TEST_F(SatinAlmaTesti, YeniSayfa) {
     SatinAlmaSayfasi& s = sayfa();
     EXPECT_EQ(s.projeler->rowCount(), 0);
     EXPECT_EQ(s.turler.size(), 4u);
-    for (const auto& [tur, kutu] : s.turler)
-        EXPECT_TRUE(kutu->isChecked()) << tur.toStdString();
+    for (const auto& [tur, kutu] : s.turler) EXPECT_TRUE(kutu->isChecked()) << tur.toStdString();
     EXPECT_EQ(s.turler.begin()->second->text(), u"Malzeme"_s);
     EXPECT_FALSE(s.hammaddesiz->isChecked());
     EXPECT_EQ(s.model->rowCount(), 0);
     EXPECT_FALSE(s.sonuc);
     EXPECT_FALSE(s.dosya.degisti);
-    EXPECT_EQ(s.ust->text(), u"<b>Yeni satın alma listesi</b> · 0 proje. Kalemler projelerden her seferinde yeniden "
-                             u"hesaplanır; fiyat ve tedarikçi katalogdan (tercih, yoksa en ucuz)."_s);
+    EXPECT_EQ(s.ust->text(),
+              u"<b>Yeni satın alma listesi</b> · 0 proje. Kalemler projelerden her seferinde yeniden "
+              u"hesaplanır; fiyat ve tedarikçi katalogdan (tercih, yoksa en ucuz)."_s);
     EXPECT_EQ(s.ozet->text(),
               u"Proje ekleyin (Proje ekle…): maliyet dosyası (.zembra.json) ya da parça listesi (ezl-1, CSV)."_s);
     EXPECT_EQ(s.model->columnCount(), 16);
@@ -126,7 +123,8 @@ TEST_F(SatinAlmaTesti, AdetDuzenleme) {
 }
 
 TEST_F(SatinAlmaTesti, Kaldir) {
-    ekle({liste(u"a.csv"_s, "Kod;Adet\nA;1\n"), liste(u"b.csv"_s, "Kod;Adet\nB;1\n"), liste(u"c.csv"_s, "Kod;Adet\nC;1\n")});
+    ekle({liste(u"a.csv"_s, "Kod;Adet\nA;1\n"), liste(u"b.csv"_s, "Kod;Adet\nB;1\n"),
+          liste(u"c.csv"_s, "Kod;Adet\nC;1\n")});
     SatinAlmaSayfasi& s = sayfa();
     s.dosya.degisti = false;
     s._kaldir();  // nothing selected: nothing changes
@@ -150,8 +148,7 @@ TEST_F(SatinAlmaTesti, Kaldir) {
 TEST_F(SatinAlmaTesti, TurKutulariVeYukle) {
     ekle({liste(u"a.csv"_s, "Kod;Adet\nK1;2\n")});
     SatinAlmaSayfasi& s = sayfa();
-    for (const auto& [tur, kutu] : s.turler)
-        kutu->setChecked(false);
+    for (const auto& [tur, kutu] : s.turler) kutu->setChecked(false);
     EXPECT_TRUE(s.dosya.turler.isEmpty());
     EXPECT_EQ(s.model->rowCount(), 0);
     EXPECT_TRUE(s.ozet->text().contains(u"süzgeç dışında 1"_s)) << s.ozet->text().toStdString();
@@ -188,8 +185,7 @@ TEST_F(SatinAlmaTesti, HammaddesizSatirlarGriVeSonda) {
     u.durum = u"hammaddesi yazılmamış üretim parçası"_s;
     r.satirlar = {a};
     r.hammaddesiz = {u};
-    for (int i = 0; i < 7; ++i)
-        r.uyarilar << u"u"_s + QString::number(i) + u" <x>"_s;
+    for (int i = 0; i < 7; ++i) r.uyarilar << u"u"_s + QString::number(i) + u" <x>"_s;
     s.sonuc = r;
     s.goster();
     EXPECT_EQ(s.model->rowCount(), 1);
@@ -198,9 +194,10 @@ TEST_F(SatinAlmaTesti, HammaddesizSatirlarGriVeSonda) {
     EXPECT_EQ(satir(1)[0], u"— alınmaz"_s);
     EXPECT_EQ(s.model->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), pencere::GRI);
     EXPECT_FALSE(s.model->index(0, 0).data(Qt::BackgroundRole).isValid());
-    EXPECT_EQ(s.ozet->text(), u"1 alınacak kalem · 1 tedarikçi grubu · fiyatı olmayan 1 · hammaddesi yazılmamış üretim "
-                              u"parçası 1 · <b>toplam 0,00 TL</b><br><span style='color:#8a4b00'>u0 &lt;x&gt;; u1 "
-                              u"&lt;x&gt;; u2 &lt;x&gt;; u3 &lt;x&gt;; u4 &lt;x&gt;</span>"_s);
+    EXPECT_EQ(s.ozet->text(),
+              u"1 alınacak kalem · 1 tedarikçi grubu · fiyatı olmayan 1 · hammaddesi yazılmamış üretim "
+              u"parçası 1 · <b>toplam 0,00 TL</b><br><span style='color:#8a4b00'>u0 &lt;x&gt;; u1 "
+              u"&lt;x&gt;; u2 &lt;x&gt;; u3 &lt;x&gt;; u4 &lt;x&gt;</span>"_s);
 }
 
 TEST_F(SatinAlmaTesti, ExceleCikarProjesizBilgiYazilincaGunlukHatadaUyari) {

@@ -57,8 +57,8 @@ TEST(Sozluk, FarkRenkleriVeRolAdlari) {
 TEST(Sozluk, DosyaSuzgecleri) {
     const QString hepsi = u";;Bütün dosyalar (*)"_s;
     EXPECT_FALSE(SUZ_XLSX.contains(u";;"_s));
-    for (const QString& s : {SUZ_LISTE, SUZ_MALIYET, SUZ_KATALOG, SUZ_ICE, SUZ_PROJE, SUZ_SATINALMA, SUZ_EZT,
-                             SUZ_PROFIL, SUZ_LEVHA})
+    for (const QString& s :
+         {SUZ_LISTE, SUZ_MALIYET, SUZ_KATALOG, SUZ_ICE, SUZ_PROJE, SUZ_SATINALMA, SUZ_EZT, SUZ_PROFIL, SUZ_LEVHA})
         EXPECT_TRUE(s.endsWith(hepsi)) << s.toStdString();
     EXPECT_TRUE(SUZ_LISTE.contains(u" *.json "_s));
     EXPECT_TRUE(SUZ_PROJE.contains(u" *.json "_s));

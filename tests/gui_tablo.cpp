@@ -182,8 +182,8 @@ TEST(Tablo, GenislikBaslikVeEnUzunMetindenSinirli) {
     std::unique_ptr<Tablo> t(yeni_tablo());
     const QFontMetrics olcu(QApplication::font());
     t->doldur({});
-    EXPECT_EQ(t->genislikler(olcu), (QList<int>{olcu.horizontalAdvance(u"Ad"_s) + 18,
-                                                 olcu.horizontalAdvance(u"Tutar"_s) + 18}));
+    EXPECT_EQ(t->genislikler(olcu),
+              (QList<int>{olcu.horizontalAdvance(u"Ad"_s) + 18, olcu.horizontalAdvance(u"Tutar"_s) + 18}));
     // Every row counts, filtered or not; the cap holds.
     t->doldur({{u"WW"_s, u"1"_s}, {u"iii"_s, u"2"_s}, {QString(200, u'x'), u"3"_s}});
     t->suz(u"ww"_s);

@@ -119,8 +119,8 @@ TEST(Agac, EksikFiyatlarVeTutarsizAltAgac) {
     const maliyet::Sonuc s = sonuc_(*l, {{u"U"_s, std::nullopt}});
     const agac::Agac a = agac::kur(l, &s);
     const Dugum& k = a.kokler[0];
-    EXPECT_FALSE(k.tutar);  // nothing priced anywhere: absent, not 0
-    EXPECT_EQ(k.eksik, 3);  // U occurs three times below K, whatever the quantities
+    EXPECT_FALSE(k.tutar);                       // nothing priced anywhere: absent, not 0
+    EXPECT_EQ(k.eksik, 3);                       // U occurs three times below K, whatever the quantities
     EXPECT_EQ(cocuk(k, 1).cocuklar.size(), 2u);  // two entries for one parent: listed twice
 }
 
@@ -151,10 +151,9 @@ TEST(Agac, KendiFiyatliParcaninHammaddesi) {
 }
 
 TEST(Agac, DugumSiniri) {
-    const auto l = liste_({{u"K"_s, Ondalik(1)},
-                           {u"A"_s, Ondalik(1), {ust(u"K"_s, 1, 1)}},
-                           {u"B"_s, Ondalik(1), {ust(u"K"_s, 1, 1)}}},
-                          {u"K"_s});
+    const auto l = liste_(
+        {{u"K"_s, Ondalik(1)}, {u"A"_s, Ondalik(1), {ust(u"K"_s, 1, 1)}}, {u"B"_s, Ondalik(1), {ust(u"K"_s, 1, 1)}}},
+        {u"K"_s});
     const maliyet::Sonuc s = sonuc_(*l, {{u"A"_s, Ondalik(5)}, {u"B"_s, std::nullopt}});
     agac::Agac a = agac::kur(l, &s, 1);
     EXPECT_EQ(a.dugum, 1);

@@ -16,8 +16,8 @@
 
 using namespace Qt::StringLiterals;
 using zm::Ondalik;
-using zm::katalog::Kayit;
 using zm::katalog::Katalog;
+using zm::katalog::Kayit;
 using zm::xlsx::Hucre;
 namespace a = zm::aktarim;
 
@@ -32,19 +32,25 @@ Katalog katalog(std::vector<Kayit> kayitlar) { return zm::test::katalog_yap(std:
 QByteArray metin_hucresi(const char* ref, const QString& m) {
     return "<c r=\"" + QByteArray(ref) + "\" t=\"inlineStr\"><is><t>" + m.toHtmlEscaped().toUtf8() + "</t></is></c>";
 }
-QByteArray sayi_hucresi(const char* ref, const char* v) { return "<c r=\"" + QByteArray(ref) + "\"><v>" + v + "</v></c>"; }
-QByteArray satir(int r, const QByteArray& hucreler) { return "<row r=\"" + QByteArray::number(r) + "\">" + hucreler + "</row>"; }
+QByteArray sayi_hucresi(const char* ref, const char* v) {
+    return "<c r=\"" + QByteArray(ref) + "\"><v>" + v + "</v></c>";
+}
+QByteArray satir(int r, const QByteArray& hucreler) {
+    return "<row r=\"" + QByteArray::number(r) + "\">" + hucreler + "</row>";
+}
 
 // LUMIKAR's template with sample rows: Malzeme, İşçilik, Hazır ve Norm, Ayarlar.
 zm::test::XlsxKitap lumikar_kitabi(const QByteArray& ayar_b1 = metin_hucresi("B1", u"TL"_s)) {
     zm::test::XlsxKitap k;
     k.stiller = zm::test::EN_AZ_STILLER;
     k.sayfalar.push_back({u"Malzeme"_s, satir(1, metin_hucresi("A1", u"Malzeme"_s)) +
-                                            satir(2, metin_hucresi("A2", u"S235"_s) + sayi_hucresi("B2", "85.5") + sayi_hucresi("C2", "7.85"))});
+                                            satir(2, metin_hucresi("A2", u"S235"_s) + sayi_hucresi("B2", "85.5") +
+                                                         sayi_hucresi("C2", "7.85"))});
     k.sayfalar.push_back({u"İşçilik"_s, satir(1, metin_hucresi("A1", u"Ad"_s))});
     k.sayfalar.push_back(
         {u"Hazır ve Norm"_s,
-         satir(1, metin_hucresi("A1", u"Kod"_s) + metin_hucresi("B1", u"Birim fiyat"_s) + metin_hucresi("C1", u"Açıklama"_s)) +
+         satir(1, metin_hucresi("A1", u"Kod"_s) + metin_hucresi("B1", u"Birim fiyat"_s) +
+                      metin_hucresi("C1", u"Açıklama"_s)) +
              satir(2, metin_hucresi("A2", u"abc-1"_s) + sayi_hucresi("B2", "10") + metin_hucresi("C2", u"Vida"_s)) +
              satir(3, sayi_hucresi("A3", "12345.0") + sayi_hucresi("B3", "5")) +
              satir(4, metin_hucresi("A4", u"DUP"_s) + sayi_hucresi("B4", "7")) +
@@ -144,8 +150,12 @@ TEST(Aktarim, Cevir) {
         std::optional<const char*> sonuc;
     };
     const T durumlar[] = {
-        {"12.345", u"EUR"_s, u"TRY"_s, "432.08"}, {"100", u"TRY"_s, u"EUR"_s, "2.86"}, {"10", u"USD"_s, u"EUR"_s, "9.14"},
-        {"12.345", u"GBP"_s, u"GBP"_s, "12.345"}, {"5", u"GBP"_s, u"TRY"_s, {}},      {"5", u"TRY"_s, u"JPY"_s, {}},
+        {"12.345", u"EUR"_s, u"TRY"_s, "432.08"},
+        {"100", u"TRY"_s, u"EUR"_s, "2.86"},
+        {"10", u"USD"_s, u"EUR"_s, "9.14"},
+        {"12.345", u"GBP"_s, u"GBP"_s, "12.345"},
+        {"5", u"GBP"_s, u"TRY"_s, {}},
+        {"5", u"TRY"_s, u"JPY"_s, {}},
     };
     for (const T& d : durumlar) {
         SCOPED_TRACE(d.fiyat);
@@ -213,11 +223,13 @@ TEST_F(Lumikar, OkunamayanDosyalar) {
               u"Maliyet Fiyatları.xlsx yok. Önce LUMIKAR'da maliyet fiyatları şablonunu oluşturun; ZEMBRA LUMIKAR'ın "
               u"şablonunu kendisi yazmaz."_s);
     QDir(klasor.path()).mkdir(u"Maliyet Fiyatları.xlsx"_s);
-    EXPECT_TRUE(hata([&] { a::lumikar_onizle(k, yol, {}); }).endsWith(u" yok. Önce LUMIKAR'da maliyet fiyatları şablonunu "
-                                                                       u"oluşturun; ZEMBRA LUMIKAR'ın şablonunu kendisi yazmaz."_s));
+    EXPECT_TRUE(hata([&] { a::lumikar_onizle(k, yol, {}); })
+                    .endsWith(u" yok. Önce LUMIKAR'da maliyet fiyatları şablonunu "
+                              u"oluşturun; ZEMBRA LUMIKAR'ın şablonunu kendisi yazmaz."_s));
     const QString bozuk = klasor.filePath(u"bozuk.xlsx"_s);
     zm::test::dosya_yaz(bozuk, "zip değil");
-    EXPECT_EQ(hata([&] { a::lumikar_onizle(k, bozuk, {}); }), u"bozuk.xlsx okunamadı: xlsx dosyası değil (zip arşivi değil)"_s);
+    EXPECT_EQ(hata([&] { a::lumikar_onizle(k, bozuk, {}); }),
+              u"bozuk.xlsx okunamadı: xlsx dosyası değil (zip arşivi değil)"_s);
     const QString iki = klasor.filePath(u"iki.xlsx"_s);
     zm::test::xlsx_yaz(iki, {.sayfalar = {{u"a"_s, {}}, {u"b"_s, {}}}});
     EXPECT_EQ(hata([&] { a::lumikar_onizle(k, iki, {}); }),
@@ -343,7 +355,8 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
     yerine.reset();
     EXPECT_EQ(tasima.tasinan, 2);
 
-    EXPECT_EQ(yedek, QFileInfo(klasor.filePath(u"Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s)).absoluteFilePath());
+    EXPECT_EQ(yedek,
+              QFileInfo(klasor.filePath(u"Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s)).absoluteFilePath());
     EXPECT_EQ(zm::test::dosya_oku(yedek), once);
     EXPECT_EQ(QFileInfo(yedek).lastModified(), eski_zaman);
     EXPECT_TRUE(zm::test::gecici_kitaplar(yol).isEmpty());
@@ -370,10 +383,12 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
         const zm::xlsx::Arsiv eski_arsiv(yedek), yeni_arsiv(yol);
         EXPECT_EQ(yeni_arsiv.uyeler(), eski_arsiv.uyeler());
         for (const QString& uye : eski_arsiv.uyeler()) {
-            const bool degisir = uye == u"xl/worksheets/sheet3.xml"_s || uye == u"xl/workbook.xml"_s || uye == u"xl/styles.xml"_s;
+            const bool degisir =
+                uye == u"xl/worksheets/sheet3.xml"_s || uye == u"xl/workbook.xml"_s || uye == u"xl/styles.xml"_s;
             EXPECT_EQ(eski_arsiv.oku(uye) != yeni_arsiv.oku(uye), degisir) << uye.toStdString();
         }
-        EXPECT_TRUE(yeni_arsiv.oku(u"xl/worksheets/sheet3.xml"_s).contains(R"(<ignoredError sqref="A1:A11" numberStoredAsText="1"/>)"));
+        EXPECT_TRUE(yeni_arsiv.oku(u"xl/worksheets/sheet3.xml"_s)
+                        .contains(R"(<ignoredError sqref="A1:A11" numberStoredAsText="1"/>)"));
         EXPECT_TRUE(yeni_arsiv.oku(u"xl/workbook.xml"_s).contains(R"(fullCalcOnLoad="1")"));
     }
 
@@ -461,10 +476,16 @@ TEST_F(Lumikar, DiskHatasiKitabinAdiylaVeYedegiSoyler) {
         QString ek;
         QStringList kalan;
     } durumlar[] = {
-        {"yedek salt okunur klasöre", u"090504).xlsx"_s, u"salt okunur dosya sistemi"_s, u"; yedek kopyası alınamadı, dosya değişmedi"_s,
+        {"yedek salt okunur klasöre",
+         u"090504).xlsx"_s,
+         u"salt okunur dosya sistemi"_s,
+         u"; yedek kopyası alınamadı, dosya değişmedi"_s,
          {u"Maliyet Fiyatları.xlsx"_s}},
-        {"geçici dosya dolu diske", u".yaziliyor.tmp"_s, u"aygıtta yer kalmadı"_s,
-         u"; dosya değişmedi, yedek kopyası duruyor: "_s + yedek, {yedek, u"Maliyet Fiyatları.xlsx"_s}},
+        {"geçici dosya dolu diske",
+         u".yaziliyor.tmp"_s,
+         u"aygıtta yer kalmadı"_s,
+         u"; dosya değişmedi, yedek kopyası duruyor: "_s + yedek,
+         {yedek, u"Maliyet Fiyatları.xlsx"_s}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -502,7 +523,8 @@ TEST_F(Lumikar, TerkEdilmisGecicilerSilinir) {
 
 TEST(Aktarim, YedekAdi) {
     const QDateTime an(QDate(2026, 3, 7), QTime(9, 5, 4));
-    EXPECT_EQ(a::yedek_yolu(u"/p/Maliyet Fiyatları.xlsx"_s, an), u"/p/Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s);
+    EXPECT_EQ(a::yedek_yolu(u"/p/Maliyet Fiyatları.xlsx"_s, an),
+              u"/p/Maliyet Fiyatları (yedek 2026-03-07 090504).xlsx"_s);
     EXPECT_EQ(a::yedek_yolu(u"/p/fiyat"_s, an), u"/p/fiyat (yedek 2026-03-07 090504)"_s);
     EXPECT_EQ(a::yedek_yolu(u"/p.d/.gizli"_s, an), u"/p.d/.gizli (yedek 2026-03-07 090504)"_s);
     EXPECT_EQ(a::yedek_yolu(u"/p/a.b.xlsm"_s, an), u"/p/a.b (yedek 2026-03-07 090504).xlsm"_s);

@@ -15,8 +15,8 @@
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 using zm::Ondalik;
-using zm::katalog::Kayit;
 using zm::katalog::Katalog;
+using zm::katalog::Kayit;
 using zm::xlsx::Hucre;
 namespace a = zm::aktarim;
 
@@ -72,7 +72,8 @@ TEST(DarventoAnahtar, KatalogYolu) {
 
 TEST_F(Darvento, KatalogOkuma) {
     EXPECT_TRUE(hata("\xEF\xBB\xBF{\"bicim\": \"dv-katalog-1\"}").startsWith(u"DARVENTO kataloğu okunamadı: "_s));
-    EXPECT_EQ(hata("{\"bicim\": \"dv-katalog-2\"}"), u"firma_katalogu.json DARVENTO firma kataloğu değil (biçim dv-katalog-1)."_s);
+    EXPECT_EQ(hata("{\"bicim\": \"dv-katalog-2\"}"),
+              u"firma_katalogu.json DARVENTO firma kataloğu değil (biçim dv-katalog-1)."_s);
     EXPECT_EQ(hata("[1]"), u"firma_katalogu.json DARVENTO firma kataloğu değil (biçim dv-katalog-1)."_s);
     EXPECT_TRUE(hata("{bozuk").startsWith(u"DARVENTO kataloğu okunamadı: "_s));
     EXPECT_TRUE(hata("{\"bicim\": \"dv-katalog-1\", \"x\": \"\xff\"}").startsWith(u"DARVENTO kataloğu okunamadı: "_s));
@@ -96,12 +97,14 @@ TEST_F(Darvento, KatalogOkuma) {
 
 // DARVENTO's prices are compared at their digits: a number token is never read through a double.
 TEST_F(Darvento, FiyatRakamlariylaOkunur) {
-    zm::test::dosya_yaz(dv, R"({"bicim": "dv-katalog-1", "kayitlar": [)"
-                            R"({"uretici": "SMC", "siparis_no": "A1", "fiyat": 12.345678901234567891, "para": "TRY"},)"
-                            R"({"uretici": "SMC", "siparis_no": 123456789012345678901234567, "fiyat": 7, "para": "TRY"}]})");
+    zm::test::dosya_yaz(dv,
+                        R"({"bicim": "dv-katalog-1", "kayitlar": [)"
+                        R"({"uretici": "SMC", "siparis_no": "A1", "fiyat": 12.345678901234567891, "para": "TRY"},)"
+                        R"({"uretici": "SMC", "siparis_no": 123456789012345678901234567, "fiyat": 7, "para": "TRY"}]})");
     const a::Onizleme on = a::darvento_onizle(
-        katalog({{.kod = u"K1"_s, .uretici = u"SMC"_s, .siparis_no = u"A1"_s, .birim_fiyat = D("12.345678901234567891")},
-                 {.kod = u"K2"_s, .uretici = u"SMC"_s, .siparis_no = u"123456789012345678901234567"_s, .birim_fiyat = D("7")}}),
+        katalog(
+            {{.kod = u"K1"_s, .uretici = u"SMC"_s, .siparis_no = u"A1"_s, .birim_fiyat = D("12.345678901234567891")},
+             {.kod = u"K2"_s, .uretici = u"SMC"_s, .siparis_no = u"123456789012345678901234567"_s, .birim_fiyat = D("7")}}),
         dv, {}, false);
     EXPECT_EQ(on.ayni, 2);
     EXPECT_TRUE(on.degisecek.empty());
@@ -109,7 +112,8 @@ TEST_F(Darvento, FiyatRakamlariylaOkunur) {
 
 TEST_F(Darvento, OnizlemeVeYazma) {
     ordered_json kayitlar = ordered_json::array();
-    kayitlar.push_back({{"uretici", " festo"}, {"siparis_no", "DSBC.32/50"}, {"fiyat", "12,50"}, {"para", "try"}, {"tur", "silindir"}});
+    kayitlar.push_back(
+        {{"uretici", " festo"}, {"siparis_no", "DSBC.32/50"}, {"fiyat", "12,50"}, {"para", "try"}, {"tur", "silindir"}});
     kayitlar.push_back({{"uretici", "SMC"}, {"siparis_no", "A1"}, {"fiyat", 10}, {"para", "EUR"}, {"tur", "valf"}});
     kayitlar.push_back({{"uretici", "SMC"}, {"siparis_no", "A2"}, {"fiyat", "1.250"}, {"para", "TRY"}});
     kayitlar.push_back({{"uretici", "=smc"}, {"siparis_no", "A3"}});
@@ -159,8 +163,8 @@ TEST_F(Darvento, OnizlemeVeYazma) {
     EXPECT_EQ(wb.sayfa_adlari(), QStringList{u"Fiyatlar"_s});
     const auto s = wb.satirlar(0);
     ASSERT_EQ(s.size(), 6u);
-    EXPECT_EQ(s[0], (zm::xlsx::Satir{Hucre(u"Üretici"_s), Hucre(u"Sipariş no"_s), Hucre(u"Tür"_s), Hucre(u"Birim fiyat"_s),
-                                     Hucre(u"Para birimi"_s)}));
+    EXPECT_EQ(s[0], (zm::xlsx::Satir{Hucre(u"Üretici"_s), Hucre(u"Sipariş no"_s), Hucre(u"Tür"_s),
+                                     Hucre(u"Birim fiyat"_s), Hucre(u"Para birimi"_s)}));
     EXPECT_EQ(s[1][0], Hucre(u"SMC"_s));
     EXPECT_EQ(s[1][2], Hucre(u"valf"_s));
     EXPECT_EQ(*a::eski_fiyat(s[1][3]), D("10"));
@@ -177,7 +181,11 @@ TEST_F(Darvento, OnizlemeVeYazma) {
 TEST_F(Darvento, SifirVeEksiKurSecimiDegistirmez) {
     dv_yaz(ordered_json::array({{{"uretici", "SMC"}, {"siparis_no", "A1"}, {"fiyat", "1"}, {"para", "TRY"}}}));
     const Katalog k = katalog({
-        {.kod = u"K"_s, .uretici = u"SMC"_s, .siparis_no = u"A1"_s, .birim_fiyat = D("100"), .para = u"EUR"_s,
+        {.kod = u"K"_s,
+         .uretici = u"SMC"_s,
+         .siparis_no = u"A1"_s,
+         .birim_fiyat = D("100"),
+         .para = u"EUR"_s,
          .tedarikci = u"Avrupa"_s},
         {.kod = u"K"_s, .uretici = u"SMC"_s, .siparis_no = u"A1"_s, .birim_fiyat = D("500"), .tedarikci = u"Yerli"_s},
     });
@@ -200,7 +208,8 @@ TEST_F(Darvento, YazilamayanKlasorHatasiYukari) {
 }
 
 TEST_F(Darvento, DerinKatalogKucukYigindaReddedilir) {
-    zm::test::dosya_yaz(dv, "{\"bicim\": \"dv-katalog-1\", \"kayitlar\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+    zm::test::dosya_yaz(
+        dv, "{\"bicim\": \"dv-katalog-1\", \"kayitlar\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
     zm::test::kucuk_yiginda([&] {
         try {
             a::dv_katalog_oku(dv);

@@ -13,8 +13,8 @@
 
 using namespace Qt::StringLiterals;
 using zm::Ondalik;
-using zm::katalog::Kayit;
 using zm::katalog::Katalog;
+using zm::katalog::Kayit;
 namespace a = zm::aktarim;
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -25,8 +25,8 @@ Ondalik D(const char* m) { return Ondalik(std::string_view(m)); }
 
 Katalog katalog(std::vector<Kayit> kayitlar) { return zm::test::katalog_yap(std::move(kayitlar)); }
 
-zm::liste::Kalem hammadde(const char* anahtar, const QString& malzeme, const QString& tanim, const char* kod, const char* birim,
-                          const char* tip = "hammadde") {
+zm::liste::Kalem hammadde(const char* anahtar, const QString& malzeme, const QString& tanim, const char* kod,
+                          const char* birim, const char* tip = "hammadde") {
     zm::liste::Kalem k;
     k.anahtar = QString::fromUtf8(anahtar);
     k.tip = QString::fromUtf8(tip);
@@ -39,7 +39,8 @@ zm::liste::Kalem hammadde(const char* anahtar, const QString& malzeme, const QSt
 
 QByteArray ad_fiyat(int r, const QString& ad, const char* fiyat) {
     const QByteArray n = QByteArray::number(r);
-    QByteArray s = "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + ad.toHtmlEscaped().toUtf8() + "</t></is></c>";
+    QByteArray s = "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + ad.toHtmlEscaped().toUtf8() +
+                   "</t></is></c>";
     if (fiyat) s += "<c r=\"B" + n + "\"><v>" + fiyat + "</v></c>";
     return s + "</row>";
 }
@@ -95,11 +96,12 @@ TEST_F(Malzeme, KiloFiyatlariVeFarkliOlculer) {
 
     std::vector<std::pair<QString, QString>> aktarilmayan;
     for (const auto& x : on.aktarilmayan) aktarilmayan.emplace_back(x.ad, x.neden);
-    EXPECT_EQ(aktarilmayan, (std::vector<std::pair<QString, QString>>{
-                                {u"Malzeme: ? (k3)"_s, u"kalemde malzeme yok"_s},
-                                {u"Malzeme: AlMg3 (Levha)"_s, u"EUR → TRY kuru yok (Maliyet sayfasında girin)"_s},
-                                {u"Malzeme: Profil (Profil 40)"_s, u"kilo fiyatı yok (m birimli kalem, katalogda kilo kaydı yok)"_s},
-                            }));
+    EXPECT_EQ(aktarilmayan,
+              (std::vector<std::pair<QString, QString>>{
+                  {u"Malzeme: ? (k3)"_s, u"kalemde malzeme yok"_s},
+                  {u"Malzeme: AlMg3 (Levha)"_s, u"EUR → TRY kuru yok (Maliyet sayfasında girin)"_s},
+                  {u"Malzeme: Profil (Profil 40)"_s, u"kilo fiyatı yok (m birimli kalem, katalogda kilo kaydı yok)"_s},
+              }));
     EXPECT_EQ(on.ayni, 1);  // Boru, 40.00 = 40
     ASSERT_EQ(on.degisecek.size(), 2u);
     EXPECT_EQ(on.degisecek[0].ad, u"Malzeme: S235"_s);
@@ -112,7 +114,8 @@ TEST_F(Malzeme, KiloFiyatlariVeFarkliOlculer) {
     EXPECT_EQ(on.malzeme_yazilacak[0].ad, u"S235"_s);
     EXPECT_TRUE(on.malzeme_yazilacak[0].farkli);
     EXPECT_EQ(on.malzeme_farkli, QSet<QString>{u"Malzeme: S235"_s});
-    EXPECT_EQ(on.malzeme_aciklama.at(u"Malzeme: S235"_s), u"ölçüleri farklı fiyatlı, en yüksek yazılır: Sac 10 85,50; Sac 20 92,00"_s);
+    EXPECT_EQ(on.malzeme_aciklama.at(u"Malzeme: S235"_s),
+              u"ölçüleri farklı fiyatlı, en yüksek yazılır: Sac 10 85,50; Sac 20 92,00"_s);
     EXPECT_EQ(on.farkli_sayisi(), 2);
 }
 
@@ -139,13 +142,15 @@ TEST_F(Malzeme, YeniSatirVeEsdeger) {
     ASSERT_EQ(on.degisecek.size(), 1u);
     EXPECT_EQ(on.degisecek[0].ad, u"Malzeme: S235JR (tabloda St37-2)"_s);
     EXPECT_EQ(on.degisecek[0].satir, 2);
-    const auto yeni = std::find_if(on.malzeme_yazilacak.begin(), on.malzeme_yazilacak.end(), [](const auto& m) { return m.satir == 2; });
+    const auto yeni = std::find_if(on.malzeme_yazilacak.begin(), on.malzeme_yazilacak.end(),
+                                   [](const auto& m) { return m.satir == 2; });
     ASSERT_NE(yeni, on.malzeme_yazilacak.end());
     EXPECT_EQ(yeni->ad, u"St37-2"_s);
 }
 
 TEST_F(Malzeme, SayfaYoksaIlkSayfaOkunurVeUygulanir) {
-    liste.kalemler = {hammadde("k1", u"S235"_s, u"Sac"_s, "S235-10", "kg"), hammadde("k2", u"Yeni"_s, u"A"_s, "YENI", "kg")};
+    liste.kalemler = {hammadde("k1", u"S235"_s, u"Sac"_s, "S235-10", "kg"),
+                      hammadde("k2", u"Yeni"_s, u"A"_s, "YENI", "kg")};
     kitap(ad_fiyat(2, u"S235"_s, "80"), u"Sayfa1"_s);
     const a::Onizleme on = a::lumikar_onizle(kat, yol, {}, &liste);
     ASSERT_EQ(on.degisecek.size(), 1u);
@@ -159,7 +164,8 @@ TEST_F(Malzeme, SayfaYoksaIlkSayfaOkunurVeUygulanir) {
 }
 
 TEST_F(Malzeme, FarkliOlanlarDisaridaKalir) {
-    liste.kalemler = {hammadde("k1", u"S235"_s, u"Sac 10"_s, "S235-10", "kg"), hammadde("k2", u"S235"_s, u"Sac 20"_s, "S235-20", "kg")};
+    liste.kalemler = {hammadde("k1", u"S235"_s, u"Sac 10"_s, "S235-10", "kg"),
+                      hammadde("k2", u"S235"_s, u"Sac 20"_s, "S235-20", "kg")};
     kitap(ad_fiyat(2, u"S235"_s, "80"));
     a::Onizleme on = onizle();
     on.farkli_disari = true;

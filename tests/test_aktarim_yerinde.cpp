@@ -17,8 +17,8 @@
 
 using namespace Qt::StringLiterals;
 using zm::Ondalik;
-using zm::katalog::Kayit;
 using zm::katalog::Katalog;
+using zm::katalog::Kayit;
 using zm::xlsx::Hucre;
 namespace a = zm::aktarim;
 
@@ -60,7 +60,8 @@ TEST(Yerinde, LibreOfficeYazdigiKitap) {
     zm::test::XlsxKitap k;
     k.stiller = zm::test::EN_AZ_STILLER;
     k.sayfalar = {
-        {u"Malzeme"_s, row(1, m("A1", "Malzeme") + m("B1", "Fiyat")) + row(2, m("A2", "S235") + n("B2", "80") + n("C2", "7.85"))},
+        {u"Malzeme"_s,
+         row(1, m("A1", "Malzeme") + m("B1", "Fiyat")) + row(2, m("A2", "S235") + n("B2", "80") + n("C2", "7.85"))},
         {u"İşçilik"_s, row(1, f("A1", "'Hazır ve Norm'!B2+1", "11"))},
         {u"Hazır ve Norm"_s, row(1, m("A1", "Kod") + m("B1", "Birim fiyat") + m("C1", "Açıklama")) +
                                  row(2, m("A2", "K-1") + n("B2", "10") + m("C2", "Vida") + f("D2", "B2*2", "20")) +
@@ -113,19 +114,26 @@ TEST(Yerinde, OrtakFormulAnasiCalisirKalir) {
     k.sayfalar = {
         {u"Malzeme"_s, {}},
         {u"İşçilik"_s, {}},
-        {u"Hazır ve Norm"_s, row(1, m("A1", "Kod")) +
-                                 row(2, m("A2", "K-1") + f("B2", "C2*2", "2", R"( t="shared" ref="B2:B4" si="0")") + n("C2", "1")) +
-                                 row(3, m("A3", "K-2") + f("B3", "", "4", R"( t="shared" si="0")") + n("C3", "2")) +
-                                 row(4, m("A4", "K-3") + f("B4", "", "6", R"( t="shared" si="0")") + n("C4", "3"))},
+        {u"Hazır ve Norm"_s,
+         row(1, m("A1", "Kod")) +
+             row(2, m("A2", "K-1") + f("B2", "C2*2", "2", R"( t="shared" ref="B2:B4" si="0")") + n("C2", "1")) +
+             row(3, m("A3", "K-2") + f("B3", "", "4", R"( t="shared" si="0")") + n("C3", "2")) +
+             row(4, m("A4", "K-3") + f("B4", "", "6", R"( t="shared" si="0")") + n("C4", "3"))},
     };
     auto uyeler = zm::test::xlsx_uyeleri(k);
     for (auto& [ad, icerik] : uyeler) {
         if (ad == u"[Content_Types].xml"_s)
-            icerik.replace("</Types>", R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
+            icerik.replace(
+                "</Types>",
+                R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
         if (ad == u"xl/_rels/workbook.xml.rels"_s)
-            icerik.replace("</Relationships>", R"(<Relationship Id="rIdC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
+            icerik.replace(
+                "</Relationships>",
+                R"(<Relationship Id="rIdC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
     }
-    uyeler.emplace_back(u"xl/calcChain.xml"_s, R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B2" i="3"/><c r="B3"/><c r="B4"/></calcChain>)");
+    uyeler.emplace_back(
+        u"xl/calcChain.xml"_s,
+        R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B2" i="3"/><c r="B3"/><c r="B4"/></calcChain>)");
     zm::test::zip_yaz(yol, uyeler);
 
     const a::Onizleme on = a::lumikar_onizle(katalog({{.kod = u"K-1"_s, .birim_fiyat = D("9")}}), yol, {});

@@ -35,24 +35,15 @@ TEST(Birim, Ortak) {
         std::optional<QString> beklenen;
     };
     const Durum durumlar[] = {
-        {u"Metre"_s, u"m"_s},
-        {u"MTR"_s, u"m"_s},
-        {u" m e t r e "_s, u"m"_s},
-        {u"SET"_s, u"adet"_s},
-        {u"TAKIM"_s, u"adet"_s},
-        {u"TAKİM"_s, u"adet"_s},
-        {u"AD."_s, u"adet"_s},
-        {u"T"_s, u"t"_s},
-        {u"L"_s, u"l"_s},
-        {u"M2"_s, u"m²"_s},
-        {u"m 2"_s, u"m²"_s},
-        {u"M^2"_s, u"m²"_s},
-        {u"m²"_s, u"m²"_s},
-        {u"metreku\u0308p"_s, u"m³"_s},
-        {u"mm"_s, u"mm"_s},
-        {u"mtül"_s, std::nullopt},
-        {u""_s, std::nullopt},
-        {std::nullopt, std::nullopt},
+        {u"Metre"_s, u"m"_s},       {u"MTR"_s, u"m"_s},
+        {u" m e t r e "_s, u"m"_s}, {u"SET"_s, u"adet"_s},
+        {u"TAKIM"_s, u"adet"_s},    {u"TAKİM"_s, u"adet"_s},
+        {u"AD."_s, u"adet"_s},      {u"T"_s, u"t"_s},
+        {u"L"_s, u"l"_s},           {u"M2"_s, u"m²"_s},
+        {u"m 2"_s, u"m²"_s},        {u"M^2"_s, u"m²"_s},
+        {u"m²"_s, u"m²"_s},         {u"metreku\u0308p"_s, u"m³"_s},
+        {u"mm"_s, u"mm"_s},         {u"mtül"_s, std::nullopt},
+        {u""_s, std::nullopt},      {std::nullopt, std::nullopt},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.birim.value_or(u"<yok>"_s).toStdString());
@@ -82,8 +73,7 @@ TEST(Birim, Uyusmuyor) {
         {u"mtül"_s, u"m"_s, {}},
     };
     for (const auto& d : durumlar) {
-        SCOPED_TRACE(d.katalog.value_or(u"<yok>"_s).toStdString() + " / " +
-                     d.kalem.value_or(u"<yok>"_s).toStdString());
+        SCOPED_TRACE(d.katalog.value_or(u"<yok>"_s).toStdString() + " / " + d.kalem.value_or(u"<yok>"_s).toStdString());
         EXPECT_EQ(uyusmuyor(d.katalog, d.kalem), d.beklenen);
     }
 }

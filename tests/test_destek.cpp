@@ -12,16 +12,11 @@ TEST(Destek, Uygun) {
         bool uygun;
     };
     const Durum durumlar[] = {
-        {"yok", std::nullopt, false},
-        {"bos", u""_s, false},
-        {"tam 30", QString(30, u'a'), true},
-        {"31", QString(31, u'a'), false},
-        {"tire", u"0.1.2-beta"_s, true},
-        {"arti", u"0.1.2+build"_s, false},
-        {"alt cizgi", u"1.0_rc"_s, false},
-        {"turkce harf", u"şğİ (1)"_s, true},
-        {"bolu", u"a/b"_s, false},
-        {"iki nokta", u"a:b"_s, false},
+        {"yok", std::nullopt, false},        {"bos", u""_s, false},
+        {"tam 30", QString(30, u'a'), true}, {"31", QString(31, u'a'), false},
+        {"tire", u"0.1.2-beta"_s, true},     {"arti", u"0.1.2+build"_s, false},
+        {"alt cizgi", u"1.0_rc"_s, false},   {"turkce harf", u"şğİ (1)"_s, true},
+        {"bolu", u"a/b"_s, false},           {"iki nokta", u"a:b"_s, false},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -245,7 +245,9 @@ TEST_F(Klasor, KayitHatasiBelgeyiAdlandirirTerkEdilmisGeciciDosyalarSilinir) {
     const QString hedef = yol(u"fiyat.katalog.json"_s);
     {
         struct DoluDisk : zm::sistem::Islemler {
-            void yaz(int, QByteArrayView, const QString& y) override { throw zm::DosyaHatasi(y, u"diskte yer kalmadı"_s); }
+            void yaz(int, QByteArrayView, const QString& y) override {
+                throw zm::DosyaHatasi(y, u"diskte yer kalmadı"_s);
+            }
         } disk;
         const zm::sistem::IslemlerYerine yerine(disk);
         try {

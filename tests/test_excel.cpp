@@ -62,7 +62,7 @@ TEST(SatirKimligi, AnahtarinSha1Basindan) {
 
 TEST(SayfaAdi, TemizlerKeserVeTeklestirir) {
     const QString kirk = QString(40, u'a');
-    const QString otuz_kesme = QString(30, u'b') + u"'xyz"_s;    // the cut ends in an apostrophe
+    const QString otuz_kesme = QString(30, u'b') + u"'xyz"_s;  // the cut ends in an apostrophe
     const QString yirmialti_kesme = QString(26, u'd') + u"'efgh"_s;
     struct Durum {
         const char* ad;
@@ -74,8 +74,10 @@ TEST(SayfaAdi, TemizlerKeserVeTeklestirir) {
         {"katlama", {{u"Özet"_s, u"Özet"_s}, {u"ÖZET"_s, u"ÖZET (2)"_s}, {u"özet"_s, u"özet (3)"_s}}},
         {"Türkçe i ayrı", {{u"Satın Alma"_s, u"Satın Alma"_s}, {u"SATIN ALMA"_s, u"SATIN ALMA"_s}}},
         {"31 karakter", {{kirk, kirk.left(31)}, {kirk, kirk.left(27) + u" (2)"_s}, {kirk, kirk.left(27) + u" (3)"_s}}},
-        {"kesimden sonra kesme işareti", {{otuz_kesme, QString(30, u'b')}, {yirmialti_kesme, yirmialti_kesme.left(31)},
-                                          {yirmialti_kesme, QString(26, u'd') + u" (2)"_s}}},
+        {"kesimden sonra kesme işareti",
+         {{otuz_kesme, QString(30, u'b')},
+          {yirmialti_kesme, yirmialti_kesme.left(31)},
+          {yirmialti_kesme, QString(26, u'd') + u" (2)"_s}}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -125,10 +127,7 @@ TEST(SatirlariYaz, IlerlemeHer500Satirda) {
         bool geri_cagirma;
         std::vector<double> beklenen;
     } durumlar[] = {
-        {0, 0, true, {}},
-        {499, 499, true, {}},
-        {1000, 1000, true, {0.4, 0.8}},
-        {1250, 1250, true, {0.32, 0.64}},
+        {0, 0, true, {}},        {499, 499, true, {}}, {1000, 1000, true, {0.4, 0.8}}, {1250, 1250, true, {0.32, 0.64}},
         {500, 0, true, {400.0}},  // toplam 0 divides by 1
         {1000, 1000, false, {}},
     };
@@ -139,8 +138,8 @@ TEST(SatirlariYaz, IlerlemeHer500Satirda) {
         baslik_yaz(ws, {u"A"_s}, {10});
         std::vector<Satir> satirlar(static_cast<size_t>(d.satir), Satir{Hucre(1)});
         std::vector<double> cagrilar;
-        satirlari_yaz(ws, satirlar, {SAYI}, d.geri_cagirma ? Ilerleme([&](double o) { cagrilar.push_back(o); }) : Ilerleme(),
-                       d.toplam);
+        satirlari_yaz(ws, satirlar, {SAYI},
+                      d.geri_cagirma ? Ilerleme([&](double o) { cagrilar.push_back(o); }) : Ilerleme(), d.toplam);
         ASSERT_EQ(cagrilar.size(), d.beklenen.size());
         for (size_t i = 0; i < cagrilar.size(); ++i) EXPECT_DOUBLE_EQ(cagrilar[i], d.beklenen[i]);
         EXPECT_EQ(ws.son_satir(), d.satir + 1);
@@ -184,7 +183,9 @@ TEST(SatirlariYaz, GeriCagirmaHatasiYukari) {
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
     std::vector<Satir> satirlar(600, Satir{Hucre(1)});
-    EXPECT_THROW(satirlari_yaz(ws, satirlar, {SAYI}, [](double) { throw zm::Hata(u"dur"_s); }, 600), zm::Hata);
+    EXPECT_THROW(satirlari_yaz(
+                     ws, satirlar, {SAYI}, [](double) { throw zm::Hata(u"dur"_s); }, 600),
+                 zm::Hata);
     EXPECT_EQ(ws.son_satir(), 500);
 }
 
@@ -201,8 +202,10 @@ TEST(KullanilanAlan, HucrelerinKapsadigiDikdortgen) {
 namespace {
 
 const QByteArray BAS = R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                       "\n" R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
-const QByteArray VERI = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&lt;drawing</t></is></c></row></sheetData>";
+                       "\n"
+                       R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+const QByteArray VERI =
+    "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&lt;drawing</t></is></c></row></sheetData>";
 const QByteArray ELEMAN = R"(<ignoredErrors><ignoredError sqref="A1:C9" numberStoredAsText="1"/></ignoredErrors>)";
 
 }  // namespace
@@ -225,14 +228,16 @@ TEST(UyariElemani, YeriUstDuzeyCocuklaraGore) {
         {"picture da sonra gelir", BAS + VERI + "<picture r:id=\"r3\"/></worksheet>",
          BAS + VERI + ELEMAN + "<picture r:id=\"r3\"/></worksheet>"},
         {"koşullu biçimdeki extLst sayılmaz",
-         BAS + VERI + "<conditionalFormatting sqref=\"A1\"><cfRule type=\"x\"><extLst/></cfRule></conditionalFormatting></worksheet>",
-         BAS + VERI + "<conditionalFormatting sqref=\"A1\"><cfRule type=\"x\"><extLst/></cfRule></conditionalFormatting>" + ELEMAN +
-             "</worksheet>"},
+         BAS + VERI +
+             "<conditionalFormatting sqref=\"A1\"><cfRule type=\"x\"><extLst/></cfRule></conditionalFormatting></worksheet>",
+         BAS + VERI + "<conditionalFormatting sqref=\"A1\"><cfRule type=\"x\"><extLst/></cfRule></conditionalFormatting>" +
+             ELEMAN + "</worksheet>"},
         {"yorumdaki etiket sayılmaz", BAS + VERI + "<!-- <drawing --><pageMargins/></worksheet>",
          BAS + VERI + "<!-- <drawing --><pageMargins/>" + ELEMAN + "</worksheet>"},
         {"var olanla birleşir",
          BAS + VERI + R"(<ignoredErrors><ignoredError sqref="D1" formula="1"/></ignoredErrors><drawing/></worksheet>)",
-         BAS + VERI + R"(<ignoredErrors><ignoredError sqref="D1" formula="1"/><ignoredError sqref="A1:C9" numberStoredAsText="1"/></ignoredErrors><drawing/></worksheet>)"},
+         BAS + VERI +
+             R"(<ignoredErrors><ignoredError sqref="D1" formula="1"/><ignoredError sqref="A1:C9" numberStoredAsText="1"/></ignoredErrors><drawing/></worksheet>)"},
         {"boş var olan", BAS + VERI + "<ignoredErrors/></worksheet>", BAS + VERI + ELEMAN + "</worksheet>"},
         {"önekli kök", R"(<x:worksheet xmlns:x="m"><x:sheetData/></x:worksheet>)",
          R"(<x:worksheet xmlns:x="m"><x:sheetData/><x:ignoredErrors><x:ignoredError sqref="A1:C9" numberStoredAsText="1"/></x:ignoredErrors></x:worksheet>)"},
@@ -249,7 +254,8 @@ TEST(UyarilariKapat, YalnizAlaniOlanSayfalarDegisir) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"k.xlsx"_s);
     zm::test::XlsxKitap kitap;
-    for (int i = 1; i <= 4; ++i) kitap.sayfalar.push_back({u"S%1"_s.arg(i), "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"});
+    for (int i = 1; i <= 4; ++i)
+        kitap.sayfalar.push_back({u"S%1"_s.arg(i), "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"});
     kitap.paylasilan = {u"x"_s};
     zm::test::xlsx_yaz(yol, kitap);
     QStringList once_adlar;
@@ -307,9 +313,10 @@ private:
 void ornek_kitap(Kitap& kitap) {
     Sayfa& ws = kitap.sayfa_ekle(u"Parça Listesi"_s);
     baslik_yaz(ws, {u"Kod"_s, u"Miktar"_s, u"Fiyat"_s}, {10, 12, 12});
-    satirlari_yaz(ws, std::vector<Satir>{{Hucre(u"0012345"_s), Hucre(Ondalik("1.5")), Hucre(Ondalik("902.85"))},
-                                          {Hucre(u"=1+1"_s), Hucre(), Hucre(Ondalik("12.50"))}},
-                   {METIN, SAYI, PARA});
+    satirlari_yaz(ws,
+                  std::vector<Satir>{{Hucre(u"0012345"_s), Hucre(Ondalik("1.5")), Hucre(Ondalik("902.85"))},
+                                     {Hucre(u"=1+1"_s), Hucre(), Hucre(Ondalik("12.50"))}},
+                  {METIN, SAYI, PARA});
     kitap.sayfa_ekle(u"Boş"_s);
 }
 
@@ -451,14 +458,14 @@ TEST(Kaydet, GeciciAdlari) {
         {"k.xlsx.0123456789abcdef.yaziliyor.tmp", true},
         {"k.xlsx.0123456789abcdef.yaziliyor.tmp.Ab12Cd", true},  // the zip library's own
         {"k.xlsx.0123456789abcdef.yaziliyor.Ab12Cd", true},
-        {"k.xlsx.0123456789abcdef.yaziliyor.0a1b2c3d", true},    // its form on Windows
-        {"k.xlsx.yaziliyor", true},                               // the fixed names of earlier versions
+        {"k.xlsx.0123456789abcdef.yaziliyor.0a1b2c3d", true},  // its form on Windows
+        {"k.xlsx.yaziliyor", true},                            // the fixed names of earlier versions
         {"k.xlsx.yaziliyor.tmp", true},
         {"k.xlsx.yaziliyor.tmp.Ab12Cd", true},
         {"k.xlsx", false},
         {"k.xlsx.yaziliyor.xlsx", false},  // the user's own file
         {"k.xlsx.0123.yaziliyor", false},
-        {"ak.xlsx.yaziliyor", false},      // another target's
+        {"ak.xlsx.yaziliyor", false},  // another target's
         {"k.xlsx.yaziliyor.tmp.Ab12Cd.tmp", false},
         {"k.xlsxyaziliyor", false},
     };
@@ -475,8 +482,8 @@ TEST(Kaydet, GeciciAdlari) {
 TEST(Kaydet, TerkEdilmisGecicilerSilinir) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"k.xlsx"_s);
-    const QStringList eskiler{u"k.xlsx.yaziliyor"_s, u"k.xlsx.yaziliyor.tmp.Ab12Cd"_s, u"k.xlsx.00000000000000aa.yaziliyor"_s,
-                              u"k.xlsx.00000000000000aa.yaziliyor.tmp"_s};
+    const QStringList eskiler{u"k.xlsx.yaziliyor"_s, u"k.xlsx.yaziliyor.tmp.Ab12Cd"_s,
+                              u"k.xlsx.00000000000000aa.yaziliyor"_s, u"k.xlsx.00000000000000aa.yaziliyor.tmp"_s};
     const QStringList kalanlar{u"a.xlsx.yaziliyor"_s, u"k.xlsx.00000000000000bb.yaziliyor"_s, u"k.xlsx.yaziliyor.xlsx"_s};
     for (const QString& ad : eskiler + kalanlar) zm::test::dosya_yaz(klasor.filePath(ad), "yarım");
     for (const QString& ad : eskiler + QStringList{u"a.xlsx.yaziliyor"_s, u"k.xlsx.yaziliyor.xlsx"_s})
@@ -547,7 +554,8 @@ TEST(Kaydet, GeriOkumaAyniDegerVeTurler) {
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
     for (size_t i = 0; i < std::size(durumlar); ++i)
-        ws.yaz(static_cast<int>(i) + 1, 2, durumlar[i].yazilan, Stil{.sayi_bicimi = durumlar[i].bicim, .kalin = false, .dolgu = {}});
+        ws.yaz(static_cast<int>(i) + 1, 2, durumlar[i].yazilan,
+               Stil{.sayi_bicimi = durumlar[i].bicim, .kalin = false, .dolgu = {}});
     kaydet(kitap, yol);
     const auto satirlar = zm::xlsx::Okuyucu(yol).satirlar(0);
     ASSERT_EQ(satirlar.size(), std::size(durumlar));
@@ -628,7 +636,8 @@ TEST(UzunSayfa, SonluOlmayanSayiKaydiDurdururArtikKalmaz) {
     QTemporaryDir klasor;
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
-    for (int i = 1; i <= 3 * Sayfa::TUTULAN; ++i) ws.satir_ekle(std::vector<Hucre>{Hucre(i), Hucre(i == 10 ? HUGE_VAL : 1.5)});
+    for (int i = 1; i <= 3 * Sayfa::TUTULAN; ++i)
+        ws.satir_ekle(std::vector<Hucre>{Hucre(i), Hucre(i == 10 ? HUGE_VAL : 1.5)});
     const QString yol = klasor.filePath(u"k.xlsx"_s);
     try {
         kaydet(kitap, yol);
@@ -654,7 +663,8 @@ TEST(Kaydet, AyniGorunenStillerTekBicim) {
     const QString yol = klasor.filePath(u"k.xlsx"_s);
     kaydet(kitap, yol);
     const QByteArray sayfa = zm::xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s);
-    EXPECT_TRUE(sayfa.contains(R"(<c r="A1" s="1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1" s="1"><v>3</v></c><c r="D1" s="2">)"))
+    EXPECT_TRUE(sayfa.contains(
+        R"(<c r="A1" s="1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1" s="1"><v>3</v></c><c r="D1" s="2">)"))
         << sayfa.toStdString();
 }
 
@@ -662,17 +672,20 @@ TEST(Kaydet, AyniGorunenStillerTekBicim) {
 
 namespace {
 
-const QByteArray LISTE = R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Kod</t></is></c><c r="C3" t="inlineStr"><is><t>Fiyat</t></is></c></row>)"
-                         R"(<row r="4"><c r="B4" t="inlineStr"><is><t>0012345</t></is></c><c r="C4"><v>12.5</v></c><c r="D4"><v>7</v></c></row>)"
-                         R"(<row r="5"><c r="B5" s="1"><v>45296</v></c><c r="C5"><f>C4*2</f><v>25</v></c><c r="D5"><f>D4*2</f></c></row>)"
-                         R"(<row r="6"><c r="B6" t="inlineStr"><is><t xml:space="preserve"> </t></is></c></row>)"
-                         R"(<row r="7"><c r="B7" t="inlineStr"><is><t></t></is></c><c r="C7" s="1"/></row>)"
-                         R"(<row r="9"><c r="D9" t="inlineStr"><is><t></t></is></c></row>)";
+const QByteArray LISTE =
+    R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Kod</t></is></c><c r="C3" t="inlineStr"><is><t>Fiyat</t></is></c></row>)"
+    R"(<row r="4"><c r="B4" t="inlineStr"><is><t>0012345</t></is></c><c r="C4"><v>12.5</v></c><c r="D4"><v>7</v></c></row>)"
+    R"(<row r="5"><c r="B5" s="1"><v>45296</v></c><c r="C5"><f>C4*2</f><v>25</v></c><c r="D5"><f>D4*2</f></c></row>)"
+    R"(<row r="6"><c r="B6" t="inlineStr"><is><t xml:space="preserve"> </t></is></c></row>)"
+    R"(<row r="7"><c r="B7" t="inlineStr"><is><t></t></is></c><c r="C7" s="1"/></row>)"
+    R"(<row r="9"><c r="D9" t="inlineStr"><is><t></t></is></c></row>)";
 
 QString fiyat_kitabi(const QTemporaryDir& klasor) {
     const QString yol = klasor.filePath(u"fiyat.xlsx"_s);
-    zm::test::xlsx_yaz(yol, {.sayfalar = {{u"Liste"_s, LISTE}, {u"Fiyat"_s, R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}, {u"Boş"_s, ""}},
-                             .stiller = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)"});
+    zm::test::xlsx_yaz(
+        yol,
+        {.sayfalar = {{u"Liste"_s, LISTE}, {u"Fiyat"_s, R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}, {u"Boş"_s, ""}},
+         .stiller = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)"});
     return yol;
 }
 
@@ -685,7 +698,8 @@ TEST(TabloOku, SayfaSecimi) {
     struct Durum {
         std::optional<QString> istenen;
         QString secilen;
-    } durumlar[] = {{std::nullopt, u"Liste"_s}, {u"Fiyat"_s, u"Fiyat"_s}, {u"fiyat"_s, u"Liste"_s}, {u"Yok"_s, u"Liste"_s}};
+    } durumlar[] = {
+        {std::nullopt, u"Liste"_s}, {u"Fiyat"_s, u"Fiyat"_s}, {u"fiyat"_s, u"Liste"_s}, {u"Yok"_s, u"Liste"_s}};
     for (const auto& d : durumlar) {
         SCOPED_TRACE(s(d.istenen.value_or(u"-"_s)));
         const Tablo t = tablo_oku(yol, d.istenen);
@@ -760,7 +774,12 @@ TEST(Kaydet, BoyutGercekKullanilanAlan) {
         std::function<void(Sayfa&)> ayar;
     } durumlar[] = {
         {"süzgeçli", [](Sayfa& ws) { ws.otomatik_suzgec(1, 1, 5, 3); }},
-        {"genişliği verilmiş gizli sütun", [](Sayfa& ws) { ws.sutun_genisligi(2, 12); ws.sutun_gizle(2); ws.sutun_gizle(4); }},
+        {"genişliği verilmiş gizli sütun",
+         [](Sayfa& ws) {
+             ws.sutun_genisligi(2, 12);
+             ws.sutun_gizle(2);
+             ws.sutun_gizle(4);
+         }},
         {"ayarsız", [](Sayfa&) {}},
     };
     for (const auto& d : durumlar) {
@@ -784,7 +803,8 @@ TEST(Kaydet, DiskDolunceTurkceHataVeArtikYok) {
     const QString yol = klasor.filePath(u"Teklif.xlsx"_s);
     Kitap kitap;
     Sayfa& ws = kitap.sayfa_ekle(u"S"_s);
-    for (int r = 0; r < 20'000; ++r) ws.satir_ekle(std::vector<Hucre>{Hucre(u"K-%1 Çelik"_s.arg(r * 7919)), Hucre(r * 1.37)});
+    for (int r = 0; r < 20'000; ++r)
+        ws.satir_ekle(std::vector<Hucre>{Hucre(u"K-%1 Çelik"_s.arg(r * 7919)), Hucre(r * 1.37)});
     // A file-size limit fails the writes the way a full disk does.
     rlimit eski{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &eski), 0);
@@ -823,7 +843,8 @@ TEST(Esdeger, YazdigimizKitabiOpenpyxlVeLibreOfficeAyniOkur) {
     ws.sutun_gizle(6);
     std::vector<Satir> satirlar;
     for (int i = 0; i < 200; ++i)
-        satirlar.push_back({Hucre(u"K-%1 Çelik ₺ \"ş\" <&>"_s.arg(i)), Hucre(Ondalik(false, i * 7 + 1, -3)), Hucre(Ondalik(false, i * 13, -2)),
+        satirlar.push_back({Hucre(u"K-%1 Çelik ₺ \"ş\" <&>"_s.arg(i)), Hucre(Ondalik(false, i * 7 + 1, -3)),
+                            Hucre(Ondalik(false, i * 13, -2)),
                             Hucre(QDateTime(QDate(2024, 1, 1).addDays(i), QTime(i % 24, 30))), Hucre(i % 2 == 0),
                             Hucre(satir_kimligi(QString::number(i)))});
     satirlari_yaz(ws, satirlar, {METIN, SAYI, PARA, {}, {}, METIN});

@@ -34,7 +34,8 @@ fark::Fark ornek() {
     yeni->kalemler = {kalem(u"A"_s, "5"), kalem(u"C"_s, "3"), kalem(u"D"_s, "1")};
     // Rows point into the lists the difference owns.
     const liste::Kalem *e = eski->kalemler.constData(), *y = yeni->kalemler.constData();
-    fark::Fark f{{}, eski, yeni, {}, {}, {u"Biçimler farklı (ezl-1 / csv); kalem anahtarları uyuşmayabilir."_s, u"ikinci"_s}};
+    fark::Fark f{{}, eski, yeni,
+                 {}, {},   {u"Biçimler farklı (ezl-1 / csv); kalem anahtarları uyuşmayabilir."_s, u"ikinci"_s}};
     f.satirlar.push_back({u"k:A"_s, fark::EKLENDI, nullptr, &y[0], {}, std::nullopt, Ondalik("35.00")});
     f.satirlar.push_back({u"k:B"_s, fark::CIKTI, &e[0], nullptr, {}, Ondalik("12.40")});
     f.satirlar.push_back({u"k:C"_s, fark::DEGISTI, &e[1], &y[1], {}, Ondalik(4)});
@@ -97,7 +98,9 @@ TEST(FarkYaz, OzetVeSatirlar) {
     }
     const QString hazirlandi = *hucre(o.ozet[3], 1).metin();
     EXPECT_TRUE(QRegularExpression(u"^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d · VELORA ZEMBRA "_s + SURUM + u'$')
-                    .match(hazirlandi).hasMatch()) << hazirlandi.toStdString();
+                    .match(hazirlandi)
+                    .hasMatch())
+        << hazirlandi.toStdString();
 
     // Unchanged rows left out; the filter covers the rows written.
     ASSERT_EQ(o.fark.size(), 4u);
@@ -132,8 +135,7 @@ TEST(FarkYaz, AyniSatirlarVeBosFark) {
     excel::fark_yaz(yol, bos);
     o = oku(yol);
     EXPECT_EQ(o.ozet.size(), 15u);
-    for (size_t i = 5; i < 9; ++i)
-        EXPECT_EQ(hucre(o.ozet[i], 1), Hucre(0));
+    for (size_t i = 5; i < 9; ++i) EXPECT_EQ(hucre(o.ozet[i], 1), Hucre(0));
     EXPECT_EQ(o.fark.size(), 1u);
     EXPECT_TRUE(o.fark_xml.contains("<autoFilter ref=\"A1:N1\""));
 }

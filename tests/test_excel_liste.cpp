@@ -116,9 +116,10 @@ struct Girdi {
 
 TEST(ListeSutunlari, BasliklarBicimlerVeGeriOkumaTablolari) {
     const QStringList beklenen = {
-        u"Satır kimliği"_s, u"Anahtar"_s, u"Tip"_s, u"Kod"_s, u"Üretici"_s, u"Sipariş no"_s, u"Tanım"_s,
-        u"Malzeme"_s, u"Revizyon"_s, u"Birim"_s, u"Toplam miktar"_s, u"Tür"_s, u"Birim fiyat"_s, u"Para"_s,
-        u"Kur"_s, u"Tutar (TL)"_s, u"Fiyat kaynağı"_s, u"Tedarikçi"_s, u"Durum"_s, u"Kod denetimi"_s, u"Not"_s};
+        u"Satır kimliği"_s, u"Anahtar"_s,      u"Tip"_s,      u"Kod"_s,        u"Üretici"_s,       u"Sipariş no"_s,
+        u"Tanım"_s,         u"Malzeme"_s,      u"Revizyon"_s, u"Birim"_s,      u"Toplam miktar"_s, u"Tür"_s,
+        u"Birim fiyat"_s,   u"Para"_s,         u"Kur"_s,      u"Tutar (TL)"_s, u"Fiyat kaynağı"_s, u"Tedarikçi"_s,
+        u"Durum"_s,         u"Kod denetimi"_s, u"Not"_s};
     QStringList basliklar;
     int metin = 0;
     for (const ListeSutunu& s : LISTE_SUTUNLARI) {
@@ -155,13 +156,27 @@ TEST(ListeSutunlari, SatirDegerleri) {
     s.miktar = Ondalik(7);
     s.durum = u"fiyat yok"_s;
     s.bilgi = u"eski fiyat"_s;
-    const std::vector<Hucre> beklenen = {
-        Hucre(u"ca9993e3647"_s), Hucre(u"abc"_s), Hucre(u"parca"_s), Hucre(u"0012345"_s), Hucre(u"Festo"_s),
-        Hucre(u"=1+1"_s), Hucre(u"Mil"_s), Hucre(u"C45"_s), Hucre(u"B"_s), Hucre(u"adet"_s),
-        Hucre(Ondalik("2.5")),  // the item's total, not the row's 7
-        Hucre(u"Satın alınan"_s), Hucre(Ondalik("902.85")), Hucre(u"EUR"_s),
-        Hucre(Ondalik("37.25")), Hucre(Ondalik("84077.91")), Hucre(u"katalog"_s),
-        Hucre(u"Acme"_s), Hucre(u"fiyat yok · eski fiyat"_s), Hucre(), Hucre(u"acil"_s)};
+    const std::vector<Hucre> beklenen = {Hucre(u"ca9993e3647"_s),
+                                         Hucre(u"abc"_s),
+                                         Hucre(u"parca"_s),
+                                         Hucre(u"0012345"_s),
+                                         Hucre(u"Festo"_s),
+                                         Hucre(u"=1+1"_s),
+                                         Hucre(u"Mil"_s),
+                                         Hucre(u"C45"_s),
+                                         Hucre(u"B"_s),
+                                         Hucre(u"adet"_s),
+                                         Hucre(Ondalik("2.5")),  // the item's total, not the row's 7
+                                         Hucre(u"Satın alınan"_s),
+                                         Hucre(Ondalik("902.85")),
+                                         Hucre(u"EUR"_s),
+                                         Hucre(Ondalik("37.25")),
+                                         Hucre(Ondalik("84077.91")),
+                                         Hucre(u"katalog"_s),
+                                         Hucre(u"Acme"_s),
+                                         Hucre(u"fiyat yok · eski fiyat"_s),
+                                         Hucre(),
+                                         Hucre(u"acil"_s)};
     for (size_t i = 0; i < LISTE_SUTUNLARI.size(); ++i) {
         const ListeSutunu& c = LISTE_SUTUNLARI[i];
         SCOPED_TRACE(c.baslik.toStdString());
@@ -267,14 +282,53 @@ TEST(CikisYaz, ParcaListesiSayfasiHucreHucre) {
     const auto satirlar = kitap.satirlar(0);
     ASSERT_EQ(satirlar.size(), 4u);
     const std::vector<std::vector<Hucre>> beklenen = {
-        {u"ca9993e3647"_s, u"abc"_s, u"parca"_s, u"0012345"_s, u"Festo"_s, u"=1+1"_s, u"Mil"_s, u"C45"_s, u"B"_s,
-         u"adet"_s, okunan("2.5"), u"Satın alınan"_s, okunan("902.85"), u"EUR"_s, okunan("37.25"),
-         okunan("84077.91"), u"katalog"_s, u"Acme"_s, {}, u"seviye 3 · geçerli"_s, u"acil"_s},
-        {satir_kimligi(u"vida|M8"_s), u"vida|M8"_s, u"norm"_s, {}, {}, {}, u"Vida M8"_s, {}, {}, u"adet"_s,
-         okunan("12"), u"Satın alınan"_s, {}, {}, {}, {}, {}, {}, u"fiyat yok"_s, {}, {}},
-        {satir_kimligi(u"k3"_s), u"k3"_s, {}, u"0012345"_s, {}, u"=SUM(A1:A3)"_s, {}, {}, {}, {},
-         okunan("1.23456"), u"ozel"_s, okunan("0"), u"TRY"_s, okunan("1"), okunan("0"), {}, {},
-         u"birim uyuşmuyor · kg ≠ m"_s, {}, {}},
+        {u"ca9993e3647"_s,   u"abc"_s,          u"parca"_s,       u"0012345"_s, u"Festo"_s,
+         u"=1+1"_s,          u"Mil"_s,          u"C45"_s,         u"B"_s,       u"adet"_s,
+         okunan("2.5"),      u"Satın alınan"_s, okunan("902.85"), u"EUR"_s,     okunan("37.25"),
+         okunan("84077.91"), u"katalog"_s,      u"Acme"_s,        {},           u"seviye 3 · geçerli"_s,
+         u"acil"_s},
+        {satir_kimligi(u"vida|M8"_s),
+         u"vida|M8"_s,
+         u"norm"_s,
+         {},
+         {},
+         {},
+         u"Vida M8"_s,
+         {},
+         {},
+         u"adet"_s,
+         okunan("12"),
+         u"Satın alınan"_s,
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         u"fiyat yok"_s,
+         {},
+         {}},
+        {satir_kimligi(u"k3"_s),
+         u"k3"_s,
+         {},
+         u"0012345"_s,
+         {},
+         u"=SUM(A1:A3)"_s,
+         {},
+         {},
+         {},
+         {},
+         okunan("1.23456"),
+         u"ozel"_s,
+         okunan("0"),
+         u"TRY"_s,
+         okunan("1"),
+         okunan("0"),
+         {},
+         {},
+         u"birim uyuşmuyor · kg ≠ m"_s,
+         {},
+         {}},
     };
     for (size_t j = 0; j < LISTE_SUTUNLARI.size(); ++j) EXPECT_EQ(satirlar[0][j], Hucre(LISTE_SUTUNLARI[j].baslik));
     for (size_t i = 0; i < beklenen.size(); ++i) {
@@ -420,18 +474,18 @@ TEST(KatalogYaz, HerKayitBirSatirSakliSirada) {
     const auto satirlar = kitap.satirlar(0);
     ASSERT_EQ(satirlar.size(), 3u);
     EXPECT_EQ(satirlar[0], (zm::xlsx::Satir{u"Kod"_s, u"Üretici"_s, u"Sipariş no"_s, u"Tanım"_s, u"Birim"_s,
-                                           u"Boy / paket"_s, u"Alış fiyatı"_s, u"Para"_s, u"Liste fiyatı"_s,
-                                           u"İskonto %"_s, u"Tedarikçi"_s, u"Tarih"_s, u"Not"_s, u"Tercih"_s}));
-    EXPECT_EQ(satirlar[1], (zm::xlsx::Satir{u"0012345"_s, u"Festo"_s, u"=1+1"_s, u"Silindir"_s, u"adet"_s,
-                                           okunan("6"), okunan("902.855"), u"EUR"_s, okunan("1000"),
-                                           okunan("12.5"), u"Acme"_s, u"2026-12-01"_s, u"yıllık"_s, u"evet"_s}));
-    EXPECT_EQ(satirlar[2], (zm::xlsx::Satir{u"0012345"_s, {}, {}, {}, {}, {}, {}, u"TRY"_s, {}, {}, u"Beta"_s,
-                                           {}, {}, {}}));
+                                            u"Boy / paket"_s, u"Alış fiyatı"_s, u"Para"_s, u"Liste fiyatı"_s,
+                                            u"İskonto %"_s, u"Tedarikçi"_s, u"Tarih"_s, u"Not"_s, u"Tercih"_s}));
+    EXPECT_EQ(satirlar[1], (zm::xlsx::Satir{u"0012345"_s, u"Festo"_s, u"=1+1"_s, u"Silindir"_s, u"adet"_s, okunan("6"),
+                                            okunan("902.855"), u"EUR"_s, okunan("1000"), okunan("12.5"), u"Acme"_s,
+                                            u"2026-12-01"_s, u"yıllık"_s, u"evet"_s}));
+    EXPECT_EQ(satirlar[2],
+              (zm::xlsx::Satir{u"0012345"_s, {}, {}, {}, {}, {}, {}, u"TRY"_s, {}, {}, u"Beta"_s, {}, {}, {}}));
     const auto b = sayfa_bicimi(yol, 0);
     EXPECT_EQ(b.donuk, u"A2"_s);
     EXPECT_EQ(b.suzgec, u"A1:N3"_s);
     EXPECT_EQ(b.uyari_alani, u"A1:N3"_s);
-    const QStringList bicimler = {METIN, METIN, METIN, METIN, METIN, SAYI, PARA,
+    const QStringList bicimler = {METIN, METIN, METIN, METIN, METIN, SAYI,  PARA,
                                   METIN, PARA,  PARA,  METIN, METIN, METIN, METIN};
     for (int c = 1; c <= 14; ++c) {
         SCOPED_TRACE(c);
@@ -457,8 +511,8 @@ namespace {
 std::map<QString, QList<QStringList>> soffice_sayfalari(const QString& yol, const QStringList& adlar) {
     const QString klasor = QFileInfo(yol).dir().filePath(u"csv"_s);
     QString cikti;
-    zm::test::soffice_donustur(yol, klasor, u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"_s,
-                               &cikti);
+    zm::test::soffice_donustur(
+        yol, klasor, u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"_s, &cikti);
     EXPECT_FALSE(cikti.contains(u"error"_s, Qt::CaseInsensitive) || cikti.contains(u"repair"_s, Qt::CaseInsensitive))
         << cikti.toStdString();
     std::map<QString, QList<QStringList>> sayfalar;
@@ -482,13 +536,16 @@ TEST(CikisYaz, LibreOfficeAcarDegerlerAyni) {
     auto sayfalar = soffice_sayfalari(yol, {u"Parça Listesi"_s, u"Maliyet"_s});
     const auto& liste = sayfalar[u"Parça Listesi"_s];
     ASSERT_EQ(liste.size(), 4);
-    EXPECT_EQ(liste[0].join(u'|'), u"Satır kimliği|Anahtar|Tip|Kod|Üretici|Sipariş no|Tanım|Malzeme|Revizyon|Birim|"
-                                   u"Toplam miktar|Tür|Birim fiyat|Para|Kur|Tutar (TL)|Fiyat kaynağı|Tedarikçi|"
-                                   u"Durum|Kod denetimi|Not"_s);
-    EXPECT_EQ(liste[1].join(u'|'), u"ca9993e3647|abc|parca|0012345|Festo|=1+1|Mil|C45|B|adet|2.5|Satın alınan|902.85|"
-                                   u"EUR|37.25|84077.91|katalog|Acme||seviye 3 · geçerli|acil"_s);
-    EXPECT_EQ(liste[3].join(u'|'), satir_kimligi(u"k3"_s) + u"|k3||0012345||=SUM(A1:A3)|||||1.23456|ozel|0|TRY|1|0|||"
-                                                            u"birim uyuşmuyor · kg ≠ m||"_s);
+    EXPECT_EQ(liste[0].join(u'|'),
+              u"Satır kimliği|Anahtar|Tip|Kod|Üretici|Sipariş no|Tanım|Malzeme|Revizyon|Birim|"
+              u"Toplam miktar|Tür|Birim fiyat|Para|Kur|Tutar (TL)|Fiyat kaynağı|Tedarikçi|"
+              u"Durum|Kod denetimi|Not"_s);
+    EXPECT_EQ(liste[1].join(u'|'),
+              u"ca9993e3647|abc|parca|0012345|Festo|=1+1|Mil|C45|B|adet|2.5|Satın alınan|902.85|"
+              u"EUR|37.25|84077.91|katalog|Acme||seviye 3 · geçerli|acil"_s);
+    EXPECT_EQ(liste[3].join(u'|'), satir_kimligi(u"k3"_s) +
+                                       u"|k3||0012345||=SUM(A1:A3)|||||1.23456|ozel|0|TRY|1|0|||"
+                                       u"birim uyuşmuyor · kg ≠ m||"_s);
     const auto& ozet = sayfalar[u"Maliyet"_s];
     const auto beklenen = maliyet_ozeti(g.liste.get(), *g.sonuc, *g.dosya, u"Firma.katalog.json"_s, AN);
     ASSERT_EQ(ozet.size(), static_cast<qsizetype>(beklenen.size()));
@@ -503,6 +560,7 @@ TEST(KatalogYaz, LibreOfficeAcarDegerlerAyni) {
     const QString yol = katalog_yaz(klasor.filePath(u"Katalog.xlsx"_s), ornek_katalog());
     const auto satirlar = soffice_sayfalari(yol, {u"Fiyat Kataloğu"_s})[u"Fiyat Kataloğu"_s];
     ASSERT_EQ(satirlar.size(), 3);
-    EXPECT_EQ(satirlar[1].join(u'|'), u"0012345|Festo|=1+1|Silindir|adet|6|902.855|EUR|1000|12.5|Acme|2026-12-01|yıllık|evet"_s);
+    EXPECT_EQ(satirlar[1].join(u'|'),
+              u"0012345|Festo|=1+1|Silindir|adet|6|902.855|EUR|1000|12.5|Acme|2026-12-01|yıllık|evet"_s);
     EXPECT_EQ(satirlar[2].join(u'|'), u"0012345|||||||TRY|||Beta|||"_s);
 }

@@ -58,45 +58,45 @@ TEST(EzlOku, HatalarSirayla) {
         QStringList hatalar;
     };
     const Durum durumlar[] = {
-        {"biçim", R"("bicim": "ezl-1")", R"("bicim": "ezl-2")",
-         {u"biçim \"ezl-2\" tanınmıyor (ezl-1 bekleniyor)"_s}},
+        {"biçim", R"("bicim": "ezl-1")", R"("bicim": "ezl-2")", {u"biçim \"ezl-2\" tanınmıyor (ezl-1 bekleniyor)"_s}},
         {"biçim yok", R"("bicim": "ezl-1", )", "", {u"\"bicim\" yok (ezl-1 bekleniyor)"_s}},
         {"kökler yok", R"("kokler": ["K-0"],)", "", {u"\"kokler\" yok"_s}},
-        {"kökler liste değil", R"("kokler": ["K-0"])", R"("kokler": "K-0")",
-         {u"\"kokler\" bir liste değil"_s}},
-        {"kalem alanı", R"("tanim": "DİKME")", R"("tanim": 5)",
-         {u"2. kalem: \"tanim\" metin değil"_s}},
-        {"kalem anahtarı eksik", R"("anahtar": "P-1", )", "",
+        {"kökler liste değil", R"("kokler": ["K-0"])", R"("kokler": "K-0")", {u"\"kokler\" bir liste değil"_s}},
+        {"kalem alanı", R"("tanim": "DİKME")", R"("tanim": 5)", {u"2. kalem: \"tanim\" metin değil"_s}},
+        {"kalem anahtarı eksik",
+         R"("anahtar": "P-1", )",
+         "",
          {u"2. kalem: \"anahtar\" yok"_s, u"1. kenar, alt: \"P-1\" diye bir kalem yok"_s,
           u"2. kenar, üst: \"P-1\" diye bir kalem yok"_s}},
-        {"boş anahtar", R"("anahtar": "K-0")", R"("anahtar": "  ")",
+        {"boş anahtar",
+         R"("anahtar": "K-0")",
+         R"("anahtar": "  ")",
          {u"1. kalem: anahtar boş"_s, u"1. kenar, üst: \"K-0\" diye bir kalem yok"_s,
           u"3. kenar, üst: \"K-0\" diye bir kalem yok"_s, u"1. kök: \"K-0\" diye bir kalem yok"_s}},
-        {"isteğe bağlı alan", R"("malzeme": "S235JR")", R"("malzeme": ["S235JR"])",
-         {u"3. kalem: \"malzeme\" metin değil"_s}},
+        {"isteğe bağlı alan", R"("malzeme": "S235JR")", R"("malzeme": ["S235JR"])", {u"3. kalem: \"malzeme\" metin değil"_s}},
         {"boş kod", R"("kod": "P-1")", R"("kod": null)", {}},
-        {"miktar metin", R"("miktar": 2.6)", R"("miktar": "2.6")",
-         {u"2. kenar: \"miktar\" sayı değil"_s}},
-        {"miktar doğruluk", R"("miktar": 2.6)", R"("miktar": true)",
-         {u"2. kenar: \"miktar\" sayı değil"_s}},
-        {"miktar eksi", R"("miktar": 2.6)", R"("miktar": -2.6)",
-         {u"2. kenar: \"miktar\" eksi olamaz"_s}},
+        {"miktar metin", R"("miktar": 2.6)", R"("miktar": "2.6")", {u"2. kenar: \"miktar\" sayı değil"_s}},
+        {"miktar doğruluk", R"("miktar": 2.6)", R"("miktar": true)", {u"2. kenar: \"miktar\" sayı değil"_s}},
+        {"miktar eksi", R"("miktar": 2.6)", R"("miktar": -2.6)", {u"2. kenar: \"miktar\" eksi olamaz"_s}},
         {"miktar sıfır", R"("miktar": 2.6)", R"("miktar": 0)", {}},
         {"miktar yok", R"(, "miktar": 24)", "", {u"3. kenar: \"miktar\" yok"_s}},
-        {"kalemsiz kenar", R"("alt": "P-1")", R"("alt": "P-9")",
-         {u"1. kenar, alt: \"P-9\" diye bir kalem yok"_s}},
-        {"kalemsiz kök", R"("kokler": ["K-0"])", R"("kokler": ["K-0", "K-1"])",
-         {u"2. kök: \"K-1\" diye bir kalem yok"_s}},
+        {"kalemsiz kenar", R"("alt": "P-1")", R"("alt": "P-9")", {u"1. kenar, alt: \"P-9\" diye bir kalem yok"_s}},
+        {"kalemsiz kök", R"("kokler": ["K-0"])", R"("kokler": ["K-0", "K-1"])", {u"2. kök: \"K-1\" diye bir kalem yok"_s}},
         // A root that is also a child would be counted again as a tree of its own.
-        {"alt kalem olan kök", R"("kokler": ["K-0"])", R"("kokler": ["K-0", " P-1"])",
+        {"alt kalem olan kök",
+         R"("kokler": ["K-0"])",
+         R"("kokler": ["K-0", " P-1"])",
          {u"2. kök: \"P-1\" başka bir kalemin altında"_s}},
-        {"döngü", R"("ust": "K-0", "alt": "ÖRNEK RULMAN|3-12-1")", R"("ust": "MARKASIZ|S235JR 40x40x3", "alt": "K-0")",
+        {"döngü",
+         R"("ust": "K-0", "alt": "ÖRNEK RULMAN|3-12-1")",
+         R"("ust": "MARKASIZ|S235JR 40x40x3", "alt": "K-0")",
          {u"1. kök: \"K-0\" başka bir kalemin altında"_s,
           u"ağaçta döngü var: K-0 → P-1 → MARKASIZ|S235JR 40x40x3 → K-0"_s}},
-        {"kendine kenar", R"("ust": "K-0", "alt": "P-1")", R"("ust": "P-1", "alt": "P-1")",
+        {"kendine kenar",
+         R"("ust": "K-0", "alt": "P-1")",
+         R"("ust": "P-1", "alt": "P-1")",
          {u"ağaçta döngü var: P-1 → P-1"_s}},
-        {"uyarı türsüz", R"("kokler")", R"("uyarilar": [{"aciklama": "x"}], "kokler")",
-         {u"1. uyarı: \"tur\" metni yok"_s}},
+        {"uyarı türsüz", R"("kokler")", R"("uyarilar": [{"aciklama": "x"}], "kokler")", {u"1. uyarı: \"tur\" metni yok"_s}},
         {"uyarılar", R"("kokler")", R"("uyarilar": [{"tur": "eksik", "sayi": 3}], "kokler")", {}},
     };
     for (const Durum& d : durumlar) {
@@ -137,16 +137,16 @@ TEST(EzlEslesme, AnahtarBosluklaraVeIBiçimlerineBakmaz) {
     EXPECT_EQ(ezl().eslesme_anahtari(u" örnek pnömatik "_s, u"sn-0000 3"_s), anahtar);
     EXPECT_EQ(ezl().eslesme_anahtari(u"ÖRNEK PNÖMATIK"_s, u"SN-00003"_s), anahtar);
     EXPECT_NE(ezl().eslesme_anahtari(u"ÖRNEK RULMAN"_s, u"SN-00003"_s), anahtar);
-    for (const auto& [uretici, siparis] : {std::pair{u""_s, u"SN-1"_s}, {u"ÖRNEK"_s, u"  "_s},
-                                           {u"bilinmiyor"_s, u"SN-1"_s}}) {
+    for (const auto& [uretici, siparis] :
+         {std::pair{u""_s, u"SN-1"_s}, {u"ÖRNEK"_s, u"  "_s}, {u"bilinmiyor"_s, u"SN-1"_s}}) {
         SCOPED_TRACE(uretici.toStdString());
         EXPECT_EQ(ezl().eslesme_anahtari(uretici, siparis), QString());
     }
 }
 
 TEST(EzlSabitler, BirimlerVeAdlar) {
-    for (const auto& [kod, ad] : {std::pair{u"C62"_s, u"adet"_s}, {u"MTR"_s, u"m"_s},
-                                  {u"KGM"_s, u"kg"_s}, {u"MTK"_s, u"m²"_s}})
+    for (const auto& [kod, ad] :
+         {std::pair{u"C62"_s, u"adet"_s}, {u"MTR"_s, u"m"_s}, {u"KGM"_s, u"kg"_s}, {u"MTK"_s, u"m²"_s}})
         EXPECT_EQ(ezl().BIRIMLER().value(kod), ad);
     EXPECT_EQ(ezl().BICIM(), u"ezl-1"_s);
     EXPECT_TRUE(ezl().SATIN_ALINAN().contains(u"hazir"_s));

@@ -49,15 +49,13 @@ katalog::KayitP kayit(const QString& kod, const char* fiyat) {
 
 const FarkSatiri& satir(const Fark& f, const QString& anahtar) {
     for (const FarkSatiri& r : f.satirlar)
-        if (r.anahtar == anahtar)
-            return r;
+        if (r.anahtar == anahtar) return r;
     throw std::runtime_error("satır yok");
 }
 
 QStringList durumlar(const Fark& f) {
     QStringList d;
-    for (const FarkSatiri& r : f.satirlar)
-        d << r.anahtar + u'=' + r.durum;
+    for (const FarkSatiri& r : f.satirlar) d << r.anahtar + u'=' + r.durum;
     return d;
 }
 
@@ -73,7 +71,10 @@ TEST(FarkSatiri, DegisenMetni) {
     const std::vector<Durum> durumlar = {
         {"yalnız miktar", "7.30", "16", {}, u"Miktar: 7,3 → 16"_s},
         {"boş eski değer", "2", "2", {{u"Malzeme"_s, {}, u"S235"_s}}, u"Malzeme: — → S235"_s},
-        {"miktar önce", "2", "3", {{u"Tanım"_s, u"Mil"_s, u"Mil uzun"_s}, {u"Birim"_s, u"adet"_s, u"m"_s}},
+        {"miktar önce",
+         "2",
+         "3",
+         {{u"Tanım"_s, u"Mil"_s, u"Mil uzun"_s}, {u"Birim"_s, u"adet"_s, u"m"_s}},
          u"Miktar: 2 → 3; Tanım: Mil → Mil uzun; Birim: adet → m"_s},
         {"eşit sayılan miktar", "2", "2.000", {}, QString()},
         {"iki yan boş", "1", "1", {{u"Revizyon"_s, {}, {}}}, u"Revizyon: — → —"_s},
@@ -175,9 +176,12 @@ TEST(Karsilastir, Uyarilar) {
         QStringList beklenen;
     };
     const std::vector<Durum> durumlar = {
-        {"biçim", u"ezl-1"_s, u"csv"_s, {}, {},
-         {u"Biçimler farklı (ezl-1 / csv); kalem anahtarları uyuşmayabilir."_s}},
-        {"kimlikler farklı", u"ezl-1"_s, u"ezl-1"_s, u"D-1"_s, u"D-2"_s,
+        {"biçim", u"ezl-1"_s, u"csv"_s, {}, {}, {u"Biçimler farklı (ezl-1 / csv); kalem anahtarları uyuşmayabilir."_s}},
+        {"kimlikler farklı",
+         u"ezl-1"_s,
+         u"ezl-1"_s,
+         u"D-1"_s,
+         u"D-2"_s,
          {u"Belge kimlikleri farklı (D-1 / D-2): farklı belgeler olabilir."_s}},
         {"tek yanda kimlik", u"ezl-1"_s, u"ezl-1"_s, {}, u"D-2"_s, {}},
         {"aynı kimlik", u"ezl-1"_s, u"ezl-1"_s, u"D-1"_s, u"D-1"_s, {}},
@@ -274,8 +278,7 @@ TEST(Karsilastir, HammaddeAnahtariDegisince) {
     EXPECT_EQ(satir(f, u"N:mil"_s).durum, AYNI);
     EXPECT_EQ(f.sayac().at(CIKTI), 2);  // E:sac and E:x
     EXPECT_EQ(f.sayac().at(EKLENDI), 3);
-    for (const FarkSatiri& r : f.satirlar)
-        EXPECT_NE(r.anahtar, u"E:boru"_s);
+    for (const FarkSatiri& r : f.satirlar) EXPECT_NE(r.anahtar, u"E:boru"_s);
 }
 
 TEST(Karsilastir, TekrarlananAnahtarlar) {
@@ -306,7 +309,8 @@ TEST(Karsilastir, SiraDurumSonraTurkceKod) {
     Kalem kodsuz = kalem(u"anahtar-b"_s);
     kodsuz.kod.clear();
     const auto e = liste_({kalem(u"X-1"_s), kalem(u"K-10"_s), kalem(u"K-2"_s)}, u"1"_s);
-    const auto y = liste_({kalem(u"K-10"_s, "2"), kalem(u"Ç-1"_s), kodsuz, kalem(u"C-1"_s), kalem(u"K-2"_s, "3")}, u"2"_s);
+    const auto y =
+        liste_({kalem(u"K-10"_s, "2"), kalem(u"Ç-1"_s), kodsuz, kalem(u"C-1"_s), kalem(u"K-2"_s, "3")}, u"2"_s);
     const Fark f = karsilastir(e, y);
     EXPECT_EQ(durumlar(f), (QStringList{u"anahtar-b=eklendi"_s, u"C-1=eklendi"_s, u"Ç-1=eklendi"_s, u"X-1=çıktı"_s,
                                         u"K-2=değişti"_s, u"K-10=değişti"_s}));

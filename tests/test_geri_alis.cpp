@@ -82,8 +82,7 @@ struct Sayfa {
 
     // Through the sheet's own column table, as the program writes it.
     explicit Sayfa(const maliyet::Sonuc& sonuc) {
-        for (const excel::ListeSutunu& s : excel::LISTE_SUTUNLARI)
-            basliklar << s.baslik;
+        for (const excel::ListeSutunu& s : excel::LISTE_SUTUNLARI) basliklar << s.baslik;
         for (const maliyet::Satir& s : sonuc.satirlar) {
             std::vector<Hucre> r;
             for (const excel::ListeSutunu& ls : excel::LISTE_SUTUNLARI)
@@ -97,8 +96,7 @@ struct Sayfa {
     void sutun_sil(const QString& b) {
         const int j = sutun(b);
         basliklar.removeAt(j);
-        for (auto& r : satirlar)
-            r.erase(r.begin() + j);
+        for (auto& r : satirlar) r.erase(r.begin() + j);
     }
 };
 
@@ -112,13 +110,11 @@ QString yaz(const QString& yol, const Sayfa& s, const std::vector<Kur>& kurlar =
     excel::Sayfa& ws = wb.sayfa_ekle(SAYFA);
     std::vector<Hucre> baslik(s.basliklar.cbegin(), s.basliklar.cend());
     ws.satir_ekle(baslik);
-    for (const auto& r : s.satirlar)
-        ws.satir_ekle(r);
+    for (const auto& r : s.satirlar) ws.satir_ekle(r);
     if (!kurlar.empty()) {
         excel::Sayfa& m = wb.sayfa_ekle(u"Maliyet"_s);
         m.satir_ekle(std::vector<Hucre>{u"Kurlar (elle girildi)"_s});
-        for (const Kur& k : kurlar)
-            m.satir_ekle(std::vector<Hucre>{k.etiket, k.deger});
+        for (const Kur& k : kurlar) m.satir_ekle(std::vector<Hucre>{k.etiket, k.deger});
     }
     excel::kaydet(wb, yol);
     return yol;
@@ -135,8 +131,7 @@ struct GeriAlis : ::testing::Test {
 
 QStringList hatalar(const GeriOnizleme& on) {
     QStringList h;
-    for (const auto& [no, m] : on.hatali)
-        h << QString::number(no) + u": "_s + m;
+    for (const auto& [no, m] : on.hatali) h << QString::number(no) + u": "_s + m;
     return h;
 }
 
@@ -158,8 +153,7 @@ TEST(GeriOnizleme, Ozet) {
 
 TEST(GeriOnizleme, TurTablosu) {
     QStringList anahtarlar;
-    for (const auto& [k, kod] : tur_tablosu())
-        anahtarlar << k + u'=' + kod;
+    for (const auto& [k, kod] : tur_tablosu()) anahtarlar << k + u'=' + kod;
     EXPECT_EQ(anahtarlar, (QStringList{u"malzeme=malzeme"_s, u"satinalinan=satin_alinan"_s, u"fason=fason"_s,
                                        u"diğer=diger"_s, u"satin_alinan=satin_alinan"_s, u"diger=diger"_s}));
     for (const QString& t : {u"Satın alınan"_s, u"SATIN ALINAN"_s, u"satın alınan"_s, u"satin_alinan"_s})
@@ -236,7 +230,9 @@ QByteArray satir_xml(int no, const std::vector<QByteArray>& hucreler) {
     return x + "</row>";
 }
 
-QByteArray metin_xml(const char* t) { return QByteArray(" t=\"inlineStr\"><is><t xml:space=\"preserve\">") + t + "</t></is>"; }
+QByteArray metin_xml(const char* t) {
+    return QByteArray(" t=\"inlineStr\"><is><t xml:space=\"preserve\">") + t + "</t></is>";
+}
 
 }  // namespace
 
@@ -251,23 +247,27 @@ TEST(Oku, SayfaVeBaslikSatiri) {
     };
     const auto sayfa = [&](const char* ad, int baslik_no, std::vector<QByteArray> ekler = {}) {
         QByteArray x;
-        if (baslik_no > 1)
-            x += satir_xml(1, {metin_xml("Başlık değil")});
+        if (baslik_no > 1) x += satir_xml(1, {metin_xml("Başlık değil")});
         x += satir_xml(baslik_no, {baslik_kod, baslik_fiyat, "><v>0</v>"});
         int no = baslik_no;
-        for (const QByteArray& e : ekler)
-            x += satir_xml(++no, {e});
+        for (const QByteArray& e : ekler) x += satir_xml(++no, {e});
         return test::XlsxSayfa{QString::fromUtf8(ad), x};
     };
     const std::vector<Durum> durumlar = {
-        {"adıyla, ikinci sayfa", {sayfa("Özet", 1), sayfa("Parça Listesi", 2, {"><v>5</v>"})},
-         QStringList{u"kod"_s, u"BİRİM FİYAT"_s, QString()}, {3}},
+        {"adıyla, ikinci sayfa",
+         {sayfa("Özet", 1), sayfa("Parça Listesi", 2, {"><v>5</v>"})},
+         QStringList{u"kod"_s, u"BİRİM FİYAT"_s, QString()},
+         {3}},
         {"ilk sayfa", {sayfa("Liste", 1, {"><v>5</v>"})}, QStringList{u"kod"_s, u"BİRİM FİYAT"_s, QString()}, {2}},
-        {"onuncu satır", {sayfa("Parça Listesi", 10, {metin_xml("x")})}, QStringList{u"kod"_s, u"BİRİM FİYAT"_s, QString()}, {11}},
+        {"onuncu satır",
+         {sayfa("Parça Listesi", 10, {metin_xml("x")})},
+         QStringList{u"kod"_s, u"BİRİM FİYAT"_s, QString()},
+         {11}},
         {"on birinci satır", {sayfa("Parça Listesi", 11)}, std::nullopt, {}},
         {"boş satır atlanır, boşluklu satır kalır",
          {sayfa("Parça Listesi", 1, {"><v>1</v>", metin_xml(""), metin_xml("   "), {}, "><v>2</v>"})},
-         QStringList{u"kod"_s, u"BİRİM FİYAT"_s, QString()}, {2, 4, 6}},
+         QStringList{u"kod"_s, u"BİRİM FİYAT"_s, QString()},
+         {2, 4, 6}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -278,15 +278,16 @@ TEST(Oku, SayfaVeBaslikSatiri) {
                 oku(yol);
                 ADD_FAILURE() << "hata beklendi";
             } catch (const DegerHatasi& h) {
-                EXPECT_EQ(h.mesaj(), u"Başlık satırı bulunamadı (Kod ve Birim fiyat sütunları gerekli). ZEMBRA'in çıkardığı Parça Listesi dosyası mı?"_s);
+                EXPECT_EQ(
+                    h.mesaj(),
+                    u"Başlık satırı bulunamadı (Kod ve Birim fiyat sütunları gerekli). ZEMBRA'in çıkardığı Parça Listesi dosyası mı?"_s);
             }
             continue;
         }
         const Okunan o = oku(yol);
         EXPECT_EQ(o.basliklar, *d.basliklar);
         std::vector<int> nolar;
-        for (const auto& [no, r] : o.satirlar)
-            nolar.push_back(no);
+        for (const auto& [no, r] : o.satirlar) nolar.push_back(no);
         EXPECT_EQ(nolar, d.satir_nolari);
         EXPECT_TRUE(o.formuller.isEmpty());
         EXPECT_TRUE(o.maliyet.empty());
@@ -297,8 +298,7 @@ TEST(Oku, IkiBaslikSatirindaIlkiKazanir) {
     QTemporaryDir k;
     const QString yol = k.filePath(u"iki.xlsx"_s);
     QByteArray x;
-    for (int no : {2, 4})
-        x += satir_xml(no, {metin_xml("Kod"), metin_xml("Birim fiyat")});
+    for (int no : {2, 4}) x += satir_xml(no, {metin_xml("Kod"), metin_xml("Birim fiyat")});
     test::xlsx_yaz(yol, {{{u"Parça Listesi"_s, x}}});
     const Okunan o = oku(yol);
     ASSERT_EQ(o.satirlar.size(), 1u);
@@ -370,7 +370,8 @@ TEST(Oku, FormulOgesiAdiylaAranir) {
 TEST(Oku, FormulYalnizOkunanSayfadaAranir) {
     QTemporaryDir k;
     const QString yol = k.filePath(u"maliyet.xlsx"_s);
-    const QByteArray liste = satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + satir_xml(2, {metin_xml("A"), "><v>1</v>"});
+    const QByteArray liste =
+        satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + satir_xml(2, {metin_xml("A"), "><v>1</v>"});
     test::xlsx_yaz(yol, {{{u"Parça Listesi"_s, liste}, {u"Maliyet"_s, satir_xml(1, {"><f>SUM(A1)</f>"})}}});
     EXPECT_FALSE(ic::formul_var_mi(xlsx::Arsiv(yol), u"xl/worksheets/sheet1.xml"_s));
     EXPECT_TRUE(oku(yol).formuller.empty());
@@ -411,7 +412,7 @@ TEST_F(GeriAlis, HucreDuzenlemeleri) {
         std::vector<AlanFarki> farklar;  // empty: no change
         std::optional<const char*> fiyat{};
         QString para{};
-        QString hata{};                  // the row's error
+        QString hata{};  // the row's error
     };
     const std::vector<Durum> durumlar = {
         {"aynı fiyat elle", 1, u"Birim fiyat"_s, Hucre(u"12,50"_s), {}},
@@ -419,21 +420,44 @@ TEST_F(GeriAlis, HucreDuzenlemeleri) {
         {"yalnız para", 1, u"Para"_s, Hucre(u"€"_s), {{u"Birim fiyat"_s, u"12,50 TRY"_s, u"12,50 EUR"_s}}, "12.5", u"EUR"_s},
         {"sıfır fiyat", 1, u"Birim fiyat"_s, Hucre(0), {{u"Birim fiyat"_s, u"12,50 TRY"_s, u"0,00 TRY"_s}}, "0", u"TRY"_s},
         {"eksi fiyat", 1, u"Birim fiyat"_s, Hucre(-1), {}, {}, {}, u"P-1: birim fiyat eksi olamaz"_s},
-        {"en büyük fiyat", 1, u"Birim fiyat"_s, Hucre(999999999999999.9),
-         {{u"Birim fiyat"_s, u"12,50 TRY"_s, u"999.999.999.999.999,90 TRY"_s}}, "999999999999999.9", u"TRY"_s},
+        {"en büyük fiyat",
+         1,
+         u"Birim fiyat"_s,
+         Hucre(999999999999999.9),
+         {{u"Birim fiyat"_s, u"12,50 TRY"_s, u"999.999.999.999.999,90 TRY"_s}},
+         "999999999999999.9",
+         u"TRY"_s},
         // The cost file would not open again with it; a larger one cannot even be shown.
         {"maliyet dosyasının tutamayacağı fiyat", 1, u"Birim fiyat"_s, Hucre(1e15), {}, {}, {}, u"P-1: birim fiyat çok büyük"_s},
         {"gösterilemeyecek fiyat", 1, u"Birim fiyat"_s, Hucre(1e30), {}, {}, {}, u"P-1: birim fiyat çok büyük"_s},
-        {"belirsiz fiyat", 1, u"Birim fiyat"_s, Hucre(u"12.500"_s), {}, {}, {},
+        {"belirsiz fiyat",
+         1,
+         u"Birim fiyat"_s,
+         Hucre(u"12.500"_s),
+         {},
+         {},
+         {},
          u"P-1: belirsiz sayı \"12.500\": binlik mi ondalık mı belli değil (12500 ya da 12,500); virgüllü yazın"_s},
         {"tanınmayan para", 1, u"Para"_s, Hucre(u"Lira"_s), {}, {}, {}, u"P-1: para birimi tanınmadı: \"Lira\""_s},
         {"proje fiyatı silinir", 2, u"Birim fiyat"_s, Hucre(), {{u"Birim fiyat"_s, u"7,00"_s, u"— (katalogdan)"_s}}},
         {"katalog fiyatı boşaltılır", 1, u"Birim fiyat"_s, Hucre(), {}},
-        {"alt kalemli kaleme fiyat", 0, u"Birim fiyat"_s, Hucre(5), {}, {}, {},
+        {"alt kalemli kaleme fiyat",
+         0,
+         u"Birim fiyat"_s,
+         Hucre(5),
+         {},
+         {},
+         {},
          u"M-0: alt kalemleri olan kalemde fiyat girilmez (fiyat alt kalemlerden)"_s},
         {"alt kalemlide tür alınmaz", 0, u"Tür"_s, Hucre(u"Fason"_s), {}},
         {"tür", 1, u"Tür"_s, Hucre(u"SATIN ALINAN"_s), {{u"Tür"_s, u"Malzeme"_s, u"Satın alınan"_s}}},
-        {"tür işçilik", 1, u"Tür"_s, Hucre(u"İşçilik"_s), {}, {}, {},
+        {"tür işçilik",
+         1,
+         u"Tür"_s,
+         Hucre(u"İşçilik"_s),
+         {},
+         {},
+         {},
          u"P-1: tür \"İşçilik\" tanınmadı (Malzeme, Satın alınan, Fason, Diğer)"_s},
         {"boşaltılan tür", 1, u"Tür"_s, Hucre(), {}},
         {"not", 1, u"Not"_s, Hucre(u"acil"_s), {{u"Not"_s, u"—"_s, u"acil"_s}}},
@@ -498,7 +522,7 @@ TEST_F(GeriAlis, FiyatsizSatiraFiyatTRYOlur) {
 TEST_F(GeriAlis, SaltOkunurSutunlar) {
     Sayfa s(p.sonuc);
     s(1, u"Tanım"_s) = Hucre(u"Mil uzun"_s);
-    s(1, u"Kod"_s) = Hucre(u"P-1b"_s);        // still matched by its row id
+    s(1, u"Kod"_s) = Hucre(u"P-1b"_s);              // still matched by its row id
     s(1, u"Toplam miktar"_s) = Hucre(u"10.000"_s);  // ambiguous: no entry of any kind
     s(2, u"Toplam miktar"_s) = Hucre(2.5);
     s(3, u"Toplam miktar"_s) = Hucre(4.0);
@@ -515,20 +539,21 @@ TEST_F(GeriAlis, EslestirmeSirasi) {
     s.sutun_sil(u"Satır kimliği"_s);
     s.sutun_sil(u"Not"_s);
     std::reverse(s.satirlar.begin(), s.satirlar.end());  // sorted by the user
-    s(0, u"Anahtar"_s) = Hucre();                       // Festo part: by maker + order number
-    s(1, u"Anahtar"_s) = Hucre(u"bilinmez"_s);          // P-2: by code
+    s(0, u"Anahtar"_s) = Hucre();                        // Festo part: by maker + order number
+    s(1, u"Anahtar"_s) = Hucre(u"bilinmez"_s);           // P-2: by code
     s(1, u"Birim fiyat"_s) = Hucre(8);
-    std::vector<Hucre> kopya = s.satirlar[1];            // a second row for P-2
+    std::vector<Hucre> kopya = s.satirlar[1];  // a second row for P-2
     s.satirlar.push_back(kopya);
-    std::vector<Hucre> yeni(s.basliklar.size());         // a row typed by the user
+    std::vector<Hucre> yeni(s.basliklar.size());  // a row typed by the user
     yeni[static_cast<size_t>(s.sutun(u"Kod"_s))] = u"X-9"_s;
     yeni[static_cast<size_t>(s.sutun(u"Sipariş no"_s))] = u"S-1"_s;
     yeni[static_cast<size_t>(s.sutun(u"Tanım"_s))] = u"Yeni parça"_s;
     s.satirlar.push_back(yeni);
 
     const GeriOnizleme on = onizle_(s);
-    EXPECT_EQ(on.notlar, (QStringList{u"Satır kimliği sütunu yok: satırlar kod / üretici + sipariş no / anahtarla eşleştirildi."_s,
-                                      u"Dosyada olmayan sütunlar (değişmemiş sayıldı): Not"_s}));
+    EXPECT_EQ(on.notlar,
+              (QStringList{u"Satır kimliği sütunu yok: satırlar kod / üretici + sipariş no / anahtarla eşleştirildi."_s,
+                           u"Dosyada olmayan sütunlar (değişmemiş sayıldı): Not"_s}));
     EXPECT_EQ(hatalar(on), QStringList{u"6: aynı kalem (P-2) 3. satırda da var"_s});
     ASSERT_EQ(on.bulunamayan.size(), 1u);
     EXPECT_EQ(on.bulunamayan[0], (SatirMesaji{7, u"X-9 S-1 Yeni parça"_s}));
@@ -543,21 +568,15 @@ TEST_F(GeriAlis, SolSutunOkunur) {
     Sayfa s(p.sonuc);
     s.basliklar.append(u"BİRİM FİYAT"_s);
     const Hucre sag(99);
-    for (auto& r : s.satirlar)
-        r.push_back(sag);
+    for (auto& r : s.satirlar) r.push_back(sag);
     EXPECT_EQ(onizle_(s).ayni, 4);
 }
 
 // A formula element however a program writes it: white space after its name, attributes, a prefix.
 TEST_F(GeriAlis, KaydedilmemisFormul) {
     const char* const ogeler[] = {
-        "<f>1+1</f>",
-        "<f\n>1+1</f>",
-        "<f\t>1+1</f\t>",
-        "<f\r\n t=\"normal\">1+1</f>",
-        "<f ca=\"1\">1+1</f>",
-        "<x:f>1+1</x:f>",
-        "<x:f\n>1+1</x:f>",
+        "<f>1+1</f>",          "<f\n>1+1</f>",   "<f\t>1+1</f\t>",   "<f\r\n t=\"normal\">1+1</f>",
+        "<f ca=\"1\">1+1</f>", "<x:f>1+1</x:f>", "<x:f\n>1+1</x:f>",
     };
     for (const char* oge : ogeler) {
         SCOPED_TRACE(oge);
@@ -578,7 +597,8 @@ TEST_F(GeriAlis, KaydedilmemisFormul) {
             ASSERT_GT(bas, 0);
             sayfa.replace(bas, son - bas, "<c r=\"M3\">" + QByteArray(oge) + "</c>");
             ASSERT_TRUE(sayfa.contains("<worksheet "));
-            sayfa.replace("<worksheet ", "<worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" ");
+            sayfa.replace("<worksheet ",
+                          "<worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" ");
             a.yeniden_yaz(yol + u".yeni"_s, {{u"xl/worksheets/sheet1.xml"_s, sayfa}});
         }
         QFile::remove(yol + u".yama"_s);
@@ -586,7 +606,8 @@ TEST_F(GeriAlis, KaydedilmemisFormul) {
         QFile::rename(yol + u".yeni"_s, yol);
 
         const GeriOnizleme on = onizle(yol, p.sonuc, p.dosya);
-        EXPECT_EQ(hatalar(on), QStringList{u"3: P-1: Birim fiyat: formülün kaydedilmiş değeri yok (Excel'de açıp kaydedin)"_s});
+        EXPECT_EQ(hatalar(on),
+                  QStringList{u"3: P-1: Birim fiyat: formülün kaydedilmiş değeri yok (Excel'de açıp kaydedin)"_s});
     }
 }
 
@@ -610,12 +631,15 @@ TEST_F(GeriAlis, MaliyetSayfasiKurlari) {
         std::vector<Kur> kurlar;
         QStringList notlar;
     };
-    const QString not_ = u"Maliyet sayfasında kur değiştirilmiş (USD): Maliyet sayfası geri alınmaz; kurları, oranları ve işçiliği ZEMBRA'in Maliyet sekmesinde düzeltin."_s;
+    const QString not_ =
+        u"Maliyet sayfasında kur değiştirilmiş (USD): Maliyet sayfası geri alınmaz; kurları, oranları ve işçiliği ZEMBRA'in Maliyet sekmesinde düzeltin."_s;
     const std::vector<Durum> durumlar = {
         {"değişmiş", {{u"  EUR (2026-01-02)"_s, Hucre(35.1)}, {u"  USD"_s, Hucre(35)}}, {not_}},
         {"aynı", {{u"  USD"_s, Hucre(34.5)}}, {}},
         {"okunamayan", {{u"  USD"_s, Hucre(u"çok"_s)}}, {not_}},
-        {"kur satırı değil", {{u"USD"_s, Hucre(1)}, {u"  usd"_s, Hucre(1)}, {u"  GBP"_s, Hucre(1)}, {u"  USD"_s, Hucre()}}, {}},
+        {"kur satırı değil",
+         {{u"USD"_s, Hucre(1)}, {u"  usd"_s, Hucre(1)}, {u"  GBP"_s, Hucre(1)}, {u"  USD"_s, Hucre()}},
+         {}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -766,11 +790,11 @@ TEST_F(GeriAlis, KodlaBulunanSatirIlkKalemin) {
     p.hesapla();
     Sayfa s(p.sonuc);
     s.sutun_sil(u"Satır kimliği"_s);
-    const auto anahtar = static_cast<size_t>(s.sutun(u"Anahtar"_s)), fiyat = static_cast<size_t>(s.sutun(u"Birim fiyat"_s));
+    const auto anahtar = static_cast<size_t>(s.sutun(u"Anahtar"_s)),
+               fiyat = static_cast<size_t>(s.sutun(u"Birim fiyat"_s));
     std::erase_if(s.satirlar, [&](const std::vector<Hucre>& r) { return r[anahtar] == Hucre(u"k:P-1#2"_s); });
     for (auto& r : s.satirlar) {
-        if (r[anahtar] != Hucre(u"k:P-1"_s))
-            continue;
+        if (r[anahtar] != Hucre(u"k:P-1"_s)) continue;
         r[anahtar] = Hucre(u"bilinmez"_s);
         r[fiyat] = Hucre(13);
     }
@@ -785,8 +809,7 @@ TEST(OkuDusmanca, KucukYigindaDerinXml) {
     QTemporaryDir k;
     const QString yol = k.filePath(u"derin.xlsx"_s);
     QByteArray derin;
-    for (int i = 0; i < 200000; ++i)
-        derin += "<x>";
+    for (int i = 0; i < 200000; ++i) derin += "<x>";
     test::xlsx_yaz(yol, {{{u"Parça Listesi"_s, satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + derin}}});
     test::kucuk_yiginda([&] {
         try {
@@ -801,8 +824,7 @@ namespace {
 // The archive with the inflated size its headers state for member `ad` set to `boy`.
 QByteArray bildirilen_boy(QByteArray zip, const QByteArray& ad, quint32 boy) {
     const auto yaz32 = [&](qsizetype yer, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            zip[yer + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i) zip[yer + i] = static_cast<char>((v >> (8 * i)) & 0xff);
     };
     for (qsizetype i = 0; (i = zip.indexOf(ad, i)) >= 0; i += ad.size()) {
         if (i >= 30 && zip.mid(i - 30, 4) == QByteArray("PK\x03\x04", 4))
@@ -819,7 +841,8 @@ QByteArray bildirilen_boy(QByteArray zip, const QByteArray& ad, quint32 boy) {
 // before anything is inflated; a huge member that no sheet refers to is never looked at.
 TEST(OkuDusmanca, BuyukSayfaUyesiHemenReddedilir) {
     QTemporaryDir k;
-    const QByteArray baslik = satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + satir_xml(2, {metin_xml("A"), "><v>1</v>"});
+    const QByteArray baslik =
+        satir_xml(1, {metin_xml("Kod"), metin_xml("Birim fiyat")}) + satir_xml(2, {metin_xml("A"), "><v>1</v>"});
     const QString bildirilen = k.filePath(u"bildirilen.xlsx"_s), bomba = k.filePath(u"bomba.xlsx"_s),
                   kullanilmayan = k.filePath(u"kullanilmayan.xlsx"_s);
     test::xlsx_yaz(bildirilen, {{{u"Parça Listesi"_s, baslik}}});
@@ -840,7 +863,8 @@ TEST(OkuDusmanca, BuyukSayfaUyesiHemenReddedilir) {
             QString hata;
         } durumlar[] = {
             {bildirilen, u"bildirilen.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü çok büyük"_s},
-            {bomba, u"bomba.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil"_s},
+            {bomba,
+             u"bomba.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil"_s},
         };
         for (const Durum& d : durumlar) {
             SCOPED_TRACE(d.yol.toStdString());
@@ -856,4 +880,3 @@ TEST(OkuDusmanca, BuyukSayfaUyesiHemenReddedilir) {
         EXPECT_TRUE(o.formuller.empty());
     });
 }
-

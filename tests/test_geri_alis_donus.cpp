@@ -30,8 +30,7 @@ struct Donus : ::testing::Test {
         dosya->kurlar[u"EUR"_s] = {Ondalik("35.10"), u"2026-11-19"_s};
         int i = 0;
         for (const liste::Kalem& kalem : liste->kalemler) {
-            if (!maliyet::fiyatlanir_mi(kalem) || ++i % 7 != 0)
-                continue;
+            if (!maliyet::fiyatlanir_mi(kalem) || ++i % 7 != 0) continue;
             maliyet::KalemAyari a;
             a.birim_fiyat = Ondalik("902.85");
             a.para = u"EUR"_s;
@@ -69,7 +68,6 @@ TEST_F(Donus, LibreOfficeKaydettiktenSonraDaAyni) {
     for (const auto& s : on.salt)
         ADD_FAILURE() << s.satir << " " << s.baslik.toStdString() << ": " << s.eski.toStdString() << " → "
                       << s.yeni.toStdString();
-    for (const auto& [no, m] : on.hatali)
-        ADD_FAILURE() << no << " " << m.toStdString();
+    for (const auto& [no, m] : on.hatali) ADD_FAILURE() << no << " " << m.toStdString();
     EXPECT_TRUE(on.notlar.isEmpty()) << on.notlar.join(u'\n').toStdString();
 }

@@ -136,10 +136,9 @@ TEST_F(Gunluk, EskiGunlerSilinir) {
         bool kalir;
     };
     const Durum durumlar[] = {
-        {u"2026-11-14.log"_s, false},    {u"2026-11-14 eski.log"_s, false}, {u"2025-02-01.log"_s, false},
-        {u"2026-11-15.log"_s, true},     {u"2026-11-14.txt"_s, true},
-        {u"notlar.log"_s, true},         {u"2026-13-01.log"_s, true},       {u"2026-1-14x.log"_s, true},
-        {u"2026-12-15.log"_s, true},
+        {u"2026-11-14.log"_s, false}, {u"2026-11-14 eski.log"_s, false}, {u"2025-02-01.log"_s, false},
+        {u"2026-11-15.log"_s, true},  {u"2026-11-14.txt"_s, true},       {u"notlar.log"_s, true},
+        {u"2026-13-01.log"_s, true},  {u"2026-1-14x.log"_s, true},       {u"2026-12-15.log"_s, true},
     };
     for (const auto& d : durumlar) zm::test::dosya_yaz(gun_dosyasi(d.ad), "x\r\n");
     ASSERT_TRUE(QDir().mkpath(gun_dosyasi(u"2026-11-01.log"_s)));  // a folder is left alone
@@ -185,7 +184,8 @@ TEST_F(Gunluk, KlasorVeDosyaYolu) {
 #endif
     };
     {
-        zm::test::OrtamDegiskeni ozel("VL_ZEMBRA_GUNLUK", std::nullopt), yerel("LOCALAPPDATA", std::nullopt), ev("HOME", std::nullopt);
+        zm::test::OrtamDegiskeni ozel("VL_ZEMBRA_GUNLUK", std::nullopt), yerel("LOCALAPPDATA", std::nullopt),
+            ev("HOME", std::nullopt);
         for (const auto& d : durumlar) {
             SCOPED_TRACE(d.beklenen.toStdString());
             ozel.ata(d.ozel);

@@ -55,11 +55,9 @@ TEST(KardesYolu, DegiskenBosKalirsaGelistirmeYolu) {
             QString beklenen;
         };
         const Durum durumlar[] = {
-            {std::nullopt, gelistirme},
-            {QByteArray(), gelistirme},          // empty counts as unset
-            {"   ", u"   "_s},                  // blanks are a path
-            {"yok", u"yok"_s},
-            {" /a/b.so ", u" /a/b.so "_s},       // taken unchanged
+            {std::nullopt, gelistirme}, {QByteArray(), gelistirme},     // empty counts as unset
+            {"   ", u"   "_s},                                          // blanks are a path
+            {"yok", u"yok"_s},          {" /a/b.so ", u" /a/b.so "_s},  // taken unchanged
         };
         for (const Durum& d : durumlar) {
             OrtamDegiskeni ortam(bag.degisken, d.deger);
@@ -93,8 +91,7 @@ TEST(KardesYukleyici, SozlesmedeEksikAdVeYanlisArayuzReddedilir) {
         zm::kardes::yukle<zm::KodMotoru>(ezl, zm::kod_bag::SOZLESME);
         FAIL() << "yanlış arayüz kabul edildi";
     } catch (const zm::YuklemeHatasi& h) {
-        EXPECT_TRUE(h.mesaj().contains(u"beklenen arayüz tr.velora.zembra.KodMotoru/1"_s))
-            << h.what();
+        EXPECT_TRUE(h.mesaj().contains(u"beklenen arayüz tr.velora.zembra.KodMotoru/1"_s)) << h.what();
     }
 }
 

@@ -25,23 +25,19 @@ Ondalik D(const char* s) { return Ondalik(std::string_view(s)); }
 
 KayitP yeni(Kayit k) { return std::make_shared<Kayit>(std::move(k)); }
 
-QString anahtar(const QString& uretici, const QString& siparis_no)
-{
+QString anahtar(const QString& uretici, const QString& siparis_no) {
     return ezl_bag::modul().eslesme_anahtari(uretici, siparis_no);
 }
 
-std::vector<std::string> anahtarlar(const json& j)
-{
+std::vector<std::string> anahtarlar(const json& j) {
     std::vector<std::string> a;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        a.push_back(it.key());
+    for (auto it = j.begin(); it != j.end(); ++it) a.push_back(it.key());
     return a;
 }
 
 }  // namespace
 
-TEST(Kayit, DosyaNesnesiAlanSirasiVeBosAlanlar)
-{
+TEST(Kayit, DosyaNesnesiAlanSirasiVeBosAlanlar) {
     Kayit k;
     k.siparis_no = u"S-1"_s;
     EXPECT_EQ(anahtarlar(k.sozluk()), (std::vector<std::string>{"siparis_no", "para"}));
@@ -50,12 +46,12 @@ TEST(Kayit, DosyaNesnesiAlanSirasiVeBosAlanlar)
     EXPECT_FALSE(k.sozluk().contains("para"));
     EXPECT_EQ(Kayit::sozlukten(k.sozluk()).para, u"TRY"_s);
 
-    Kayit tam{u"K"_s, u"U"_s, u"S"_s, u"T"_s, u"adet"_s, D("6"), D("12.50"), u"EUR"_s, D("1E+3"), D("0"),
-              u"Ted"_s, u"2025-01-05"_s, u"n"_s, true};
+    Kayit tam{u"K"_s,   u"U"_s,    u"S"_s, u"T"_s,   u"adet"_s,       D("6"), D("12.50"),
+              u"EUR"_s, D("1E+3"), D("0"), u"Ted"_s, u"2025-01-05"_s, u"n"_s, true};
     const json d = tam.sozluk();
-    EXPECT_EQ(anahtarlar(d), (std::vector<std::string>{"kod", "uretici", "siparis_no", "tanim", "birim", "paket",
-                                                       "birim_fiyat", "para", "liste_fiyati", "iskonto_yuzde",
-                                                       "tedarikci", "tarih", "not", "tercih"}));
+    EXPECT_EQ(anahtarlar(d),
+              (std::vector<std::string>{"kod", "uretici", "siparis_no", "tanim", "birim", "paket", "birim_fiyat", "para",
+                                        "liste_fiyati", "iskonto_yuzde", "tedarikci", "tarih", "not", "tercih"}));
     EXPECT_EQ(d["birim_fiyat"], "12.50");
     EXPECT_EQ(d["liste_fiyati"], "1000");
     EXPECT_EQ(d["iskonto_yuzde"], "0");
@@ -65,8 +61,7 @@ TEST(Kayit, DosyaNesnesiAlanSirasiVeBosAlanlar)
     EXPECT_EQ(geri.birim_fiyat->ondalik_basamak(), 2);
 }
 
-TEST(Kayit, MetinlerKirpilarakOkunur)
-{
+TEST(Kayit, MetinlerKirpilarakOkunur) {
     Kayit k;
     k.not_ = u"   "_s;
     EXPECT_EQ(k.sozluk()["not"], "   ");
@@ -75,22 +70,17 @@ TEST(Kayit, MetinlerKirpilarakOkunur)
     EXPECT_EQ(Kayit::sozlukten(json{{"kod", "K"}, {"baska", 1}}), (Kayit{.kod = u"K"_s}));
 }
 
-TEST(Kayit, SayiVeTercihUyeleri)
-{
+TEST(Kayit, SayiVeTercihUyeleri) {
     struct Durum {
         const char* ad;
         json uye;
         std::optional<Ondalik> beklenen;
         bool hata;
     } durumlar[] = {
-        {"metin", " 12.50 ", D("12.50"), false},
-        {"üslü", "1E+3", D("1000"), false},
-        {"eksi", "-3", D("-3"), false},
-        {"JSON tamsayı", 7, D("7"), false},
-        {"JSON kesir", 12.5, D("12.5"), false},
-        {"boş metin", "", std::nullopt, true},
-        {"sözcük", "abc", std::nullopt, true},
-        {"doğruluk", true, std::nullopt, true},
+        {"metin", " 12.50 ", D("12.50"), false}, {"üslü", "1E+3", D("1000"), false},
+        {"eksi", "-3", D("-3"), false},          {"JSON tamsayı", 7, D("7"), false},
+        {"JSON kesir", 12.5, D("12.5"), false},  {"boş metin", "", std::nullopt, true},
+        {"sözcük", "abc", std::nullopt, true},   {"doğruluk", true, std::nullopt, true},
         {"null", nullptr, std::nullopt, false},
     };
     for (const Durum& d : durumlar) {
@@ -110,8 +100,7 @@ TEST(Kayit, SayiVeTercihUyeleri)
     EXPECT_THROW(Kayit::sozlukten(json(3)), DegerHatasi);
 }
 
-TEST(Kayit, Kimlikler)
-{
+TEST(Kayit, Kimlikler) {
     const QString ea = anahtar(u"Festo"_s, u"DSNU 20"_s);
     ASSERT_FALSE(ea.isEmpty());
     ASSERT_TRUE(anahtar(QString(), u"Ab 12"_s).isEmpty());
@@ -121,7 +110,8 @@ TEST(Kayit, Kimlikler)
         QString tam;
     } durumlar[] = {
         {{.kod = u"K 1"_s, .uretici = u"Festo"_s, .siparis_no = u"DSNU 20"_s}, u"k:K 1"_s, u"k:K 1|"_s},
-        {{.uretici = u"Festo"_s, .siparis_no = u"DSNU 20"_s, .tedarikci = u"ABC Ltd"_s}, u"e:"_s + ea,
+        {{.uretici = u"Festo"_s, .siparis_no = u"DSNU 20"_s, .tedarikci = u"ABC Ltd"_s},
+         u"e:"_s + ea,
          u"e:"_s + ea + u"|abcltd"_s},
         {{.siparis_no = u"Ab 12"_s, .tedarikci = u"abc ltd"_s}, u"s:ab12"_s, u"s:ab12|abcltd"_s},
         {{.uretici = u"Festo"_s}, QString(), QString()},
@@ -133,8 +123,7 @@ TEST(Kayit, Kimlikler)
     }
 }
 
-TEST(Kayit, AlanMetni)
-{
+TEST(Kayit, AlanMetni) {
     const Kayit k{.kod = u"K"_s, .tercih = true};
     EXPECT_EQ(std::get<QString>(alan_metni(k, u"tercih"_s)), u"evet"_s);
     EXPECT_EQ(std::get<QString>(alan_metni(Kayit{}, u"tercih"_s)), QString());
@@ -145,12 +134,10 @@ TEST(Kayit, AlanMetni)
     EXPECT_EQ(SAYI_ALANLARI, (std::vector<QString>{u"paket"_s, u"birim_fiyat"_s, u"liste_fiyati"_s, u"iskonto_yuzde"_s}));
 }
 
-TEST(Sec, TedarikciSecimi)
-{
+TEST(Sec, TedarikciSecimi) {
     const auto K = [](std::optional<const char*> fiyat, const char* para = "TRY", bool tercih = false) {
         Kayit k{.kod = u"K"_s, .para = QString::fromUtf8(para), .tercih = tercih};
-        if (fiyat)
-            k.birim_fiyat = D(*fiyat);
+        if (fiyat) k.birim_fiyat = D(*fiyat);
         return yeni(k);
     };
     const Kurlar eur35{{u"EUR"_s, D("35")}};
@@ -173,8 +160,7 @@ TEST(Sec, TedarikciSecimi)
         {"kur yok", {K("2", "EUR"), K("100")}, {}, 1, u"en ucuz, kur yok"_s},
         {"karşılaştırılamadı", {K(std::nullopt), K("2", "EUR"), K("1", "USD")}, {}, 1, u"karşılaştırılamadı"_s},
         {"sıfır fiyat", {K("1"), K("0", "EUR")}, eur30, 1, u"en ucuz"_s},
-        {"TRY kuru yok sayılır", {K("100"), K("3", "EUR")}, {{u"TRY"_s, D("0.01")}, {u"EUR"_s, D("35")}}, 0,
-         u"en ucuz"_s},
+        {"TRY kuru yok sayılır", {K("100"), K("3", "EUR")}, {{u"TRY"_s, D("0.01")}, {u"EUR"_s, D("35")}}, 0, u"en ucuz"_s},
         {"küçük harf try", {K("1", "try"), K("5")}, {}, 1, u"en ucuz, kur yok"_s},
     };
     for (const Durum& d : durumlar) {
@@ -188,8 +174,7 @@ TEST(Sec, TedarikciSecimi)
     EXPECT_EQ(tl_karsiligi(*K("3", "EUR")), std::nullopt);
 }
 
-TEST(Duzen, SayiDenetle)
-{
+TEST(Duzen, SayiDenetle) {
     struct Durum {
         const char* alan;
         const char* deger;
@@ -220,21 +205,19 @@ TEST(Duzen, SayiDenetle)
     EXPECT_EQ(sayi_denetle(u"paket"_s, std::nullopt), std::nullopt);
 }
 
-TEST(Duzen, ParaCoz)
-{
+TEST(Duzen, ParaCoz) {
     struct Durum {
         QString metin;
         QString varsayilan;
         QString beklenen;
     } durumlar[] = {
-        {QString(), u"TRY"_s, u"TRY"_s},     {u"  "_s, u"EUR"_s, u"EUR"_s},
-        {u" € "_s, u"TRY"_s, u"EUR"_s},      {u"ABD DOLARI"_s, u"TRY"_s, u"USD"_s},
+        {QString(), u"TRY"_s, u"TRY"_s},        {u"  "_s, u"EUR"_s, u"EUR"_s},
+        {u" € "_s, u"TRY"_s, u"EUR"_s},         {u"ABD DOLARI"_s, u"TRY"_s, u"USD"_s},
         {u"türk lirası"_s, u"TRY"_s, u"TRY"_s}, {u"TÜRK LİRASI"_s, u"TRY"_s, u"TRY"_s},
-        {u"jpy"_s, u"TRY"_s, u"JPY"_s},      {u"isviçre frangı"_s, u"TRY"_s, u"CHF"_s},
-        {u"₺"_s, u"EUR"_s, u"TRY"_s},        {u"xyz"_s, u"TRY"_s, u"XYZ"_s},
+        {u"jpy"_s, u"TRY"_s, u"JPY"_s},         {u"isviçre frangı"_s, u"TRY"_s, u"CHF"_s},
+        {u"₺"_s, u"EUR"_s, u"TRY"_s},           {u"xyz"_s, u"TRY"_s, u"XYZ"_s},
     };
-    for (const Durum& d : durumlar)
-        EXPECT_EQ(para_coz(d.metin, d.varsayilan), d.beklenen) << d.metin.toStdString();
+    for (const Durum& d : durumlar) EXPECT_EQ(para_coz(d.metin, d.varsayilan), d.beklenen) << d.metin.toStdString();
     for (const QString& kotu : {u"US$"_s, u"dolarlar"_s, u"12"_s}) {
         try {
             para_coz(u" "_s + kotu);
@@ -247,8 +230,7 @@ TEST(Duzen, ParaCoz)
 
 namespace {
 
-Katalog ornek_katalog()
-{
+Katalog ornek_katalog() {
     return Katalog({
         yeni({.kod = u"A"_s, .tedarikci = u"ABC Ltd"_s, .tercih = true}),
         yeni({.kod = u"B"_s}),
@@ -258,8 +240,7 @@ Katalog ornek_katalog()
     });
 }
 
-QString mesaj(const std::function<void()>& f)
-{
+QString mesaj(const std::function<void()>& f) {
     try {
         f();
     } catch (const DegerHatasi& e) {
@@ -270,8 +251,7 @@ QString mesaj(const std::function<void()>& f)
 
 }  // namespace
 
-TEST(Duzen, EkleReddeder)
-{
+TEST(Duzen, EkleReddeder) {
     Katalog k = ornek_katalog();
     EXPECT_EQ(mesaj([&] { k.ekle(yeni({.uretici = u"Festo"_s})); }), u"Kayıtta kod ya da sipariş no olmalı."_s);
     EXPECT_EQ(mesaj([&] { k.ekle(yeni({.kod = u"A"_s, .tedarikci = u"abc  ltd"_s})); }),
@@ -286,8 +266,7 @@ TEST(Duzen, EkleReddeder)
     EXPECT_TRUE(k.kayitlar()[0]->tercih);
 }
 
-TEST(Duzen, TercihliEklemeOncekiTercihiKaldirir)
-{
+TEST(Duzen, TercihliEklemeOncekiTercihiKaldirir) {
     Katalog k = ornek_katalog();
     auto r = yeni({.kod = u"A"_s, .tedarikci = u"Z"_s, .tercih = true});
     k.ekle(r);
@@ -296,8 +275,7 @@ TEST(Duzen, TercihliEklemeOncekiTercihiKaldirir)
     EXPECT_TRUE(k.uyarilar.isEmpty());
 }
 
-TEST(Duzen, Guncelle)
-{
+TEST(Duzen, Guncelle) {
     Katalog k = ornek_katalog();
     Kayit degisik = *k.kayitlar()[4];
     degisik.tanim = u"yeni tanım"_s;
@@ -321,8 +299,7 @@ TEST(Duzen, Guncelle)
     EXPECT_FALSE(k.degisti);
 }
 
-TEST(Duzen, SilTekrarlananKonumlar)
-{
+TEST(Duzen, SilTekrarlananKonumlar) {
     Katalog k = ornek_katalog();
     k.sil({3, 1, 3});
     ASSERT_EQ(k.kayitlar().size(), 3u);
@@ -332,8 +309,7 @@ TEST(Duzen, SilTekrarlananKonumlar)
     EXPECT_TRUE(k.degisti);
 }
 
-TEST(Katalog, TercihKuraliKurulusta)
-{
+TEST(Katalog, TercihKuraliKurulusta) {
     Katalog k({yeni({.kod = u"K"_s, .tercih = true}), yeni({.kod = u"K"_s, .tedarikci = u"B"_s}),
                yeni({.kod = u"K"_s, .tedarikci = u"C"_s, .tercih = true})});
     EXPECT_TRUE(k.kayitlar()[0]->tercih);
@@ -349,8 +325,7 @@ TEST(Katalog, TercihKuraliKurulusta)
     EXPECT_TRUE(r->tercih);
 }
 
-TEST(Bul, EslesmeTurleri)
-{
+TEST(Bul, EslesmeTurleri) {
     const QString festo = anahtar(u"Festo"_s, u"DSNU 20"_s);
     Katalog k({
         yeni({.kod = u"KOD-1"_s, .siparis_no = u"SN-9"_s, .birim_fiyat = D("5"), .tedarikci = u"A"_s}),
@@ -386,7 +361,8 @@ TEST(Bul, EslesmeTurleri)
 
     EXPECT_EQ(k.bul(u"KOD-1"_s), (std::pair<KayitP, QString>{r[1], u"kod · en ucuz, 2 tedarikçi"_s}));
     EXPECT_EQ(k.bul(u"KOD-2"_s), (std::pair<KayitP, QString>{r[2], u"kod"_s}));
-    EXPECT_EQ(k.bul(QString(), QString(), u"tek1"_s), (std::pair<KayitP, QString>{r[6], u"sipariş no · en ucuz, 2 tedarikçi"_s}));
+    EXPECT_EQ(k.bul(QString(), QString(), u"tek1"_s),
+              (std::pair<KayitP, QString>{r[6], u"sipariş no · en ucuz, 2 tedarikçi"_s}));
     EXPECT_EQ(k.bul(u"YOK"_s), (std::pair<KayitP, QString>{nullptr, QString()}));
 
     auto [kopya, tur] = k.adaylar(u"KOD-1"_s);
@@ -401,8 +377,7 @@ TEST(Bul, EslesmeTurleri)
     EXPECT_EQ(g.begin()->first, u"k:KOD-1"_s);
 }
 
-TEST(Bul, DizinDegisiklikleIzlenir)
-{
+TEST(Bul, DizinDegisiklikleIzlenir) {
     Katalog k;
     EXPECT_EQ(k.adaylar(u"A"_s), (std::pair<Kayitlar, QString>{}));
     EXPECT_EQ(k.bul(u"A"_s).first, nullptr);
@@ -413,14 +388,12 @@ TEST(Bul, DizinDegisiklikleIzlenir)
     const auto kodlar = [&k] {
         QStringList s;
         for (const QString& kod : {u"A"_s, u"B"_s, u"C"_s, u"D"_s})
-            if (k.adaylar(kod).second == u"kod"_s)
-                s << kod;
+            if (k.adaylar(kod).second == u"kod"_s) s << kod;
         return s;
     };
     const auto vidalar = [&k] {
         QStringList s;
-        for (const auto& [kimlik, kayitlar] : k.esdeger_adaylari(u"Vida"_s))
-            s << kimlik;
+        for (const auto& [kimlik, kayitlar] : k.esdeger_adaylari(u"Vida"_s)) s << kimlik;
         return s;
     };
     struct Adim {
@@ -430,8 +403,12 @@ TEST(Bul, DizinDegisiklikleIzlenir)
     } adimlar[] = {
         {"ekle", [&] { k.ekle(yeni({.kod = u"A"_s, .tanim = u"vida"_s})); }, {u"A"_s}, {u"k:A"_s}},
         {"guncelle", [&] { k.guncelle(0, yeni({.kod = u"B"_s, .tanim = u"vida"_s})); }, {u"B"_s}, {u"k:B"_s}},
-        {"toplu_yaz", [&] { k.toplu_yaz({{0, yeni({.kod = u"C"_s})}}, {yeni({.kod = u"D"_s, .tanim = u"vida"_s})}); },
-         {u"C"_s, u"D"_s}, {u"k:D"_s}},
+        {"toplu_yaz",
+         [&] {
+             k.toplu_yaz({{0, yeni({.kod = u"C"_s})}}, {yeni({.kod = u"D"_s, .tanim = u"vida"_s})});
+         },
+         {u"C"_s, u"D"_s},
+         {u"k:D"_s}},
         {"sil", [&] { k.sil({1}); }, {u"C"_s}, {}},
     };
     for (const Adim& a : adimlar) {
@@ -447,8 +424,7 @@ TEST(Bul, DizinDegisiklikleIzlenir)
     }
 }
 
-TEST(Duzen, FiyatsizlarBilinmeyenKimliklerleEklenir)
-{
+TEST(Duzen, FiyatsizlarBilinmeyenKimliklerleEklenir) {
     Katalog k({yeni({.kod = u"A"_s, .birim_fiyat = D("5"), .tedarikci = u"T"_s})});
     const auto kalem = [](QString kod, QString uretici, QString siparis_no) {
         liste::Kalem m;
@@ -478,8 +454,7 @@ TEST(Duzen, FiyatsizlarBilinmeyenKimliklerleEklenir)
     EXPECT_EQ(fiyatsizlari_ekle(k, {&kodlu, &markali}), 0);
 }
 
-TEST(Esdeger, TanimVeMarkasizKayitlar)
-{
+TEST(Esdeger, TanimVeMarkasizKayitlar) {
     Katalog k({
         yeni({.kod = u"P1"_s, .tanim = u"kutu profil s235 40X40X3"_s, .tedarikci = u"A"_s}),
         yeni({.uretici = u"markasız"_s, .siparis_no = u"S235 40x40x3"_s}),
@@ -487,7 +462,9 @@ TEST(Esdeger, TanimVeMarkasizKayitlar)
         yeni({.uretici = liste::MARKASIZ, .siparis_no = u"S235-40x40x3"_s}),
         yeni({.uretici = u"Festo"_s, .siparis_no = u"S235 40x40x3"_s}),
         yeni({.kod = u"P1"_s, .tanim = u"Kutu Profil S235 40x40x3"_s, .tedarikci = u"C"_s}),
-        yeni({.kod = u"P2"_s, .uretici = liste::MARKASIZ, .siparis_no = u"S235 40x40x3"_s,
+        yeni({.kod = u"P2"_s,
+              .uretici = liste::MARKASIZ,
+              .siparis_no = u"S235 40x40x3"_s,
               .tanim = u"Kutu profil S235 40x40x3"_s}),
         yeni({.kod = u"P3"_s, .tanim = u"   "_s}),
     });

@@ -24,14 +24,12 @@ protected:
     QTemporaryDir klasor;
     QString yol(const QString& ad = u"fiyat.katalog.json"_s) const { return klasor.filePath(ad); }
 
-    QString yaz(const json& j, const QByteArray& on = {})
-    {
+    QString yaz(const json& j, const QByteArray& on = {}) {
         test::dosya_yaz(yol(), on + QByteArray::fromStdString(j.dump(1)));
         return yol();
     }
 
-    QString ac_hatasi(const QString& p)
-    {
+    QString ac_hatasi(const QString& p) {
         try {
             Katalog::ac(p);
         } catch (const DegerHatasi& e) {
@@ -44,21 +42,19 @@ protected:
 
 }  // namespace
 
-TEST_F(KatalogDosyasi, YeniKatalogunAnahtarSirasi)
-{
+TEST_F(KatalogDosyasi, YeniKatalogunAnahtarSirasi) {
     Katalog k;
     EXPECT_EQ(k.kaydet(yol()), yol());
     const json d = json::parse(test::dosya_oku(yol()).toStdString());
     std::vector<std::string> anahtarlar;
-    for (auto it = d.begin(); it != d.end(); ++it)
-        anahtarlar.push_back(it.key());
+    for (auto it = d.begin(); it != d.end(); ++it) anahtarlar.push_back(it.key());
     EXPECT_EQ(anahtarlar, (std::vector<std::string>{"bicim", "guncellendi", "kayitlar", "kaydeden"}));
     EXPECT_EQ(d["bicim"], "zembra-katalog-1");
     EXPECT_TRUE(d["kayitlar"].is_array() && d["kayitlar"].empty());
     EXPECT_EQ(d["kaydeden"].begin().key(), "kullanici");
     EXPECT_EQ(std::next(d["kaydeden"].begin()).key(), "bilgisayar");
-    EXPECT_TRUE(QString::fromStdString(d["guncellendi"]).contains(
-        QRegularExpression(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"_s)));
+    EXPECT_TRUE(QString::fromStdString(d["guncellendi"])
+                    .contains(QRegularExpression(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"_s)));
     // Saving does not refresh what was read from the file.
     EXPECT_EQ(k.guncellendi, QString());
     EXPECT_TRUE(k.kaydeden.empty());
@@ -66,8 +62,7 @@ TEST_F(KatalogDosyasi, YeniKatalogunAnahtarSirasi)
     EXPECT_FALSE(k.degisti);
 }
 
-TEST_F(KatalogDosyasi, AcarVeKaydederken)
-{
+TEST_F(KatalogDosyasi, AcarVeKaydederken) {
     const QString p = yaz(json{{"bicim", "zembra-katalog-1"},
                                {"fazla", 1},
                                {"guncellendi", "2025-11-19T10:00:00+03:00"},
@@ -93,8 +88,7 @@ TEST_F(KatalogDosyasi, AcarVeKaydederken)
     EXPECT_EQ(d["kayitlar"][0], (json{{"kod", "K"}, {"para", "TRY"}, {"tercih", true}}));
 }
 
-TEST_F(KatalogDosyasi, KayitlarYoksaBosKatalog)
-{
+TEST_F(KatalogDosyasi, KayitlarYoksaBosKatalog) {
     for (const json& kayitlar : {json(nullptr), json::array(), json(false), json("")}) {
         SCOPED_TRACE(kayitlar.dump());
         Katalog k = Katalog::ac(yaz(json{{"bicim", "zembra-katalog-1"}, {"kayitlar", kayitlar}}));
@@ -106,30 +100,27 @@ TEST_F(KatalogDosyasi, KayitlarYoksaBosKatalog)
               u"fiyat.katalog.json: kayıtlar bir liste değil."_s);
 }
 
-TEST_F(KatalogDosyasi, YanlisBicim)
-{
+TEST_F(KatalogDosyasi, YanlisBicim) {
     const QString beklenen = u"fiyat.katalog.json: ZEMBRA fiyat kataloğu değil (biçim zembra-katalog-1 bekleniyor)."_s;
-    for (const json& j : {json::array({1}), json{{"kayitlar", json::array()}}, json{{"bicim", "zembra-maliyet-1"}},
-                          json{{"bicim", 1}}})
+    for (const json& j :
+         {json::array({1}), json{{"kayitlar", json::array()}}, json{{"bicim", "zembra-maliyet-1"}}, json{{"bicim", 1}}})
         EXPECT_EQ(ac_hatasi(yaz(j)), beklenen) << j.dump();
     EXPECT_TRUE(ac_hatasi(yol(u"yok.katalog.json"_s)).startsWith(u"Dosya okunamadı (yok.katalog.json): "_s));
 }
 
-TEST_F(KatalogDosyasi, OkunamayanKayitlar)
-{
+TEST_F(KatalogDosyasi, OkunamayanKayitlar) {
     struct Durum {
         int toplam;
         std::vector<int> bozuk;
         int satir;
     } durumlar[] = {{50, {7, 19, 50}, 3}, {30, {}, 20}};
-    for (int i = 1; i <= 25; ++i)
-        durumlar[1].bozuk.push_back(i + 2);
+    for (int i = 1; i <= 25; ++i) durumlar[1].bozuk.push_back(i + 2);
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.bozuk.size());
         json kayitlar = json::array();
         for (int n = 1; n <= d.toplam; ++n) {
             const bool bozuk = std::find(d.bozuk.begin(), d.bozuk.end(), n) != d.bozuk.end();
-            kayitlar.push_back(!bozuk ? json{{"kod", std::to_string(n)}}
+            kayitlar.push_back(!bozuk  ? json{{"kod", std::to_string(n)}}
                                : n % 2 ? json(n)
                                        : json{{"kod", "x"}, {"paket", "abc"}});
         }
@@ -144,8 +135,7 @@ TEST_F(KatalogDosyasi, OkunamayanKayitlar)
 }
 
 // A price no screen or workbook could show is refused where it is read, by its field.
-TEST_F(KatalogDosyasi, EkranaSigmayanSayi)
-{
+TEST_F(KatalogDosyasi, EkranaSigmayanSayi) {
     const struct {
         json deger;
         QString neden;
@@ -165,8 +155,7 @@ TEST_F(KatalogDosyasi, EkranaSigmayanSayi)
               Ondalik("999999999999999.99"));
 }
 
-TEST_F(KatalogDosyasi, BaskasiDegistirdiyse)
-{
+TEST_F(KatalogDosyasi, BaskasiDegistirdiyse) {
     Katalog k;
     k.kaydet(yol());
     Katalog::ac(yol()).kaydet();  // someone else saves after us
@@ -191,8 +180,7 @@ TEST_F(KatalogDosyasi, BaskasiDegistirdiyse)
     EXPECT_TRUE(Katalog::ac(yol()).kayitlar().size() == 1);
 }
 
-TEST_F(KatalogDosyasi, BaskaAdlaKaydetmeDenetlemez)
-{
+TEST_F(KatalogDosyasi, BaskaAdlaKaydetmeDenetlemez) {
     Katalog k;
     k.kaydet(yol());
     test::dosya_yaz(yol(u"diger.katalog.json"_s), "eski");
@@ -205,8 +193,7 @@ TEST_F(KatalogDosyasi, BaskaAdlaKaydetmeDenetlemez)
 }
 
 // Prices keep every digit the file gives them; a number in a text field reads as before.
-TEST_F(KatalogDosyasi, SayilarYazildigiGibi)
-{
+TEST_F(KatalogDosyasi, SayilarYazildigiGibi) {
     test::dosya_yaz(yol(), R"({"bicim": "zembra-katalog-1", "kayitlar": [
         {"kod": "A", "birim_fiyat": 0.12345678901234567891, "siparis_no": 1.50},
         {"kod": "B", "birim_fiyat": 12345678901234.5678, "siparis_no": 7}]})");

@@ -50,19 +50,19 @@ void zaman_ayarla(const QString& yol, const QDateTime& zaman) {
     ASSERT_TRUE(f.setFileTime(zaman, QFileDevice::FileModificationTime));
 }
 
-double mtime(const QString& yol) {
-    return static_cast<double>(zm::sistem::durum(yol).zaman) / 1e9;
-}
+double mtime(const QString& yol) { return static_cast<double>(zm::sistem::durum(yol).zaman) / 1e9; }
 
 // A lock file as another program would have written it.
 QByteArray kilit_icerigi(const QString& bilgisayar, qint64 pid, const QString& kimlik) {
-    return QByteArray::fromStdString(
-        nlohmann::ordered_json{{"bicim", "zembra-kilit-1"}, {"kullanici", "tekniker"},
-                               {"bilgisayar", bilgisayar.toStdString()}, {"pid", pid},
-                               {"basladi", "2024-03-05T14:07:09+03:00"}, {"surum", "0.1.2"},
-                               {"kimlik", kimlik.toStdString()}}
-            .dump()
-        + "\n");
+    return QByteArray::fromStdString(nlohmann::ordered_json{{"bicim", "zembra-kilit-1"},
+                                                            {"kullanici", "tekniker"},
+                                                            {"bilgisayar", bilgisayar.toStdString()},
+                                                            {"pid", pid},
+                                                            {"basladi", "2024-03-05T14:07:09+03:00"},
+                                                            {"surum", "0.1.2"},
+                                                            {"kimlik", kimlik.toStdString()}}
+                                         .dump() +
+                                     "\n");
 }
 
 Sahip sahip(const QString& kullanici, const QString& bilgisayar, qint64 pid = 0, const QString& basladi = {},
@@ -81,7 +81,10 @@ Sahip sahip(const QString& kullanici, const QString& bilgisayar, qint64 pid = 0,
 class SaatDilimi {
 public:
     explicit SaatDilimi(const char* tz) : eski_(qgetenv("TZ")) { sec(tz); }
-    ~SaatDilimi() { eski_.isNull() ? qunsetenv("TZ") : qputenv("TZ", eski_); tzset(); }
+    ~SaatDilimi() {
+        eski_.isNull() ? qunsetenv("TZ") : qputenv("TZ", eski_);
+        tzset();
+    }
     void sec(const char* tz) {
 #ifdef Q_OS_WIN
         // Windows' C runtime reads TZ as a name and the hours west of UTC (Turkey: +3 since 2016).
@@ -130,7 +133,7 @@ protected:
 // or write that the server refuses.
 class AraIslemler : public zm::sistem::Islemler {
 public:
-    std::function<void(const QString& kaynak, const QString& hedef)> tasimadan_once, tasidiktan_sonra;
+    std::function<void(const QString&kaynak, const QString&hedef)> tasimadan_once, tasidiktan_sonra;
     std::function<std::optional<int>(const QString&)> yeni_yerine;
     std::function<void()> yazmadan_once;
     int yeni_sayisi = 0;
@@ -183,9 +186,7 @@ TEST(Ben, OrtamDegiskenleriSirayla) {
         {nullptr, nullptr, "", u"?"_s, makine},
     };
     for (const auto& d : durumlar) {
-        const auto ayarla = [](const char* ad, const char* deger) {
-            deger ? qputenv(ad, deger) : qunsetenv(ad);
-        };
+        const auto ayarla = [](const char* ad, const char* deger) { deger ? qputenv(ad, deger) : qunsetenv(ad); };
         ayarla("USERNAME", d.username);
         ayarla("USER", d.user);
         ayarla("COMPUTERNAME", d.computername);
@@ -574,9 +575,7 @@ TEST_F(Klasor, UcDenemeTukenirseDiskteOlanDoner) {
 
 TEST_F(Klasor, OlusturmaHatasiHataAlanindaKalir) {
     AraIslemler ara;
-    ara.yeni_yerine = [](const QString& y) -> std::optional<int> {
-        throw zm::DosyaHatasi(y, u"erişim izni yok"_s);
-    };
+    ara.yeni_yerine = [](const QString& y) -> std::optional<int> { throw zm::DosyaHatasi(y, u"erişim izni yok"_s); };
     {
         const zm::sistem::IslemlerYerine yerine(ara);
         Kilit k(belge);

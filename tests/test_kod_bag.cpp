@@ -21,8 +21,7 @@ std::string s(const QString& metin) { return metin.toStdString(); }
 
 std::string yaz(const std::vector<kb::Aday>& adaylar) {
     std::string metin;
-    for (const auto& [etiket, yol] : adaylar)
-        metin += s(etiket) + " = " + s(yol) + "\n";
+    for (const auto& [etiket, yol] : adaylar) metin += s(etiket) + " = " + s(yol) + "\n";
     return metin;
 }
 
@@ -44,12 +43,12 @@ TEST(KodMotoru, ornekKodlarinSeviyeleri) {
     const auto tire = kb::modul().Sema(varsayilan_ile("-"));
     const auto nokta = kb::modul().Sema(varsayilan_ile("."));  // accepted, reads no sample code
     const std::pair<const char*, const char*> durumlar[] = {
-        {"9999-0001-00-00-000", "Proje"},  {"9999-0001-01-00-000", "Grup"},
-        {"9999-0001-02-00-000", "Grup"},   {"9999-0001-01-09-000", "Montaj"},
-        {"9999-0001-01-00-001", "Parça"},  {"9999-0001-01-00-049", "Parça"},
-        {"9999-0000-00-00-000", ""},       {"K-0", ""},
-        {"9999-0001-01-00-0001", ""},      {"9999-0001-01-00-0a1", ""},
-        {"9999-0001-01-00", ""},           {"9999.0001.01.00.001", ""},
+        {"9999-0001-00-00-000", "Proje"}, {"9999-0001-01-00-000", "Grup"},
+        {"9999-0001-02-00-000", "Grup"},  {"9999-0001-01-09-000", "Montaj"},
+        {"9999-0001-01-00-001", "Parça"}, {"9999-0001-01-00-049", "Parça"},
+        {"9999-0000-00-00-000", ""},      {"K-0", ""},
+        {"9999-0001-01-00-0001", ""},     {"9999-0001-01-00-0a1", ""},
+        {"9999-0001-01-00", ""},          {"9999.0001.01.00.001", ""},
     };
     for (const auto& [kod, seviye] : durumlar) {
         SCOPED_TRACE(kod);
@@ -86,16 +85,16 @@ TEST(KodMotoru, GecersizSemalar) {
         }
     }
     // Missing keys take the default's values.
-    EXPECT_EQ(s(kb::modul().Sema(Json::parse(R"({"ayirici": "/"})"))->seviye(u"9999/0001/01/00/000"_s)),
-              "Grup");
+    EXPECT_EQ(s(kb::modul().Sema(Json::parse(R"({"ayirici": "/"})"))->seviye(u"9999/0001/01/00/000"_s)), "Grup");
 }
 
 TEST(ProfilAdaylari, SinamaProfiliTekAdaydir) {
     const std::pair<std::optional<QByteArray>, std::string> durumlar[] = {
 #ifdef Q_OS_WIN
         // Windows keeps no empty variable: set empty, it is gone and the search goes on without it.
-        {QByteArray(), "seçilen profil = /secilen.json\nVL_PROFIL = /vl/profil.json\n"
-                       "LUMIKAR bu bilgisayarın profili = /programdata\\VeloraLumikar\\profil.json\n"},
+        {QByteArray(),
+         "seçilen profil = /secilen.json\nVL_PROFIL = /vl/profil.json\n"
+         "LUMIKAR bu bilgisayarın profili = /programdata\\VeloraLumikar\\profil.json\n"},
 #else
         {QByteArray(), ""},
 #endif
@@ -123,8 +122,10 @@ TEST(ProfilAdaylari, SiraVeYerDosyasi) {
     const QString d = veri + QDir::separator() + u"VeloraLumikar"_s;
     const QString yer = d + u"/profil_yeri.txt"_s;
     const std::string bu = "LUMIKAR bu bilgisayarın profili = " + s(d) + ayrac + "profil.json\n";
-    const std::string ortak = "LUMIKAR ortak profili = //sunucu/ortak/profil.json\n"
-                              "LUMIKAR ortak profilinin önbelleği = " + s(d) + ayrac + "profil_onbellek.json\n";
+    const std::string ortak =
+        "LUMIKAR ortak profili = //sunucu/ortak/profil.json\n"
+        "LUMIKAR ortak profilinin önbelleği = " +
+        s(d) + ayrac + "profil_onbellek.json\n";
 
     TemizOrtam ortam;
     EXPECT_EQ(yaz(kb::profil_adaylari()), "");
@@ -155,7 +156,8 @@ TEST(ProfilAdaylari, SiraVeYerDosyasi) {
     EXPECT_EQ(yaz(kb::profil_adaylari(u"/vl/profil.json"_s)),
               "seçilen profil = /vl/profil.json\nVL_PROFIL = /vl/profil.json\n"
               "LUMIKAR ortak profili = /vl/profil.json\n"
-              "LUMIKAR ortak profilinin önbelleği = " + s(d) + ayrac + "profil_onbellek.json\n" + bu);
+              "LUMIKAR ortak profilinin önbelleği = " +
+                  s(d) + ayrac + "profil_onbellek.json\n" + bu);
 }
 
 TEST(LumikarKlasoru, IlkEslesenKayitKazanir) {
@@ -170,12 +172,10 @@ TEST(LumikarKlasoru, IlkEslesenKayitKazanir) {
         o.alt_anahtarlar = [kayitlar](KayitKoku kok, const QString&) -> std::optional<QStringList> {
             QStringList altlar;
             for (const Kayit& k : kayitlar)
-                if (k.kok == kok)
-                    altlar << k.alt;
+                if (k.kok == kok) altlar << k.alt;
             return altlar;
         };
-        o.deger = [kayitlar](KayitKoku kok, const QString& anahtar,
-                             const QString& ad) -> std::optional<QString> {
+        o.deger = [kayitlar](KayitKoku kok, const QString& anahtar, const QString& ad) -> std::optional<QString> {
             for (const Kayit& k : kayitlar)
                 if (k.kok == kok && anahtar.endsWith(u'\\' + k.alt))
                     return ad == u"DisplayName"_s ? std::optional(k.ad) : k.klasor;
@@ -191,14 +191,14 @@ TEST(LumikarKlasoru, IlkEslesenKayitKazanir) {
     };
     const Durum durumlar[] = {
         {"hiç yok", {}, ""},
-        {"makinede", {{M, u"a"_s, u"Başka"_s, u"C:\\b"_s}, {M, u"b"_s, u"VELORA LUMIKAR 2"_s, u"C:\\L"_s}},
-         "C:\\L"},
-        {"kullanıcı önce", {{M, u"a"_s, u"VELORA LUMIKAR"_s, u"C:\\M"_s},
-                            {K, u"b"_s, u"VELORA LUMIKAR"_s, u"C:\\K"_s}}, "C:\\K"},
-        {"ilki boş klasörle", {{K, u"a"_s, u"VELORA LUMIKAR"_s, u""_s},
-                               {K, u"b"_s, u"VELORA LUMIKAR"_s, u"C:\\K"_s}}, ""},
-        {"okunamayan klasör atlanır", {{K, u"a"_s, u"VELORA LUMIKAR"_s, std::nullopt},
-                                       {K, u"b"_s, u"VELORA LUMIKAR"_s, u"C:\\K"_s}}, "C:\\K"},
+        {"makinede", {{M, u"a"_s, u"Başka"_s, u"C:\\b"_s}, {M, u"b"_s, u"VELORA LUMIKAR 2"_s, u"C:\\L"_s}}, "C:\\L"},
+        {"kullanıcı önce",
+         {{M, u"a"_s, u"VELORA LUMIKAR"_s, u"C:\\M"_s}, {K, u"b"_s, u"VELORA LUMIKAR"_s, u"C:\\K"_s}},
+         "C:\\K"},
+        {"ilki boş klasörle", {{K, u"a"_s, u"VELORA LUMIKAR"_s, u""_s}, {K, u"b"_s, u"VELORA LUMIKAR"_s, u"C:\\K"_s}}, ""},
+        {"okunamayan klasör atlanır",
+         {{K, u"a"_s, u"VELORA LUMIKAR"_s, std::nullopt}, {K, u"b"_s, u"VELORA LUMIKAR"_s, u"C:\\K"_s}},
+         "C:\\K"},
         {"harf büyüklüğü", {{K, u"a"_s, u"Velora Lumikar"_s, u"C:\\K"_s}}, ""},
     };
     for (const Durum& d : durumlar) {
@@ -220,7 +220,10 @@ TEST(DosyaVar, YerelVeAgYollari) {
     // A network path is tested on a thread of its own; one that does not answer in time is missing.
     const auto cagiran = std::this_thread::get_id();
     std::thread::id sinayan;
-    const auto hizli = [&](const QString&) { sinayan = std::this_thread::get_id(); return true; };
+    const auto hizli = [&](const QString&) {
+        sinayan = std::this_thread::get_id();
+        return true;
+    };
     EXPECT_TRUE(kb::dosya_var(uR"(\\sunucu\p\profil.json)"_s, 3.0, hizli));
     EXPECT_NE(sinayan, cagiran);
     EXPECT_TRUE(kb::dosya_var(u"//sunucu/p/profil.json"_s, 3.0, hizli));  // tested directly
@@ -228,8 +231,7 @@ TEST(DosyaVar, YerelVeAgYollari) {
 
     auto birak = std::make_shared<std::atomic<bool>>(false);
     const auto asili = [birak](const QString&) {
-        while (!*birak)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!*birak) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     };
     EXPECT_FALSE(kb::dosya_var(uR"(\\sunucu\p\profil.json)"_s, 0.02, asili));
@@ -261,8 +263,8 @@ TEST_F(Kur, ProfilYoksaDenetimKapali) {
 }
 
 TEST_F(Kur, GecerliProfil) {
-    const QString yol = profil(u"Ortak Profil İşığı/profil.json"_s,
-                               R"({"firma_adi": "ÖRNEK ŞİRKET", "kod_semasi": {"ayirici": "."}})");
+    const QString yol =
+        profil(u"Ortak Profil İşığı/profil.json"_s, R"({"firma_adi": "ÖRNEK ŞİRKET", "kod_semasi": {"ayirici": "."}})");
     ortam.sinama.ata(yol.toUtf8());
     const kb::Kurulum k = kb::kur(u"/secilen/yok.json"_s);  // the test profile alone is searched
     ASSERT_TRUE(k.denetci);
@@ -352,8 +354,8 @@ TEST(Denetci, Bulgular) {
     int n = 0;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(std::string(d.tip) + " / " + d.kod);
-        const zm::liste::Kalem kalem{.anahtar = QString::number(++n), .tip = QString::fromUtf8(d.tip),
-                                     .kod = QString::fromUtf8(d.kod)};
+        const zm::liste::Kalem kalem{
+            .anahtar = QString::number(++n), .tip = QString::fromUtf8(d.tip), .kod = QString::fromUtf8(d.kod)};
         const kb::Bulgu bulgu = denetci.denetle(kalem);
         EXPECT_EQ(s(bulgu.metin), s(d.beklenen.metin));
         EXPECT_EQ(bulgu.sorunlu, d.beklenen.sorunlu);

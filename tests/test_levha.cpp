@@ -40,8 +40,7 @@ Kalem kalem(QString anahtar, QString tip, QString birim, QString kod = {}) {
     return k;
 }
 
-ParcaListesi liste_yap(QString yol, QList<Kalem> kalemler = {}, QStringList kokler = {},
-                       QString bicim = u"ezl-1"_s) {
+ParcaListesi liste_yap(QString yol, QList<Kalem> kalemler = {}, QStringList kokler = {}, QString bicim = u"ezl-1"_s) {
     ParcaListesi l;
     l.yol = std::move(yol);
     l.bicim = std::move(bicim);
@@ -137,13 +136,11 @@ TEST_F(PlanOkuma, HatalarEtiketliIlkHataylaBildirilir) {
         return QByteArray(R"({"bicim": "levha-plani-1", "gruplar": [)") + grup + "]}";
     };
     const auto levha = [&g](const char* levha_) {
-        return g((QByteArray(R"({"hammadde": "A", "brut_kutle_kg": 1, "net_kutle_kg": 0, "levhalar": [)") + levha_
-                  + "]}")
+        return g((QByteArray(R"({"hammadde": "A", "brut_kutle_kg": 1, "net_kutle_kg": 0, "levhalar": [)") + levha_ + "]}")
                      .constData());
     };
     const auto kutle = [&g](const char* alanlar) {
-        return g((QByteArray(R"({"hammadde": "A", "levhalar": [{"en_mm": 1, "boy_mm": 1, "adet": 1}], )") + alanlar
-                  + "}")
+        return g((QByteArray(R"({"hammadde": "A", "levhalar": [{"en_mm": 1, "boy_mm": 1, "adet": 1}], )") + alanlar + "}")
                      .constData());
     };
     const struct {
@@ -159,13 +156,11 @@ TEST_F(PlanOkuma, HatalarEtiketliIlkHataylaBildirilir) {
         {"grupsuz", R"({"bicim": "levha-plani-1", "gruplar": {}})", u"gruplar listesi yok"_s},
         {"grup nesne değil", g("[]"), u"1. grup: nesne değil"_s},
         {"hammaddesiz", g(R"({"hammadde": "  "})"), u"1. grup: hammadde anahtarı yok"_s},
-        {"aynı hammadde",
-         g(R"({"hammadde": "A", "brut_kutle_kg": 0, "net_kutle_kg": 0},
+        {"aynı hammadde", g(R"({"hammadde": "A", "brut_kutle_kg": 0, "net_kutle_kg": 0},
               {"hammadde": " A ", "brut_kutle_kg": 0, "net_kutle_kg": 0})"),
          u"2. grup: aynı hammadde (A) iki grupta"_s},
         {"levhalar metin", g(R"({"hammadde": "A", "levhalar": "x"})"), u"1. grup (A) 1. levha: nesne değil"_s},
-        {"levha nesne değil", levha(R"({"en_mm": 1, "boy_mm": 1, "adet": 1}, 3)"),
-         u"1. grup (A) 2. levha: nesne değil"_s},
+        {"levha nesne değil", levha(R"({"en_mm": 1, "boy_mm": 1, "adet": 1}, 3)"), u"1. grup (A) 2. levha: nesne değil"_s},
         {"adet kesirli", levha(R"({"en_mm": 1, "boy_mm": 1, "adet": 3.0})"),
          u"1. grup (A) 1. levha: adet tam sayı olmalı (3.0)"_s},
         {"stoktan metin", levha(R"({"en_mm": 1, "boy_mm": 1, "adet": 2, "stoktan": "1"})"),
@@ -199,7 +194,8 @@ TEST_F(PlanOkuma, HatalarEtiketliIlkHataylaBildirilir) {
          u"1. grup (A) kalınlık: sayı okunamadı (' '; ondalık nokta bekleniyor)"_s},
         {"parçalar nesne", kutle(R"("brut_kutle_kg": 1, "net_kutle_kg": 0, "parcalar": {})"),
          u"1. grup (A) parçalar: liste bekleniyor"_s},
-        {"kodsuz parça", kutle(R"("brut_kutle_kg": 1, "net_kutle_kg": 0, "sigmayan": [{"kod": "P", "adet": 1}, {"adet": 1}])"),
+        {"kodsuz parça",
+         kutle(R"("brut_kutle_kg": 1, "net_kutle_kg": 0, "sigmayan": [{"kod": "P", "adet": 1}, {"adet": 1}])"),
          u"1. grup (A) sığmayan 2. satır: kod yok"_s},
         {"eksi parça adedi", kutle(R"("brut_kutle_kg": 1, "net_kutle_kg": 0, "yetmeyen": [{"kod": " P ", "adet": -1}])"),
          u"1. grup (A) yetmeyen P: adet tam sayı olmalı (-1)"_s},
@@ -210,8 +206,7 @@ TEST_F(PlanOkuma, HatalarEtiketliIlkHataylaBildirilir) {
          kutle(R"("brut_kutle_kg": 1, "net_kutle_kg": 0, "parcalar": [{"kod": "P", "adet": 9000000000000000000}],
                   "yetmeyen": [{"kod": "P", "adet": 9000000000000000000}])"),
          u"1. grup (A) yetmeyen P: adet çok büyük (9000000000000000000)"_s},
-        {"iki hatadan ilki",
-         g(R"({"hammadde": "A", "levhalar": [{"en_mm": 1, "boy_mm": 1, "adet": "2"}]}, 5)"),
+        {"iki hatadan ilki", g(R"({"hammadde": "A", "levhalar": [{"en_mm": 1, "boy_mm": 1, "adet": "2"}]}, 5)"),
          u"1. grup (A) 1. levha: adet tam sayı olmalı ('2')"_s},
     };
     for (const auto& durum : durumlar) {
@@ -232,7 +227,8 @@ TEST_F(PlanOkuma, OkunamayanDosyaOkumaHatasiniTasir) {
     } durumlar[] = {{"JSON değil", QByteArray("{\"bicim\": ")}, {"UTF-8 değil", QByteArray("\"\xFF\"")}, {"yok", {}}};
     for (const auto& durum : durumlar) {
         SCOPED_TRACE(durum.ad);
-        const QString yol = durum.icerik ? yaz(*durum.icerik, u"bozuk.levha.json"_s) : klasor.filePath(u"yok.levha.json"_s);
+        const QString yol =
+            durum.icerik ? yaz(*durum.icerik, u"bozuk.levha.json"_s) : klasor.filePath(u"yok.levha.json"_s);
         try {
             zm::levha::ac(yol);
             ADD_FAILURE() << "okundu";
@@ -338,8 +334,9 @@ TEST(Eslestirme, OrnekPlanBrutVeKalanNetleUygulanir) {
     EXPECT_EQ(u.grup, plan.gruplar[0]);
     EXPECT_EQ(u.kalan_net, d("30"));
     EXPECT_EQ(yazi(u.miktar()), u"241.950"_s);
-    EXPECT_EQ(u.bilgi(), u"levha planı: 2 × 1500×3000 mm; brüt 211,95 kg (levha artığı %58,0) + plana girmeyen "
-                         u"parçalar net 30 kg"_s);
+    EXPECT_EQ(u.bilgi(),
+              u"levha planı: 2 × 1500×3000 mm; brüt 211,95 kg (levha artığı %58,0) + plana girmeyen "
+              u"parçalar net 30 kg"_s);
     EXPECT_EQ(e.uyarilar,
               (QStringList{u"S235JR 3 mm: levhaya sığmayan 1 parça (P-2 ×1): bölünmesi gerekiyor; net kütle + genel "
                            u"fireyle hesaplandı"_s,
@@ -436,8 +433,8 @@ protected:
     QString xlsx() const { return proje() + u"/XLSX DOSYALARI"_s; }
 
     void plan_yaz(const QString& yol, const QString& plan_kok = {}) {
-        zm::test::dosya_yaz(yol, QByteArray(R"({"bicim": "levha-plani-1", "kok": ")") + plan_kok.toUtf8()
-                                     + R"(", "gruplar": []})");
+        zm::test::dosya_yaz(
+            yol, QByteArray(R"({"bicim": "levha-plani-1", "kok": ")") + plan_kok.toUtf8() + R"(", "gruplar": []})");
     }
     ParcaListesi liste(const QString& ad = u"montaj.ezl.json"_s, QStringList kokler = {u"K-1"_s}) {
         QDir().mkpath(liste_klasoru());
@@ -489,15 +486,19 @@ TEST_F(PlanArama, KlasorAdlariKodNoktasiSirasiylaVeGizlilerleOkunur) {
 #else
     const QString kucuk = u"b.levha.json"_s;
 #endif
-    const QStringList adlar = {kucuk, u"\U0001D400.levha.json"_s, u"\uFF21.levha.json"_s,
-                               u".gizli.levha.json"_s, u"B.LEVHA.JSON"_s, u"liste.levha.json.bak"_s};
+    const QStringList adlar = {kucuk,
+                               u"\U0001D400.levha.json"_s,
+                               u"\uFF21.levha.json"_s,
+                               u".gizli.levha.json"_s,
+                               u"B.LEVHA.JSON"_s,
+                               u"liste.levha.json.bak"_s};
     for (const QString& ad : adlar) plan_yaz(xlsx() + u'/' + ad);
     QDir().mkpath(xlsx() + u"/klasor.levha.json"_s);
     const ParcaListesi l = liste();
     QStringList bulunan;
     for (const auto& [yol, plan] : zm::levha::adaylar(&l).bulunan) bulunan << plan->ad();
-    EXPECT_EQ(bulunan, (QStringList{u".gizli.levha.json"_s, u"B.LEVHA.JSON"_s, kucuk,
-                                    u"\uFF21.levha.json"_s, u"\U0001D400.levha.json"_s}));
+    EXPECT_EQ(bulunan, (QStringList{u".gizli.levha.json"_s, u"B.LEVHA.JSON"_s, kucuk, u"\uFF21.levha.json"_s,
+                                    u"\U0001D400.levha.json"_s}));
 }
 
 TEST_F(PlanArama, KoksuzPlanAdiylaEslesir) {

@@ -48,12 +48,10 @@ TEST(ParcaListesi, KopyaKendiDizininiKurar) {
 
 TEST(ParcaListesi, IkiIsParcacigiAyniAndaArayabilir) {
     ParcaListesi l;
-    for (int i = 0; i < 2000; ++i)
-        l.kalemler.append(kalem(QString::number(i)));
+    for (int i = 0; i < 2000; ++i) l.kalemler.append(kalem(QString::number(i)));
     std::atomic<int> bulunan = 0;
     const auto ara = [&] {
-        for (int i = 0; i < 2000; ++i)
-            bulunan += l.kalem(QString::number(i)) != nullptr;
+        for (int i = 0; i < 2000; ++i) bulunan += l.kalem(QString::number(i)) != nullptr;
     };
     std::thread a(ara), b(ara);
     a.join();
@@ -63,9 +61,9 @@ TEST(ParcaListesi, IkiIsParcacigiAyniAndaArayabilir) {
 
 TEST(ParcaListesi, AdKlasorsuzDosyaAdidir) {
     ParcaListesi l;
-    for (const auto& [yol, ad] : {std::pair{u"liste.csv"_s, u"liste.csv"_s},
-                                  std::pair{u"/a/b/Proje.ezl.json"_s, u"Proje.ezl.json"_s},
-                                  std::pair{u"göreli/klasör/x.txt"_s, u"x.txt"_s}}) {
+    for (const auto& [yol, ad] :
+         {std::pair{u"liste.csv"_s, u"liste.csv"_s}, std::pair{u"/a/b/Proje.ezl.json"_s, u"Proje.ezl.json"_s},
+          std::pair{u"göreli/klasör/x.txt"_s, u"x.txt"_s}}) {
         l.yol = yol;
         EXPECT_EQ(l.ad(), ad);
     }
@@ -121,9 +119,9 @@ TEST(Ac, JsonAdlariEzl1OkuyucusunaGider) {
 }
 
 TEST(Ac, BilinmeyenUzantiReddedilir) {
-    for (const auto& [yol, ad] : {std::pair{u"/klasor/fiyat.xlsx"_s, u"fiyat.xlsx"_s},
-                                  std::pair{u"k/liste.json.bak"_s, u"liste.json.bak"_s},
-                                  std::pair{u"uzantisiz"_s, u"uzantisiz"_s}}) {
+    for (const auto& [yol, ad] :
+         {std::pair{u"/klasor/fiyat.xlsx"_s, u"fiyat.xlsx"_s}, std::pair{u"k/liste.json.bak"_s, u"liste.json.bak"_s},
+          std::pair{u"uzantisiz"_s, u"uzantisiz"_s}}) {
         SCOPED_TRACE(yol.toStdString());
         try {
             zm::liste::ac(yol);

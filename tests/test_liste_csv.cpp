@@ -45,8 +45,7 @@ TEST_F(CsvDosyasi, SatirlarVeHucreler) {
     };
     const Durum durumlar[] = {
         {"bos dosya", "", {}},
-        {"bos satir hucresiz, tek ayrac iki bos hucre", "a;b\n\n;\n",
-         {{u"a"_s, u"b"_s}, {}, {u""_s, u""_s}}},
+        {"bos satir hucresiz, tek ayrac iki bos hucre", "a;b\n\n;\n", {{u"a"_s, u"b"_s}, {}, {u""_s, u""_s}}},
         {"son satir sonsuz", "a;b\r\nc", {{u"a"_s, u"b"_s}, {u"c"_s}}},
         {"yalniz CR", "a\rb\r", {{u"a"_s}, {u"b"_s}}},
         {"tirnakli ayrac ve satir sonu", "\"x;y\";\"1\r\n2\";z\n", {{u"x;y"_s, u"1\r\n2"_s, u"z"_s}}},
@@ -57,7 +56,10 @@ TEST_F(CsvDosyasi, SatirlarVeHucreler) {
         {"kapanmayan tirnak dosya sonunda biter", "\"a;b\nc", {{u"a;b\nc"_s}}},
         {"kirpilmaz, sifirlar kalir", " 0012345 ; x \n", {{u" 0012345 "_s, u" x "_s}}},
         {"satirlar farkli uzunlukta", "a;b;c\nd\n", {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s}}},
-        {"diger satir sonlari siradan", "a\x0b" "b;c\n", {{u"a\vb"_s, u"c"_s}}},
+        {"diger satir sonlari siradan",
+         "a\x0b"
+         "b;c\n",
+         {{u"a\vb"_s, u"c"_s}}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -139,9 +141,7 @@ TEST_F(CsvDosyasi, OkunamayanDosyaDosyaHatasidir) {
 
 namespace {
 
-QList<QStringList> satirlar(std::initializer_list<QStringList> s) {
-    return QList<QStringList>(s);
-}
+QList<QStringList> satirlar(std::initializer_list<QStringList> s) { return QList<QStringList>(s); }
 
 }  // namespace
 
@@ -160,19 +160,37 @@ TEST(BaslikBul, BaslikSatiriVeSutunlar) {
     const Durum durumlar[] = {
         {"baslik ikinci satirda", satirlar({{u"Proje X"_s}, baslik, {u"1"_s}}), 1, baslik_sutunu, {}},
         {"altinci satir aranmaz", satirlar({{}, {}, {}, {}, {}, baslik}), std::nullopt, {}, {}},
-        {"esitlikte once gelen", satirlar({{u"Kod"_s, u"Ad"_s, u"Adet"_s}, {u"Poz"_s, u"Marka"_s, u"Miktar"_s}}), 0,
-         {{u"kod"_s, 0}, {u"tanim"_s, 1}, {u"miktar"_s, 2}}, {}},
-        {"cok alanli sonraki kazanir", satirlar({{u"Kod"_s, u"Ad"_s}, {u"Kod"_s, u"Ad"_s, u"Adet"_s}}), 1,
-         {{u"kod"_s, 0}, {u"tanim"_s, 1}, {u"miktar"_s, 2}}, {}},
+        {"esitlikte once gelen",
+         satirlar({{u"Kod"_s, u"Ad"_s, u"Adet"_s}, {u"Poz"_s, u"Marka"_s, u"Miktar"_s}}),
+         0,
+         {{u"kod"_s, 0}, {u"tanim"_s, 1}, {u"miktar"_s, 2}},
+         {}},
+        {"cok alanli sonraki kazanir",
+         satirlar({{u"Kod"_s, u"Ad"_s}, {u"Kod"_s, u"Ad"_s, u"Adet"_s}}),
+         1,
+         {{u"kod"_s, 0}, {u"tanim"_s, 1}, {u"miktar"_s, 2}},
+         {}},
         {"tek alan baslik degil", satirlar({{u"Malzeme"_s, u"Renk"_s}}), std::nullopt, {}, {}},
-        {"ilk sutun kazanir", satirlar({{u"Miktar"_s, u"Adet"_s, u"Kod"_s}}), 0, {{u"miktar"_s, 0}, {u"kod"_s, 2}},
+        {"ilk sutun kazanir",
+         satirlar({{u"Miktar"_s, u"Adet"_s, u"Kod"_s}}),
+         0,
+         {{u"miktar"_s, 0}, {u"kod"_s, 2}},
          {u"Adet"_s}},
-        {"taninmayan kirpilir bos atlanir", satirlar({{u"  Renk "_s, u" "_s, u"Açıklama"_s, u"Adet"_s}}), 0,
-         {{u"tanim"_s, 2}, {u"miktar"_s, 3}}, {u"Renk"_s}},
-        {"katlama", satirlar({{u"PARÇA   KODU"_s, u"Sipariş Numarası"_s, u"SIRA"_s, u"Kod / sipariş kodu"_s}}), 0,
-         {{u"kod"_s, 0}, {u"siparis_no"_s, 1}, {u"no"_s, 2}}, {u"Kod / sipariş kodu"_s}},
-        {"siparis kodu siparis no", satirlar({{u"Sipariş kodu"_s, u"Kod/sipariş kodu"_s}}), 0,
-         {{u"siparis_no"_s, 0}, {u"kod"_s, 1}}, {}},
+        {"taninmayan kirpilir bos atlanir",
+         satirlar({{u"  Renk "_s, u" "_s, u"Açıklama"_s, u"Adet"_s}}),
+         0,
+         {{u"tanim"_s, 2}, {u"miktar"_s, 3}},
+         {u"Renk"_s}},
+        {"katlama",
+         satirlar({{u"PARÇA   KODU"_s, u"Sipariş Numarası"_s, u"SIRA"_s, u"Kod / sipariş kodu"_s}}),
+         0,
+         {{u"kod"_s, 0}, {u"siparis_no"_s, 1}, {u"no"_s, 2}},
+         {u"Kod / sipariş kodu"_s}},
+        {"siparis kodu siparis no",
+         satirlar({{u"Sipariş kodu"_s, u"Kod/sipariş kodu"_s}}),
+         0,
+         {{u"siparis_no"_s, 0}, {u"kod"_s, 1}},
+         {}},
         {"bos dosya", {}, std::nullopt, {}, {}},
     };
     for (const Durum& d : durumlar) {
@@ -180,8 +198,7 @@ TEST(BaslikBul, BaslikSatiriVeSutunlar) {
         const auto sonuc = baslik_bul(d.satirlar);
         EXPECT_EQ(sonuc.satir, d.satir);
         QList<std::pair<QString, int>> sutun;
-        for (const auto& s : sonuc.sutun)
-            sutun.append(s);
+        for (const auto& s : sonuc.sutun) sutun.append(s);
         EXPECT_EQ(sutun, d.sutun);
         EXPECT_EQ(sonuc.taninmayan, d.taninmayan);
     }
@@ -196,12 +213,11 @@ TEST(BaslikBul, VerilenTabloKullanilir) {
 
 TEST(NoGecerli, NumaraDeseni) {
     const std::pair<QString, bool> durumlar[] = {
-        {u"2.1.3"_s, true}, {u"12"_s, true}, {u"007"_s, true}, {u""_s, false},  {u"2."_s, false},
-        {u".1"_s, false},   {u"2..1"_s, false}, {u"2.a"_s, false}, {u"2,1"_s, false}, {u" 2.1"_s, false},
-        {u"2.1."_s, false}, {u"A.1"_s, false},
+        {u"2.1.3"_s, true}, {u"12"_s, true},    {u"007"_s, true},   {u""_s, false},
+        {u"2."_s, false},   {u".1"_s, false},   {u"2..1"_s, false}, {u"2.a"_s, false},
+        {u"2,1"_s, false},  {u" 2.1"_s, false}, {u"2.1."_s, false}, {u"A.1"_s, false},
     };
-    for (const auto& [no, beklenen] : durumlar)
-        EXPECT_EQ(zm::liste::ic::no_gecerli(no), beklenen) << no.toStdString();
+    for (const auto& [no, beklenen] : durumlar) EXPECT_EQ(zm::liste::ic::no_gecerli(no), beklenen) << no.toStdString();
 }
 
 TEST_F(CsvListe, Reddetmeler) {
@@ -231,19 +247,19 @@ TEST_F(CsvListe, Reddetmeler) {
 }
 
 TEST_F(CsvListe, KimlikAnahtarlariVeToplama) {
-    const auto l = ac("Başlık satırı\n"
-                      "Kod;Üretici;Sipariş no;Ad;Adet;Birim;Renk\n"
-                      "0012345;;;Civata;2;;kırmızı\n"
-                      ";Bosch;X-1;Matkap;1;ad\n"
-                      ";;X-2;Uç;3;\n"
-                      ";Bosch;;  └ Mandren;4;\n"
-                      ";;;;5;\n"
-                      "0012345;;;Başka ad;3;kg\n"
-                      "abc;;;;1;\n"
-                      "ABC;;;;1;\n");
+    const auto l =
+        ac("Başlık satırı\n"
+           "Kod;Üretici;Sipariş no;Ad;Adet;Birim;Renk\n"
+           "0012345;;;Civata;2;;kırmızı\n"
+           ";Bosch;X-1;Matkap;1;ad\n"
+           ";;X-2;Uç;3;\n"
+           ";Bosch;;  └ Mandren;4;\n"
+           ";;;;5;\n"
+           "0012345;;;Başka ad;3;kg\n"
+           "abc;;;;1;\n"
+           "ABC;;;;1;\n");
     QStringList anahtarlar;
-    for (const auto& k : l.kalemler)
-        anahtarlar.append(k.anahtar);
+    for (const auto& k : l.kalemler) anahtarlar.append(k.anahtar);
     EXPECT_EQ(anahtarlar, (QStringList{u"0012345"_s, u"Bosch|X-1"_s, u"X-2"_s, u"tanım:Mandren"_s, u"abc"_s, u"ABC"_s}));
     const auto* civata = l.kalem(u"0012345"_s);
     EXPECT_EQ(civata->miktar, zm::Ondalik(5));
@@ -276,7 +292,8 @@ TEST_F(CsvListe, MiktarHucreleri) {
         {"0", u"0"_s, {}},
         {"", u"0"_s, u"2. satır: miktar boş ya da eksi: \"\""_s},
         {"-1", u"0"_s, u"2. satır: miktar boş ya da eksi: \"-1\""_s},
-        {"1.250", u"0"_s, u"2. satır: belirsiz sayı \"1.250\": binlik mi ondalık mı belli değil (1250 ya da 1,250); virgüllü yazın"_s},
+        {"1.250", u"0"_s,
+         u"2. satır: belirsiz sayı \"1.250\": binlik mi ondalık mı belli değil (1250 ya da 1,250); virgüllü yazın"_s},
         {"abc", u"0"_s, u"2. satır: sayı okunamadı: \"abc\""_s},
     };
     for (const Durum& d : durumlar) {
@@ -292,8 +309,7 @@ TEST_F(CsvListe, BinlerceAnahtarIlkKalemindeToplanir) {
     constexpr int ANAHTAR = 3000;
     QByteArray icerik = "Kod;Adet\n";
     for (int tur = 1; tur <= 3; ++tur)
-        for (int i = 0; i < ANAHTAR; ++i)
-            icerik += 'K' + QByteArray::number(i) + ';' + QByteArray::number(tur) + '\n';
+        for (int i = 0; i < ANAHTAR; ++i) icerik += 'K' + QByteArray::number(i) + ';' + QByteArray::number(tur) + '\n';
     const auto l = ac(icerik);
     ASSERT_EQ(l.kalemler.size(), ANAHTAR);
     for (int i = 0; i < ANAHTAR; i += 7) {
@@ -331,19 +347,27 @@ TEST_F(CsvListe, IcIceNumaralama) {
         QList<std::tuple<QString, QString, bool>> kalemler;  // key, quantity, leaf
     };
     const Durum durumlar[] = {
-        {"zincir carpilir", "1;A;2\n1.1;B;3\n1.1.1;C;4\n",
+        {"zincir carpilir",
+         "1;A;2\n1.1;B;3\n1.1.1;C;4\n",
          {{u"A"_s, u"2"_s, false}, {u"B"_s, u"6"_s, false}, {u"C"_s, u"24"_s, true}}},
         {"noktasiz numaralar duz", "1;A;2\n2;B;3\n", {{u"A"_s, u"2"_s, true}, {u"B"_s, u"3"_s, true}}},
-        {"biri desen disi: duz", "1;A;2\n1.1;B;3\n1a;C;4\n",
+        {"biri desen disi: duz",
+         "1;A;2\n1.1;B;3\n1a;C;4\n",
          {{u"A"_s, u"2"_s, true}, {u"B"_s, u"3"_s, true}, {u"C"_s, u"4"_s, true}}},
         {"bos grup: duz", "2;A;2\n2..1;B;3\n", {{u"A"_s, u"2"_s, true}, {u"B"_s, u"3"_s, true}}},
-        {"numarasiz satir testte yok", "1;A;2\n;X;5\n1.1;B;3\n",
+        {"numarasiz satir testte yok",
+         "1;A;2\n;X;5\n1.1;B;3\n",
          {{u"A"_s, u"2"_s, false}, {u"X"_s, u"5"_s, true}, {u"B"_s, u"6"_s, true}}},
         {"cocuk ebeveynden once: carpan 1", "1.1;B;3\n1;A;2\n", {{u"B"_s, u"3"_s, true}, {u"A"_s, u"2"_s, false}}},
         {"okunamayan ebeveyn: cocuklar sifir", "1;A;x\n1.1;B;3\n", {{u"A"_s, u"0"_s, false}, {u"B"_s, u"0"_s, true}}},
-        {"iki montajda ayni parca", "1;A;2\n1.1;P;3\n1.2;L;1\n1.2.1;Q;1\n2;B;1\n2.3;P;5\n2.3.1;R;1\n",
-         {{u"A"_s, u"2"_s, false}, {u"P"_s, u"11"_s, false}, {u"L"_s, u"2"_s, false}, {u"Q"_s, u"2"_s, true},
-          {u"B"_s, u"1"_s, false}, {u"R"_s, u"5"_s, true}}},
+        {"iki montajda ayni parca",
+         "1;A;2\n1.1;P;3\n1.2;L;1\n1.2.1;Q;1\n2;B;1\n2.3;P;5\n2.3.1;R;1\n",
+         {{u"A"_s, u"2"_s, false},
+          {u"P"_s, u"11"_s, false},
+          {u"L"_s, u"2"_s, false},
+          {u"Q"_s, u"2"_s, true},
+          {u"B"_s, u"1"_s, false},
+          {u"R"_s, u"5"_s, true}}},
         {"kimliksiz numarali satir yine carpar", "1;;2\n1.1;B;3\n", {{u"B"_s, u"6"_s, true}}},
         {"01.2 1'in cocugu degil", "1;A;2\n01.2;B;3\n", {{u"A"_s, u"2"_s, true}, {u"B"_s, u"3"_s, true}}},
     };
@@ -377,7 +401,7 @@ TEST_F(CsvListe, KesimBasligiOnceGelir) {
 // The digest is of the bytes parsed (a byte-order mark included), not of the file read again later.
 TEST_F(CsvListe, OzetOkunanBaytlarinOzetidir) {
     for (const QByteArray& icerik : {QByteArray("\xEF\xBB\xBFKod;Adet\nK;2\n"),
-                                    QByteArray("No;Kod;Profil;Kesim boyu (mm);Adet\n1;K;IPE 100;1000;2\n")}) {
+                                     QByteArray("No;Kod;Profil;Kesim boyu (mm);Adet\n1;K;IPE 100;1000;2\n")}) {
         SCOPED_TRACE(icerik.toStdString());
         const auto l = ac(icerik);
         EXPECT_EQ(l.sha, QString::fromLatin1(QCryptographicHash::hash(icerik, QCryptographicHash::Sha256).toHex()));
@@ -419,10 +443,10 @@ TEST_F(CsvListe, DusmancaGirdiCokmez) {
         {"bir milyon bos satir", "Kod;Adet\n" + QByteArray(1'000'000, '\n') + "K;1\n"},
         {"tirnaklar ve CR dolu satirlar", QByteArray("\"\"\r\";\"\"\"\r\n").repeated(100'000)},
         {"yuz bin kez ayni anahtar", "Kod;Adet\n" + QByteArray("K;1\n").repeated(100'000)},
-        {"yuz bin ayri anahtar", [] {
+        {"yuz bin ayri anahtar",
+         [] {
              QByteArray icerik = "Kod;Adet\n";
-             for (int i = 0; i < 100'000; ++i)
-                 icerik += 'K' + QByteArray::number(i) + ";1\n";
+             for (int i = 0; i < 100'000; ++i) icerik += 'K' + QByteArray::number(i) + ";1\n";
              return icerik;
          }()},
     };
@@ -450,6 +474,8 @@ TEST_F(CsvListe, TekrarlananSatirlarYerSecmez) {
 }
 
 TEST_F(CsvListe, Cp1254Liste) {
-    const auto l = ac("Kod;A\xE7\xFDklama;Adet\nK1;D\xFC\xFE" "ey ba\xF0lant\xFD;2\n");
+    const auto l =
+        ac("Kod;A\xE7\xFDklama;Adet\nK1;D\xFC\xFE"
+           "ey ba\xF0lant\xFD;2\n");
     EXPECT_EQ(l.kalemler[0].tanim, u"Düşey bağlantı"_s);
 }

@@ -69,10 +69,12 @@ struct Ezl : ::testing::Test {
 TEST_F(Ezl, MiktarlarAgactanCarpilarakIner) {
     const Json belge = {
         {"bicim", "ezl-1"},
-        {"kalemler", {kalem("K", "montaj"), kalem("A", "montaj"), kalem("B", "montaj"), kalem("P", "uretim"),
-                      kalem("S", "hammadde"), kalem("V", "norm")}},
-        {"agac", {kenar("K", "A", 2), kenar("K", "B", 1, "kestirim"), kenar("A", "P", 3, "adet", "Kaynak"),
-                  kenar("B", "P", 0.5, "adet", "Boya"), kenar("P", "S", 1.2), kenar("A", "V", 4)}},
+        {"kalemler",
+         {kalem("K", "montaj"), kalem("A", "montaj"), kalem("B", "montaj"), kalem("P", "uretim"),
+          kalem("S", "hammadde"), kalem("V", "norm")}},
+        {"agac",
+         {kenar("K", "A", 2), kenar("K", "B", 1, "kestirim"), kenar("A", "P", 3, "adet", "Kaynak"),
+          kenar("B", "P", 0.5, "adet", "Boya"), kenar("P", "S", 1.2), kenar("A", "V", 4)}},
         {"kokler", {"K"}},
     };
     const QString yol = yaz(belge);
@@ -111,15 +113,17 @@ TEST_F(Ezl, MiktarlarAgactanCarpilarakIner) {
     EXPECT_EQ(l.bicim, u"ezl-1"_s);
     EXPECT_EQ(l.kokler, QStringList{u"K"_s});
     EXPECT_TRUE(l.taninmayan.isEmpty());
-    EXPECT_EQ(l.sha, QString::fromLatin1(QCryptographicHash::hash(zm::test::dosya_oku(yol), QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(l.sha, QString::fromLatin1(
+                         QCryptographicHash::hash(zm::test::dosya_oku(yol), QCryptographicHash::Sha256).toHex()));
 }
 
 // Each field once, in code-point order, however often and in whatever order the edges name it.
 TEST_F(Ezl, AlanlarBirerKezSiralanir) {
     const Json belge = {
         {"kalemler", {kalem("K", "montaj"), kalem("A", "montaj"), kalem("B", "montaj"), kalem("V")}},
-        {"agac", {kenar("K", "A", 1), kenar("K", "B", 1), kenar("A", "V", 1, "adet", "Ark"),
-                  kenar("B", "V", 1, "adet", "Boya"), kenar("K", "V", 1, "adet", "Boya")}},
+        {"agac",
+         {kenar("K", "A", 1), kenar("K", "B", 1), kenar("A", "V", 1, "adet", "Ark"), kenar("B", "V", 1, "adet", "Boya"),
+          kenar("K", "V", 1, "adet", "Boya")}},
         {"kokler", {"K"}},
     };
     const ParcaListesi l = ac(belge);
@@ -190,8 +194,7 @@ TEST_F(Ezl, OkunamayanYaDaHesaplanamayanMiktarListeyiAdiylaReddeder) {
     // Each edge multiplies by 1E+100: the 10,000th key lies beyond the arithmetic's exponent range.
     for (int i = 0; i <= 10000; ++i) {
         zincir_kalemleri.push_back(kalem(std::to_string(i).c_str()));
-        if (i > 0)
-            zincir.push_back(kenar(std::to_string(i - 1).c_str(), std::to_string(i).c_str(), 1e100));
+        if (i > 0) zincir.push_back(kenar(std::to_string(i - 1).c_str(), std::to_string(i).c_str(), 1e100));
     }
     struct Durum {
         const char* ad;
@@ -199,11 +202,14 @@ TEST_F(Ezl, OkunamayanYaDaHesaplanamayanMiktarListeyiAdiylaReddeder) {
         QString hata;
     };
     const Durum durumlar[] = {
-        {"1e200", {{"kalemler", {kalem("K"), kalem("A")}}, {"agac", {kenar(" K", "A ", 1e200)}}, {"kokler", {"K"}}},
+        {"1e200",
+         {{"kalemler", {kalem("K"), kalem("A")}}, {"agac", {kenar(" K", "A ", 1e200)}}, {"kokler", {"K"}}},
          u"urun.ezl.json: K → A miktarı: sayı okunamadı: \"1e+200\""_s},
-        {"1e-200", {{"kalemler", {kalem("K"), kalem("A")}}, {"agac", {kenar("K", "A", 1e-200)}}, {"kokler", {"K"}}},
+        {"1e-200",
+         {{"kalemler", {kalem("K"), kalem("A")}}, {"agac", {kenar("K", "A", 1e-200)}}, {"kokler", {"K"}}},
          u"urun.ezl.json: K → A miktarı: sayı okunamadı: \"1e-200\""_s},
-        {"hesap sınırını aşan zincir", {{"kalemler", zincir_kalemleri}, {"agac", zincir}, {"kokler", {"0"}}},
+        {"hesap sınırını aşan zincir",
+         {{"kalemler", zincir_kalemleri}, {"agac", zincir}, {"kokler", {"0"}}},
          u"urun.ezl.json: 10000 toplam miktarı: sayı hesap sınırını aşıyor"_s},
     };
     for (const Durum& d : durumlar) {
@@ -218,7 +224,8 @@ TEST_F(Ezl, OkunamayanYaDaHesaplanamayanMiktarListeyiAdiylaReddeder) {
         }
     }
     // An edge that no total reaches is never read.
-    const ParcaListesi l = ac({{"kalemler", {kalem("K"), kalem("A"), kalem("B")}}, {"agac", {kenar("A", "B", 1e200)}}, {"kokler", {"K"}}});
+    const ParcaListesi l =
+        ac({{"kalemler", {kalem("K"), kalem("A"), kalem("B")}}, {"agac", {kenar("A", "B", 1e200)}}, {"kokler", {"K"}}});
     EXPECT_EQ(l.kalem(u"B"_s)->miktar, Ondalik(0));
 }
 
@@ -233,8 +240,8 @@ TEST_F(Ezl, KesirliMiktarlarTamOkunur) {
 }
 
 TEST_F(Ezl, KalemAlanlariKirpilirBirimVeTipOlduguGibi) {
-    Json k = {{"anahtar", " X "}, {"tip", " uretim "}, {"tanim", "  Mil  "}, {"birim", " MTR"},
-              {"kod", " 100 "}, {"uretici", nullptr}, {"siparis_no", ""}, {"revizyon", "B "}};
+    Json k = {{"anahtar", " X "}, {"tip", " uretim "},  {"tanim", "  Mil  "}, {"birim", " MTR"},
+              {"kod", " 100 "},   {"uretici", nullptr}, {"siparis_no", ""},   {"revizyon", "B "}};
     const ParcaListesi l = ac({{"kalemler", {k}}, {"agac", Json::array()}, {"kokler", {"X"}}});
     const Kalem& x = l.kalemler[0];
     EXPECT_EQ(x.anahtar, u"X"_s);
@@ -261,7 +268,9 @@ TEST_F(Ezl, HammaddeliHerAltKalemHammaddeyse) {
         {"biri norm", {kalem("P", "uretim"), kalem("S1", "hammadde"), kalem("S2", "norm")}, false},
         {"biri kalemsiz", {kalem("P", "uretim"), kalem("S1", "hammadde")}, false},
         {"montaj", {kalem("P", "montaj"), kalem("S1", "hammadde"), kalem("S2", "hammadde")}, false},
-        {"sonraki tip sayilir", {kalem("P", "uretim"), kalem("S1", "norm"), kalem("S2", "hammadde"), kalem("S1", "hammadde")}, true},
+        {"sonraki tip sayilir",
+         {kalem("P", "uretim"), kalem("S1", "norm"), kalem("S2", "hammadde"), kalem("S1", "hammadde")},
+         true},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -272,9 +281,16 @@ TEST_F(Ezl, HammaddeliHerAltKalemHammaddeyse) {
 
 TEST_F(Ezl, UstBilgiVeUyarilar) {
     const Json belge = {
-        {"urun", "Konveyör"}, {"urun_surumu", ""}, {"proje_kodu", "P-12"}, {"uretildi", "2026-01-02"},
-        {"belge_kimligi", nullptr}, {"makine_seri_no", 0}, {"belge", "Ana liste"},
-        {"kalemler", Json::array()}, {"agac", Json::array()}, {"kokler", Json::array()},
+        {"urun", "Konveyör"},
+        {"urun_surumu", ""},
+        {"proje_kodu", "P-12"},
+        {"uretildi", "2026-01-02"},
+        {"belge_kimligi", nullptr},
+        {"makine_seri_no", 0},
+        {"belge", "Ana liste"},
+        {"kalemler", Json::array()},
+        {"agac", Json::array()},
+        {"kokler", Json::array()},
         {"uyarilar",
          {{{"tur", "birim"}, {"aciklama", "birimsiz kalem"}},
           {{"tur", "kod"}, {"aciklama", "kodsuz kalem"}, {"sayi", 3}},
@@ -282,8 +298,7 @@ TEST_F(Ezl, UstBilgiVeUyarilar) {
     };
     const ParcaListesi l = ac(belge);
     QStringList anahtarlar;
-    for (const auto& [anahtar, deger] : l.ust)
-        anahtarlar.append(anahtar);
+    for (const auto& [anahtar, deger] : l.ust) anahtarlar.append(anahtar);
     EXPECT_EQ(anahtarlar, (QStringList{u"urun"_s, u"uretildi"_s, u"proje_kodu"_s, u"belge"_s}));
     EXPECT_EQ(l.ust.at(u"proje_kodu"_s).toString(), u"P-12"_s);
     EXPECT_EQ(l.uyarilar, (QStringList{u"birim: birimsiz kalem"_s, u"kod: kodsuz kalem (3)"_s, u"agac: "_s}));

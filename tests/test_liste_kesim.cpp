@@ -12,9 +12,7 @@ using zm::liste::UstPay;
 
 namespace {
 
-QString metin(const Ondalik& d) {
-    return QString::fromStdString(d.duz_metin());
-}
+QString metin(const Ondalik& d) { return QString::fromStdString(d.duz_metin()); }
 
 struct Kesim : zm::test::CsvListesi {
     Kesim() { dosya_adi = u"kesim.csv"_s; }
@@ -66,18 +64,18 @@ TEST(ProfilBol, AdVeOlcu) {
 
 TEST(MmLumikar, IkiBasamakCifteYuvarlanirSifirlarAtilir) {
     const std::pair<const char*, QString> durumlar[] = {
-        {"1.50", u"1.5"_s}, {"5.00", u"5"_s},    {"5", u"5"_s},       {"10", u"10"_s},   {"0", u"0"_s},
-        {"0.125", u"0.12"_s}, {"0.135", u"0.14"_s}, {"2.345", u"2.34"_s}, {"2.25", u"2.25"_s}, {"-2", u"-2"_s},
-        {"1.255", u"1.26"_s},
+        {"1.50", u"1.5"_s},  {"5.00", u"5"_s},     {"5", u"5"_s},        {"10", u"10"_s},
+        {"0", u"0"_s},       {"0.125", u"0.12"_s}, {"0.135", u"0.14"_s}, {"2.345", u"2.34"_s},
+        {"2.25", u"2.25"_s}, {"-2", u"-2"_s},      {"1.255", u"1.26"_s},
     };
-    for (const auto& [d, beklenen] : durumlar)
-        EXPECT_EQ(zm::liste::mm_lumikar(Ondalik(d)), beklenen) << d;
+    for (const auto& [d, beklenen] : durumlar) EXPECT_EQ(zm::liste::mm_lumikar(Ondalik(d)), beklenen) << d;
 }
 
 TEST_F(Kesim, ProfilOrnegi) {
-    const auto l = ac("No;Profil;Norm;Malzeme;Kesim boyu (mm);Açı 1 (°);Açı 2 (°);Adet;Birim kütle (kg/m);Kütle (kg)\n"
-                      "1;Kutu profil 40 × 40 × 3;EN 10219-2;S235JR;1040,0;45,0;45,0;2;3,300;6,864\n"
-                      ";Toplam;;;;;;2;;6,864\n");
+    const auto l =
+        ac("No;Profil;Norm;Malzeme;Kesim boyu (mm);Açı 1 (°);Açı 2 (°);Adet;Birim kütle (kg/m);Kütle (kg)\n"
+           "1;Kutu profil 40 × 40 × 3;EN 10219-2;S235JR;1040,0;45,0;45,0;2;3,300;6,864\n"
+           ";Toplam;;;;;;2;;6,864\n");
     ASSERT_EQ(l.kalemler.size(), 1);
     const Kalem& k = l.kalemler[0];
     EXPECT_EQ(k.anahtar, u"MARKASIZ|Kutu profil 40x40x3 S235JR"_s);
@@ -97,8 +95,7 @@ TEST_F(Kesim, ProfilOrnegi) {
     EXPECT_TRUE(l.uyarilar.isEmpty());
     EXPECT_EQ(l.bicim, u"csv"_s);
     QStringList ust;
-    for (const auto& [a, d] : l.ust)
-        ust.append(a + u'=' + d.toString());
+    for (const auto& [a, d] : l.ust) ust.append(a + u'=' + d.toString());
     EXPECT_EQ(ust, (QStringList{u"belge=kesim.csv"_s, u"tur=kesim listesi"_s}));
     EXPECT_TRUE(l.taninmayan.isEmpty());
     EXPECT_TRUE(l.kokler.isEmpty());
@@ -149,33 +146,62 @@ TEST_F(Kesim, LevhaSatirlari) {
         QString ilk_hata;
     };
     const Durum durumlar[] = {
-        {"5, 5,0 ve 5,00 bir kalem", "A;S235JR;;5;1;1\nB;S235JR;;5,0;1;1\nC;S235JR;;5,00;;1\n",
-         {u"MARKASIZ|S235JR 5 mm"_s}, u"levha: A × 1, B × 1, C"_s, u"3"_s, {}},
-        {"1,50 ve 1,255", "A;S235JR;;1,50;1;1\nB;S235JR;;1,255;1;1\n",
-         {u"MARKASIZ|S235JR 1.5 mm"_s, u"MARKASIZ|S235JR 1.26 mm"_s}, u"levha: A × 1"_s, u"1"_s, {}},
+        {"5, 5,0 ve 5,00 bir kalem",
+         "A;S235JR;;5;1;1\nB;S235JR;;5,0;1;1\nC;S235JR;;5,00;;1\n",
+         {u"MARKASIZ|S235JR 5 mm"_s},
+         u"levha: A × 1, B × 1, C"_s,
+         u"3"_s,
+         {}},
+        {"1,50 ve 1,255",
+         "A;S235JR;;1,50;1;1\nB;S235JR;;1,255;1;1\n",
+         {u"MARKASIZ|S235JR 1.5 mm"_s, u"MARKASIZ|S235JR 1.26 mm"_s},
+         u"levha: A × 1"_s,
+         u"1"_s,
+         {}},
         {"cok ince sifir adli", "A;S235JR;;0,005;1;2\n", {u"MARKASIZ|S235JR 0 mm"_s}, u"levha: A × 1"_s, u"2"_s, {}},
-        {"binlik kalinlik ham metinle", "A;S235JR;;1.500;1;2\n", {u"MARKASIZ|S235JR 1.500 mm"_s}, u"levha: A × 1"_s,
+        {"binlik kalinlik ham metinle",
+         "A;S235JR;;1.500;1;2\n",
+         {u"MARKASIZ|S235JR 1.500 mm"_s},
+         u"levha: A × 1"_s,
          u"0"_s,
          u"2. satır: belirsiz sayı \"1.500\": binlik mi ondalık mı belli değil (1500 ya da 1,500); virgüllü yazın"_s},
-        {"sifir kutle", "A;S235JR;;5;1;2\nB;S235JR;;5;3;0\n", {u"MARKASIZ|S235JR 5 mm"_s}, u"levha: A × 1, B × 3"_s,
-         u"2"_s, u"3. satır: levha kütlesi boş ya da sıfır: \"0\""_s},
-        {"bos kutle", "A;S235JR;;5;1;\n", {u"MARKASIZ|S235JR 5 mm"_s}, u"levha: A × 1"_s, u"0"_s,
+        {"sifir kutle",
+         "A;S235JR;;5;1;2\nB;S235JR;;5;3;0\n",
+         {u"MARKASIZ|S235JR 5 mm"_s},
+         u"levha: A × 1, B × 3"_s,
+         u"2"_s,
+         u"3. satır: levha kütlesi boş ya da sıfır: \"0\""_s},
+        {"bos kutle",
+         "A;S235JR;;5;1;\n",
+         {u"MARKASIZ|S235JR 5 mm"_s},
+         u"levha: A × 1"_s,
+         u"0"_s,
          u"2. satır: levha kütlesi boş ya da sıfır: \"\""_s},
-        {"eksi kalinlik adini tutar", "A;S235JR;;-2;1;1\n", {u"MARKASIZ|S235JR -2 mm"_s}, u"levha: A × 1"_s, u"0"_s,
+        {"eksi kalinlik adini tutar",
+         "A;S235JR;;-2;1;1\n",
+         {u"MARKASIZ|S235JR -2 mm"_s},
+         u"levha: A × 1"_s,
+         u"0"_s,
          u"2. satır: kalınlık sıfır: \"-2\""_s},
-        {"okunamayan kalinlik", "A;;;ince;1;1\n", {u"MARKASIZ|ince mm"_s}, u"levha: A × 1; malzeme yok"_s, u"0"_s,
+        {"okunamayan kalinlik",
+         "A;;;ince;1;1\n",
+         {u"MARKASIZ|ince mm"_s},
+         u"levha: A × 1; malzeme yok"_s,
+         u"0"_s,
          u"2. satır: sayı okunamadı: \"ince\""_s},
-        {"malzemesiz birikir, not sonda kalir", "A;;;3;1;1\nB;;;3;2;1\n", {u"MARKASIZ|3 mm"_s},
-         u"levha: A × 1, B × 2; malzeme yok"_s, u"2"_s, {}},
-        {"kesim boyu dolu olsa da levha", "A;S235JR;1000;5;1;1\n", {u"MARKASIZ|S235JR 5 mm"_s}, u"levha: A × 1"_s,
-         u"1"_s, {}},
+        {"malzemesiz birikir, not sonda kalir",
+         "A;;;3;1;1\nB;;;3;2;1\n",
+         {u"MARKASIZ|3 mm"_s},
+         u"levha: A × 1, B × 2; malzeme yok"_s,
+         u"2"_s,
+         {}},
+        {"kesim boyu dolu olsa da levha", "A;S235JR;1000;5;1;1\n", {u"MARKASIZ|S235JR 5 mm"_s}, u"levha: A × 1"_s, u"1"_s, {}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         const auto l = ac(LEVHA_BASLIGI + d.satirlar);
         QStringList anahtarlar;
-        for (const auto& k : l.kalemler)
-            anahtarlar.append(k.anahtar);
+        for (const auto& k : l.kalemler) anahtarlar.append(k.anahtar);
         EXPECT_EQ(anahtarlar, d.anahtarlar);
         EXPECT_EQ(l.kalemler[0].bilgi, d.ilk_bilgi);
         EXPECT_EQ(l.kalemler[0].miktar, Ondalik(d.ilk_miktar.toStdString()));
@@ -199,29 +225,47 @@ TEST_F(Kesim, ProfilSatirlari) {
         {"iki boy bir kalem, bosluksuz × ayni, baska malzeme ayri",
          "1;Kutu profil 40 × 40 × 3;;S235JR;820,0;1\n2;Kutu profil 40×40×3;;S235JR;620,0;1\n"
          "3;Kutu profil 40 × 40 × 3;;S355;100;1\n",
-         {u"MARKASIZ|Kutu profil 40x40x3 S235JR"_s, u"MARKASIZ|Kutu profil 40x40x3 S355"_s}, u"1.44"_s, {}, {}},
-        {"binlik boy belirsiz", "1;IPE 100;;S235JR;1.040;1\n", {u"MARKASIZ|IPE 100 S235JR"_s}, u"0"_s,
+         {u"MARKASIZ|Kutu profil 40x40x3 S235JR"_s, u"MARKASIZ|Kutu profil 40x40x3 S355"_s},
+         u"1.44"_s,
+         {},
+         {}},
+        {"binlik boy belirsiz",
+         "1;IPE 100;;S235JR;1.040;1\n",
+         {u"MARKASIZ|IPE 100 S235JR"_s},
+         u"0"_s,
          u"2. satır: belirsiz sayı \"1.040\": binlik mi ondalık mı belli değil (1040 ya da 1,040); virgüllü yazın"_s,
          {u"2. satır: belirsiz sayı \"1.040\": binlik mi ondalık mı belli değil (1040 ya da 1,040); virgüllü yazın"_s}},
-        {"bos boy", "1;IPE 100;;S235JR;;1\n", {u"MARKASIZ|IPE 100 S235JR"_s}, u"0"_s,
-         u"2. satır: kesim boyu boş ya da sıfır: \"\""_s, {u"2. satır: kesim boyu boş ya da sıfır: \"\""_s}},
-        {"adetler", "1;IPE 100;;S235JR;1000;0\n2;IPE 100;;S235JR;1000;\n3;IPE 100;;S235JR;1000;1,5\n4;IPE 100;;S235JR;500;2,0\n",
-         {u"MARKASIZ|IPE 100 S235JR"_s}, u"1"_s,
+        {"bos boy",
+         "1;IPE 100;;S235JR;;1\n",
+         {u"MARKASIZ|IPE 100 S235JR"_s},
+         u"0"_s,
+         u"2. satır: kesim boyu boş ya da sıfır: \"\""_s,
+         {u"2. satır: kesim boyu boş ya da sıfır: \"\""_s}},
+        {"adetler",
+         "1;IPE 100;;S235JR;1000;0\n2;IPE 100;;S235JR;1000;\n3;IPE 100;;S235JR;1000;1,5\n4;IPE 100;;S235JR;500;2,0\n",
+         {u"MARKASIZ|IPE 100 S235JR"_s},
+         u"1"_s,
          u"2. satır: adet tam sayı değil: \"0\"; 3. satır: adet tam sayı değil: \"\"; 4. satır: adet tam sayı değil: \"1,5\""_s,
          {u"2. satır: adet tam sayı değil: \"0\""_s, u"3. satır: adet tam sayı değil: \"\""_s,
           u"4. satır: adet tam sayı değil: \"1,5\""_s}},
         {"toplam satirlari ve profilsiz satir",
          "1;IPE 100;;S235JR;1000;1\n; Top Lam ;;;;\n;TOPLAM;;;;\ntoplam;;;;;\n7;;;;;\n",
-         {u"MARKASIZ|IPE 100 S235JR"_s}, u"1"_s, {}, {u"6. satır: profil yok; atlandı."_s}},
-        {"bos satir uyarisiz", "1;IPE 100;;S235JR;1000;1\n;;;;;\n \n2;IPE 100;;S235JR;1000;1\n",
-         {u"MARKASIZ|IPE 100 S235JR"_s}, u"2"_s, {}, {}},
+         {u"MARKASIZ|IPE 100 S235JR"_s},
+         u"1"_s,
+         {},
+         {u"6. satır: profil yok; atlandı."_s}},
+        {"bos satir uyarisiz",
+         "1;IPE 100;;S235JR;1000;1\n;;;;;\n \n2;IPE 100;;S235JR;1000;1\n",
+         {u"MARKASIZ|IPE 100 S235JR"_s},
+         u"2"_s,
+         {},
+         {}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         const auto l = ac(PROFIL_BASLIGI + d.satirlar);
         QStringList anahtarlar;
-        for (const auto& k : l.kalemler)
-            anahtarlar.append(k.anahtar);
+        for (const auto& k : l.kalemler) anahtarlar.append(k.anahtar);
         EXPECT_EQ(anahtarlar, d.anahtarlar);
         EXPECT_EQ(l.kalemler[0].miktar, Ondalik(d.ilk_miktar.toStdString()));
         EXPECT_EQ(l.kalemler[0].hata, d.ilk_hata);
@@ -231,8 +275,8 @@ TEST_F(Kesim, ProfilSatirlari) {
 
 TEST_F(Kesim, ParcaEtiketleri) {
     const auto l = ac(PROFIL_BASLIGI + "7;IPE 100;;S235JR;1000;2\n;IPE 100;;S235JR;250;4\n");
-    EXPECT_EQ(l.kalemler[0].ustler, (QList<UstPay>{{u"kesim:7"_s, Ondalik(1), Ondalik(2)},
-                                                   {u"kesim:3"_s, Ondalik("0.25"), Ondalik(4)}}));
+    EXPECT_EQ(l.kalemler[0].ustler,
+              (QList<UstPay>{{u"kesim:7"_s, Ondalik(1), Ondalik(2)}, {u"kesim:3"_s, Ondalik("0.25"), Ondalik(4)}}));
     EXPECT_EQ(l.kalemler[0].miktar, Ondalik(3));
 }
 
@@ -245,12 +289,16 @@ TEST_F(Kesim, BirimKutle) {
     };
     const Durum durumlar[] = {
         {"ilki bos sonraki dolu", "1;IPE 100;;S;1000;1;\n2;IPE 100;;S;1000;1;3,300\n", std::nullopt, {}},
-        {"farkli deger uyarir ilki kalir", "1;IPE 100;;S;1000;1;3,300\n2;IPE 100;;S;1000;1;3,400\n", u"3.300"_s,
+        {"farkli deger uyarir ilki kalir",
+         "1;IPE 100;;S;1000;1;3,300\n2;IPE 100;;S;1000;1;3,400\n",
+         u"3.300"_s,
          {u"3. satır: IPE 100 birim kütlesi önceki satırdan farklı (3,4 / 3,3 kg/m); ilki kullanıldı."_s}},
         {"ayni deger sessiz", "1;IPE 100;;S;1000;1;3,3\n2;IPE 100;;S;1000;1;3,30\n", u"3.3"_s, {}},
         {"sifir yok sayilir", "1;IPE 100;;S;1000;1;0\n", std::nullopt, {}},
         {"eksi yok sayilir", "1;IPE 100;;S;1000;1;-3\n", std::nullopt, {}},
-        {"okunamayan uyarir satir okunur", "1;IPE 100;;S;1000;1;ağır\n", std::nullopt,
+        {"okunamayan uyarir satir okunur",
+         "1;IPE 100;;S;1000;1;ağır\n",
+         std::nullopt,
          {u"2. satır: birim kütle okunamadı (sayı okunamadı: \"ağır\"); kilo fiyatı çevrilmez."_s}},
     };
     for (const Durum& d : durumlar) {
@@ -272,14 +320,16 @@ TEST_F(Kesim, MalzemesizProfiller) {
     ASSERT_EQ(l.kalemler.size(), 7);
     EXPECT_EQ(l.kalemler[0].anahtar, u"MARKASIZ|Kutu profil 10"_s);
     EXPECT_EQ(l.kalemler[0].bilgi, u"EN 10219; malzeme yok"_s);
-    EXPECT_EQ(l.uyarilar,
-              QStringList{u"Malzemesi yazılmamış 7 profil (malzeme uydurulmaz; fiyat malzemesiz katalog kaydından ya da "
-                          u"projeye özel): Kutu profil 10, Kutu profil 20, Kutu profil 30, Kutu profil 40, Kutu profil 50"_s});
+    EXPECT_EQ(
+        l.uyarilar,
+        QStringList{u"Malzemesi yazılmamış 7 profil (malzeme uydurulmaz; fiyat malzemesiz katalog kaydından ya da "
+                    u"projeye özel): Kutu profil 10, Kutu profil 20, Kutu profil 30, Kutu profil 40, Kutu profil 50"_s});
 }
 
 TEST_F(Kesim, ProfilUyarisiLevhadanOnce) {
-    const auto l = ac("Profil;Malzeme;Kesim boyu (mm);Kalınlık (mm);Adet;Kütle (kg)\n"
-                      "Uç kapağı;;;3;1;1\nIPE 100;;1000;;1;\n");
+    const auto l =
+        ac("Profil;Malzeme;Kesim boyu (mm);Kalınlık (mm);Adet;Kütle (kg)\n"
+           "Uç kapağı;;;3;1;1\nIPE 100;;1000;;1;\n");
     EXPECT_EQ(l.uyarilar.size(), 2);
     EXPECT_TRUE(l.uyarilar[0].contains(u" profil (malzeme uydurulmaz; "_s));
     EXPECT_EQ(l.uyarilar[1], u"Malzemesi yazılmamış 1 levha (malzeme uydurulmaz): Uç kapağı"_s);

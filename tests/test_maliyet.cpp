@@ -115,8 +115,7 @@ TEST(MaliyetSatir, DurumOzellikleri) {
         SCOPED_TRACE((d.durum + (d.fiyatli ? u" +fiyat"_s : QString())).toStdString());
         Satir s(k, u"malzeme"_s);
         s.durum = d.durum;
-        if (d.fiyatli)
-            s.birim_fiyat = Ondalik(5);
+        if (d.fiyatli) s.birim_fiyat = Ondalik(5);
         EXPECT_EQ(s.fiyatsiz(), d.fiyatsiz);
         EXPECT_EQ(s.hesap_disi(), d.hesap_disi);
     }
@@ -141,6 +140,5 @@ TEST(MaliyetSonuc, VarsayilanlarTazeVeBesTurSifir) {
     a.levha_uyarilari << u"x"_s;
     EXPECT_TRUE(b.levha_uyarilari.isEmpty());
     ASSERT_EQ(b.turler.size(), 5u);
-    for (const auto& [kod, tutar] : b.turler)
-        EXPECT_TRUE(tutar.sifir_mi()) << kod.toStdString();
+    for (const auto& [kod, tutar] : b.turler) EXPECT_TRUE(tutar.sifir_mi()) << kod.toStdString();
 }

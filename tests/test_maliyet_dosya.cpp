@@ -95,8 +95,9 @@ TEST(MaliyetDosyasi, KaydedipAcinceAyni) {
 
     // Keys in code-point order; each setting only with its non-empty fields, a price of 0 kept.
     const Json v = Json::parse(ilk.toStdString());
-    EXPECT_EQ(v["kalemler"].dump(),
-              R"({"A":{"not":"yalnız not"},"a":{"birim_fiyat":"12.50","para":"EUR","esdeger":"sac|kg"},"b":{"tur":"fason","birim_fiyat":"0"}})");
+    EXPECT_EQ(
+        v["kalemler"].dump(),
+        R"({"A":{"not":"yalnız not"},"a":{"birim_fiyat":"12.50","para":"EUR","esdeger":"sac|kg"},"b":{"tur":"fason","birim_fiyat":"0"}})");
     EXPECT_EQ(acilan.ayar(u"b"_s).birim_fiyat, Ondalik(0));
     EXPECT_EQ(v["kurlar"]["EUR"]["kur"], "48.10");
 
@@ -117,8 +118,7 @@ TEST(MaliyetDosyasi, OkumaVarsayilanlari) {
     EXPECT_TRUE(d.degisti);  // no identity: a fresh one, saved next time
     EXPECT_EQ(d.kimlik.size(), 36);
     QStringList kodlar;
-    for (const auto& [kod, kur] : d.kurlar)
-        kodlar << kod;
+    for (const auto& [kod, kur] : d.kurlar) kodlar << kod;
     EXPECT_EQ(kodlar, (QStringList{u"EUR"_s, u"GBP"_s, u"CHF"_s, u"TRY"_s}));
     EXPECT_EQ(d.kurlar.at(u"EUR"_s).tarih, u"2026-11-19"_s);
     EXPECT_EQ(d.kurlar.at(u"GBP"_s).tarih, u"dün"_s);
@@ -142,11 +142,14 @@ TEST(MaliyetDosyasi, IsoTarih) {
     const struct {
         QString girdi, beklenen;
     } durumlar[] = {
-        {u"19.11.2026"_s, u"2026-11-19"_s}, {u"19/11/2026"_s, u"2026-11-19"_s}, {u"19.11.26"_s, u"2026-11-19"_s},
-        {u"2026-11-19"_s, u"2026-11-19"_s}, {QString(), QString()},             {u"geçen hafta"_s, u"geçen hafta"_s},
+        {u"19.11.2026"_s, u"2026-11-19"_s},
+        {u"19/11/2026"_s, u"2026-11-19"_s},
+        {u"19.11.26"_s, u"2026-11-19"_s},
+        {u"2026-11-19"_s, u"2026-11-19"_s},
+        {QString(), QString()},
+        {u"geçen hafta"_s, u"geçen hafta"_s},
     };
-    for (const auto& d : durumlar)
-        EXPECT_EQ(ic::iso_tarih(d.girdi), d.beklenen) << d.girdi.toStdString();
+    for (const auto& d : durumlar) EXPECT_EQ(ic::iso_tarih(d.girdi), d.beklenen) << d.girdi.toStdString();
 }
 
 TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {
@@ -155,14 +158,19 @@ TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {
         const char* icerik;
         const char* beklenen;
     } durumlar[] = {
-        {R"({"bicim": "zembra-katalog-1"})", "m.zembra.json: ZEMBRA maliyet dosyası değil (biçim zembra-maliyet-1 bekleniyor)."},
+        {R"({"bicim": "zembra-katalog-1"})",
+         "m.zembra.json: ZEMBRA maliyet dosyası değil (biçim zembra-maliyet-1 bekleniyor)."},
         {R"([1])", "m.zembra.json: ZEMBRA maliyet dosyası değil (biçim zembra-maliyet-1 bekleniyor)."},
         {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"tarih": ""}}})", "m.zembra.json: 'kur'"},
-        {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": "abc"}}})", "m.zembra.json: kur EUR 'kur' sayı değil: abc"},
-        {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": null}}})", "m.zembra.json: kur EUR 'kur' sayı değil: null"},
+        {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": "abc"}}})",
+         "m.zembra.json: kur EUR 'kur' sayı değil: abc"},
+        {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": null}}})",
+         "m.zembra.json: kur EUR 'kur' sayı değil: null"},
         // Values that would stop every calculation are this file's fault alone.
-        {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": "1e30"}}})", "m.zembra.json: kur EUR 'kur' çok büyük: 1e30"},
-        {R"({"bicim": "zembra-maliyet-1", "oranlar": {"kar": "1E+999999"}})", "m.zembra.json: oran 'kar' sayı değil: 1E+999999"},
+        {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": {"kur": "1e30"}}})",
+         "m.zembra.json: kur EUR 'kur' çok büyük: 1e30"},
+        {R"({"bicim": "zembra-maliyet-1", "oranlar": {"kar": "1E+999999"}})",
+         "m.zembra.json: oran 'kar' sayı değil: 1E+999999"},
         {R"({"bicim": "zembra-maliyet-1", "kurlar": {"EUR": 5}})", "m.zembra.json: kur EUR bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "kurlar": [1]})", "m.zembra.json: 'kurlar' bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "oranlar": "3"})", "m.zembra.json: 'oranlar' bir nesne değil"},
@@ -171,7 +179,8 @@ TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {
         {R"({"bicim": "zembra-maliyet-1", "kalemler": {"a": "fason"}})", "m.zembra.json: kalem a bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "kalemler": {"a": {"tur": 3}}})", "m.zembra.json: kalem a 'tur' metin değil"},
         {R"({"bicim": "zembra-maliyet-1", "iscilik": [{"ad": "x", "saat": "1"}]})", "m.zembra.json: 'ucret'"},
-        {R"({"bicim": "zembra-maliyet-1", "iscilik": [{"ad": 1, "saat": "1", "ucret": "2"}]})", "m.zembra.json: işçilik satırı 'ad' metin değil"},
+        {R"({"bicim": "zembra-maliyet-1", "iscilik": [{"ad": 1, "saat": "1", "ucret": "2"}]})",
+         "m.zembra.json: işçilik satırı 'ad' metin değil"},
         {R"({"bicim": "zembra-maliyet-1", "iscilik": {"ad": "x"}})", "m.zembra.json: 'iscilik' bir liste değil"},
         {R"({"bicim": "zembra-maliyet-1", "ek_satirlar": [7]})", "m.zembra.json: ek satır bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "ek_satirlar": [{"tanim": "x", "tur": "diger"}]})", "m.zembra.json: 'tutar'"},
@@ -186,7 +195,10 @@ TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {
         const std::string mesaj = hata_metni([&] { MaliyetDosyasi::ac(yol); });
         EXPECT_EQ(mesaj.substr(0, std::string(d.beklenen).size()), d.beklenen);
     }
-    EXPECT_EQ(hata_metni([&] { MaliyetDosyasi::ac(tmp.filePath(u"yok.zembra.json"_s)); }).rfind("Dosya okunamadı (yok.zembra.json): ", 0), 0u);
+    EXPECT_EQ(hata_metni([&] {
+                  MaliyetDosyasi::ac(tmp.filePath(u"yok.zembra.json"_s));
+              }).rfind("Dosya okunamadı (yok.zembra.json): ", 0),
+              0u);
 }
 
 TEST(MaliyetDosyasi, JsonSayilariYazildigiKesinlikte) {
@@ -210,7 +222,8 @@ TEST(MaliyetDosyasi, JsonSayilariYazildigiKesinlikte) {
 
 TEST(MaliyetDosyasi, LevhaPlaniBaglantisi) {
     QTemporaryDir tmp;
-    const Json bos_plan = Json::parse(R"({"bicim": "zembra-maliyet-1", "levha_plani": {"dosya": "", "goreli": "", "sha256": "x"}})");
+    const Json bos_plan =
+        Json::parse(R"({"bicim": "zembra-maliyet-1", "levha_plani": {"dosya": "", "goreli": "", "sha256": "x"}})");
     EXPECT_TRUE(MaliyetDosyasi::sozlukten(bos_plan).levha_plani.empty());
 
     const QString plan = tmp.filePath(u"proje/XLSX DOSYALARI/a.levha.json"_s);
@@ -222,7 +235,8 @@ TEST(MaliyetDosyasi, LevhaPlaniBaglantisi) {
     Json v = dosya::json_oku(*d.yol).first;
     // The relative path in the platform's syntax, as the documents hold it.
     const auto yerel = [](const char16_t* m) { return QDir::toNativeSeparators(QString::fromUtf16(m)).toStdString(); };
-    EXPECT_EQ(v["levha_plani"], (Json{{"dosya", plan.toStdString()}, {"sha256", "ab"}, {"goreli", yerel(u"XLSX DOSYALARI/a.levha.json")}}));
+    EXPECT_EQ(v["levha_plani"],
+              (Json{{"dosya", plan.toStdString()}, {"sha256", "ab"}, {"goreli", yerel(u"XLSX DOSYALARI/a.levha.json")}}));
     d.kaydet(tmp.filePath(u"baska/m.zembra.json"_s));
     v = dosya::json_oku(*d.yol).first;
     EXPECT_EQ(v["levha_plani"]["goreli"], yerel(u"../proje/XLSX DOSYALARI/a.levha.json"));

@@ -49,48 +49,61 @@ TEST(GirdileriOku, RetlerVeIletileri) {
     };
     const Durum durumlar[] = {
         {"boş sayfa", bos(), {}},
-        {"oranlar", ile([](GirdiMetinleri& m) {
+        {"oranlar",
+         ile([](GirdiMetinleri& m) {
              m.fire = u"abc"_s;
              m.genel = u"-5"_s;
              m.kar = u"1.000.000.000.000.000"_s;
          }),
          {u"Fire: sayı okunamadı: \"abc\""_s, u"Genel gider: eksi olamaz"_s, u"Kâr payı: çok büyük"_s}},
-        {"işçilikte iki ileti", ile([](GirdiMetinleri& m) { m.iscilik = {{u"Kaynak"_s, u"on"_s, u"-250"_s}}; }),
+        {"işçilikte iki ileti",
+         ile([](GirdiMetinleri& m) {
+             m.iscilik = {{u"Kaynak"_s, u"on"_s, u"-250"_s}};
+         }),
          {u"İşçilik 1 saat: sayı okunamadı: \"on\""_s, u"İşçilik 1 ücret: eksi olamaz"_s}},
-        {"işçilik sınırda", ile([](GirdiMetinleri& m) {
+        {"işçilik sınırda",
+         ile([](GirdiMetinleri& m) {
              m.iscilik = {{u"A"_s, u"1E+15"_s, u"1"_s}, {u"B"_s, u"1"_s, u"-0,5"_s}, {u"C"_s, u"-1"_s, u""_s}};
          }),
          {u"İşçilik 1 saat: çok büyük"_s, u"İşçilik 2 ücret: eksi olamaz"_s, u"İşçilik 3 saat: eksi olamaz"_s}},
-        {"yeni satırlar sessiz", ile([](GirdiMetinleri& m) {
+        {"yeni satırlar sessiz",
+         ile([](GirdiMetinleri& m) {
              m.kurlar << QStringList{u"EUR"_s, {}, {}};
              m.iscilik = {{u"İmalat"_s, {}, {}}};
              m.ek = {{{}, u"Diğer"_s, {}, u"TRY"_s}};
          }),
          {}},
-        {"ek satırda tutar önce, tür sonra", ile([](GirdiMetinleri& m) {
-             m.ek = {{u"Yol"_s, u"Nakliye"_s, u"abc"_s, u"TRY"_s}, {u"Boya"_s, u"Diğer"_s, u"-5"_s, u"TRY"_s},
-                     {u"Kutu"_s, u"Diğer"_s, u"5"_s, u"dolar1"_s}, {u"Fazla"_s, u"Diğer"_s, u"1E15"_s, u"TRY"_s}};
+        {"ek satırda tutar önce, tür sonra",
+         ile([](GirdiMetinleri& m) {
+             m.ek = {{u"Yol"_s, u"Nakliye"_s, u"abc"_s, u"TRY"_s},
+                     {u"Boya"_s, u"Diğer"_s, u"-5"_s, u"TRY"_s},
+                     {u"Kutu"_s, u"Diğer"_s, u"5"_s, u"dolar1"_s},
+                     {u"Fazla"_s, u"Diğer"_s, u"1E15"_s, u"TRY"_s}};
          }),
          {u"Ek satır 1 tutar: sayı okunamadı: \"abc\""_s, u"Ek satır 1: tür \"Nakliye\" "_s + TURLER_,
           u"Ek satır 2 tutar: eksi olamaz"_s, u"Ek satır 3: para birimi tanınmadı: \"dolar1\""_s,
           u"Ek satır 4 tutar: çok büyük"_s}},
-        {"kur: eksi, sıfır, sonra kabul", ile([](GirdiMetinleri& m) {
+        {"kur: eksi, sıfır, sonra kabul",
+         ile([](GirdiMetinleri& m) {
              m.kurlar << QStringList{u"EUR"_s, u"-35"_s, {}} << QStringList{u"EUR"_s, u"0"_s, {}}
                       << QStringList{u"EUR"_s, u"36"_s, {}} << QStringList{u"EUR"_s, u"37"_s, {}};
          }),
          {u"EUR kuru: eksi olamaz"_s, u"EUR kuru sıfır olamaz"_s, u"EUR kuru iki kez yazılmış"_s}},
-        {"kur okunur, sonra ikilik sınanır", ile([](GirdiMetinleri& m) {
+        {"kur okunur, sonra ikilik sınanır",
+         ile([](GirdiMetinleri& m) {
              m.kurlar << QStringList{u"USD"_s, u"40"_s, {}} << QStringList{u"USD"_s, u"kırk"_s, {}}
                       << QStringList{u"TL"_s, u"2"_s, {}};
          }),
          {u"USD kuru: sayı okunamadı: \"kırk\""_s, u"USD kuru iki kez yazılmış"_s, u"TRY kuru iki kez yazılmış"_s}},
-        {"kurun para ve tarihi", ile([](GirdiMetinleri& m) {
+        {"kurun para ve tarihi",
+         ile([](GirdiMetinleri& m) {
              m.kurlar << QStringList{u"dolar1"_s, u"1"_s, {}} << QStringList{u"GBP"_s, u"50"_s, u"32.13.2026"_s}
                       << QStringList{u"CHF"_s, u"1.000.000.000.000.000"_s, {}};
          }),
          {u"Kur 2: para birimi tanınmadı: \"dolar1\""_s, u"GBP kuru: tarih okunamadı: \"32.13.2026\" (GG.AA.YYYY)"_s,
           u"CHF kuru: çok büyük"_s}},
-        {"sıra: oranlar, kurlar, işçilik, ek", ile([](GirdiMetinleri& m) {
+        {"sıra: oranlar, kurlar, işçilik, ek",
+         ile([](GirdiMetinleri& m) {
              m.ek = {{{}, u"x"_s, {}, {}}};
              m.iscilik = {{{}, u"x"_s, u"1"_s}};
              m.kurlar << QStringList{u"EUR"_s, u"0"_s, {}};
@@ -110,8 +123,8 @@ TEST(GirdileriOku, KabulEdilenDegerler) {
     m.proje = u"  P-7 "_s;
     m.genel = u" 12,5 % "_s;
     m.kar = u"1.000.000.000.000.000"_s;
-    m.kurlar = {{u" € "_s, u"36,5"_s, u"1.11.26"_s}, {u"abc"_s, u"2"_s, {}}, {u"EUR"_s, {}, {}},
-                {u"TRY"_s, u"9"_s, u"bozuk"_s}};
+    m.kurlar = {
+        {u" € "_s, u"36,5"_s, u"1.11.26"_s}, {u"abc"_s, u"2"_s, {}}, {u"EUR"_s, {}, {}}, {u"TRY"_s, u"9"_s, u"bozuk"_s}};
     m.iscilik = {{{}, u"10"_s, u"250"_s}, {u"Kaynak"_s, u"7,5"_s, {}}};
     m.ek = {{u"Fason iş"_s, u"fason"_s, u"24.000"_s, {}}, {{}, u"Diğer"_s, u"3"_s, u"€"_s}};
     const Girdiler g = girdileri_oku(m, BUGUN);
@@ -255,26 +268,31 @@ TEST(Hesapla, TasanTutarNeOlduguylaAdlanir) {
     };
     const Ondalik BUYUK("999999999999999");
     const Durum durumlar[] = {
-        {"kalem", [&](MaliyetDosyasi& d) {
+        {"kalem",
+         [&](MaliyetDosyasi& d) {
              d.kalemler.emplace(u"k1"_s, KalemAyari{{}, BUYUK, u"EUR"_s, {}, {}});
              d.kurlar.emplace(u"EUR"_s, Kur{BUYUK, {}});
          },
          u"Kalem K-1: tutar hesap sınırını aşıyor"_s},
-        {"ek satır", [&](MaliyetDosyasi& d) {
+        {"ek satır",
+         [&](MaliyetDosyasi& d) {
              d.kurlar.emplace(u"EUR"_s, Kur{BUYUK, {}});
              d.ek_satirlar.push_back({{}, DIGER, BUYUK, u"EUR"_s});
          },
          u"Ek satır 1: tutar hesap sınırını aşıyor"_s},
-        {"toplam", [&](MaliyetDosyasi& d) {
+        {"toplam",
+         [&](MaliyetDosyasi& d) {
              for (int i = 0; i < 20; ++i) d.iscilik.push_back({u"İş"_s, BUYUK, Ondalik("99999999999")});
          },
          u"İşçilik: tutar hesap sınırını aşıyor"_s},
-        {"genel gider", [&](MaliyetDosyasi& d) {
+        {"genel gider",
+         [&](MaliyetDosyasi& d) {
              d.iscilik.push_back({u"İş"_s, BUYUK, Ondalik(1)});
              d.genel_gider = BUYUK;
          },
          u"Genel gider: tutar hesap sınırını aşıyor"_s},
-        {"döviz karşılığı", [&](MaliyetDosyasi& d) {
+        {"döviz karşılığı",
+         [&](MaliyetDosyasi& d) {
              d.iscilik.push_back({u"İş"_s, BUYUK, Ondalik(1)});
              d.kurlar.emplace(u"USD"_s, Kur{Ondalik("1E-20"), {}});
          },

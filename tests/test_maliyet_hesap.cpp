@@ -49,8 +49,7 @@ katalog::KayitP kayit(QString kod, Ondalik fiyat, QString para = u"TRY"_s, QStri
 
 const Satir& satir(const Sonuc& s, const QString& anahtar) {
     for (const Satir& r : s.satirlar)
-        if (r.kalem->anahtar == anahtar)
-            return r;
+        if (r.kalem->anahtar == anahtar) return r;
     throw std::runtime_error("satır yok");
 }
 
@@ -60,7 +59,10 @@ std::shared_ptr<liste::ParcaListesi> hammaddeli_liste() {
         {u"K-0"_s, u"montaj"_s, u"C62"_s, Ondalik(1), {}, false},
         {u"P-1"_s, u"uretim"_s, u"C62"_s, Ondalik(4), {{u"K-0"_s, Ondalik(4), Ondalik(1)}}, false, true},
         {u"P-2"_s, u"uretim"_s, u"C62"_s, Ondalik(2), {{u"K-0"_s, Ondalik(2), Ondalik(1)}}, false, true},
-        {u"R"_s, u"hammadde"_s, u"MTR"_s, Ondalik("17.4"),
+        {u"R"_s,
+         u"hammadde"_s,
+         u"MTR"_s,
+         Ondalik("17.4"),
          {{u"P-1"_s, Ondalik("2.6"), Ondalik(4)}, {u"P-2"_s, Ondalik("3.5"), Ondalik(2)}}},
     });
 }
@@ -145,15 +147,17 @@ TEST(Hesapla, LevhaPlaniBrutKutleyleVeFiresiz) {
     EXPECT_EQ(s.fire, Ondalik("60.00"));
     EXPECT_TRUE(r.bilgi.startsWith(u"levha planı: "_s)) << r.bilgi.toStdString();
     EXPECT_EQ(s.plan, plan);
-    for (const QString& u : s.levha_uyarilari)
-        EXPECT_FALSE(u.contains(u"uygulanmadı"_s)) << u.toStdString();
+    for (const QString& u : s.levha_uyarilari) EXPECT_FALSE(u.contains(u"uygulanmadı"_s)) << u.toStdString();
 
     // The part priced itself: the plan cannot be applied to what remains of S.
     const katalog::Katalog kat2({kayit(u"S"_s, Ondalik(40), u"TRY"_s, u"kg"_s), kayit(u"P-1"_s, Ondalik(1))});
     const auto l2 = liste_({
         {u"P-1"_s, u"uretim"_s, u"C62"_s, Ondalik(10), {}, false, true},
         {u"D"_s, u"montaj"_s, u"C62"_s, Ondalik(1), {}, false},
-        {u"S"_s, u"hammadde"_s, u"kg"_s, Ondalik(165),
+        {u"S"_s,
+         u"hammadde"_s,
+         u"kg"_s,
+         Ondalik(165),
          {{u"P-1"_s, Ondalik(15), Ondalik(10)}, {u"D"_s, Ondalik(15), Ondalik(1)}}},
     });
     grup->parcalar = {{u"P-1"_s, 10}, {u"D"_s, 1}};
@@ -163,7 +167,8 @@ TEST(Hesapla, LevhaPlaniBrutKutleyleVeFiresiz) {
     EXPECT_FALSE(r2.levha);
     EXPECT_EQ(r2.miktar, Ondalik(15));
     ASSERT_FALSE(s.levha_uyarilari.isEmpty());
-    EXPECT_TRUE(s.levha_uyarilari.back().endsWith(u"; levha planı uygulanmadı"_s)) << s.levha_uyarilari.back().toStdString();
+    EXPECT_TRUE(s.levha_uyarilari.back().endsWith(u"; levha planı uygulanmadı"_s))
+        << s.levha_uyarilari.back().toStdString();
 }
 
 TEST(Hesapla, KurYokVeSifirKur) {
@@ -235,8 +240,7 @@ TEST(Hesapla, ToplamlarVeDoviz) {
     EXPECT_EQ(s.maliyet, Ondalik("1100.00"));
     EXPECT_EQ(s.onerilen, Ondalik("1320.00"));
     QStringList kodlar;
-    for (const auto& [kod, tutar] : s.doviz)
-        kodlar << kod;
+    for (const auto& [kod, tutar] : s.doviz) kodlar << kod;
     EXPECT_EQ(kodlar, (QStringList{u"EUR"_s, u"USD"_s}));
     EXPECT_EQ(s.doviz.at(u"EUR"_s), Ondalik("37.18"));
     EXPECT_EQ(s.doviz.at(u"USD"_s), Ondalik("41.25"));
@@ -257,8 +261,7 @@ TEST(Hesapla, ListesizIscilikVeEkSatirlar) {
     EXPECT_EQ(s.ara, Ondalik("1060.00"));
     EXPECT_EQ(s.onerilen, Ondalik("1060.00"));
     QStringList kodlar;
-    for (const auto& [kod, tutar] : s.turler)
-        kodlar << kod;
+    for (const auto& [kod, tutar] : s.turler) kodlar << kod;
     EXPECT_EQ(kodlar, (QStringList{MALZEME, ISCILIK, SATIN_ALINAN, FASON, DIGER}));
 }
 

@@ -11,7 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 using zm::metin::arama;
 using zm::metin::katla;
 using zm::metin::kucuk;
@@ -78,10 +77,9 @@ TEST(Metin, Katlamalar) {
 
 TEST(Metin, TrAnahtarSirasi) {
     const QStringList sira = {
-        u""_s,     u"-K2"_s,  u"q"_s,      u"quartz"_s, u"1a"_s,   u"9"_s,   u"10"_s,  u"a"_s,
-        u"a b"_s,  u"a1"_s,   u"ab"_s,     u"Cam"_s,    u"Çam"_s,  u"Dal"_s, u"ıspanak"_s,
-        u"Işık"_s, u"ilik"_s, u"İnce"_s,   u"K2"_s,     u"K10"_s,  u"Ka"_s,  u"Kağıt"_s,
-        u"pim"_s,  u"rulo"_s, u"Sac"_s,    u"Şeker"_s,  u"Tuz"_s,  u"w"_s,   u"x"_s,
+        u""_s,   u"-K2"_s,   u"q"_s,   u"quartz"_s, u"1a"_s,      u"9"_s,     u"10"_s,   u"a"_s,    u"a b"_s, u"a1"_s,
+        u"ab"_s, u"Cam"_s,   u"Çam"_s, u"Dal"_s,    u"ıspanak"_s, u"Işık"_s,  u"ilik"_s, u"İnce"_s, u"K2"_s,  u"K10"_s,
+        u"Ka"_s, u"Kağıt"_s, u"pim"_s, u"rulo"_s,   u"Sac"_s,     u"Şeker"_s, u"Tuz"_s,  u"w"_s,    u"x"_s,
     };
     QStringList karisik = sira;
     std::reverse(karisik.begin(), karisik.end());
@@ -171,7 +169,7 @@ TEST(MetinBloklari, MetinlerBlokBittiktenSonraDaYasarVeAyriDegisir) {
     EXPECT_EQ(vida, u"vida M8"_s);
     EXPECT_EQ(somun, u"somun"_s);
     EXPECT_EQ(somun.constData()[somun.size()], QChar());  // ended by a NUL, as every QString
-    somun.append(u" M10");  // alone in its block now
+    somun.append(u" M10");                                // alone in its block now
     EXPECT_EQ(somun, u"somun M10"_s);
     EXPECT_EQ(uzun, QString(zm::metin::MetinBloklari::BLOK + 10, u'x'));
     EXPECT_TRUE(bos.isEmpty());

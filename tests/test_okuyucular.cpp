@@ -46,7 +46,7 @@ const Okuyucu OKUYUCULAR[] = {
 struct Girdi {
     const char* ad;
     std::function<void(const QString&)> yaz;
-    QString neden;  // part of every reader's refusal
+    QString neden;       // part of every reader's refusal
     bool csv_de = true;  // a CSV list holds no nesting or JSON numbers
 };
 
@@ -64,8 +64,7 @@ const Girdi GIRDILER[] = {
     {"double sınırını aşan sayı", [](const QString& y) { zm::test::dosya_yaz(y, R"({"bicim": 1e400})"); },
      u"\"1e400\" çok büyük"_s, false},
     {"400 basamaklı tamsayı",
-     [](const QString& y) { zm::test::dosya_yaz(y, "{\"bicim\": " + QByteArray(400, '9') + "}"); },
-     u"çok büyük"_s, false},
+     [](const QString& y) { zm::test::dosya_yaz(y, "{\"bicim\": " + QByteArray(400, '9') + "}"); }, u"çok büyük"_s, false},
     {"sınırdan büyük dosya",
      [](const QString& y) {
          QFile f(y);
@@ -141,7 +140,7 @@ TEST(Okuyucular, KaydedilenSayiYenidenOkunur) {
         const char* ad;
         QString dosya;
         std::function<json(const std::string&)> yaz;
-        json::json_pointer yer;  // where the number stands in the document
+        json::json_pointer yer;                                // where the number stands in the document
         std::function<zm::Ondalik(const QString&)> ac_kaydet;  // opens, saves over itself, gives the number
     };
     const Belge belgeler[] = {
@@ -156,7 +155,9 @@ TEST(Okuyucular, KaydedilenSayiYenidenOkunur) {
              return d.projeler.at(0).adet;
          }},
         {"katalog fiyatı", u"fiyat.katalog.json"_s,
-         [](const std::string& s) { return json{{"bicim", "zembra-katalog-1"}, {"kayitlar", {{{"kod", "K"}, {"birim_fiyat", s}}}}}; },
+         [](const std::string& s) {
+             return json{{"bicim", "zembra-katalog-1"}, {"kayitlar", {{{"kod", "K"}, {"birim_fiyat", s}}}}};
+         },
          json::json_pointer("/kayitlar/0/birim_fiyat"),
          [](const QString& y) {
              auto k = zm::katalog::Katalog::ac(y);
@@ -165,7 +166,8 @@ TEST(Okuyucular, KaydedilenSayiYenidenOkunur) {
          }},
         {"maliyet kuru", u"proje.zembra.json"_s,
          [](const std::string& s) {
-             return json{{"bicim", "zembra-maliyet-1"}, {"kimlik", "k"}, {"kurlar", {{"EUR", {{"kur", s}, {"tarih", ""}}}}}};
+             return json{
+                 {"bicim", "zembra-maliyet-1"}, {"kimlik", "k"}, {"kurlar", {{"EUR", {{"kur", s}, {"tarih", ""}}}}}};
          },
          json::json_pointer("/kurlar/EUR/kur"),
          [](const QString& y) {

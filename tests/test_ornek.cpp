@@ -16,8 +16,7 @@ Json oku(const QString& yol) { return Json::parse(test::dosya_oku(yol).toStdStri
 
 std::vector<std::string> anahtarlar(const Json& nesne) {
     std::vector<std::string> a;
-    for (const auto& [k, v] : nesne.items())
-        a.push_back(k);
+    for (const auto& [k, v] : nesne.items()) a.push_back(k);
     return a;
 }
 
@@ -33,8 +32,8 @@ TEST(Ornek, BesBinKalem) {
     EXPECT_TRUE(bayt.startsWith(R"({"bicim": "ezl-1", "urun": "VELORA LUMIKAR", "urun_surumu": "0.1.70", )"));
 
     const Json v = oku(yol);
-    EXPECT_EQ(anahtarlar(v), (std::vector<std::string>{"bicim", "urun", "urun_surumu", "uretildi", "alanlar", "proje_kodu",
-                                                       "belge", "kokler", "kalemler", "agac"}));
+    EXPECT_EQ(anahtarlar(v), (std::vector<std::string>{"bicim", "urun", "urun_surumu", "uretildi", "alanlar",
+                                                       "proje_kodu", "belge", "kokler", "kalemler", "agac"}));
     EXPECT_EQ(v["belge"], "9999-0001-00-00-000.SLDASM");
     const Json& kalemler = v["kalemler"];
     ASSERT_EQ(kalemler.size(), 5000u);
@@ -49,7 +48,8 @@ TEST(Ornek, BesBinKalem) {
             ++uretim;
         } else if (tip == "norm" || tip == "hazir") {
             ++satin;
-            EXPECT_EQ(anahtarlar(k), (std::vector<std::string>{"anahtar", "tip", "uretici", "siparis_no", "tanim", "birim"}));
+            EXPECT_EQ(anahtarlar(k),
+                      (std::vector<std::string>{"anahtar", "tip", "uretici", "siparis_no", "tanim", "birim"}));
             const QString no = QString::fromStdString(k["siparis_no"]);
             if (!no.startsWith(u"SN-"_s)) {
                 ++tuzakli;
@@ -68,8 +68,7 @@ TEST(Ornek, BesBinKalem) {
     for (const Json& e : v["agac"]) {
         EXPECT_EQ(anahtarlar(e), (std::vector<std::string>{"ust", "alt", "miktar"}));
         EXPECT_TRUE(e["miktar"].is_number_integer());
-        if (e["ust"] == "9999-0001-00-00-000")
-            ++kok_cocugu;
+        if (e["ust"] == "9999-0001-00-00-000") ++kok_cocugu;
         ++alt_sayisi[e["ust"]];
     }
     EXPECT_EQ(kok_cocugu, 100);
@@ -118,8 +117,7 @@ TEST(Ornek, AyniTohumAyniDosya) {
         else
             EXPECT_EQ(x["siparis_no"], y["siparis_no"]);
     }
-    for (std::size_t i = 0; i < a["agac"].size(); ++i)
-        EXPECT_EQ(a["agac"][i]["ust"], c["agac"][i]["ust"]);
+    for (std::size_t i = 0; i < a["agac"].size(); ++i) EXPECT_EQ(a["agac"][i]["ust"], c["agac"][i]["ust"]);
 
     // A second call into the same folder with the same n replaces the file.
     ornek::uret(300, tmp.filePath(u"a"_s), 8);

@@ -73,8 +73,8 @@ TEST(PyMetin, TirnakliPythonGibi) {
 }
 
 TEST(PyMetin, BoslukPythonIsspaceGibi) {
-    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u001C', U'\u001F', U'\u0085', U'\u00A0',
-                       U'\u1680', U'\u2000', U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'})
+    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u001C', U'\u001F', U'\u0085', U'\u00A0', U'\u1680',
+                       U'\u2000', U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'})
         EXPECT_TRUE(zm::pymetin::bosluk_mu(c)) << static_cast<unsigned>(c);
     for (char32_t c : {U'a', U'\0', U'\u001B', U'\u200B', U'\u180E', U'\uFEFF', U'_'})
         EXPECT_FALSE(zm::pymetin::bosluk_mu(c)) << static_cast<unsigned>(c);

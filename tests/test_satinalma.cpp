@@ -29,14 +29,11 @@ QString mesaj(const std::function<void()>& f) {
 
 std::vector<QString> yollar(const SatinAlmaDosyasi& d) {
     std::vector<QString> y;
-    for (const Proje& p : d.projeler)
-        y.push_back(p.yol);
+    for (const Proje& p : d.projeler) y.push_back(p.yol);
     return y;
 }
 
-SatinAlmaDosyasi dortlu() {
-    return SatinAlmaDosyasi({{u"A"_s}, {u"B"_s}, {u"C"_s}, {u"D"_s}});
-}
+SatinAlmaDosyasi dortlu() { return SatinAlmaDosyasi({{u"A"_s}, {u"B"_s}, {u"C"_s}, {u"D"_s}}); }
 
 struct Klasor : ::testing::Test {
     QTemporaryDir tmp;
@@ -89,9 +86,12 @@ TEST(SatinAlmaKayitlari, SonucDegerleri) {
         return a;
     };
     AlimSonucu s;
-    s.satirlar = {satir(u"USD"_s, Ondalik(1), {}, {}), satir(u"EUR"_s, Ondalik(2), {}, {}),
-                  satir(u"EUR"_s, Ondalik(3), {}, {}), satir(u"CHF"_s, Ondalik(1), Ondalik(40), Ondalik("40.00")),
-                  satir(u"TRY"_s, Ondalik(0), Ondalik(1), Ondalik("0.00")), satir({}, {}, {}, {}),
+    s.satirlar = {satir(u"USD"_s, Ondalik(1), {}, {}),
+                  satir(u"EUR"_s, Ondalik(2), {}, {}),
+                  satir(u"EUR"_s, Ondalik(3), {}, {}),
+                  satir(u"CHF"_s, Ondalik(1), Ondalik(40), Ondalik("40.00")),
+                  satir(u"TRY"_s, Ondalik(0), Ondalik(1), Ondalik("0.00")),
+                  satir({}, {}, {}, {}),
                   satir(u"TRY"_s, Ondalik("12.5"), Ondalik(1), Ondalik("12.50"))};
     EXPECT_EQ(s.kursuz(), (QStringList{u"EUR"_s, u"USD"_s}));
     EXPECT_EQ(s.fiyatsiz(), 1);  // a price of zero is a price
@@ -183,7 +183,7 @@ TEST(SatinAlmaBelgesi, YolNormalBicimi) {
     } durumlar[] = {
         {u"C:/Proje/A.csv"_s, u"c:\\proje\\a.CSV"_s, true},
         {u"C:\\Proje\\.\\A.csv"_s, u"C:\\Proje\\A.csv"_s, false},  // no cleaning here
-        {u"C:\\PROJE\\I.csv"_s, u"c:\\proje\\i.csv"_s, true},     // invariant, not Turkish
+        {u"C:\\PROJE\\I.csv"_s, u"c:\\proje\\i.csv"_s, true},      // invariant, not Turkish
         {u"C:\\Proje\\A.csv"_s, u"C:\\Proje\\B.csv"_s, false},
         {u"\\\\sunucu\\pay\\A.csv"_s, u"//SUNUCU/pay/a.csv"_s, true},
     };
@@ -229,14 +229,14 @@ TEST_F(Klasor, KayitBaytlariVeGeriOkuma) {
         << zaman.toStdString();
     // Paths as JSON strings: the platform's separators (a backslash escaped on Windows).
     const auto j = [](const QString& m) { return QByteArray::fromStdString(nlohmann::json(m.toStdString()).dump()); };
-    const QByteArray beklenen = "{\n \"bicim\": \"zembra-satinalma-1\",\n \"guncellendi\": \"" + zaman +
-                                "\",\n \"projeler\": [\n  {\n   \"dosya\": " + j(yol(u"p/A.csv"_s)) +
-                                ",\n   \"adet\": \"2.50\",\n   \"sha256\": \"" + sha.toUtf8() +
-                                "\",\n   \"goreli\": " + j(QDir::toNativeSeparators(u"../p/A.csv"_s)) +
-                                "\n  },\n  {\n   \"dosya\": " + j(yol(u"p/Yok.csv"_s)) +
-                                ",\n   \"adet\": \"1\",\n   \"sha256\": \"\",\n   \"goreli\": " +
-                                j(QDir::toNativeSeparators(u"../p/Yok.csv"_s)) +
-                                "\n  }\n ],\n \"suzgec\": {\n  \"turler\": [\n   \"malzeme\",\n   \"fason\"\n  ]\n }\n}\n";
+    const QByteArray beklenen =
+        "{\n \"bicim\": \"zembra-satinalma-1\",\n \"guncellendi\": \"" + zaman +
+        "\",\n \"projeler\": [\n  {\n   \"dosya\": " + j(yol(u"p/A.csv"_s)) +
+        ",\n   \"adet\": \"2.50\",\n   \"sha256\": \"" + sha.toUtf8() +
+        "\",\n   \"goreli\": " + j(QDir::toNativeSeparators(u"../p/A.csv"_s)) +
+        "\n  },\n  {\n   \"dosya\": " + j(yol(u"p/Yok.csv"_s)) +
+        ",\n   \"adet\": \"1\",\n   \"sha256\": \"\",\n   \"goreli\": " + j(QDir::toNativeSeparators(u"../p/Yok.csv"_s)) +
+        "\n  }\n ],\n \"suzgec\": {\n  \"turler\": [\n   \"malzeme\",\n   \"fason\"\n  ]\n }\n}\n";
     EXPECT_EQ(bayt.toStdString(), beklenen.toStdString());
 
     const SatinAlmaDosyasi a = SatinAlmaDosyasi::ac(hedef);
@@ -266,9 +266,10 @@ TEST_F(Klasor, TasinanListeGoreliYoluBulur) {
     // Saved on the other kind of system: either separator leads to the project.
     for (const char* goreli : {R"(p\\A.csv)", "p/A.csv"}) {
         SCOPED_TRACE(goreli);
-        const QString liste = yaz(u"yeni/baska.satinalma.json"_s,
-                                  QByteArray(R"({"bicim": "zembra-satinalma-1", "projeler": [{"dosya": "X:/yok/A.csv", "goreli": ")") +
-                                      goreli + "\"}]}");
+        const QString liste =
+            yaz(u"yeni/baska.satinalma.json"_s,
+                QByteArray(R"({"bicim": "zembra-satinalma-1", "projeler": [{"dosya": "X:/yok/A.csv", "goreli": ")") +
+                    goreli + "\"}]}");
         EXPECT_EQ(SatinAlmaDosyasi::ac(liste).projeler[0].yol, yol(u"yeni/p/A.csv"_s));
     }
 }
@@ -281,27 +282,31 @@ TEST_F(Klasor, OkumaKurallari) {
         std::vector<Ondalik> adetler;
         QSet<QString> turler;
     } durumlar[] = {
-        {"suzgec yok: tum turler", "\xEF\xBB\xBF{\"bicim\": \"zembra-satinalma-1\", \"projeler\": null}", {}, {},
+        {"suzgec yok: tum turler",
+         "\xEF\xBB\xBF{\"bicim\": \"zembra-satinalma-1\", \"projeler\": null}",
+         {},
+         {},
          {u"malzeme"_s, u"satin_alinan"_s, u"fason"_s, u"diger"_s}},
         {"bos turler", "{\"bicim\": \"zembra-satinalma-1\", \"suzgec\": {\"turler\": []}}", {}, {}, {}},
         {"bilinmeyen turler atilir",
-         "{\"bicim\": \"zembra-satinalma-1\", \"suzgec\": {\"turler\": [\"iscilik\", \"diger\", 3]}}", {}, {},
+         "{\"bicim\": \"zembra-satinalma-1\", \"suzgec\": {\"turler\": [\"iscilik\", \"diger\", 3]}}",
+         {},
+         {},
          {u"diger"_s}},
         {"adet sayi ya da metin, isaret serbest",
          "{\"bicim\": \"zembra-satinalma-1\", \"x\": 1, \"projeler\": [{\"dosya\": \"a/./b/../A.csv\", \"adet\": 0.1},"
          " {\"dosya\": \"B.csv\", \"adet\": \"-2\"}, {}]}",
-         {u"a/A.csv"_s, u"B.csv"_s, QString()}, {Ondalik("0.1"), Ondalik(-2), Ondalik(1)},
+         {u"a/A.csv"_s, u"B.csv"_s, QString()},
+         {Ondalik("0.1"), Ondalik(-2), Ondalik(1)},
          {u"malzeme"_s, u"satin_alinan"_s, u"fason"_s, u"diger"_s}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         const SatinAlmaDosyasi a = SatinAlmaDosyasi::ac(yaz(u"x.satinalma.json"_s, d.icerik));
         std::vector<Ondalik> adetler;
-        for (const Proje& p : a.projeler)
-            adetler.push_back(p.adet);
+        for (const Proje& p : a.projeler) adetler.push_back(p.adet);
         std::vector<QString> beklenen;
-        for (const QString& y : d.yollar)
-            beklenen.push_back(QDir::toNativeSeparators(y));
+        for (const QString& y : d.yollar) beklenen.push_back(QDir::toNativeSeparators(y));
         EXPECT_EQ(yollar(a), beklenen);
         EXPECT_EQ(adetler, d.adetler);
         EXPECT_EQ(a.turler, d.turler);
@@ -316,7 +321,8 @@ TEST_F(Klasor, Reddetmeler) {
     } durumlar[] = {
         {"baska bicim", "{\"bicim\": \"zembra-maliyet-1\"}",
          u"x.satinalma.json: ZEMBRA satın alma listesi değil (biçim zembra-satinalma-1 bekleniyor)."_s},
-        {"nesne degil", "[1]", u"x.satinalma.json: ZEMBRA satın alma listesi değil (biçim zembra-satinalma-1 bekleniyor)."_s},
+        {"nesne degil", "[1]",
+         u"x.satinalma.json: ZEMBRA satın alma listesi değil (biçim zembra-satinalma-1 bekleniyor)."_s},
         {"json degil", "{", u"Dosya okunamadı (x.satinalma.json): "_s},
         {"projeler liste degil", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": {}}",
          u"x.satinalma.json: \"projeler\" bir liste değil"_s},
@@ -325,11 +331,15 @@ TEST_F(Klasor, Reddetmeler) {
         {"adet okunamaz", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"iki\"}]}",
          u"x.satinalma.json: proje 1: adet okunamadı"_s},
         // Counts beyond the range every outside number keeps to: no million-digit quantity.
-        {"adet ussu cok buyuk", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"1E+999999\"}]}",
+        {"adet ussu cok buyuk",
+         "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"1E+999999\"}]}",
          u"x.satinalma.json: proje 1: adet okunamadı"_s},
-        {"adet JSON sayisi cok buyuk", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": 1e308}]}",
+        {"adet JSON sayisi cok buyuk",
+         "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": 1e308}]}",
          u"x.satinalma.json: proje 1: adet okunamadı"_s},
-        {"adet cok uzun", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"" + QByteArray(200000, '7') + "\"}]}",
+        {"adet cok uzun",
+         "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": \"a\", \"adet\": \"" +
+             QByteArray(200000, '7') + "\"}]}",
          u"x.satinalma.json: proje 1: adet okunamadı"_s},
         {"dosya metin degil", "{\"bicim\": \"zembra-satinalma-1\", \"projeler\": [{\"dosya\": 5}]}",
          u"x.satinalma.json: proje 1: \"dosya\" metin değil"_s},
@@ -339,7 +349,8 @@ TEST_F(Klasor, Reddetmeler) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         const QString y = yaz(u"x.satinalma.json"_s, d.icerik);
-        EXPECT_TRUE(mesaj([&] { SatinAlmaDosyasi::ac(y); }).startsWith(d.mesaj)) << mesaj([&] { SatinAlmaDosyasi::ac(y); }).toStdString();
+        EXPECT_TRUE(mesaj([&] { SatinAlmaDosyasi::ac(y); }).startsWith(d.mesaj))
+            << mesaj([&] { SatinAlmaDosyasi::ac(y); }).toStdString();
     }
 }
 
@@ -432,8 +443,7 @@ TEST_F(Klasor, ProjeYuklemeHatalari) {
          u"parça listesi (A.csv) maliyet dosyasıyla aynı klasörde yok"_s},
         {"kayitli yol klasor disini gosterir", maliyet_(u"m2.zembra.json"_s, "{\"dosya\": \"baska/A.csv\"}"),
          u"parça listesi (A.csv) maliyet dosyasıyla aynı klasörde yok"_s},
-        {"ad yok", maliyet_(u"m3.zembra.json"_s, "{}"),
-         u"parça listesi (?) maliyet dosyasıyla aynı klasörde yok"_s},
+        {"ad yok", maliyet_(u"m3.zembra.json"_s, "{}"), u"parça listesi (?) maliyet dosyasıyla aynı klasörde yok"_s},
         {"yukari adim", maliyet_(u"m4.zembra.json"_s, "{\"dosya\": \"..\"}"),
          u"parça listesi (..) maliyet dosyasıyla aynı klasörde yok"_s},
         {"acilmayan ad", yaz(u"A.xlsx"_s, "x"), u"Bu dosya türü açılmıyor: A.xlsx (ezl-1 .ezl.json ya da .csv)"_s},
@@ -458,8 +468,8 @@ TEST_F(Klasor, ProjeYuklemeHatalari) {
 
 TEST_F(Klasor, DerinIcIceDosyaKucukYigindaOkunur) {
     const QByteArray derin = QByteArray(200000, '[') + "1.5" + QByteArray(200000, ']');
-    const QString y = yaz(u"d.satinalma.json"_s, "{\"bicim\": \"zembra-satinalma-1\", \"x\": " + derin +
-                                                     ", \"projeler\": [" + derin + "]}");
+    const QString y = yaz(u"d.satinalma.json"_s,
+                          "{\"bicim\": \"zembra-satinalma-1\", \"x\": " + derin + ", \"projeler\": [" + derin + "]}");
     const QByteArray sinirda = QByteArray(98, '[') + "1.5" + QByteArray(98, ']');
     const QString s = yaz(u"s.satinalma.json"_s, "{\"bicim\": \"zembra-satinalma-1\", \"x\": " + sinirda +
                                                      ", \"suzgec\": {\"turler\": [\"fason\"]}}");
@@ -469,6 +479,7 @@ TEST_F(Klasor, DerinIcIceDosyaKucukYigindaOkunur) {
         sonuc = mesaj([&] { SatinAlmaDosyasi::ac(y); });
         turler = SatinAlmaDosyasi::ac(s).turler;
     });
-    EXPECT_TRUE(sonuc.startsWith(u"Dosya okunamadı (d.satinalma.json): değerler 100 düzeyden derin iç içe"_s)) << sonuc.toStdString();
+    EXPECT_TRUE(sonuc.startsWith(u"Dosya okunamadı (d.satinalma.json): değerler 100 düzeyden derin iç içe"_s))
+        << sonuc.toStdString();
     EXPECT_EQ(turler, QSet<QString>{u"fason"_s});
 }

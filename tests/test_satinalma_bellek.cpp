@@ -85,18 +85,24 @@ TEST_F(Klasor, LevhaPlaniDegisinceBellekYenidenOkur) {
         std::function<void(const QString&)> once;
         std::vector<std::function<void(const QString&)>> adimlar;
     } durumlar[] = {
-        {"bağlı plan açılamıyordu, onarıldı", true,
+        {"bağlı plan açılamıyordu, onarıldı",
+         true,
          [&](const QString& p) { yaz(p + u'/' + XLSX + u"/TERZI.levha.json"_s, BOZUK_PLAN); },
          {[&](const QString& p) { yaz(p + u'/' + XLSX + u"/TERZI.levha.json"_s, PLAN); }}},
-        {"bağlı plan silindi, geri geldi", true, {},
+        {"bağlı plan silindi, geri geldi",
+         true,
+         {},
          {[&](const QString& p) { sil(p + u'/' + XLSX + u"/TERZI.levha.json"_s); },
           [&](const QString& p) { yaz(p + u'/' + XLSX + u"/TERZI.levha.json"_s, PLAN); }}},
-        {"listenin yanına plan yazıldı", false, {},
-         {[&](const QString& p) { yaz(p + u'/' + YAN + u"/TERZI.levha.json"_s, PLAN); }}},
-        {"yandaki okunamayan plan onarıldı", false,
+        {"listenin yanına plan yazıldı", false, {}, {[&](const QString& p) {
+             yaz(p + u'/' + YAN + u"/TERZI.levha.json"_s, PLAN);
+         }}},
+        {"yandaki okunamayan plan onarıldı",
+         false,
          [&](const QString& p) { yaz(p + u'/' + XLSX + u"/TERZI.levha.json"_s, BOZUK_PLAN); },
          {[&](const QString& p) { yaz(p + u'/' + XLSX + u"/TERZI.levha.json"_s, PLAN); }}},
-        {"ikinci uyan plan çıktı, seçilmez", false,
+        {"ikinci uyan plan çıktı, seçilmez",
+         false,
          [&](const QString& p) { yaz(p + u'/' + XLSX + u"/TERZI.levha.json"_s, PLAN); },
          {[&](const QString& p) { yaz(p + u'/' + YAN + u"/z.levha.json"_s, PLAN); },
           [&](const QString& p) { sil(p + u'/' + YAN + u"/z.levha.json"_s); }}},
@@ -111,8 +117,7 @@ TEST_F(Klasor, LevhaPlaniDegisinceBellekYenidenOkur) {
             yaz(p + u'/' + XLSX + u"/TERZI.levha.json"_s, PLAN);
             proje = maliyet_dosyasi(p, p + u'/' + XLSX + u"/TERZI.levha.json"_s);
         }
-        if (d.once)
-            d.once(p);
+        if (d.once) d.once(p);
         SatinAlmaDosyasi belge({{proje, Ondalik(1)}});
         ProjeBellegi bellek;
         QStringList onceki = test::butun_alanlar(hesapla(belge, &katalog, proje_yukle, &bellek));
@@ -159,39 +164,34 @@ struct Rastgele {
         switch (sec(12)) {
         case 0:
         case 1:
-            if (n == 0)
-                break;
+            if (n == 0) break;
             belge.adet_yaz(sec(static_cast<int>(n)), Ondalik(1 + sec(4)));
             return u"adet"_s;
         case 2: {
             const QString tur = birini(KALEM_TURLERI);
-            if (!belge.turler.remove(tur))
-                belge.turler.insert(tur);
+            if (!belge.turler.remove(tur)) belge.turler.insert(tur);
             return u"tür "_s + tur;
         }
         case 3: {
-            if (n >= 8)
-                break;
+            if (n >= 8) break;
             // A list file may name one project twice, each entry with its own recorded digest.
             const QString p = birini(havuz);
-            const std::vector<QString> shalar{QString(), u"0000"_s,
-                                              QFileInfo(p).isFile() ? dosya::sha256(p) : QString()};
+            const std::vector<QString> shalar{QString(), u"0000"_s, QFileInfo(p).isFile() ? dosya::sha256(p) : QString()};
             belge.projeler.push_back({p, Ondalik(1 + sec(3)), birini(shalar)});
             return u"ekle "_s + p;
         }
         case 4:
-            if (n == 0)
-                break;
+            if (n == 0) break;
             belge.sil({sec(static_cast<int>(n))});
             return u"sil"_s;
         case 5:
-            if (n < 2)
-                break;
+            if (n < 2) break;
             std::swap(belge.projeler[static_cast<size_t>(sec(static_cast<int>(n)))],
                       belge.projeler[static_cast<size_t>(sec(static_cast<int>(n)))]);
             return u"sıra"_s;
         case 6: {
-            const std::vector<QString> listeler{u"a/"_s + LISTE, u"b/"_s + LISTE, u"a/00/ERP DOSYALARI/K-0 kopya.ezl.json"_s};
+            const std::vector<QString> listeler{u"a/"_s + LISTE, u"b/"_s + LISTE,
+                                                u"a/00/ERP DOSYALARI/K-0 kopya.ezl.json"_s};
             const QString l = birini(listeler);
             k.yaz(l, metni(ornek::levhali_liste(4 + sec(2), 1 + sec(2))));
             return u"liste "_s + l;
@@ -206,8 +206,7 @@ struct Rastgele {
             const std::vector<const char*> kurlar{"35", "36", "0"};
             md.kurlar[u"EUR"_s] = maliyet::Kur{Ondalik(birini(kurlar))};
             maliyet::KalemAyari ayar;
-            if (sec(2))
-                ayar.birim_fiyat = Ondalik(30 + sec(3));
+            if (sec(2)) ayar.birim_fiyat = Ondalik(30 + sec(3));
             md.ayarla(ornek::SAC, ayar);
             md.kaydet(std::nullopt, true);
             return u"maliyet dosyası"_s;
@@ -220,20 +219,14 @@ struct Rastgele {
         }
         default: {
             // Plans beside the lists, in the sibling folder, and the one the cost file is bound to.
-            const std::vector<QString> yerler{u"a/"_s + YAN + u"/TERZI.levha.json"_s,
-                                              u"a/"_s + YAN + u"/z.levha.json"_s,
-                                              u"a/"_s + XLSX + u"/TERZI.levha.json"_s,
-                                              u"a/"_s + XLSX + u"/z.levha.json"_s,
-                                              u"b/"_s + XLSX + u"/TERZI.levha.json"_s,
-                                              u"b/"_s + YAN + u"/z.levha.json"_s};
+            const std::vector<QString> yerler{
+                u"a/"_s + YAN + u"/TERZI.levha.json"_s,  u"a/"_s + YAN + u"/z.levha.json"_s,
+                u"a/"_s + XLSX + u"/TERZI.levha.json"_s, u"a/"_s + XLSX + u"/z.levha.json"_s,
+                u"b/"_s + XLSX + u"/TERZI.levha.json"_s, u"b/"_s + YAN + u"/z.levha.json"_s};
             const QString yer = birini(yerler);
             switch (sec(4)) {
-            case 0:
-                k.sil(yer);
-                return u"plan sil "_s + yer;
-            case 1:
-                k.yaz(yer, BOZUK_PLAN);
-                return u"plan boz "_s + yer;
+            case 0: k.sil(yer); return u"plan sil "_s + yer;
+            case 1: k.yaz(yer, BOZUK_PLAN); return u"plan boz "_s + yer;
             default:
                 k.yaz(yer, metni(ornek::levha_plani(sec(2) ? "211.950" : "180.000", 2, sec(2))));
                 return u"plan yaz "_s + yer;
@@ -262,8 +255,7 @@ TEST_F(Klasor, BellekRastgeleDegisikliklerdeTazeHesabaEsit) {
     r.maliyet = maliyet_dosyasi(u"b"_s, u"b/"_s + XLSX + u"/TERZI.levha.json"_s);
     r.havuz = {yol(u"a/"_s + LISTE), yol(u"a/00/ERP DOSYALARI/K-0 kopya.ezl.json"_s), r.maliyet, yol(u"c/c.csv"_s),
                yol(u"yok.csv"_s)};
-    for (const QString& p : r.havuz)
-        r.belge.projeler.push_back({p});
+    for (const QString& p : r.havuz) r.belge.projeler.push_back({p});
 
     int bellekle = 0;
     int belleksiz = 0;
@@ -278,8 +270,7 @@ TEST_F(Klasor, BellekRastgeleDegisikliklerdeTazeHesabaEsit) {
     for (int i = 0; i < adim; ++i) {
         const QString ne = i == 0 ? u"ilk"_s : r.degistir();
         son.append(ne);
-        if (son.size() > 8)
-            son.removeFirst();
+        if (son.size() > 8) son.removeFirst();
         const QStringList kalan = test::butun_alanlar(hesapla(r.belge, &katalog, sayan(bellekle), &bellek));
         const QStringList taze = test::butun_alanlar(hesapla(r.belge, &katalog, sayan(belleksiz)));
         ASSERT_EQ(kalan, taze) << "tohum " << tohum << ", adım " << i << ": " << son.join(u" → "_s).toStdString();

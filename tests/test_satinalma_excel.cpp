@@ -46,7 +46,8 @@ katalog::KayitP kayit(QString tedarikci, std::optional<Ondalik> fiyat, bool terc
 AlimSonucu ornek() {
     AlimSonucu s;
     Proje p{u"/a/A.zembra.json"_s, Ondalik(2)};
-    s.projeler = {{p, u"PRJ-A"_s, 12}, {Proje{u"/a/b.csv"_s}, u"b.csv"_s, 0, u"açılamadı"_s, {u"not"_s}},
+    s.projeler = {{p, u"PRJ-A"_s, 12},
+                  {Proje{u"/a/b.csv"_s}, u"b.csv"_s, 0, u"açılamadı"_s, {u"not"_s}},
                   {Proje{u"/a/c.csv"_s}, u"c"_s, 4, {}, {u"n1"_s, u"n2"_s}}};
     AlimSatiri ilk = satir(u"0012345"_s, u"Özet"_s, Ondalik("709.5"), Ondalik("2128.50"));
     ilk.paket = Ondalik(6);
@@ -61,7 +62,9 @@ AlimSonucu ornek() {
     ilk.tedarikci_sayisi = 3;
     AlimSatiri eur = satir(u"E"_s, u"özet"_s, Ondalik(2), std::nullopt);
     eur.para = u"EUR"_s;
-    s.satirlar = {ilk, eur, satir(u"F"_s, u"Ada Ltd"_s, std::nullopt, std::nullopt),
+    s.satirlar = {ilk,
+                  eur,
+                  satir(u"F"_s, u"Ada Ltd"_s, std::nullopt, std::nullopt),
                   satir(u"G"_s, u"ADA LTD"_s, Ondalik(1), Ondalik("3.00")),
                   satir(u"H"_s, u"Karşılaştırma"_s, Ondalik(1), Ondalik("3.00")),
                   satir(u"Z"_s, QString(), std::nullopt, std::nullopt)};
@@ -74,14 +77,11 @@ AlimSonucu ornek() {
     return s;
 }
 
-Hucre hucre(const xlsx::Satir& r, size_t j) {
-    return j < r.size() ? r[j] : Hucre();
-}
+Hucre hucre(const xlsx::Satir& r, size_t j) { return j < r.size() ? r[j] : Hucre(); }
 
 std::vector<Hucre> ilk(const xlsx::Satir& r, size_t n) {
     std::vector<Hucre> h;
-    for (size_t j = 0; j < n; ++j)
-        h.push_back(hucre(r, j));
+    for (size_t j = 0; j < n; ++j) h.push_back(hucre(r, j));
     return h;
 }
 
@@ -91,16 +91,17 @@ TEST(SatinAlmaYaz, OzetVeSayfalar) {
     QTemporaryDir k;
     const QString yol = k.filePath(u"Satın alma listesi.xlsx"_s);
     const AlimSonucu s = ornek();
-    excel::Karsilastirma kars = {{&s.satirlar[0], {{kayit(u"Özet"_s, Ondalik("700")), Ondalik("700")},
-                                            {kayit(u"Ada"_s, Ondalik("710"), true), Ondalik("710")},
-                                            {kayit(u"Özet"_s, std::nullopt), std::nullopt}}},
-                          {&s.satirlar[1], {}}};
+    excel::Karsilastirma kars = {{&s.satirlar[0],
+                                  {{kayit(u"Özet"_s, Ondalik("700")), Ondalik("700")},
+                                   {kayit(u"Ada"_s, Ondalik("710"), true), Ondalik("710")},
+                                   {kayit(u"Özet"_s, std::nullopt), std::nullopt}}},
+                                 {&s.satirlar[1], {}}};
     EXPECT_EQ(excel::satinalma_yaz(yol, s, kars, u"Firma.katalog.json"_s), yol);
 
     xlsx::Okuyucu o(yol);
-    EXPECT_EQ(o.sayfa_adlari(), (QStringList{u"Özet"_s, u"Özet (2)"_s, u"özet (3)"_s, u"Ada Ltd"_s, u"ADA LTD (2)"_s,
-                                             u"Karşılaştırma"_s, u"Tedarikçisi yok"_s, u"Hammaddesiz üretim"_s,
-                                             u"Karşılaştırma (2)"_s}));
+    EXPECT_EQ(o.sayfa_adlari(),
+              (QStringList{u"Özet"_s, u"Özet (2)"_s, u"özet (3)"_s, u"Ada Ltd"_s, u"ADA LTD (2)"_s, u"Karşılaştırma"_s,
+                           u"Tedarikçisi yok"_s, u"Hammaddesiz üretim"_s, u"Karşılaştırma (2)"_s}));
 
     const auto ozet = o.satirlar(0);
     ASSERT_EQ(ozet.size(), 20u);
@@ -143,13 +144,27 @@ TEST(SatinAlmaYaz, OzetVeSayfalar) {
                            u"Sipariş miktarı"_s, u"Boy / paket"_s, u"Tür"_s, u"Birim fiyat"_s, u"Para"_s,
                            u"Tutar (TL)"_s, u"Fiyat kaynağı"_s, u"Projeler"_s, u"Durum"_s}));
     EXPECT_EQ(ilk(tedarikci[1], 15),
-              (std::vector<Hucre>{u"0012345"_s, {}, {}, u"=1+1"_s, u"MTR"_s, 22.5, 24, 6, u"ozel"_s, 709.5, u"TRY"_s,
-                                  2128.5, {}, u"PRJ-A (16), c (6,5)"_s,
-                                  u"parça boydan uzun (7 > 6 m) · 4 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s}));
+              (std::vector<Hucre>{
+                  u"0012345"_s,
+                  {},
+                  {},
+                  u"=1+1"_s,
+                  u"MTR"_s,
+                  22.5,
+                  24,
+                  6,
+                  u"ozel"_s,
+                  709.5,
+                  u"TRY"_s,
+                  2128.5,
+                  {},
+                  u"PRJ-A (16), c (6,5)"_s,
+                  u"parça boydan uzun (7 > 6 m) · 4 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s}));
     // Without a package the order quantity stays empty; an unpriced line has empty price cells.
     const auto ada = o.satirlar(3);
-    EXPECT_EQ(ilk(ada[1], 13), (std::vector<Hucre>{u"F"_s, {}, {}, u"Parça F"_s, u"adet"_s, 3, {}, {}, u"Satın alınan"_s,
-                                                    {}, {}, {}, {}}));
+    EXPECT_EQ(
+        ilk(ada[1], 13),
+        (std::vector<Hucre>{u"F"_s, {}, {}, u"Parça F"_s, u"adet"_s, 3, {}, {}, u"Satın alınan"_s, {}, {}, {}, {}}));
     EXPECT_EQ(hucre(o.satirlar(6)[1], 5), Hucre(0));  // a quantity of 0 is the number 0
     const auto hammaddesiz = o.satirlar(7);
     ASSERT_EQ(hammaddesiz.size(), 2u);
@@ -157,15 +172,17 @@ TEST(SatinAlmaYaz, OzetVeSayfalar) {
 
     const auto kars_ = o.satirlar(8);
     ASSERT_EQ(kars_.size(), 4u);
-    EXPECT_EQ(kars_[0], (xlsx::Satir{u"Kod"_s, u"Üretici"_s, u"Sipariş no"_s, u"Tanım"_s, u"Tedarikçi"_s,
-                                     u"Alış fiyatı"_s, u"Para"_s, u"TL karşılığı"_s, u"Tarih"_s, u"Tercih"_s,
-                                     u"Seçilen"_s}));
-    EXPECT_EQ(ilk(kars_[1], 11), (std::vector<Hucre>{u"0012345"_s, {}, {}, u"=1+1"_s, u"Özet"_s, 700, u"TRY"_s, 700,
-                                                      u"2026-01-05"_s, {}, u"◀"_s}));
-    EXPECT_EQ(ilk(kars_[2], 11), (std::vector<Hucre>{u"0012345"_s, {}, {}, u"=1+1"_s, u"Ada"_s, 710, u"TRY"_s, 710,
-                                                      u"2026-01-05"_s, u"evet"_s, {}}));
-    EXPECT_EQ(ilk(kars_[3], 11), (std::vector<Hucre>{u"0012345"_s, {}, {}, u"=1+1"_s, u"Özet"_s, {}, u"TRY"_s, {},
-                                                      u"2026-01-05"_s, {}, u"◀"_s}));
+    EXPECT_EQ(kars_[0], (xlsx::Satir{u"Kod"_s, u"Üretici"_s, u"Sipariş no"_s, u"Tanım"_s, u"Tedarikçi"_s, u"Alış fiyatı"_s,
+                                     u"Para"_s, u"TL karşılığı"_s, u"Tarih"_s, u"Tercih"_s, u"Seçilen"_s}));
+    EXPECT_EQ(ilk(kars_[1], 11),
+              (std::vector<Hucre>{
+                  u"0012345"_s, {}, {}, u"=1+1"_s, u"Özet"_s, 700, u"TRY"_s, 700, u"2026-01-05"_s, {}, u"◀"_s}));
+    EXPECT_EQ(ilk(kars_[2], 11),
+              (std::vector<Hucre>{
+                  u"0012345"_s, {}, {}, u"=1+1"_s, u"Ada"_s, 710, u"TRY"_s, 710, u"2026-01-05"_s, u"evet"_s, {}}));
+    EXPECT_EQ(
+        ilk(kars_[3], 11),
+        (std::vector<Hucre>{u"0012345"_s, {}, {}, u"=1+1"_s, u"Özet"_s, {}, u"TRY"_s, {}, u"2026-01-05"_s, {}, u"◀"_s}));
 
     // Filters over each table; the warning switched off in every sheet, the summary included.
     EXPECT_TRUE(o.arsiv().oku(o.sayfa_uyesi(1)).contains("<autoFilter ref=\"A1:O2\""));

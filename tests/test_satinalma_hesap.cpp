@@ -18,9 +18,7 @@ using katalog::Kayit;
 
 namespace {
 
-Ondalik D(const char* t) {
-    return Ondalik(t);
-}
+Ondalik D(const char* t) { return Ondalik(t); }
 
 // ---- Order quantities -----------------------------------------------------------------------
 
@@ -48,19 +46,38 @@ TEST(Siparis, BoyVePaketKurallari) {
     } durumlar[] = {
         {"isleyen ornek", cubuk_satiri("MTR", "22.5", D("6"), ornek), D("24"), D("4"),
          u"4 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s, u"parça boydan uzun (7 > 6 m)"_s},
-        {"ayni miktar kilogramda", cubuk_satiri("KGM", "22.5", D("6")), D("24"), D("4"),
-         u"4 × 6 kg (yaklaşık: yerleşim yapılmadı)"_s, {}},
-        {"uc 4 m parca 6 m boyda", cubuk_satiri("m", "12", D("6"), {{D("4"), D("3")}}), D("18"), D("3"),
-         u"3 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s, {}},
-        {"boy kadar parca", cubuk_satiri("m", "12", D("6"), {{D("6"), D("2")}}), D("12"), D("2"),
-         u"2 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s, {}},
-        {"parcalar miktardan az", cubuk_satiri("m", "14", D("6"), {{D("4"), D("3")}}), D("18"), D("3"),
-         u"3 × 6 m"_s, {}},
+        {"ayni miktar kilogramda",
+         cubuk_satiri("KGM", "22.5", D("6")),
+         D("24"),
+         D("4"),
+         u"4 × 6 kg (yaklaşık: yerleşim yapılmadı)"_s,
+         {}},
+        {"uc 4 m parca 6 m boyda",
+         cubuk_satiri("m", "12", D("6"), {{D("4"), D("3")}}),
+         D("18"),
+         D("3"),
+         u"3 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s,
+         {}},
+        {"boy kadar parca",
+         cubuk_satiri("m", "12", D("6"), {{D("6"), D("2")}}),
+         D("12"),
+         D("2"),
+         u"2 boy × 6 m (parça boylarıyla yerleşim, testere payı yok)"_s,
+         {}},
+        {"parcalar miktardan az", cubuk_satiri("m", "14", D("6"), {{D("4"), D("3")}}), D("18"), D("3"), u"3 × 6 m"_s, {}},
         {"kesirli adet", cubuk_satiri("m", "10", D("6"), {{D("4"), D("2.5")}}), D("12"), D("2"), u"2 × 6 m"_s, {}},
-        {"50000 parca yerlesir", cubuk_satiri("mm", "50000", D("6000"), {{D("1"), D("50000")}}), D("54000"),
-         D("9"), u"9 boy × 6.000 mm (parça boylarıyla yerleşim, testere payı yok)"_s, {}},
-        {"50001 parca yuvarlanir", cubuk_satiri("mm", "50001", D("6000"), {{D("1"), D("50001")}}), D("54000"),
-         D("9"), u"9 × 6.000 mm"_s, {}},
+        {"50000 parca yerlesir",
+         cubuk_satiri("mm", "50000", D("6000"), {{D("1"), D("50000")}}),
+         D("54000"),
+         D("9"),
+         u"9 boy × 6.000 mm (parça boylarıyla yerleşim, testere payı yok)"_s,
+         {}},
+        {"50001 parca yuvarlanir",
+         cubuk_satiri("mm", "50001", D("6000"), {{D("1"), D("50001")}}),
+         D("54000"),
+         D("9"),
+         u"9 × 6.000 mm"_s,
+         {}},
         {"tanınmayan birim", cubuk_satiri("kutu", "25", D("10")), D("30"), D("3"), u"3 × 10 kutu"_s, {}},
         {"ton", cubuk_satiri("TNE", "2.5", D("1")), D("3"), D("3"), u"3 × 1 t (yaklaşık: yerleşim yapılmadı)"_s, {}},
         {"tam bolunen", cubuk_satiri("adet", "24", D("6")), D("24"), D("4"), u"4 × 6 adet"_s, {}},
@@ -117,7 +134,10 @@ TEST(BoySayisi, Durumlar) {
         std::optional<Ondalik> en_uzun;
     } durumlar[] = {
         {"bos", {}, D("6"), D("0"), std::nullopt},
-        {"sifir ve eksiler", {{D("0"), D("3")}, {D("2"), D("0")}, {D("-1"), D("2")}, {D("9"), D("-1")}}, D("6"), D("0"),
+        {"sifir ve eksiler",
+         {{D("0"), D("3")}, {D("2"), D("0")}, {D("-1"), D("2")}, {D("9"), D("-1")}},
+         D("6"),
+         D("0"),
          std::nullopt},
         {"2.5 ile 2.50 tek boy", {{D("2.5"), D("2")}, {D("2.50"), D("2")}}, D("5"), D("2"), std::nullopt},
         {"6.5 ve 7", {{D("6.5"), D("1")}, {D("7"), D("1")}}, D("6"), D("2"), D("7")},
@@ -127,8 +147,7 @@ TEST(BoySayisi, Durumlar) {
         {"ilk uyan", {{D("2.5"), D("5")}, {D("1"), D("3")}, {D("7"), D("1")}}, D("6"), D("4"), D("7")},
         // Each bar of a stretch takes as many as fit: 4 bars of 1.5 free take 1 each, then 0.4 x 10.
         {"parcali dolum", {{D("4.5"), D("4")}, {D("1.5"), D("3")}, {D("0.4"), D("10")}}, D("6"), D("5"), std::nullopt},
-        {"cok buyuk adet", {{D("1"), D("1000000000000000000000")}}, D("6"), D("166666666666666666667"),
-         std::nullopt},
+        {"cok buyuk adet", {{D("1"), D("1000000000000000000000")}}, D("6"), D("166666666666666666667"), std::nullopt},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -168,8 +187,7 @@ struct Bellek {
     Yukleyici yukleyici() const {
         return [this](const QString& yol) {
             const auto p = projeler.find(yol);
-            if (p == projeler.end())
-                throw ProjeHatasi(u"açılamadı: "_s + yol);
+            if (p == projeler.end()) throw ProjeHatasi(u"açılamadı: "_s + yol);
             auto l = std::make_shared<liste::ParcaListesi>();
             int i = 0;
             for (const K& k : p->second.kalemler) {
@@ -190,18 +208,15 @@ struct Bellek {
             }
             ProjeYuklemesi y{l, {}, {}};
             y.dosya.proje_kodu = p->second.proje_kodu;
-            for (const auto& [para, kur] : p->second.kurlar)
-                y.dosya.kurlar[para] = maliyet::Kur{D(kur)};
-            for (const auto& [anahtar, ayar] : p->second.ayarlar)
-                y.dosya.kalemler[anahtar] = ayar;
+            for (const auto& [para, kur] : p->second.kurlar) y.dosya.kurlar[para] = maliyet::Kur{D(kur)};
+            for (const auto& [anahtar, ayar] : p->second.ayarlar) y.dosya.kalemler[anahtar] = ayar;
             return y;
         };
     }
     AlimSonucu hesapla(const std::vector<std::pair<QString, const char*>>& adetler,
                        const katalog::Katalog* katalog = nullptr, std::optional<QSet<QString>> turler = {}) const {
         std::vector<Proje> p;
-        for (const auto& [yol, adet] : adetler)
-            p.push_back({yol, D(adet)});
+        for (const auto& [yol, adet] : adetler) p.push_back({yol, D(adet)});
         return satinalma::hesapla(SatinAlmaDosyasi(p, std::move(turler)), katalog, yukleyici());
     }
 };
@@ -219,15 +234,13 @@ katalog::KayitP kayit(QString kod, std::optional<Ondalik> fiyat, QString tedarik
 
 const AlimSatiri& satir(const AlimSonucu& s, const QString& kod) {
     for (const AlimSatiri& a : s.satirlar)
-        if (a.kod == kod)
-            return a;
+        if (a.kod == kod) return a;
     throw std::runtime_error("satır yok: " + kod.toStdString());
 }
 
 std::vector<QString> kodlar(const std::vector<AlimSatiri>& satirlar) {
     std::vector<QString> k;
-    for (const AlimSatiri& a : satirlar)
-        k.push_back(a.kod.isEmpty() ? a.siparis_no : a.kod);
+    for (const AlimSatiri& a : satirlar) k.push_back(a.kod.isEmpty() ? a.siparis_no : a.kod);
     return k;
 }
 
@@ -263,9 +276,8 @@ TEST(Birlesim, AnahtarVeBirimler) {
     Bellek b;
     // An ezl-1 unit code and a written name of the same unit are one unit: "C62" is "adet",
     // "MTR" is "m". Units that differ keep their lines apart.
-    b.projeler[u"a"_s] = {{},
-                          {{u"K"_s, "1"}, {u"k"_s, "1"}, {u"U"_s, "1", u"C62"_s}, {u"M"_s, "1", u"MTR"_s},
-                           {u"G"_s, "1", u"kg"_s}}};
+    b.projeler[u"a"_s] = {
+        {}, {{u"K"_s, "1"}, {u"k"_s, "1"}, {u"U"_s, "1", u"C62"_s}, {u"M"_s, "1", u"MTR"_s}, {u"G"_s, "1", u"kg"_s}}};
     b.projeler[u"b"_s] = {{}, {{u"U"_s, "2", u"adet"_s}, {u"M"_s, "2", u"m"_s}, {u"G"_s, "1", u"Metre"_s}}};
     const AlimSonucu s = b.hesapla({{u"a"_s, "1"}, {u"b"_s, "1"}});
     EXPECT_EQ(s.satirlar.size(), 6u);
@@ -307,7 +319,8 @@ TEST(Birlesim, KurCatismasi) {
 
 TEST(Birlesim, KullanilamayanSatirlarSayilir) {
     Bellek b;
-    b.projeler[u"a"_s] = {u"A"_s, {{u"K"_s, "1"}, {u"H"_s, "0", u"adet"_s, u"norm"_s, {}, {}, {}, u"miktar okunamadı"_s}}};
+    b.projeler[u"a"_s] = {u"A"_s,
+                          {{u"K"_s, "1"}, {u"H"_s, "0", u"adet"_s, u"norm"_s, {}, {}, {}, u"miktar okunamadı"_s}}};
     const AlimSonucu s = b.hesapla({{u"a"_s, "1"}});
     EXPECT_EQ(kodlar(s.satirlar), std::vector<QString>{u"K"_s});
     EXPECT_EQ(s.disarida, 0);
@@ -364,7 +377,9 @@ TEST(Birlesim, DosyaDegistiNotu) {
     f.close();
     Bellek b;
     b.projeler[yol] = {{}, {{u"K"_s, "1"}}};
-    SatinAlmaDosyasi d({{yol, D("1"), u"0000"_s}, });
+    SatinAlmaDosyasi d({
+        {yol, D("1"), u"0000"_s},
+    });
     const AlimSonucu s = hesapla(d, nullptr, b.yukleyici());
     EXPECT_EQ(s.projeler[0].notlar, QStringList{u"dosya satın alma listesi kaydedildikten sonra değişmiş"_s});
     d.projeler[0].sha = dosya::sha256(yol);
@@ -463,8 +478,7 @@ TEST(Birlesim, BasarisizProjeKendiDurumunda) {
     b.projeler[u"a"_s] = {u"A"_s, {{u"K"_s, "2"}}, {{u"EUR"_s, "30"}}};
     b.projeler[u"c"_s] = {u"C"_s, {{u"L"_s, "1"}}};
     const Yukleyici yukle = [&](const QString& yol) {
-        if (yol == u"/x/bozuk.ezl.json"_s)
-            throw AritmetikHatasi(u"sayı hesap sınırını aşıyor"_s);
+        if (yol == u"/x/bozuk.ezl.json"_s) throw AritmetikHatasi(u"sayı hesap sınırını aşıyor"_s);
         return b.yukleyici()(yol);
     };
     const SatinAlmaDosyasi d({{u"/x/bozuk.ezl.json"_s}, {u"tasan"_s}, {u"a"_s}, {u"yok"_s}, {u"c"_s}});
@@ -478,8 +492,7 @@ TEST(Birlesim, BasarisizProjeKendiDurumunda) {
         EXPECT_EQ(s.projeler[1].hata, u"hesaplanamadı: Kalem K: tutar hesap sınırını aşıyor"_s);
         EXPECT_EQ(s.projeler[1].kalem, 0);
         EXPECT_EQ(s.projeler[3].hata, u"açılamadı: yok"_s);
-        for (const size_t i : {2u, 4u})
-            EXPECT_EQ(s.projeler[i].hata, QString());
+        for (const size_t i : {2u, 4u}) EXPECT_EQ(s.projeler[i].hata, QString());
         EXPECT_EQ(kodlar(s.satirlar), (std::vector<QString>{u"K"_s, u"L"_s}));
         EXPECT_EQ(satir(s, u"K"_s).proje_metni(), u"A (2)"_s);
         EXPECT_EQ(s.kurlar.at(u"EUR"_s), D("30"));
@@ -506,8 +519,8 @@ TEST(Birlesim, BellekteKalanSatirlarTazeHesabaEsit) {
                            {u"U"_s, "1", u"adet"_s, u"uretim"_s}},
                           {{u"EUR"_s, "30"}},
                           {{u"K"_s, diger}}};
-    b.projeler[u"b"_s] = {u"B"_s, {{u"K"_s, "3"}, {u"L"_s, "1", u"m"_s}, {u"M"_s, "2.25", u"m"_s}}, {{u"EUR"_s, "31"}},
-                          {{u"L"_s, fiyatli}}};
+    b.projeler[u"b"_s] = {
+        u"B"_s, {{u"K"_s, "3"}, {u"L"_s, "1", u"m"_s}, {u"M"_s, "2.25", u"m"_s}}, {{u"EUR"_s, "31"}}, {{u"L"_s, fiyatli}}};
     b.projeler[dosyadaki] = {u"C"_s, {{u"L"_s, "1"}, {u"K"_s, "2"}}};
     katalog::Katalog k({kayit(u"K"_s, D("2"), u"T"_s, u"EUR"_s, D("4")), kayit(u"M"_s, D("3"), u"S"_s, u"TRY"_s, D("6"))});
     SatinAlmaDosyasi d({{u"a"_s, D("1")}, {u"b"_s, D("2")}, {dosyadaki, D("1")}});
@@ -527,7 +540,10 @@ TEST(Birlesim, BellekteKalanSatirlarTazeHesabaEsit) {
         {"dosya değişti", [&] { ASSERT_TRUE(yaz(dosyadaki, "xy")); }},
         {"katalog", [&] { k.ekle(kayit(u"L"_s, D("4"), u"T"_s)); }},
         {"çıkarıldı", [&] { d.sil({0}); }},
-        {"eklendi", [&] { d.projeler.push_back({u"b"_s, D("1")}); }},
+        {"eklendi",
+         [&] {
+             d.projeler.push_back({u"b"_s, D("1")});
+         }},
         {"ayni adet", [] {}},
     };
     for (const auto& adim : adimlar) {
@@ -564,11 +580,13 @@ TEST(Birlesim, AyniListeliProjeler) {
 
     // Lists read from files: the same content is one list, another content of the same size is not.
     QTemporaryDir tmp;
-    for (const auto& [ad, icerik] : {std::pair{"a.csv", "Kod;Adet\nK1;2\nK2;1\n"}, {"b.csv", "Kod;Adet\nK1;2\nK2;1\n"},
+    for (const auto& [ad, icerik] : {std::pair{"a.csv", "Kod;Adet\nK1;2\nK2;1\n"},
+                                     {"b.csv", "Kod;Adet\nK1;2\nK2;1\n"},
                                      {"c.csv", "Kod;Adet\nK1;3\nK2;1\n"}})
         ASSERT_TRUE(yaz(tmp.filePath(QString::fromUtf8(ad)), icerik));
-    const AlimSonucu f = hesapla(SatinAlmaDosyasi({{tmp.filePath(u"a.csv"_s), D("1")}, {tmp.filePath(u"b.csv"_s), D("2")},
-                                                  {tmp.filePath(u"c.csv"_s), D("3")}}),
+    const AlimSonucu f = hesapla(SatinAlmaDosyasi({{tmp.filePath(u"a.csv"_s), D("1")},
+                                                   {tmp.filePath(u"b.csv"_s), D("2")},
+                                                   {tmp.filePath(u"c.csv"_s), D("3")}}),
                                  nullptr);
     EXPECT_EQ(satir(f, u"K1"_s).proje_metni(), u"a (2), b (4), c (9)"_s);
     EXPECT_EQ(satir(f, u"K2"_s).miktar, D("6"));
@@ -656,8 +674,7 @@ TEST(Birlesim, SatirSirasi) {
     const AlimSonucu katalogsuz = b.hesapla({{u"a"_s, "1"}});
     EXPECT_EQ(kodlar(katalogsuz.satirlar),
               (std::vector<QString>{u"C1"_s, u"CAM"_s, u"D1"_s, u"K2"_s, u"K10"_s, u"Z0"_s}));
-    for (const AlimSatiri& a : katalogsuz.satirlar)
-        EXPECT_EQ(a.tedarikci_sayisi, 0);
+    for (const AlimSatiri& a : katalogsuz.satirlar) EXPECT_EQ(a.tedarikci_sayisi, 0);
 }
 
 TEST(Karsilastirma, UcuzdanPahaliya) {
@@ -666,8 +683,9 @@ TEST(Karsilastirma, UcuzdanPahaliya) {
     AlimSatiri cok;
     cok.kod = u"K"_s;
     cok.tedarikci_sayisi = 5;
-    cok.adaylar = {kayit(u"K"_s, D("120"), u"a"_s), kayit(u"K"_s, std::nullopt, u"b"_s), kayit(u"K"_s, D("2"), u"c"_s, u"EUR"_s),
-                   kayit(u"K"_s, D("120"), u"d"_s), kayit(u"K"_s, D("1"), u"e"_s, u"USD"_s)};
+    cok.adaylar = {kayit(u"K"_s, D("120"), u"a"_s), kayit(u"K"_s, std::nullopt, u"b"_s),
+                   kayit(u"K"_s, D("2"), u"c"_s, u"EUR"_s), kayit(u"K"_s, D("120"), u"d"_s),
+                   kayit(u"K"_s, D("1"), u"e"_s, u"USD"_s)};
     AlimSatiri tek;
     tek.kod = u"T"_s;
     tek.tedarikci_sayisi = 1;
@@ -684,8 +702,7 @@ TEST(Karsilastirma, UcuzdanPahaliya) {
     ASSERT_EQ(k.size(), 3u);
     EXPECT_EQ(k[0].first, &s.satirlar[0]);
     std::vector<QString> sira;
-    for (const Aday& a : k[0].second)
-        sira.push_back(a.first->tedarikci);
+    for (const Aday& a : k[0].second) sira.push_back(a.first->tedarikci);
     EXPECT_EQ(sira, (std::vector<QString>{u"c"_s, u"a"_s, u"d"_s, u"b"_s, u"e"_s}));
     EXPECT_EQ(k[0].second[0].second, D("80"));
     EXPECT_FALSE(k[0].second[4].second);

@@ -150,9 +150,7 @@ TEST(SayiCoz, MetinOlmayanDegerler) {
     EXPECT_EQ(sonuc([] { return coz(1e300); }), u"!sayı okunamadı: \"1e+300\""_s);
 }
 
-TEST(SayiCoz, HatasiDegerHatasidir) {
-    EXPECT_THROW(zm::sayi::coz(u"abc"_s), zm::DegerHatasi);
-}
+TEST(SayiCoz, HatasiDegerHatasidir) { EXPECT_THROW(zm::sayi::coz(u"abc"_s), zm::DegerHatasi); }
 
 TEST(Ondalik, OkumaAraligi) {
     struct Durum {
@@ -160,15 +158,22 @@ TEST(Ondalik, OkumaAraligi) {
         const char* str;  // "-" when refused
     };
     const Durum durumlar[] = {
-        {"1e999999", "1E+999999"},         {"1e1000000", "-"},
-        {"1e-999999", "1E-999999"},        {"1e-1000000", "-"},
-        {"0.01e-999997", "1E-999999"},   {"12345e999995", "1.2345E+999999"},
-        {"0e-1000000", "-"},               {"00012.3400", "12.3400"},
+        {"1e999999", "1E+999999"},
+        {"1e1000000", "-"},
+        {"1e-999999", "1E-999999"},
+        {"1e-1000000", "-"},
+        {"0.01e-999997", "1E-999999"},
+        {"12345e999995", "1.2345E+999999"},
+        {"0e-1000000", "-"},
+        {"00012.3400", "12.3400"},
         {"1e00000000000000000000000003", "1E+3"},
         {"123456789012345678901234567890.12345", "123456789012345678901234567890.12345"},
-        {"1E+3", "1E+3"},                  {"+.5e-1", "0.05"},
-        {" 1", "-"},                       {"1_000", "-"},
-        {"0x10", "-"},                     {"--1", "-"},
+        {"1E+3", "1E+3"},
+        {"+.5e-1", "0.05"},
+        {" 1", "-"},
+        {"1_000", "-"},
+        {"0x10", "-"},
+        {"--1", "-"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.metin);
@@ -307,8 +312,7 @@ TEST(Ondalik, BuyukDegerKopyalari) {
                 EXPECT_EQ(okunan[1] * Ondalik(3), D("0.9999999999999999999999999999"));
             }
         });
-    for (auto& is : isler)
-        is.join();
+    for (auto& is : isler) is.join();
     liste.clear();
     EXPECT_EQ(son.bilimsel_metin(), metin);
 }
@@ -353,8 +357,7 @@ TEST(Ondalik, Niceleme) {
         {"12345.5", "1", "12346", "12346"},
         {"12344.5", "1E+1", "1.234E+4", "1.234E+4"},
         {"0.0004", "1", "0", "0"},
-        {"99999999999999999999999999.99", "0.01", "99999999999999999999999999.99",
-         "99999999999999999999999999.99"},
+        {"99999999999999999999999999.99", "0.01", "99999999999999999999999999.99", "99999999999999999999999999.99"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(std::string(d.deger) + " → " + d.kuantum);
@@ -375,7 +378,7 @@ TEST(Ondalik, Sadelestirme) {
         const char* sonuc;
     };
     const Durum durumlar[] = {
-        {"16.000", "16"}, {"7.30", "7.3"}, {"1E+3", "1000"}, {"1000", "1000"},
+        {"16.000", "16"}, {"7.30", "7.3"},   {"1E+3", "1000"},   {"1000", "1000"},
         {"0.000", "0"},   {"-2.50", "-2.5"}, {"0.125", "0.125"},
     };
     for (const auto& d : durumlar) {
@@ -461,7 +464,7 @@ TEST(SayiKurus, YarimYukariIkiOndalik) {
         const char* sonuc;
     };
     const Durum durumlar[] = {
-        {"2.675", "2.68"},  {"-0.005", "-0.01"}, {"12", "12.00"},    {"0.015", "0.02"},
+        {"2.675", "2.68"},    {"-0.005", "-0.01"}, {"12", "12.00"},   {"0.015", "0.02"},
         {"1.004999", "1.00"}, {"1E+3", "1000.00"}, {"0.125", "0.13"}, {"-0.125", "-0.13"},
     };
     for (const auto& d : durumlar) {
@@ -476,10 +479,7 @@ TEST(SayiTemiz, TemizlemeAdimlari) {
         QString girdi, temiz;
     };
     const Durum durumlar[] = {
-        {u"  1 250,75 ₺\n"_s, u"1250,75"_s},
-        {u"T L"_s, u""_s},
-        {u"TTLL"_s, u"TL"_s},
-        {u"%1%"_s, u"1"_s},
+        {u"  1 250,75 ₺\n"_s, u"1250,75"_s}, {u"T L"_s, u""_s}, {u"TTLL"_s, u"TL"_s}, {u"%1%"_s, u"1"_s},
         {u"1\u2003 2"_s, u"1\u20032"_s},  // only the four blanks go from the inside
     };
     for (const auto& d : durumlar) {

@@ -132,8 +132,11 @@ TEST_F(Sistem, ReddinTuruHatadaKalir) {
     const struct {
         int no;
         Tur tur;
-    } durumlar[] = {{EACCES, Tur::izin_reddi}, {EPERM, Tur::izin_reddi}, {ENOSPC, Tur::diger},
-                    {EROFS, Tur::diger},       {ENOENT, Tur::diger}};
+    } durumlar[] = {{EACCES, Tur::izin_reddi},
+                    {EPERM, Tur::izin_reddi},
+                    {ENOSPC, Tur::diger},
+                    {EROFS, Tur::diger},
+                    {ENOENT, Tur::diger}};
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.no);
         try {
@@ -165,8 +168,7 @@ TEST(IsParcacigi, DesenEslestirenIsParcaciklariTemizBiter) {
     static const QRegularExpression desen(u"^[0-9]{4}-[0-9]{2}-[0-9]{2}$"_s);
     for (int tur = 0; tur < 20; ++tur) {
         std::vector<std::thread> isler;
-        for (int i = 0; i < 4; ++i)
-            isler.emplace_back([] { EXPECT_TRUE(desen.match(u"2026-12-17"_s).hasMatch()); });
+        for (int i = 0; i < 4; ++i) isler.emplace_back([] { EXPECT_TRUE(desen.match(u"2026-12-17"_s).hasMatch()); });
         for (auto& is : isler) is.join();
     }
 }

@@ -43,7 +43,8 @@ t::EztOnizleme avro_onizlemesi() {
         .para = u"EUR"_s,
         .kur = D("37.50"),
         .kur_tarihi = u"2026-11-19"_s,
-        .satirlar = {{u"satin_alinan"_s, u"kalemler"_s, u"Satın alınan — parça listesi (2 kalem)"_s, D("1"), u"takım"_s, D("100.00")},
+        .satirlar = {{u"satin_alinan"_s, u"kalemler"_s, u"Satın alınan — parça listesi (2 kalem)"_s, D("1"), u"takım"_s,
+                      D("100.00")},
                      {u"iscilik"_s, u"iscilik"_s, u"Montaj"_s, D("2.50"), u"saat"_s, D("10.667")}},
         .toplam_try = D("5000.00"),
         .onerilen = D("160.00"),
@@ -71,10 +72,10 @@ TEST(TeravinBicim, ParaVeSayi) {
         const char* sayi;
     };
     const Durum durumlar[] = {
-        {"12.3", "12.30", "12.3"},   {"5", "5.00", "5"},       {"2.500", "2.50", "2.5"},
+        {"12.3", "12.30", "12.3"},      {"5", "5.00", "5"},          {"2.500", "2.50", "2.5"},
         {"12.345", "12.345", "12.345"}, {"1E+3", "1000.00", "1000"}, {"1.000", "1.00", "1"},
-        {"0.125", "0.125", "0.125"}, {"10", "10.00", "10"},    {"-0", "-0.00", "0"},
-        {"-0.000", "-0.00", "0"},    {"-2.5", "-2.50", "-2.5"}, {"0.000", "0.00", "0"},
+        {"0.125", "0.125", "0.125"},    {"10", "10.00", "10"},       {"-0", "-0.00", "0"},
+        {"-0.000", "-0.00", "0"},       {"-2.5", "-2.50", "-2.5"},   {"0.000", "0.00", "0"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.d);
@@ -90,8 +91,10 @@ TEST(TeravinBicim, SayiOkuma) {
     };
     const Durum durumlar[] = {
         {" 12.50 ", "12.50"}, {"-0", "-0"}, {"7", "7"}, {"\u00a01.5\t", "1.5"},
-        {"1,5", {}}, {"1e3", {}}, {"+1", {}}, {".5", {}}, {"5.", {}}, {"", {}}, {"-", {}}, {"1.2.3", {}},
-        {"١٢", {}}, {12, {}}, {12.5, {}}, {nullptr, {}}, {true, {}},
+        {"1,5", {}},          {"1e3", {}},  {"+1", {}}, {".5", {}},
+        {"5.", {}},           {"", {}},     {"-", {}},  {"1.2.3", {}},
+        {"١٢", {}},           {12, {}},     {12.5, {}}, {nullptr, {}},
+        {true, {}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.v.dump());
@@ -140,9 +143,12 @@ TEST(TeravinBicim, VarsayilanAd) {
     EXPECT_EQ(t::varsayilan_ad(l, d), u"P-17.ezt.json"_s);
     d.proje_kodu.clear();
     const std::pair<const char*, const char*> durumlar[] = {
-        {"/x/9999-0001.ezl.json", "9999-0001.ezt.json"}, {"liste.csv", "liste.ezt.json"},
-        {"a.b.c.csv", "a.b.ezt.json"},                   {"..gizli", "..gizli.ezt.json"},
-        {"..gizli.csv", "..gizli.ezt.json"},             {"adsiz", "adsiz.ezt.json"},
+        {"/x/9999-0001.ezl.json", "9999-0001.ezt.json"},
+        {"liste.csv", "liste.ezt.json"},
+        {"a.b.c.csv", "a.b.ezt.json"},
+        {"..gizli", "..gizli.ezt.json"},
+        {"..gizli.csv", "..gizli.ezt.json"},
+        {"adsiz", "adsiz.ezt.json"},
     };
     for (const auto& [yol, ad] : durumlar) {
         SCOPED_TRACE(yol);
@@ -223,9 +229,10 @@ TEST(TeravinBelge, AvroBelgesiBaytBayt) {
         t::yaz(on, yol, AN);
         FAIL() << "yazıldı";
     } catch (const zm::TeravinHatasi& e) {
-        EXPECT_EQ(e.mesaj(), u"Maliyet tahmini dosyası kurala uymuyor:\n"
-                             u"satır 2: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (10.667)\n"
-                             u"satır 2: tutar en çok 2 ondalık ve 12 tam hane olmalı (26.66750)"_s);
+        EXPECT_EQ(e.mesaj(),
+                  u"Maliyet tahmini dosyası kurala uymuyor:\n"
+                  u"satır 2: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (10.667)\n"
+                  u"satır 2: tutar en çok 2 ondalık ve 12 tam hane olmalı (26.66750)"_s);
     }
     EXPECT_FALSE(QFile::exists(yol));
 }
@@ -236,7 +243,8 @@ TEST(TeravinBelge, AnVeUtcFarki) {
         return QString::fromStdString(on.sozluk(an)["uretildi"].get<std::string>());
     };
     EXPECT_EQ(uretildi(AN), u"2026-11-19T10:05:04+00:00"_s);
-    EXPECT_EQ(uretildi(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::OffsetFromUTC, 3 * 3600)), u"2026-03-07T09:05:04+03:00"_s);
+    EXPECT_EQ(uretildi(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::OffsetFromUTC, 3 * 3600)),
+              u"2026-03-07T09:05:04+03:00"_s);
     EXPECT_EQ(uretildi(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::OffsetFromUTC, -(5 * 3600 + 30 * 60))),
               u"2026-03-07T09:05:04-05:30"_s);
     // A moment without an offset is written without one.
@@ -287,7 +295,8 @@ TEST(TeravinBelge, EksikVar) {
 TEST(TeravinBelge, YirmidenFazlaKuralIhlaliKesilir) {
     t::EztOnizleme on = avro_onizlemesi();
     on.satirlar.clear();
-    for (int i = 0; i < 25; ++i) on.satirlar.push_back({u"malzeme"_s, u"fire"_s, u"x"_s, D("1"), u"takım"_s, D("0.001")});
+    for (int i = 0; i < 25; ++i)
+        on.satirlar.push_back({u"malzeme"_s, u"fire"_s, u"x"_s, D("1"), u"takım"_s, D("0.001")});
     // 25 rows with a broken unit cost and amount: 50 sentences.
     EXPECT_EQ(t::denetle(on.sozluk(AN)).size(), 50);
     try {

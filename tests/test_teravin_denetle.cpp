@@ -79,15 +79,28 @@ TEST(TeravinDenetle, GecerliBelge) { EXPECT_EQ(t::denetle(gecerli()), QStringLis
 TEST(TeravinDenetle, BelgeTuru) {
     const QStringList bicim_degil{u"biçim ezt-1 değil"_s};
     sina({
-        {"dizi", [] { return ordered_json::array({1, 2}); }, bicim_degil},
+        {"dizi",
+         [] {
+             return ordered_json::array({1, 2});
+         },
+         bicim_degil},
         {"metin", [] { return ordered_json("ezt-1"); }, bicim_degil},
         {"bicimsiz", [] { return ile([](auto& d) { d.erase("bicim"); }); }, bicim_degil},
         {"buyuk harf", [] { return ile([](auto& d) { d["bicim"] = "EZT-1"; }); }, bicim_degil},
         {"bosluklu", [] { return ile([](auto& d) { d["bicim"] = " ezt-1"; }); }, bicim_degil},
-        {"yalniz bicim", [] { return ordered_json{{"bicim", "ezt-1"}}; },
+        {"yalniz bicim",
+         [] {
+             return ordered_json{{"bicim", "ezt-1"}};
+         },
          {u"para birimi tanınmıyor: None"_s, u"urun yok"_s, u"urun_surumu yok"_s, u"uretildi yok"_s,
           u"kaynak.kimlik yok ya da UUID değil"_s, u"satirlar liste değil"_s}},
-        {"satirlar nesne", [] { return ile([](auto& d) { d["satirlar"] = ordered_json::object(); d["kurlar"] = 1; }); },
+        {"satirlar nesne",
+         [] {
+             return ile([](auto& d) {
+                 d["satirlar"] = ordered_json::object();
+                 d["kurlar"] = 1;
+             });
+         },
          {u"satirlar liste değil"_s}},
     });
 }
@@ -105,24 +118,41 @@ TEST(TeravinDenetle, ParaVeKurlar) {
         {"sayi para", [] { return ile([](auto& d) { d["para_birimi"] = 12.0; }); }, {u"para birimi tanınmıyor: 12.0"_s}},
         {"TRY kursuz", [&] { return try_belgesi([](auto&) {}); }, {}},
         {"TRY kurlar null", [&] { return try_belgesi([](auto& d) { d["kurlar"] = nullptr; }); }, {u"kurlar nesne değil"_s}},
-        {"TRY anahtari", [&] { return try_belgesi([](auto& d) { d["kurlar"] = {{"TRY", 5}}; }); },
+        {"TRY anahtari",
+         [&] { return try_belgesi([](auto& d) {
+                   d["kurlar"] = {{"TRY", 5}};
+               }); },
          {u"kurlar: 'TRY' olamaz (TRY dışındaki ISO 4217 kodu)"_s}},
-        {"GBP anahtari", [] { return ile([](auto& d) { d["kurlar"]["GBP"] = {{"kur", "40"}, {"tarih", "2026-11-19"}}; }); },
+        {"GBP anahtari",
+         [] { return ile([](auto& d) {
+                  d["kurlar"]["GBP"] = {{"kur", "40"}, {"tarih", "2026-11-19"}};
+              }); },
          {u"kurlar: 'GBP' olamaz (TRY dışındaki ISO 4217 kodu)"_s}},
-        {"EUR kurlar dizi", [] { return ile([](auto& d) { d["kurlar"] = ordered_json::array(); }); },
+        {"EUR kurlar dizi",
+         [] { return ile([](auto& d) { d["kurlar"] = ordered_json::array(); }); },
          {u"kurlar nesne değil"_s, u"kurlar.EUR yok: teklifin para birimi EUR ise kur zorunlu"_s}},
-        {"USD sifir kur", [] { return ile([](auto& d) {
-             d["para_birimi"] = "USD";
-             d["kurlar"] = {{"USD", {{"kur", "0"}, {"tarih", "2026-11-19"}}}};
-         }); },
+        {"USD sifir kur",
+         [] {
+             return ile([](auto& d) {
+                 d["para_birimi"] = "USD";
+                 d["kurlar"] = {{"USD", {{"kur", "0"}, {"tarih", "2026-11-19"}}}};
+             });
+         },
          {u"kurlar.USD.kur sıfırdan büyük sayı (metin) olmalı"_s}},
-        {"virgullu kur", [] { return ile([](auto& d) { d["kurlar"]["EUR"]["kur"] = "1,25"; }); },
+        {"virgullu kur",
+         [] { return ile([](auto& d) { d["kurlar"]["EUR"]["kur"] = "1,25"; }); },
          {u"kurlar.EUR.kur sıfırdan büyük sayı (metin) olmalı"_s}},
-        {"sayi kur", [] { return ile([](auto& d) { d["kurlar"]["EUR"]["kur"] = 37.5; }); },
+        {"sayi kur",
+         [] { return ile([](auto& d) { d["kurlar"]["EUR"]["kur"] = 37.5; }); },
          {u"kurlar.EUR.kur sıfırdan büyük sayı (metin) olmalı"_s}},
-        {"metin girdi", [] { return ile([](auto& d) { d["kurlar"]["EUR"] = "37.5"; }); },
-         {u"kurlar.EUR.kur sıfırdan büyük sayı (metin) olmalı"_s, u"kurlar.EUR.tarih ISO 8601 tarih olmalı (YYYY-AA-GG)"_s}},
-        {"EUR yok", [] { return ile([](auto& d) { d["kurlar"] = {{"USD", {{"kur", "32"}, {"tarih", "20261119"}}}}; }); },
+        {"metin girdi",
+         [] { return ile([](auto& d) { d["kurlar"]["EUR"] = "37.5"; }); },
+         {u"kurlar.EUR.kur sıfırdan büyük sayı (metin) olmalı"_s,
+          u"kurlar.EUR.tarih ISO 8601 tarih olmalı (YYYY-AA-GG)"_s}},
+        {"EUR yok",
+         [] { return ile([](auto& d) {
+                  d["kurlar"] = {{"USD", {{"kur", "32"}, {"tarih", "20261119"}}}};
+              }); },
          {u"kurlar.EUR yok: teklifin para birimi EUR ise kur zorunlu"_s}},
     });
 }
@@ -133,12 +163,16 @@ TEST(TeravinDenetle, KurTarihi) {
         bool gecer;
     };
     const T tarihler[] = {
-        {"2026-11-19", true}, {"20261119", true}, {20261119, true}, {"2026-W47", true}, {"2026W47", true},
-        {"2026-W47-4", true}, {"2026W474", true}, {"2020-W53", true}, {"2024-02-29", true},
-        {"2026-11-19T00:00", false}, {" 2026-11-19", false}, {"2026-11-19 ", false}, {"2026-02-30", false},
-        {"2023-02-29", false}, {"2026-335", false}, {"2026335", false}, {"2026-11", false}, {"2026", false},
-        {"+2026-11-19", false}, {"0000-01-01", false}, {"2026-W54", false}, {"2025-W53", false}, {"2026-W53", true},
-        {"2026-W47-8", false}, {"19.11.2026", false}, {nullptr, false}, {"", false}, {"2026-1119", false},
+        {"2026-11-19", true},        {"20261119", true},     {20261119, true},
+        {"2026-W47", true},          {"2026W47", true},      {"2026-W47-4", true},
+        {"2026W474", true},          {"2020-W53", true},     {"2024-02-29", true},
+        {"2026-11-19T00:00", false}, {" 2026-11-19", false}, {"2026-11-19 ", false},
+        {"2026-02-30", false},       {"2023-02-29", false},  {"2026-335", false},
+        {"2026335", false},          {"2026-11", false},     {"2026", false},
+        {"+2026-11-19", false},      {"0000-01-01", false},  {"2026-W54", false},
+        {"2025-W53", false},         {"2026-W53", true},     {"2026-W47-8", false},
+        {"19.11.2026", false},       {nullptr, false},       {"", false},
+        {"2026-1119", false},
     };
     for (const T& d : tarihler) {
         SCOPED_TRACE(d.tarih.dump());
@@ -157,27 +191,52 @@ TEST(TeravinDenetle, UretilmeAni) {
         bool gecer;
     };
     const T anlar[] = {
-        {"  2026-11-19T10:05:04+03:00 ", true}, {"2026-11-19", true}, {"2026-11-19 10:05", true},
-        {"2026-11-19T10", true}, {"20261119T100504Z", true}, {"2026-11-19T10:05:04.123456789+03:00", true},
-        {"2026-11-19T10:05:04,5Z", true}, {"2026-11-19T10:05:04+0300", true}, {"2026-11-19T10:05:04-03", true},
-        {"2026-11-19T10:05:04+03:00:30", true}, {"2026-W47-4T10:00", true}, {"2026-11-19x10:05", true},
-        {"2026-11-19T24:00", false}, {"2026-11-19T10:60", false}, {"2026-11-19T10.5", false},
-        {"2026-11-19T10:05.5", false}, {"2026-11-19T10:05:04 fazla", false}, {"12026-11-19T10:00", false},
-        {"2026-11-19T", false}, {"2026-11", false}, {"2026-330T10:00", false}, {"2026-11-19T10:05:04+24:00", false},
-        {"2026-11-19T10:0504", false}, {"2026-11-19TT10:05", false}, {"2026-11-19T10:05:04.", false},
+        {"  2026-11-19T10:05:04+03:00 ", true},
+        {"2026-11-19", true},
+        {"2026-11-19 10:05", true},
+        {"2026-11-19T10", true},
+        {"20261119T100504Z", true},
+        {"2026-11-19T10:05:04.123456789+03:00", true},
+        {"2026-11-19T10:05:04,5Z", true},
+        {"2026-11-19T10:05:04+0300", true},
+        {"2026-11-19T10:05:04-03", true},
+        {"2026-11-19T10:05:04+03:00:30", true},
+        {"2026-W47-4T10:00", true},
+        {"2026-11-19x10:05", true},
+        {"2026-11-19T24:00", false},
+        {"2026-11-19T10:60", false},
+        {"2026-11-19T10.5", false},
+        {"2026-11-19T10:05.5", false},
+        {"2026-11-19T10:05:04 fazla", false},
+        {"12026-11-19T10:00", false},
+        {"2026-11-19T", false},
+        {"2026-11", false},
+        {"2026-330T10:00", false},
+        {"2026-11-19T10:05:04+24:00", false},
+        {"2026-11-19T10:0504", false},
+        {"2026-11-19TT10:05", false},
+        {"2026-11-19T10:05:04.", false},
     };
     for (const T& d : anlar) {
         SCOPED_TRACE(d.an);
         ordered_json b = gecerli();
         b["uretildi"] = d.an;
         const QStringList h = t::denetle(b);
-        if (d.gecer) EXPECT_EQ(h, QStringList());
-        else EXPECT_EQ(h, QStringList{u"uretildi ISO 8601 tarih-saat değil ('%1')"_s.arg(QString::fromUtf8(d.an))});
+        if (d.gecer)
+            EXPECT_EQ(h, QStringList());
+        else
+            EXPECT_EQ(h, QStringList{u"uretildi ISO 8601 tarih-saat değil ('%1')"_s.arg(QString::fromUtf8(d.an))});
     }
     sina({
         {"bosluklar", [] { return ile([](auto& d) { d["uretildi"] = "   "; }); }, {u"uretildi yok"_s}},
         {"sayi", [] { return ile([](auto& d) { d["uretildi"] = 20261119; }); }, {u"uretildi yok"_s}},
-        {"urun yok", [] { return ile([](auto& d) { d["urun"] = ""; d.erase("urun_surumu"); }); },
+        {"urun yok",
+         [] {
+             return ile([](auto& d) {
+                 d["urun"] = "";
+                 d.erase("urun_surumu");
+             });
+         },
          {u"urun yok"_s, u"urun_surumu yok"_s}},
     });
 }
@@ -194,7 +253,11 @@ TEST(TeravinDenetle, KaynakKimligi) {
         {"3f2b6c1e8a4d4c2b9e1f0a1b2c3d4e5f", true},
         {"3f2b6c1e8a4d4c2b9e1f0a1b2c3d4e5", false},
         {"3f2b6c1e8a4d4c2b9e1f0a1b2c3d4e5g", false},
-        {nullptr, false}, {false, false}, {0, false}, {"", false}, {12345, false},
+        {nullptr, false},
+        {false, false},
+        {0, false},
+        {"", false},
+        {12345, false},
         {ordered_json::array(), false},
     };
     for (const T& d : kimlikler) {
@@ -211,29 +274,42 @@ TEST(TeravinDenetle, KaynakKimligi) {
 
 TEST(TeravinDenetle, SatirKurallari) {
     sina({
-        {"ucuncu satir", [] { return ile([](auto& d) {
-             d["satirlar"].push_back(satir("malzeme", "ek", "Nakliye", "1", "takım", "0.00", "0.00"));
-             d["satirlar"][2]["tur"] = "yok";
-         }); },
+        {"ucuncu satir",
+         [] {
+             return ile([](auto& d) {
+                 d["satirlar"].push_back(satir("malzeme", "ek", "Nakliye", "1", "takım", "0.00", "0.00"));
+                 d["satirlar"][2]["tur"] = "yok";
+             });
+         },
          {u"satır 3: tür tanınmıyor 'yok'"_s}},
-        {"rol tanınmıyor", [] { return ile([](auto& d) { d["satirlar"][0]["rol"] = nullptr; }); },
+        {"rol tanınmıyor",
+         [] { return ile([](auto& d) { d["satirlar"][0]["rol"] = nullptr; }); },
          {u"satır 1: rol tanınmıyor None"_s}},
-        {"fire iscilik", [] { return tek_satir(satir("iscilik", "fire", "F", "1", "takım", "5.00", "5.00")); },
+        {"fire iscilik",
+         [] { return tek_satir(satir("iscilik", "fire", "F", "1", "takım", "5.00", "5.00")); },
          {u"satır 1: \"fire\" satırının türü 'iscilik' olamaz (malzeme)"_s}},
-        {"genel gider", [] { return tek_satir(satir("malzeme", "genel_gider", "G", "1", "takım", "5.00", "5.00")); },
+        {"genel gider",
+         [] { return tek_satir(satir("malzeme", "genel_gider", "G", "1", "takım", "5.00", "5.00")); },
          {u"satır 1: \"genel_gider\" satırının türü 'malzeme' olamaz (diger)"_s}},
-        {"bilinmeyen tür, yalnız a", [] { return tek_satir(satir("x", "fire", "F", "1", "takım", "5.00", "5.00")); },
+        {"bilinmeyen tür, yalnız a",
+         [] { return tek_satir(satir("x", "fire", "F", "1", "takım", "5.00", "5.00")); },
          {u"satır 1: tür tanınmıyor 'x'"_s}},
         {"ek her tür", [] { return tek_satir(satir("fason", "ek", "F", "1", "takım", "5.00", "5.00")); }, {}},
-        {"tanim 200", [] { return tek_satir(satir("diger", "ek", QString(200, u'ş').toStdString(), "1", "takım", "1.00", "1.00")); }, {}},
-        {"tanim 201", [] { return tek_satir(satir("diger", "ek", QString(201, u'ş').toStdString(), "1", "takım", "1.00", "1.00")); },
+        {"tanim 200",
+         [] { return tek_satir(satir("diger", "ek", QString(200, u'ş').toStdString(), "1", "takım", "1.00", "1.00")); },
+         {}},
+        {"tanim 201",
+         [] { return tek_satir(satir("diger", "ek", QString(201, u'ş').toStdString(), "1", "takım", "1.00", "1.00")); },
          {u"satır 1: tanım boş ya da 200 karakterden uzun"_s}},
-        {"tanim bosluk", [] { return tek_satir(satir("diger", "ek", " \t ", "1", "takım", "1.00", "1.00")); },
+        {"tanim bosluk",
+         [] { return tek_satir(satir("diger", "ek", " \t ", "1", "takım", "1.00", "1.00")); },
          {u"satır 1: tanım boş ya da 200 karakterden uzun"_s}},
         {"birim 12", [] { return tek_satir(satir("diger", "ek", "E", "1", "abcdefghijkl", "1.00", "1.00")); }, {}},
-        {"birim 13", [] { return tek_satir(satir("diger", "ek", "E", "1", "abcdefghijklm", "1.00", "1.00")); },
+        {"birim 13",
+         [] { return tek_satir(satir("diger", "ek", "E", "1", "abcdefghijklm", "1.00", "1.00")); },
          {u"satır 1: birim boş ya da 12 karakterden uzun"_s}},
-        {"birim sayi", [] { return tek_satir(satir("diger", "ek", "E", "1", 5, "1.00", "1.00")); },
+        {"birim sayi",
+         [] { return tek_satir(satir("diger", "ek", "E", "1", 5, "1.00", "1.00")); },
          {u"satır 1: birim boş ya da 12 karakterden uzun"_s}},
     });
 }
@@ -243,33 +319,44 @@ TEST(TeravinDenetle, SatirSayilari) {
         return tek_satir(satir("diger", "ek", "E", std::move(miktar), "takım", std::move(bm), std::move(tutar)));
     };
     sina({
-        {"miktar sayi", [&] { return s(2, "10.00", "20.00"); },
+        {"miktar sayi",
+         [&] { return s(2, "10.00", "20.00"); },
          {u"satır 1: miktar metin yazılmalı (2)"_s, u"toplam 20.00 ≠ satır tutarlarının toplamı 0"_s}},
-        {"miktar virgul", [&] { return s("1,5", "10.00", "15.00"); },
+        {"miktar virgul",
+         [&] { return s("1,5", "10.00", "15.00"); },
          {u"satır 1: miktar sayı değil ('1,5'; nokta ondalık, üs ve virgül yok)"_s,
           u"toplam 15.00 ≠ satır tutarlarının toplamı 0"_s}},
-        {"uc alan", [&] { return s(nullptr, true, ordered_json::array({1})); },
+        {"uc alan",
+         [&] { return s(nullptr, true, ordered_json::array({1})); },
          {u"satır 1: miktar metin yazılmalı (None)"_s, u"satır 1: birim_maliyet metin yazılmalı (True)"_s,
           u"satır 1: tutar metin yazılmalı ([1])"_s, u"toplam 125.00 ≠ satır tutarlarının toplamı 0"_s}},
-        {"miktar 0", [&] { return s("0", "10.00", "0.00"); },
+        {"miktar 0",
+         [&] { return s("0", "10.00", "0.00"); },
          {u"satır 1: miktar sıfırdan büyük, en çok 2 ondalık ve 10 tam hane olmalı (0)"_s}},
-        {"miktar -1", [&] { return s("-1", "10.00", "-10.00"); },
+        {"miktar -1",
+         [&] { return s("-1", "10.00", "-10.00"); },
          {u"satır 1: miktar sıfırdan büyük, en çok 2 ondalık ve 10 tam hane olmalı (-1)"_s}},
-        {"miktar 11 hane", [&] { return s("12345678901", "0.00", "0.00"); },
+        {"miktar 11 hane",
+         [&] { return s("12345678901", "0.00", "0.00"); },
          {u"satır 1: miktar sıfırdan büyük, en çok 2 ondalık ve 10 tam hane olmalı (12345678901)"_s}},
         {"miktar 1.230", [&] { return s("1.230", "10.00", "12.3"); }, {}},
-        {"miktar 1.235", [&] { return s(" 1.235 ", "2.00", "2.47"); },
+        {"miktar 1.235",
+         [&] { return s(" 1.235 ", "2.00", "2.47"); },
          {u"satır 1: miktar sıfırdan büyük, en çok 2 ondalık ve 10 tam hane olmalı ( 1.235 )"_s}},
         {"12 hane", [&] { return s("1", "123456789012.00", "123456789012.00"); }, {}},
-        {"13 hane", [&] { return s("1", "1234567890123", "1234567890123"); },
+        {"13 hane",
+         [&] { return s("1", "1234567890123", "1234567890123"); },
          {u"satır 1: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (1234567890123)"_s,
           u"satır 1: tutar en çok 2 ondalık ve 12 tam hane olmalı (1234567890123)"_s}},
         {"eksi", [&] { return s("1", "-5.00", "-5.00"); }, {}},
         {"3 × 0.10 = 0.3", [&] { return s("3", "0.10", "0.3"); }, {}},
         {"0.31", [&] { return s("3", "0.10", "0.31"); }, {u"satır 1: miktar × birim maliyet (0.30) ≠ tutar (0.31)"_s}},
-        {"1.10 × 2.00", [&] { return s("1.10", "2.00", "2.3"); }, {u"satır 1: miktar × birim maliyet (2.2000) ≠ tutar (2.3)"_s}},
+        {"1.10 × 2.00",
+         [&] { return s("1.10", "2.00", "2.3"); },
+         {u"satır 1: miktar × birim maliyet (2.2000) ≠ tutar (2.3)"_s}},
         // Beyond the 28 digits of the arithmetic: the product is still exact.
-        {"cok buyuk", [&] { return s("1" + std::string(40, '0'), "1.001", "1"); },
+        {"cok buyuk",
+         [&] { return s("1" + std::string(40, '0'), "1.001", "1"); },
          {u"satır 1: miktar sıfırdan büyük, en çok 2 ondalık ve 10 tam hane olmalı (1%1)"_s.arg(QString(40, u'0')),
           u"satır 1: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (1.001)"_s,
           u"satır 1: miktar × birim maliyet (1001%1.000) ≠ tutar (1)"_s.arg(QString(37, u'0'))}},
@@ -282,11 +369,19 @@ TEST(TeravinDenetle, Toplam) {
         QStringList beklenen;
     };
     const T durumlar[] = {
-        {"1.2e2", {}}, {120, {}}, {" 120 ", {}}, {"+120.000", {}}, {120.0, {}}, {true, {u"toplam True ≠ satır tutarlarının toplamı 120.00"_s}},
+        {"1.2e2", {}},
+        {120, {}},
+        {" 120 ", {}},
+        {"+120.000", {}},
+        {120.0, {}},
+        {true, {u"toplam True ≠ satır tutarlarının toplamı 120.00"_s}},
         {0.1, {u"toplam 0.1 ≠ satır tutarlarının toplamı 120.00"_s}},
-        {"120,00", {u"toplam sayı değil"_s}}, {nullptr, {u"toplam sayı değil"_s}}, {ordered_json::object(), {u"toplam sayı değil"_s}},
+        {"120,00", {u"toplam sayı değil"_s}},
+        {nullptr, {u"toplam sayı değil"_s}},
+        {ordered_json::object(), {u"toplam sayı değil"_s}},
         {"Infinity", {u"toplam Infinity ≠ satır tutarlarının toplamı 120.00"_s}},
-        {"-nan", {u"toplam -nan ≠ satır tutarlarının toplamı 120.00"_s}}, {"sNaN", {u"toplam sayı değil"_s}},
+        {"-nan", {u"toplam -nan ≠ satır tutarlarının toplamı 120.00"_s}},
+        {"sNaN", {u"toplam sayı değil"_s}},
     };
     for (const T& d : durumlar) {
         SCOPED_TRACE(d.toplam.dump());
@@ -344,8 +439,9 @@ TEST(TeravinDenetle, DerinDegerKucukYigindaCokmez) {
 // Documents read from text by the exact reader: integers beyond 64 bits keep their digits, and the
 // row amounts are summed exactly, however many digits they have.
 TEST(TeravinDenetle, MetindenOkunanBelgeTamSayilarla) {
-    const QByteArray bas = R"({"bicim": "ezt-1", "urun": "VELORA ZEMBRA", "urun_surumu": "0.1.2", "uretildi": "2026-11-19", )"
-                           R"("para_birimi": "TRY", )";
+    const QByteArray bas =
+        R"({"bicim": "ezt-1", "urun": "VELORA ZEMBRA", "urun_surumu": "0.1.2", "uretildi": "2026-11-19", )"
+        R"("para_birimi": "TRY", )";
     const QByteArray uuid = R"("kaynak": {"kimlik": "3f2b6c1e-8a4d-4c2b-9e1f-0a1b2c3d4e5f"}, )";
     const auto satir = [](const char* miktar, const char* birim_maliyet, const char* tutar) {
         return QByteArray(R"({"tur": "diger", "rol": "ek", "tanim": "T", "birim": "adet", "miktar": )") + miktar +
@@ -359,7 +455,8 @@ TEST(TeravinDenetle, MetindenOkunanBelgeTamSayilarla) {
         QStringList beklenen;
     } durumlar[] = {
         {"32 haneli tamsayı kimlik",
-         bas + R"("kaynak": {"kimlik": 12345678901234567890123456789012}, "satirlar": [], "toplam": 0})", {}},
+         bas + R"("kaynak": {"kimlik": 12345678901234567890123456789012}, "satirlar": [], "toplam": 0})",
+         {}},
         {"31 haneli tamsayı kimlik",
          bas + R"("kaynak": {"kimlik": 1234567890123456789012345678901}, "satirlar": [], "toplam": 0})",
          {u"kaynak.kimlik yok ya da UUID değil"_s}},
@@ -377,8 +474,9 @@ TEST(TeravinDenetle, MetindenOkunanBelgeTamSayilarla) {
          bas + uuid + R"("satirlar": [)" + satir("\"1\"", "\"0.10\"", "\"0.10\"") + R"(], "toplam": 0.1})",
          {u"toplam 0.1 ≠ satır tutarlarının toplamı 0.10"_s}},
         {"toplam 28 haneden uzun, tam toplanır",
-         bas + uuid + R"("satirlar": [)" + satir("\"1\"", "\"100000000000000000000000000000.00\"", "\"100000000000000000000000000000.00\"") +
-             ", " + satir("\"1\"", "\"0.01\"", "\"0.01\"") + R"(], "toplam": "100000000000000000000000000000.01"})",
+         bas + uuid + R"("satirlar": [)" +
+             satir("\"1\"", "\"100000000000000000000000000000.00\"", "\"100000000000000000000000000000.00\"") + ", " +
+             satir("\"1\"", "\"0.01\"", "\"0.01\"") + R"(], "toplam": "100000000000000000000000000000.01"})",
          {u"satır 1: birim_maliyet en çok 2 ondalık ve 12 tam hane olmalı (100000000000000000000000000000.00)"_s,
           u"satır 1: tutar en çok 2 ondalık ve 12 tam hane olmalı (100000000000000000000000000000.00)"_s}},
         {"uzun toplam tam hanesiyle farklı",

@@ -38,8 +38,10 @@ struct Maliyet : ::testing::Test {
             k.anahtar = u"k%1"_s.arg(i);
             liste.kalemler.push_back(k);
         }
-        const std::pair<const char*, std::optional<Ondalik>> satirlar[] = {
-            {"malzeme", D("100.00")}, {"malzeme", D("50.00")}, {"satin_alinan", std::nullopt}, {"satin_alinan", D("0.00")}};
+        const std::pair<const char*, std::optional<Ondalik>> satirlar[] = {{"malzeme", D("100.00")},
+                                                                           {"malzeme", D("50.00")},
+                                                                           {"satin_alinan", std::nullopt},
+                                                                           {"satin_alinan", D("0.00")}};
         for (qsizetype i = 0; i < 4; ++i) {
             m::Satir s(liste.kalemler[i], QString::fromLatin1(satirlar[i].first));
             s.tutar_tl = satirlar[i].second;
@@ -87,25 +89,29 @@ Satirlar satirlari(const t::EztOnizleme& on) {
 
 TEST_F(Maliyet, TurkLirasiSatirlari) {
     const t::EztOnizleme on = hazirla();
-    EXPECT_EQ(satirlari(on), (Satirlar{
-                                 {u"malzeme"_s, u"kalemler"_s, u"Malzeme — parça listesi (2 kalem)"_s, u"1"_s, u"takım"_s, u"150.00"_s},
-                                 {u"malzeme"_s, u"fire"_s, u"Fire (%5)"_s, u"1"_s, u"takım"_s, u"7.50"_s},
-                                 {u"iscilik"_s, u"iscilik"_s, u"Montaj"_s, u"2.5"_s, u"saat"_s, u"400.00"_s},
-                                 {u"iscilik"_s, u"iscilik"_s, u"İşçilik (1,333 saat × 400,00 TL)"_s, u"1"_s, u"takım"_s, u"533.20"_s},
-                                 {u"iscilik"_s, u"iscilik"_s, u"Boya (0,75 saat × 333,33 TL)"_s, u"1"_s, u"takım"_s, u"250.00"_s},
-                                 {u"diger"_s, u"ek"_s, u"Ek satır"_s, u"1"_s, u"takım"_s, u"100.00"_s},
-                                 {u"diger"_s, u"genel_gider"_s, u"Genel gider payı (%10)"_s, u"1"_s, u"takım"_s, u"15.75"_s},
-                             }));
+    EXPECT_EQ(satirlari(on),
+              (Satirlar{
+                  {u"malzeme"_s, u"kalemler"_s, u"Malzeme — parça listesi (2 kalem)"_s, u"1"_s, u"takım"_s, u"150.00"_s},
+                  {u"malzeme"_s, u"fire"_s, u"Fire (%5)"_s, u"1"_s, u"takım"_s, u"7.50"_s},
+                  {u"iscilik"_s, u"iscilik"_s, u"Montaj"_s, u"2.5"_s, u"saat"_s, u"400.00"_s},
+                  {u"iscilik"_s, u"iscilik"_s, u"İşçilik (1,333 saat × 400,00 TL)"_s, u"1"_s, u"takım"_s, u"533.20"_s},
+                  {u"iscilik"_s, u"iscilik"_s, u"Boya (0,75 saat × 333,33 TL)"_s, u"1"_s, u"takım"_s, u"250.00"_s},
+                  {u"diger"_s, u"ek"_s, u"Ek satır"_s, u"1"_s, u"takım"_s, u"100.00"_s},
+                  {u"diger"_s, u"genel_gider"_s, u"Genel gider payı (%10)"_s, u"1"_s, u"takım"_s, u"15.75"_s},
+              }));
     EXPECT_EQ(on.kur, t::BIR);
     EXPECT_EQ(on.kur_tarihi, QString());
     EXPECT_EQ(on.toplam_try, D("2000.00"));
     EXPECT_EQ(on.onerilen.duz_metin(), "2300.00");
     EXPECT_EQ(on.kar, D("15"));
-    EXPECT_EQ(on.kaynak.dump(), ordered_json({{"kimlik", dosya.kimlik.toStdString()},
-                                              {"maliyet_dosyasi", "P.zembra.json"},
-                                              {"parca_listesi", {{"dosya", "9999-0001.ezl.json"}, {"sha256", "ab12"}, {"bicim", "ezl-1"}, {"belge_kimligi", "B-1"}}},
-                                              {"proje_kodu", "LISTE-7"}})
-                                    .dump());
+    EXPECT_EQ(on.kaynak.dump(),
+              ordered_json(
+                  {{"kimlik", dosya.kimlik.toStdString()},
+                   {"maliyet_dosyasi", "P.zembra.json"},
+                   {"parca_listesi",
+                    {{"dosya", "9999-0001.ezl.json"}, {"sha256", "ab12"}, {"bicim", "ezl-1"}, {"belge_kimligi", "B-1"}}},
+                   {"proje_kodu", "LISTE-7"}})
+                  .dump());
     EXPECT_EQ(on.eksikler.dump(), R"({"fiyatsiz":0,"kursuz":[],"miktari_okunamayan":0})");
     EXPECT_EQ(on.uyarilar, QStringList());
     // What the preparation makes, the rules accept.
@@ -117,16 +123,17 @@ TEST_F(Maliyet, AvroSatirlari) {
     dosya.kurlar.insert({u"EUR"_s, m::Kur{D("37.50"), u"2026-11-19"_s}});
     dosya.kurlar.insert({u"USD"_s, m::Kur{D("32"), u"2026-11-19"_s}});
     const t::EztOnizleme on = hazirla(u"EUR"_s);
-    EXPECT_EQ(satirlari(on), (Satirlar{
-                                 {u"malzeme"_s, u"kalemler"_s, u"Malzeme — parça listesi (2 kalem)"_s, u"1"_s, u"takım"_s, u"4.00"_s},
-                                 {u"malzeme"_s, u"fire"_s, u"Fire (%5)"_s, u"1"_s, u"takım"_s, u"0.20"_s},
-                                 {u"iscilik"_s, u"iscilik"_s, u"Montaj (2,5 saat × 400,00 TL)"_s, u"1"_s, u"takım"_s, u"26.67"_s},
-                                 {u"iscilik"_s, u"iscilik"_s, u"İşçilik (1,333 saat × 400,00 TL)"_s, u"1"_s, u"takım"_s, u"14.22"_s},
-                                 {u"iscilik"_s, u"iscilik"_s, u"Boya (0,75 saat × 333,33 TL)"_s, u"1"_s, u"takım"_s, u"6.67"_s},
-                                 {u"fason"_s, u"ek"_s, u"Nakliye"_s, u"1"_s, u"takım"_s, u"1250.00"_s},
-                                 {u"diger"_s, u"ek"_s, u"Ek satır (100,00 TRY)"_s, u"1"_s, u"takım"_s, u"2.67"_s},
-                                 {u"diger"_s, u"genel_gider"_s, u"Genel gider payı (%10)"_s, u"1"_s, u"takım"_s, u"0.42"_s},
-                             }));
+    EXPECT_EQ(satirlari(on),
+              (Satirlar{
+                  {u"malzeme"_s, u"kalemler"_s, u"Malzeme — parça listesi (2 kalem)"_s, u"1"_s, u"takım"_s, u"4.00"_s},
+                  {u"malzeme"_s, u"fire"_s, u"Fire (%5)"_s, u"1"_s, u"takım"_s, u"0.20"_s},
+                  {u"iscilik"_s, u"iscilik"_s, u"Montaj (2,5 saat × 400,00 TL)"_s, u"1"_s, u"takım"_s, u"26.67"_s},
+                  {u"iscilik"_s, u"iscilik"_s, u"İşçilik (1,333 saat × 400,00 TL)"_s, u"1"_s, u"takım"_s, u"14.22"_s},
+                  {u"iscilik"_s, u"iscilik"_s, u"Boya (0,75 saat × 333,33 TL)"_s, u"1"_s, u"takım"_s, u"6.67"_s},
+                  {u"fason"_s, u"ek"_s, u"Nakliye"_s, u"1"_s, u"takım"_s, u"1250.00"_s},
+                  {u"diger"_s, u"ek"_s, u"Ek satır (100,00 TRY)"_s, u"1"_s, u"takım"_s, u"2.67"_s},
+                  {u"diger"_s, u"genel_gider"_s, u"Genel gider payı (%10)"_s, u"1"_s, u"takım"_s, u"0.42"_s},
+              }));
     EXPECT_EQ(on.kur, D("37.50"));
     EXPECT_EQ(on.kur_tarihi, u"2026-11-19"_s);
     EXPECT_EQ(on.onerilen.duz_metin(), "61.33");
@@ -153,14 +160,16 @@ TEST_F(Maliyet, KucukToplamSifirKurusluSatir) {
 TEST_F(Maliyet, Reddedilenler) {
     dosya.kurlar.insert({u"GBP"_s, m::Kur{D("40"), u"2026-11-19"_s}});
     EXPECT_EQ(reddi(u"GBP"_s), u"TERAVIN bu para birimini tanımıyor: GBP (TRY, EUR, USD)."_s);
-    const QString kursuz = u"EUR kuru yok. Maliyet sekmesinde EUR kurunu (1 EUR = ? TL) girin; tutarlar teklifin para "
-                           u"birimine bu kurla çevrilir."_s;
+    const QString kursuz =
+        u"EUR kuru yok. Maliyet sekmesinde EUR kurunu (1 EUR = ? TL) girin; tutarlar teklifin para "
+        u"birimine bu kurla çevrilir."_s;
     EXPECT_EQ(reddi(u"EUR"_s), kursuz);
     dosya.kurlar.insert({u"EUR"_s, m::Kur{D("0"), u"2026-11-19"_s}});
     EXPECT_EQ(reddi(u"EUR"_s), kursuz);
     dosya.kurlar[u"EUR"_s] = m::Kur{D("37.5"), {}};
-    EXPECT_EQ(reddi(u"EUR"_s), u"EUR kurunun tarihi yok. Maliyet sekmesinde kur tarihini yazın (GG.AA.YYYY): TERAVIN kurun "
-                               u"hangi güne ait olduğunu ister."_s);
+    EXPECT_EQ(reddi(u"EUR"_s),
+              u"EUR kurunun tarihi yok. Maliyet sekmesinde kur tarihini yazın (GG.AA.YYYY): TERAVIN kurun "
+              u"hangi güne ait olduğunu ister."_s);
     dosya.kurlar[u"EUR"_s] = m::Kur{D("37.5"), u"19/11/2026"_s};
     EXPECT_TRUE(reddi(u"EUR"_s).startsWith(u"EUR kurunun tarihi okunamadı. "_s));
     dosya.kurlar[u"EUR"_s] = m::Kur{D("37.5"), u"2026-W47-4"_s};

@@ -67,8 +67,10 @@ QString yaz(const QTemporaryDir& klasor, const zm::test::XlsxKitap& kitap) {
 
 Satir tek_satir(const QByteArray& hucreler, bool tarih_1904 = false) {
     QTemporaryDir klasor;
-    zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s, "<row r=\"1\">" + hucreler + "</row>"}}, .stiller = STILLER,
-                              .paylasilan = {u"paylaşılan"_s, u" boşluklu "_s}, .tarih_1904 = tarih_1904};
+    zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s, "<row r=\"1\">" + hucreler + "</row>"}},
+                              .stiller = STILLER,
+                              .paylasilan = {u"paylaşılan"_s, u" boşluklu "_s},
+                              .tarih_1904 = tarih_1904};
     const auto satirlar = Okuyucu(yaz(klasor, kitap)).satirlar(0);
     return satirlar.empty() ? Satir{} : satirlar.front();
 }
@@ -144,10 +146,10 @@ TEST(Okuyucu, Tarih1904Sistemi) {
 
 TEST(Okuyucu, BosluklarKorunurSatirlarDoldurulur) {
     QTemporaryDir klasor;
-    const zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s,
-                                                  R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Kod</t></is></c><c r="D3"><v>1</v></c></row>)"
-                                                  R"(<row r="5" spans="1:3"><c r="C5" s="0"/></row>)"
-                                                  R"(<row><c><v>8</v></c><c><v>9</v></c></row>)"}}};
+    const zm::test::XlsxKitap kitap{
+        .sayfalar = {{u"S"_s, R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Kod</t></is></c><c r="D3"><v>1</v></c></row>)"
+                              R"(<row r="5" spans="1:3"><c r="C5" s="0"/></row>)"
+                              R"(<row><c><v>8</v></c><c><v>9</v></c></row>)"}}};
     const auto satirlar = Okuyucu(yaz(klasor, kitap)).satirlar(0);
     ASSERT_EQ(satirlar.size(), 6u);
     for (const auto& s : satirlar) EXPECT_EQ(s.size(), 4u);
@@ -159,10 +161,12 @@ TEST(Okuyucu, BosluklarKorunurSatirlarDoldurulur) {
 
 TEST(Okuyucu, FormullerKipi) {
     QTemporaryDir klasor;
-    const zm::test::XlsxKitap kitap{.sayfalar = {{u"S"_s,
-                                                  R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">$A$1+A1*2</f><v>3</v></c></row>)"
-                                                  R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c></row>)"
-                                                  R"(<row r="3"><c r="B3"><f t="shared" si="0"/></c><c r="C3" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>)"}}};
+    const zm::test::XlsxKitap kitap{
+        .sayfalar = {
+            {u"S"_s,
+             R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">$A$1+A1*2</f><v>3</v></c></row>)"
+             R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c></row>)"
+             R"(<row r="3"><c r="B3"><f t="shared" si="0"/></c><c r="C3" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>)"}}};
     const Okuyucu okuyucu(yaz(klasor, kitap));
     const auto degerler = okuyucu.satirlar(0);
     EXPECT_EQ(degerler[1][1], Hucre(5));
@@ -204,8 +208,10 @@ TEST(Okuyucu, SayfalarIliskilerdenGrafikSayfasiSayilmaz) {
         if (ad == u"xl/workbook.xml"_s)
             icerik.replace("</sheets>", R"(<sheet name="Grafik" sheetId="9" r:id="rId9"/></sheets>)");
         if (ad == u"xl/_rels/workbook.xml.rels"_s)
-            icerik.replace("</Relationships>",
-                           R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/></Relationships>)")
+            icerik
+                .replace(
+                    "</Relationships>",
+                    R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/></Relationships>)")
                 .replace("Target=\"worksheets/sheet2.xml\"", "Target=\"/xl/veri/fiyat.xml\"");
         if (ad == u"xl/worksheets/sheet2.xml"_s) ad = u"xl/veri/fiyat.xml"_s;
     }
@@ -226,7 +232,10 @@ TEST(Okuyucu, BozukGirdilerXlsxHatasi) {
         bool sayfada;
     } durumlar[] = {
         {"kitap yok", {{u"a.txt"_s, "x"}}, u"xl/workbook.xml bölümü yok"_s, false},
-        {"kitapta DOCTYPE", {{u"xl/workbook.xml"_s, doctype + "<workbook/>"}}, u"xl/workbook.xml bölümünde DOCTYPE var; okunmaz"_s, false},
+        {"kitapta DOCTYPE",
+         {{u"xl/workbook.xml"_s, doctype + "<workbook/>"}},
+         u"xl/workbook.xml bölümünde DOCTYPE var; okunmaz"_s,
+         false},
         {"sayfada DOCTYPE", {}, u"xl/worksheets/sheet1.xml bölümünde DOCTYPE var; okunmaz"_s, true},
     };
     for (auto& d : durumlar) {
@@ -272,8 +281,8 @@ TEST(Okuyucu, ZipOlmayanVeYokDosya) {
 
 // ---- Patcher ------------------------------------------------------------------------------------
 
-using zm::xlsx::Arsiv;
 using zm::Ondalik;
+using zm::xlsx::Arsiv;
 using zm::xlsx::Yama;
 
 namespace {
@@ -282,28 +291,36 @@ namespace {
 // A calculation chain names the formula cells.
 QString fiyat_kitabi(const QTemporaryDir& klasor) {
     const zm::test::XlsxKitap kitap{
-        .sayfalar = {{u"Malzeme"_s,
-                      R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"
-                      R"(<row r="2"><c r="A2" t="inlineStr"><is><t>S235</t></is></c><c r="B2"><v>10</v></c><c r="C2"><f t="shared" ref="C2:C4" si="0">B2*2</f><v>20</v></c></row>)"
-                      R"(<row r="3"><c r="B3"><v>11</v></c><c r="C3"><f t="shared" si="0"/><v>22</v></c></row>)"
-                      R"(<row r="4"><c r="B4"><v>12</v></c><c r="C4"><f t="shared" si="0"/><v>24</v></c></row>)",
-                      R"(<pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/>)"},
-                     {u"Hazır ve Norm"_s,
-                      R"(<row r="1" spans="1:3"><c r="A1" t="s"><v>1</v></c><c r="B1" s="1" t="s"><v>2</v></c></row>)"
-                      R"(<row r="2" spans="1:3"><c r="A2" t="inlineStr"><is><t>K-1</t></is></c><c r="B2" s="1"><v>5</v></c></row>)"
-                      R"(<row r="4" spans="1:3"><c r="A4" t="inlineStr"><is><t>K-3</t></is></c><c r="B4" s="1"><v>7</v></c></row>)"}},
-        .stiller = R"(<fonts count="2"><font/><font><b/></font></fonts>)"
-                   R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/></cellXfs>)",
+        .sayfalar =
+            {{u"Malzeme"_s,
+              R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"
+              R"(<row r="2"><c r="A2" t="inlineStr"><is><t>S235</t></is></c><c r="B2"><v>10</v></c><c r="C2"><f t="shared" ref="C2:C4" si="0">B2*2</f><v>20</v></c></row>)"
+              R"(<row r="3"><c r="B3"><v>11</v></c><c r="C3"><f t="shared" si="0"/><v>22</v></c></row>)"
+              R"(<row r="4"><c r="B4"><v>12</v></c><c r="C4"><f t="shared" si="0"/><v>24</v></c></row>)",
+              R"(<pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/>)"},
+             {u"Hazır ve Norm"_s,
+              R"(<row r="1" spans="1:3"><c r="A1" t="s"><v>1</v></c><c r="B1" s="1" t="s"><v>2</v></c></row>)"
+              R"(<row r="2" spans="1:3"><c r="A2" t="inlineStr"><is><t>K-1</t></is></c><c r="B2" s="1"><v>5</v></c></row>)"
+              R"(<row r="4" spans="1:3"><c r="A4" t="inlineStr"><is><t>K-3</t></is></c><c r="B4" s="1"><v>7</v></c></row>)"}},
+        .stiller =
+            R"(<fonts count="2"><font/><font><b/></font></fonts>)"
+            R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/></cellXfs>)",
         .paylasilan = {u"Malzeme"_s, u"Kod"_s, u"Birim fiyat"_s}};
     auto uyeler = zm::test::xlsx_uyeleri(kitap);
     for (auto& [ad, icerik] : uyeler) {
         if (ad == u"[Content_Types].xml"_s)
-            icerik.replace("</Types>", R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
+            icerik.replace(
+                "</Types>",
+                R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
         if (ad == u"xl/_rels/workbook.xml.rels"_s)
-            icerik.replace("</Relationships>", R"(<Relationship Id="rIdC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
+            icerik.replace(
+                "</Relationships>",
+                R"(<Relationship Id="rIdC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
         if (ad == u"xl/workbook.xml"_s) icerik.replace("</sheets>", "</sheets><calcPr calcId=\"191029\"/>");
     }
-    uyeler.emplace_back(u"xl/calcChain.xml"_s, R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C2" i="1"/><c r="C3"/><c r="C4"/></calcChain>)");
+    uyeler.emplace_back(
+        u"xl/calcChain.xml"_s,
+        R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C2" i="1"/><c r="C3"/><c r="C4"/></calcChain>)");
     const QString yol = klasor.filePath(u"Maliyet Fiyatları.xlsx"_s);
     zm::test::zip_yaz(yol, uyeler);
     return yol;
@@ -325,10 +342,10 @@ TEST(Yama, DegismeyenBolumlerAynenKalir) {
     Yama yama(yol);
     EXPECT_EQ(yama.sayfa_adlari(), (QStringList{u"Malzeme"_s, u"Hazır ve Norm"_s}));
     EXPECT_EQ(yama.son_satir(1), 4);
-    yama.yaz(1, 2, 2, Hucre(Ondalik("12.345")), u"#,##0.00"_s);     // existing row, existing cell
-    yama.yaz(1, 3, 1, Hucre(u"=1+1"_s), u"@"_s);                     // a row between two rows
-    yama.yaz(1, 5, 3, Hucre(u"  açıklama"_s));                        // a new row at the end
-    yama.yaz(1, 5, 2, Hucre(Ondalik("9")), u"0.000"_s);              // a cell before an existing one
+    yama.yaz(1, 2, 2, Hucre(Ondalik("12.345")), u"#,##0.00"_s);  // existing row, existing cell
+    yama.yaz(1, 3, 1, Hucre(u"=1+1"_s), u"@"_s);                 // a row between two rows
+    yama.yaz(1, 5, 3, Hucre(u"  açıklama"_s));                   // a new row at the end
+    yama.yaz(1, 5, 2, Hucre(Ondalik("9")), u"0.000"_s);          // a cell before an existing one
     EXPECT_EQ(yama.son_satir(1), 5);
     yama.kaydet(hedef);
 
@@ -338,8 +355,10 @@ TEST(Yama, DegismeyenBolumlerAynenKalir) {
     const QSet<QString> degisen{u"xl/worksheets/sheet2.xml"_s, u"xl/styles.xml"_s, u"xl/workbook.xml"_s};
     for (const auto& [ad, icerik] : once) {
         SCOPED_TRACE(ad.toStdString());
-        if (degisen.contains(ad)) EXPECT_NE(sonra.at(ad), icerik);
-        else EXPECT_EQ(sonra.at(ad), icerik);
+        if (degisen.contains(ad))
+            EXPECT_NE(sonra.at(ad), icerik);
+        else
+            EXPECT_EQ(sonra.at(ad), icerik);
     }
     EXPECT_TRUE(sonra.at(u"xl/workbook.xml"_s).contains("fullCalcOnLoad=\"1\""));
     const QByteArray sayfa = sonra.at(u"xl/worksheets/sheet2.xml"_s);
@@ -356,7 +375,8 @@ TEST(Yama, DegismeyenBolumlerAynenKalir) {
     EXPECT_EQ(satirlar[4], (Satir{Hucre(), Hucre(9), Hucre(u"  açıklama"_s)}));
     // The price keeps its bold font and takes format 4; the new format gets its own id.
     const QByteArray stiller = sonra.at(u"xl/styles.xml"_s);
-    EXPECT_TRUE(stiller.contains(R"(<xf numFmtId="4" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1" applyNumberFormat="1"/>)"));
+    EXPECT_TRUE(stiller.contains(
+        R"(<xf numFmtId="4" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1" applyNumberFormat="1"/>)"));
     EXPECT_TRUE(stiller.contains(R"(<numFmt numFmtId="164" formatCode="0.000"/>)"));
     EXPECT_TRUE(stiller.contains(R"(<cellXfs count="5">)"));
 }
@@ -421,7 +441,9 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
     for (int i = 0; i < 16'385; ++i) cok_hucre += "<c><v>1</v></c>";
     cok_hucre += "</row>";
     QByteArray sag_kenar;
-    for (int r = 1; r <= 1000; ++r) sag_kenar += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    for (int r = 1; r <= 1000; ++r)
+        sag_kenar +=
+            "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
     QByteArray derin = "<row r=\"1\"><c r=\"A1\">";
     for (int i = 0; i < 100'000; ++i) derin += "<x>";
     struct Durum {
@@ -429,9 +451,12 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
         QByteArray hucreler;
         std::string ileti;  // a part of the message
     } durumlar[] = {
-        {"iki milyarıncı satır", R"(<row r="2000000000"><c><v>1</v></c></row>)", "satır numarası sayfanın dışında (2000000000)"},
-        {"taşan satır numarası", R"(<row r="99999999999999999999"><c><v>1</v></c></row>)", "satır numarası sayfanın dışında"},
-        {"son satırdan sonra numarasız", R"(<row r="1048576"/><row><c><v>1</v></c></row>)", "satır numarası sayfanın dışında"},
+        {"iki milyarıncı satır", R"(<row r="2000000000"><c><v>1</v></c></row>)",
+         "satır numarası sayfanın dışında (2000000000)"},
+        {"taşan satır numarası", R"(<row r="99999999999999999999"><c><v>1</v></c></row>)",
+         "satır numarası sayfanın dışında"},
+        {"son satırdan sonra numarasız", R"(<row r="1048576"/><row><c><v>1</v></c></row>)",
+         "satır numarası sayfanın dışında"},
         {"son sütundan sonra numarasız", cok_hucre, "1. satırda sütun sayısı sınırı aşıldı"},
         {"sayfanın son hücresi", R"(<row r="1"><c r="XFD1048576"><v>1</v></c></row>)", "çok geniş bir alana dağılmış"},
         {"her satırda XFD", sag_kenar, "çok geniş bir alana dağılmış"},
@@ -439,8 +464,10 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
         {"eşleşmeyen kapanış", R"(<row r="1"><c r="A1"><v>1</c></row>)", "kapanış etiketi eşleşmiyor"},
         {"kapanmayan öğe", R"(<row r="1"><c r="A1"><v>1</v>)", "kapanış etiketi eşleşmiyor"},
         {"tanımsız varlık", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&nbsp;</t></is></c></row>)", "tanımsız varlık"},
-        {"yasak karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#0;</t></is></c></row>)", "geçersiz karakter başvurusu"},
-        {"dev karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#9999999;</t></is></c></row>)", "geçersiz karakter başvurusu"},
+        {"yasak karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#0;</t></is></c></row>)",
+         "geçersiz karakter başvurusu"},
+        {"dev karakter başvurusu", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#9999999;</t></is></c></row>)",
+         "geçersiz karakter başvurusu"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -458,7 +485,8 @@ TEST(Okuyucu, DegersizHucreAlaniBellekSinirindaBuyutmez) {
     QByteArray hucreler = R"(<row r="1"><c r="A1"><v>1</v></c><c r="XFD1" s="0"/></row>)";
     std::vector<Satir> beklenen{Satir{Hucre(1)}};
     for (int r = 2; r <= 100; ++r) {
-        hucreler += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+        hucreler += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+                    QByteArray::number(r) + "</v></c></row>";
         beklenen.push_back(Satir{Hucre(r)});
     }
     std::vector<Satir> satirlar;
@@ -478,7 +506,8 @@ TEST(Okuyucu, HucreHatasiDosyaSayfaVeHucreyiAdlandirir) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.hucre);
-        zm::test::xlsx_yaz(klasor.filePath(u"k.xlsx"_s), {.sayfalar = {{u"S"_s, QByteArray("<row r=\"1\">") + d.hucre + "</row>"}}});
+        zm::test::xlsx_yaz(klasor.filePath(u"k.xlsx"_s),
+                           {.sayfalar = {{u"S"_s, QByteArray("<row r=\"1\">") + d.hucre + "</row>"}}});
         EXPECT_EQ(okuma_hatasi(klasor.filePath(u"k.xlsx"_s)), d.ileti);
     }
 }
@@ -487,7 +516,9 @@ TEST(Arsiv, SikistirmaBombasiReddedilir) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"bomba.xlsx"_s);
     zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, QByteArray(40 << 20, ' ')}}});
-    EXPECT_EQ(okuma_hatasi(yol), "xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil");
+    EXPECT_EQ(
+        okuma_hatasi(yol),
+        "xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil");
 }
 
 TEST(Tarayici, KisaYoldakiVeUzunYoldakiHucrelerAyniOkunur) {
@@ -516,8 +547,11 @@ TEST(Tarayici, KisaYoldakiVeUzunYoldakiHucrelerAyniOkunur) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.hucre);
-        const QByteArray xml = QByteArray(R"(<worksheet><sheetData><row r="1">)") + d.hucre + "</row></sheetData></worksheet>";
-        const auto oku = [&] { return zm::xlsx::ic::satirlari_oku(zm::xlsx::ic::bellekten(xml), u"s.xml"_s, u"S"_s, {}, Okuma::degerler); };
+        const QByteArray xml =
+            QByteArray(R"(<worksheet><sheetData><row r="1">)") + d.hucre + "</row></sheetData></worksheet>";
+        const auto oku = [&] {
+            return zm::xlsx::ic::satirlari_oku(zm::xlsx::ic::bellekten(xml), u"s.xml"_s, u"S"_s, {}, Okuma::degerler);
+        };
         if (d.bozuk) {
             EXPECT_THROW(oku(), zm::XlsxHatasi);
             continue;
@@ -535,11 +569,15 @@ TEST(Tarayici, KisaYoldakiVeUzunYoldakiHucrelerAyniOkunur) {
 TEST(Tarayici, ParcaSinirlariSonucuDegistirmez) {
     // A text longer than the scanner's first buffer, and every tag split at every place.
     const QString uzun(300'000, u'ş');
-    const QByteArray xml = R"(<?xml version="1.0"?><worksheet xmlns="m"><!-- yorum --><sheetData>)"
-                           R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + uzun.toUtf8() + R"(</t></is></c><c r="B1" s="0"><v>12.5</v></c></row>)"
-                           R"(<row r="2"><c r="A2" t="inlineStr"><is><r><t>a&amp;</t></r><r><t xml:space="preserve"> b</t></r></is></c>)"
-                           R"(<c r="C2" t='str'><f>"x"</f><v><![CDATA[x]]></v></c></row></sheetData></worksheet>)";
-    const std::vector<Satir> beklenen{Satir{Hucre(uzun), Hucre(12.5), Hucre()}, Satir{Hucre(u"a& b"_s), Hucre(), Hucre(u"x"_s)}};
+    const QByteArray xml =
+        R"(<?xml version="1.0"?><worksheet xmlns="m"><!-- yorum --><sheetData>)"
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" +
+        uzun.toUtf8() +
+        R"(</t></is></c><c r="B1" s="0"><v>12.5</v></c></row>)"
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><r><t>a&amp;</t></r><r><t xml:space="preserve"> b</t></r></is></c>)"
+        R"(<c r="C2" t='str'><f>"x"</f><v><![CDATA[x]]></v></c></row></sheetData></worksheet>)";
+    const std::vector<Satir> beklenen{Satir{Hucre(uzun), Hucre(12.5), Hucre()},
+                                      Satir{Hucre(u"a& b"_s), Hucre(), Hucre(u"x"_s)}};
     for (const qsizetype parca : {qsizetype{1}, qsizetype{7}, qsizetype{4096}, xml.size()}) {
         SCOPED_TRACE(parca);
         qsizetype konum = 0;
@@ -600,7 +638,8 @@ TEST(Esdeger, OpenpyxlVeXlsxwriterKitaplariniOpenpyxlGibiOkur) {
         ASSERT_GT(biz.size(), 40u);
         if (yazici == u"xlsxwriter") {
             // openpyxl leaves the spreadsheet escape as it stands; the texts meant are these.
-            EXPECT_EQ(Okuyucu(yol).satirlar(1), (std::vector<Satir>{Satir{Hucre(u"x\u0001y"_s)}, Satir{Hucre(u"_x0041_"_s)}}));
+            EXPECT_EQ(Okuyucu(yol).satirlar(1),
+                      (std::vector<Satir>{Satir{Hucre(u"x\u0001y"_s)}, Satir{Hucre(u"_x0041_"_s)}}));
             std::erase_if(openpyxl, [](const auto& h) { return std::get<0>(h.first) == 1; });
             std::erase_if(biz, [](const auto& h) { return std::get<0>(h.first) == 1; });
         }
@@ -628,9 +667,10 @@ TEST(Okuyucu, BuyukSayfaIkinciIsParcacigindaAcilir) {
     QByteArray hucreler;
     constexpr int SATIR = 40'000;
     for (int r = 1; r <= SATIR; ++r)
-        hucreler += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>K-" +
-                    QByteArray::number(r) + " Çelik</t></is></c><c r=\"B" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r * 7) +
-                    ".25</v></c><c r=\"C" + QByteArray::number(r) + "\" s=\"1\"><v>45296</v></c></row>";
+        hucreler += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                    "\" t=\"inlineStr\"><is><t>K-" + QByteArray::number(r) + " Çelik</t></is></c><c r=\"B" +
+                    QByteArray::number(r) + "\"><v>" + QByteArray::number(r * 7) + ".25</v></c><c r=\"C" +
+                    QByteArray::number(r) + "\" s=\"1\"><v>45296</v></c></row>";
     ASSERT_GT(hucreler.size(), 4 << 20);
     const QString yol = klasor.filePath(u"büyük.xlsx"_s);
     zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, hucreler}}, .stiller = STILLER});
@@ -653,15 +693,19 @@ TEST(Okuyucu, BuyukSayfaIkinciIsParcacigindaAcilir) {
     ASSERT_TRUE(zip.mid(merkez, 4) == QByteArray("PK\x01\x02", 4));
     zip[merkez + 16] = static_cast<char>(zip[merkez + 16] ^ 0xFF);
     zm::test::dosya_yaz(bozuk, zip);
-    EXPECT_NE(okuma_hatasi(bozuk).find("xl/worksheets/sheet1.xml bölümü okunamadı: arşiv bozuk"), std::string::npos) << okuma_hatasi(bozuk);
+    EXPECT_NE(okuma_hatasi(bozuk).find("xl/worksheets/sheet1.xml bölümü okunamadı: arşiv bozuk"), std::string::npos)
+        << okuma_hatasi(bozuk);
 }
 
 TEST(MetinHavuzu, MetinlerTekTekYapilmisGibiDavranir) {
     zm::xlsx::ic::MetinHavuzu havuz;
     // Decoding as QString::fromUtf8 does, broken bytes and a leading byte-order mark included.
-    for (const std::string_view utf8 : {"", "a", "Çelik", "uzun bir ASCII metni ve ğüşiöçĞÜŞİÖÇ€", "\xff", "a\xc3", "ab\xe2\x82",
-                                        "\xef\xbb\xbfx", "x\xef\xbb\xbf", "\xef\xbf\xbe", "\xf0\x9d\x84\x9e", "\xf4\x90\x80\x80",
-                                        "\xc0\xaf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\xed\xa0\x80z", "12345678\x80" "abc"}) {
+    for (const std::string_view utf8 :
+         {"", "a", "Çelik", "uzun bir ASCII metni ve ğüşiöçĞÜŞİÖÇ€", "\xff", "a\xc3", "ab\xe2\x82", "\xef\xbb\xbfx",
+          "x\xef\xbb\xbf", "\xef\xbf\xbe", "\xf0\x9d\x84\x9e", "\xf4\x90\x80\x80", "\xc0\xaf", "\xe0\x80\xaf",
+          "\xf0\x80\x80\xaf", "\xed\xa0\x80z",
+          "12345678\x80"
+          "abc"}) {
         SCOPED_TRACE(utf8);
         const QString m = havuz.metin(utf8);
         EXPECT_EQ(m, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
@@ -697,9 +741,11 @@ TEST(Tarayici, BuyukSayfaKucukSayfaIleAyniOkunur) {
     for (int r = 1; r <= 3000; ++r) {
         const int sutun = r < 1000 ? 3 : r < 1500 ? 1 : r < 2000 ? 7 : r == 2500 ? 40 : 5;
         xml += "<row r=\"" + QByteArray::number(r) + "\">";
-        for (int c = 1; c <= sutun; c += 2) xml += "<c r=\"" + zm::xlsx::hucre_adi(r, c).toUtf8() + "\"><v>" + QByteArray::number(r * c) + "</v></c>";
+        for (int c = 1; c <= sutun; c += 2)
+            xml += "<c r=\"" + zm::xlsx::hucre_adi(r, c).toUtf8() + "\"><v>" + QByteArray::number(r * c) + "</v></c>";
         const QByteArray metin = r == 1200 ? QByteArray(300'000, 'u') : "Çelik " + QByteArray(r % 200, 'x');
-        xml += "<c r=\"" + zm::xlsx::hucre_adi(r, 2).toUtf8() + "\" t=\"inlineStr\"><is><t>" + metin + "</t></is></c></row>";
+        xml += "<c r=\"" + zm::xlsx::hucre_adi(r, 2).toUtf8() + "\" t=\"inlineStr\"><is><t>" + metin +
+               "</t></is></c></row>";
     }
     xml += "<row r=\"3100\"/></sheetData></worksheet>";
     const auto oku = [&](bool buyuk) {

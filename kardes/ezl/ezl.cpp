@@ -21,9 +21,7 @@ namespace {
 const auto BICIM_ADI = u"ezl-1"_s;
 const auto KESIN = u"kesin"_s;
 
-QString metin(const Json& deger) {
-    return QString::fromStdString(deger.get_ref<const std::string&>());
-}
+QString metin(const Json& deger) { return QString::fromStdString(deger.get_ref<const std::string&>()); }
 
 bool metin_ya_da_bos(const Json& nesne, const char* anahtar) {
     const auto bulunan = nesne.find(anahtar);
@@ -45,29 +43,24 @@ public:
         const Json* agac = liste(b, "agac");
         const Json* kokler = liste(b, "kokler");
         metin_listesi(b, "alanlar");
-        if (kalemler)
-            kalemleri(*kalemler);
-        if (agac && kalemler)
-            kenarlari(*agac);
-        if (kokler && kalemler)
-            kokleri(*kokler);
+        if (kalemler) kalemleri(*kalemler);
+        if (agac && kalemler) kenarlari(*agac);
+        if (kokler && kalemler) kokleri(*kokler);
         uyarilari(b);
-        if (agac && kalemler)
-            dongu();
+        if (agac && kalemler) dongu();
     }
 
 private:
-    QHash<QString, qsizetype> sira_;                  // item key → first position
-    std::vector<std::vector<qsizetype>> cocuklar_;   // by item position, in edge order
-    QSet<qsizetype> alt_olanlar_;                    // positions of items under another item
+    QHash<QString, qsizetype> sira_;                // item key → first position
+    std::vector<std::vector<qsizetype>> cocuklar_;  // by item position, in edge order
+    QSet<qsizetype> alt_olanlar_;                   // positions of items under another item
 
     void bicim(const Json& b) {
         const auto bulunan = b.find("bicim");
         if (bulunan == b.end())
             hatalar << u"\"bicim\" yok (ezl-1 bekleniyor)"_s;
         else if (!bulunan->is_string() || metin(*bulunan) != BICIM_ADI)
-            hatalar << u"biçim %1 tanınmıyor (ezl-1 bekleniyor)"_s.arg(
-                QString::fromStdString(bulunan->dump()));
+            hatalar << u"biçim %1 tanınmıyor (ezl-1 bekleniyor)"_s.arg(QString::fromStdString(bulunan->dump()));
     }
 
     const Json* liste(const Json& b, const char* anahtar) {
@@ -85,13 +78,10 @@ private:
 
     void metin_listesi(const Json& b, const char* anahtar) {
         const auto bulunan = b.find(anahtar);
-        if (bulunan == b.end() || bulunan->is_null())
-            return;
+        if (bulunan == b.end() || bulunan->is_null()) return;
         const bool dogru = bulunan->is_array() &&
-                           std::all_of(bulunan->begin(), bulunan->end(),
-                                       [](const Json& d) { return d.is_string(); });
-        if (!dogru)
-            hatalar << u"\"%1\" bir metin listesi değil"_s.arg(QLatin1StringView(anahtar));
+                           std::all_of(bulunan->begin(), bulunan->end(), [](const Json& d) { return d.is_string(); });
+        if (!dogru) hatalar << u"\"%1\" bir metin listesi değil"_s.arg(QLatin1StringView(anahtar));
     }
 
     void kalemleri(const Json& kalemler) {
@@ -114,8 +104,7 @@ private:
                 if (!metin_ya_da_bos(k, istege_bagli))
                     hatalar << u"%1: \"%2\" metin değil"_s.arg(yer, QLatin1StringView(istege_bagli));
             const auto anahtar = k.find("anahtar");
-            if (anahtar == k.end() || !anahtar->is_string())
-                continue;
+            if (anahtar == k.end() || !anahtar->is_string()) continue;
             const QString a = metin(*anahtar).trimmed();
             if (a.isEmpty())
                 hatalar << yer + u": anahtar boş"_s;
@@ -154,17 +143,14 @@ private:
                 if (bulunan == e.end())
                     hatalar << u"%1: \"%2\" yok"_s.arg(yer, QLatin1StringView(uc));
                 else
-                    (uc[0] == 'u' ? ust : alt) =
-                        kalem_yeri(*bulunan, yer + (uc[0] == 'u' ? u", üst"_s : u", alt"_s));
+                    (uc[0] == 'u' ? ust : alt) = kalem_yeri(*bulunan, yer + (uc[0] == 'u' ? u", üst"_s : u", alt"_s));
             }
             const auto miktar = e.find("miktar");
             if (miktar == e.end())
                 hatalar << yer + u": \"miktar\" yok"_s;
-            else if (!miktar->is_number() ||
-                     (miktar->is_number_float() && !std::isfinite(miktar->get<double>())))
+            else if (!miktar->is_number() || (miktar->is_number_float() && !std::isfinite(miktar->get<double>())))
                 hatalar << yer + u": \"miktar\" sayı değil"_s;
-            else if ((miktar->is_number_integer() && !miktar->is_number_unsigned() &&
-                      miktar->get<std::int64_t>() < 0) ||
+            else if ((miktar->is_number_integer() && !miktar->is_number_unsigned() && miktar->get<std::int64_t>() < 0) ||
                      (miktar->is_number_float() && miktar->get<double>() < 0))
                 hatalar << yer + u": \"miktar\" eksi olamaz"_s;
             for (const char* istege_bagli : {"miktar_turu", "alan"})
@@ -189,8 +175,7 @@ private:
 
     void uyarilari(const Json& b) {
         const auto bulunan = b.find("uyarilar");
-        if (bulunan == b.end() || bulunan->is_null())
-            return;
+        if (bulunan == b.end() || bulunan->is_null()) return;
         if (!bulunan->is_array()) {
             hatalar << u"\"uyarilar\" bir liste değil"_s;
             return;
@@ -210,11 +195,9 @@ private:
         enum Renk : char { beyaz, gri, siyah };
         std::vector<Renk> renk(cocuklar_.size(), beyaz);
         QHash<qsizetype, QString> adlar;
-        for (auto i = sira_.cbegin(); i != sira_.cend(); ++i)
-            adlar.insert(i.value(), i.key());
+        for (auto i = sira_.cbegin(); i != sira_.cend(); ++i) adlar.insert(i.value(), i.key());
         for (std::size_t kok = 0; kok < cocuklar_.size(); ++kok) {
-            if (renk[kok] != beyaz)
-                continue;
+            if (renk[kok] != beyaz) continue;
             std::vector<std::pair<std::size_t, std::size_t>> yigin{{kok, 0}};  // (item, next child)
             renk[kok] = gri;
             while (!yigin.empty()) {
@@ -230,8 +213,7 @@ private:
                     bool icinde = false;
                     for (const auto& [d, s] : yigin) {
                         icinde = icinde || d == cocuk;
-                        if (icinde)
-                            yol << adlar.value(static_cast<qsizetype>(d));
+                        if (icinde) yol << adlar.value(static_cast<qsizetype>(d));
                     }
                     yol << adlar.value(static_cast<qsizetype>(cocuk));
                     hatalar << u"ağaçta döngü var: "_s + yol.join(u" → "_s);
@@ -256,11 +238,10 @@ public:
 
     const QMap<QString, QString>& BIRIMLER() const override {
         static const QMap<QString, QString> tablo = {
-            {u"C62"_s, u"adet"_s}, {u"H87"_s, u"adet"_s}, {u"EA"_s, u"adet"_s},
-            {u"NAR"_s, u"adet"_s}, {u"SET"_s, u"takım"_s}, {u"MTR"_s, u"m"_s},
-            {u"CMT"_s, u"cm"_s},   {u"MMT"_s, u"mm"_s},    {u"KGM"_s, u"kg"_s},
-            {u"GRM"_s, u"g"_s},    {u"TNE"_s, u"t"_s},     {u"MTK"_s, u"m²"_s},
-            {u"LTR"_s, u"l"_s},    {u"MTQ"_s, u"m³"_s}};
+            {u"C62"_s, u"adet"_s},  {u"H87"_s, u"adet"_s}, {u"EA"_s, u"adet"_s}, {u"NAR"_s, u"adet"_s},
+            {u"SET"_s, u"takım"_s}, {u"MTR"_s, u"m"_s},    {u"CMT"_s, u"cm"_s},  {u"MMT"_s, u"mm"_s},
+            {u"KGM"_s, u"kg"_s},    {u"GRM"_s, u"g"_s},    {u"TNE"_s, u"t"_s},   {u"MTK"_s, u"m²"_s},
+            {u"LTR"_s, u"l"_s},     {u"MTQ"_s, u"m³"_s}};
         return tablo;
     }
 
@@ -273,8 +254,7 @@ public:
 
     zm::EzlOkuma oku(const QString& yol) const override {
         QByteArray bayt = zm::sistem::tumunu_oku(yol);
-        if (bayt.startsWith("\xEF\xBB\xBF"))
-            bayt.remove(0, 3);
+        if (bayt.startsWith("\xEF\xBB\xBF")) bayt.remove(0, 3);
         zm::EzlOkuma sonuc;
         try {
             sonuc.belge = zm::dosya::json_coz(bayt);
@@ -292,8 +272,7 @@ public:
 
     QString eslesme_anahtari(const QString& uretici, const QString& siparis_no) const override {
         const QString siparis = zm::metin::katla(siparis_no);
-        if (siparis.isEmpty())
-            return {};
+        if (siparis.isEmpty()) return {};
         const QString katli = zm::metin::katla(uretici);
         return katli_bilinmiyor(katli) ? QString() : katli + u'|' + siparis;
     }
@@ -307,8 +286,7 @@ public:
         if (alan != kenar.end() && alan->is_string() && !alan->get_ref<const std::string&>().empty())
             return metin(*alan);
         const auto alanlar = belge.find("alanlar");
-        if (alanlar != belge.end() && alanlar->is_array() && !alanlar->empty() &&
-            alanlar->front().is_string())
+        if (alanlar != belge.end() && alanlar->is_array() && !alanlar->empty() && alanlar->front().is_string())
             return metin(alanlar->front());
         return {};
     }

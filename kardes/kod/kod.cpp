@@ -41,8 +41,7 @@ public:
 
     QStringList coz(const QString& kod) const override {
         const QStringList parcalar = kod.split(ayirici_);
-        if (parcalar.size() != static_cast<qsizetype>(gruplar_.size()))
-            return {};
+        if (parcalar.size() != static_cast<qsizetype>(gruplar_.size())) return {};
         for (qsizetype i = 0; i < parcalar.size(); ++i) {
             const QString& p = parcalar[i];
             if (p.size() != gruplar_[static_cast<std::size_t>(i)].basamak ||
@@ -65,14 +64,11 @@ private:
     std::vector<Grup> gruplar_;
 };
 
-QString dokum(const Json& deger) {
-    return QString::fromStdString(deger.dump());
-}
+QString dokum(const Json& deger) { return QString::fromStdString(deger.dump()); }
 
 // Reads a scheme; missing keys take the default scheme's values.
 std::shared_ptr<const GrupluSema> sema_kur(const Json& tanim) {
-    if (!tanim.is_object())
-        throw zm::SemaHatasi(u"kod şeması bir nesne değil: "_s + dokum(tanim));
+    if (!tanim.is_object()) throw zm::SemaHatasi(u"kod şeması bir nesne değil: "_s + dokum(tanim));
     const Json& ayirici = tanim.contains("ayirici") ? tanim["ayirici"] : varsayilan()["ayirici"];
     if (!ayirici.is_string() || ayirici.get_ref<const std::string&>().empty())
         throw zm::SemaHatasi(u"\"ayirici\" boş olmayan bir metin olmalı: "_s + dokum(ayirici));
@@ -80,13 +76,11 @@ std::shared_ptr<const GrupluSema> sema_kur(const Json& tanim) {
     if (std::any_of(ayrac.cbegin(), ayrac.cend(), [](QChar c) { return c.isDigit(); }))
         throw zm::SemaHatasi(u"\"ayirici\" rakam içeremez: "_s + ayrac);
     const Json& gruplar = tanim.contains("gruplar") ? tanim["gruplar"] : varsayilan()["gruplar"];
-    if (!gruplar.is_array() || gruplar.empty())
-        throw zm::SemaHatasi(u"\"gruplar\" boş olmayan bir liste olmalı"_s);
+    if (!gruplar.is_array() || gruplar.empty()) throw zm::SemaHatasi(u"\"gruplar\" boş olmayan bir liste olmalı"_s);
     std::vector<Grup> okunan;
     for (const Json& g : gruplar) {
         const QString yer = u"%1. grup"_s.arg(okunan.size() + 1);
-        if (!g.is_object())
-            throw zm::SemaHatasi(yer + u" bir nesne değil"_s);
+        if (!g.is_object()) throw zm::SemaHatasi(yer + u" bir nesne değil"_s);
         const auto basamak = g.find("basamak");
         // Read wide: a narrowing read would take 4294967297 for 1.
         if (basamak == g.end() || !basamak->is_number_integer() || basamak->get<std::int64_t>() < 1 ||
@@ -95,11 +89,9 @@ std::shared_ptr<const GrupluSema> sema_kur(const Json& tanim) {
         Grup grup{basamak->get<int>(), {}};
         const auto seviye = g.find("seviye");
         if (seviye != g.end() && !seviye->is_null()) {
-            grup.seviye = seviye->is_string() ? QString::fromStdString(seviye->get<std::string>())
-                                              : QString();
+            grup.seviye = seviye->is_string() ? QString::fromStdString(seviye->get<std::string>()) : QString();
             if (!SEVIYELER.contains(grup.seviye))
-                throw zm::SemaHatasi(u"%1: seviye %2 tanınmıyor (%3)"_s.arg(
-                    yer, dokum(*seviye), SEVIYELER.join(u", "_s)));
+                throw zm::SemaHatasi(u"%1: seviye %2 tanınmıyor (%3)"_s.arg(yer, dokum(*seviye), SEVIYELER.join(u", "_s)));
         }
         okunan.push_back(std::move(grup));
     }

@@ -35,15 +35,12 @@ public:
     std::optional<QString> esle(const QString& ad, const QStringList& liste) const override {
         const QString katli = zm::metin::katla(ad);
         for (const QString& aday : liste)
-            if (zm::metin::katla(aday) == katli)
-                return aday;
+            if (zm::metin::katla(aday) == katli) return aday;
         QStringList esler;
         for (const QStringList& grup : gruplar(ad))
-            for (const QString& ad_ : grup)
-                esler << zm::metin::katla(ad_);
+            for (const QString& ad_ : grup) esler << zm::metin::katla(ad_);
         for (const QString& aday : liste)
-            if (esler.contains(zm::metin::katla(aday)))
-                return aday;
+            if (esler.contains(zm::metin::katla(aday))) return aday;
         return std::nullopt;
     }
 
@@ -51,8 +48,7 @@ public:
         const QString katli = zm::metin::katla(ad);
         QList<QStringList> bulunan;
         for (const QStringList& grup : TABLO)
-            if (std::any_of(grup.cbegin(), grup.cend(),
-                            [&](const QString& g) { return zm::metin::katla(g) == katli; }))
+            if (std::any_of(grup.cbegin(), grup.cend(), [&](const QString& g) { return zm::metin::katla(g) == katli; }))
                 bulunan << grup;
         return bulunan;
     }

@@ -47,7 +47,8 @@ namespace zm::test {
 void AcikTasimaYok::uzerine_tasi(const QString& kaynak, const QString& hedef) {
     ++tasinan;
     const QString k = QFileInfo(kaynak).canonicalFilePath(), h = QFileInfo(hedef).canonicalFilePath();
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString acik = fd.symLinkTarget();
         EXPECT_TRUE(acik != k && (h.isEmpty() || acik != h)) << acik.toStdString() << " açıkken yerine konuyor";
     }

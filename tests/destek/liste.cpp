@@ -10,9 +10,7 @@ QString CsvListesi::yaz(const QByteArray& icerik) {
     return yol;
 }
 
-liste::ParcaListesi CsvListesi::ac(const QByteArray& icerik) {
-    return liste::csv_ac(yaz(icerik));
-}
+liste::ParcaListesi CsvListesi::ac(const QByteArray& icerik) { return liste::csv_ac(yaz(icerik)); }
 
 QStringList CsvListesi::reddi(const QByteArray& icerik) {
     try {

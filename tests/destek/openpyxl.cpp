@@ -56,11 +56,16 @@ Hucreler openpyxl_okur(const QString& yol) {
         const QJsonArray a = QJsonDocument::fromJson(satir).array();
         const QString tur = a[3].toString(), deger = a[4].toString();
         xlsx::Hucre h;
-        if (tur == u"m") h = deger;
-        else if (tur == u"t") h = deger.toLongLong();
-        else if (tur == u"k") h = deger.toDouble();
-        else if (tur == u"b") h = deger == u"1";
-        else if (tur == u"s") h = QTime::fromMSecsSinceStartOfDay(deger.toInt());
+        if (tur == u"m")
+            h = deger;
+        else if (tur == u"t")
+            h = deger.toLongLong();
+        else if (tur == u"k")
+            h = deger.toDouble();
+        else if (tur == u"b")
+            h = deger == u"1";
+        else if (tur == u"s")
+            h = QTime::fromMSecsSinceStartOfDay(deger.toInt());
         else {
             const QDateTime utc = QDateTime::fromMSecsSinceEpoch(deger.toLongLong(), Qt::UTC);
             h = QDateTime(utc.date(), utc.time());

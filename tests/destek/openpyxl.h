@@ -27,8 +27,8 @@ Hucreler biz_okuruz(const QString& yol);
 
 }  // namespace zm::test
 
-#define ZM_OPENPYXL_GEREKIR()                                                                   \
-    do {                                                                                        \
-        if (!::zm::test::python_yolu())                                                         \
+#define ZM_OPENPYXL_GEREKIR()                                                                     \
+    do {                                                                                          \
+        if (!::zm::test::python_yolu())                                                           \
             GTEST_SKIP() << "python3 ile openpyxl ve xlsxwriter bu makinede yok; sınama atlandı"; \
     } while (0)

@@ -7,8 +7,7 @@
 namespace zm::test {
 
 OrtamDegiskeni::OrtamDegiskeni(const char* ad, std::optional<QByteArray> deger) : ad_(ad) {
-    if (qEnvironmentVariableIsSet(ad))
-        onceki_ = qEnvironmentVariable(ad);
+    if (qEnvironmentVariableIsSet(ad)) onceki_ = qEnvironmentVariable(ad);
     ata(std::move(deger));
 }
 

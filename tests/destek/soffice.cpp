@@ -11,39 +11,32 @@ namespace zm::test {
 
 std::optional<QString> soffice_yolu() {
     const QString yol = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (yol.isEmpty())
-        return std::nullopt;
+    if (yol.isEmpty()) return std::nullopt;
     return yol;
 }
 
-std::optional<QString> soffice_donustur(const QString& girdi, const QString& hedef_klasor,
-                                        const QString& bicim, QString* hata) {
+std::optional<QString> soffice_donustur(const QString& girdi, const QString& hedef_klasor, const QString& bicim,
+                                        QString* hata) {
     const auto program = soffice_yolu();
     if (!program) {
-        if (hata)
-            *hata = QStringLiteral("soffice yok");
+        if (hata) *hata = QStringLiteral("soffice yok");
         return std::nullopt;
     }
     QTemporaryDir profil;
     QDir().mkpath(hedef_klasor);
     QProcess islem;
     islem.setProcessChannelMode(QProcess::MergedChannels);
-    islem.start(*program, {QStringLiteral("-env:UserInstallation=") +
-                               QUrl::fromLocalFile(profil.path()).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                           QStringLiteral("--convert-to"), bicim, QStringLiteral("--outdir"),
-                           hedef_klasor, girdi});
+    islem.start(*program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil.path()).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                           bicim, QStringLiteral("--outdir"), hedef_klasor, girdi});
     // A cold start of LibreOffice under a loaded machine can take a while.
     const bool bitti = islem.waitForFinished(180'000);
     const QString cikti = QString::fromUtf8(islem.readAll());
-    if (!bitti)
-        islem.kill();
+    if (!bitti) islem.kill();
     const QString uzanti = bicim.section(QLatin1Char(':'), 0, 0);
-    const QString hedef =
-        QDir(hedef_klasor).filePath(QFileInfo(girdi).completeBaseName() + QLatin1Char('.') + uzanti);
+    const QString hedef = QDir(hedef_klasor).filePath(QFileInfo(girdi).completeBaseName() + QLatin1Char('.') + uzanti);
     if (!bitti || islem.exitCode() != 0 || !QFileInfo(hedef).isFile()) {
-        if (hata)
-            *hata = cikti;
+        if (hata) *hata = cikti;
         return std::nullopt;
     }
     return hedef;

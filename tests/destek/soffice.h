@@ -14,14 +14,13 @@ std::optional<QString> soffice_yolu();
 // text such as "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"
 // for every sheet). Returns the written file's path, or none when LibreOffice refused or wrote
 // nothing; `hata` then holds what it printed.
-std::optional<QString> soffice_donustur(const QString& girdi, const QString& hedef_klasor,
-                                        const QString& bicim, QString* hata = nullptr);
+std::optional<QString> soffice_donustur(const QString& girdi, const QString& hedef_klasor, const QString& bicim,
+                                        QString* hata = nullptr);
 
 }  // namespace zm::test
 
 // Skips the test with a visible note when LibreOffice is missing.
-#define ZM_SOFFICE_GEREKIR()                                                          \
-    do {                                                                              \
-        if (!::zm::test::soffice_yolu())                                              \
-            GTEST_SKIP() << "LibreOffice (soffice) bu makinede yok; sınama atlandı"; \
+#define ZM_SOFFICE_GEREKIR()                                                                                      \
+    do {                                                                                                          \
+        if (!::zm::test::soffice_yolu()) GTEST_SKIP() << "LibreOffice (soffice) bu makinede yok; sınama atlandı"; \
     } while (0)

@@ -11,9 +11,9 @@
 namespace zm::test {
 
 struct HucreBicimi {
-    QString sayi_bicimi;               // format code; empty for General
+    QString sayi_bicimi;  // format code; empty for General
     bool kalin = false;
-    std::optional<QString> dolgu;      // RGB of a solid fill ("DCE6F1")
+    std::optional<QString> dolgu;  // RGB of a solid fill ("DCE6F1")
     friend bool operator==(const HucreBicimi&, const HucreBicimi&) = default;
 };
 

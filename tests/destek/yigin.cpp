@@ -18,8 +18,7 @@ void kucuk_yiginda(const std::function<void()>& is) {
     t->setStackSize(1u << 20);
     t->start();
     t->wait();
-    if (hata)
-        std::rethrow_exception(hata);
+    if (hata) std::rethrow_exception(hata);
 }
 
 }  // namespace zm::test

@@ -22,16 +22,20 @@ void zip_yaz(const QString& yol, const std::vector<std::pair<QString, QByteArray
 }
 
 std::vector<std::pair<QString, QByteArray>> xlsx_uyeleri(const XlsxKitap& kitap) {
-    const QByteArray bas = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
+    const QByteArray bas = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                           "\n";
     const QByteArray ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
     const QByteArray rns = R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
     const QByteArray tur = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-    QByteArray turler = bas + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    QByteArray turler =
+        bas +
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
         R"(<Default Extension="xml" ContentType="application/xml"/>)"
         R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)";
-    QByteArray sayfalar, iliskiler = bas + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    QByteArray sayfalar,
+        iliskiler = bas + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     std::vector<std::pair<QString, QByteArray>> uyeler;
     std::vector<std::pair<QString, QByteArray>> sayfa_uyeleri;
     int n = 0;
@@ -40,10 +44,13 @@ std::vector<std::pair<QString, QByteArray>> xlsx_uyeleri(const XlsxKitap& kitap)
         const QByteArray no = QByteArray::number(n);
         turler += R"(<Override PartName="/xl/worksheets/sheet)" + no +
                   R"(.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)";
-        sayfalar += R"(<sheet name=")" + s.ad.toHtmlEscaped().toUtf8() + R"(" sheetId=")" + no + R"(" r:id="rId)" + no + R"("/>)";
-        iliskiler += R"(<Relationship Id="rId)" + no + R"(" Type=")" + tur + R"(worksheet" Target="worksheets/sheet)" + no + R"(.xml"/>)";
-        sayfa_uyeleri.emplace_back(u"xl/worksheets/sheet%1.xml"_s.arg(n),
-                                   bas + "<worksheet " + ns + " " + rns + "><sheetData>" + s.hucreler + "</sheetData>" + s.ek + "</worksheet>");
+        sayfalar += R"(<sheet name=")" + s.ad.toHtmlEscaped().toUtf8() + R"(" sheetId=")" + no + R"(" r:id="rId)" + no +
+                    R"("/>)";
+        iliskiler += R"(<Relationship Id="rId)" + no + R"(" Type=")" + tur + R"(worksheet" Target="worksheets/sheet)" +
+                     no + R"(.xml"/>)";
+        sayfa_uyeleri.emplace_back(u"xl/worksheets/sheet%1.xml"_s.arg(n), bas + "<worksheet " + ns + " " + rns +
+                                                                              "><sheetData>" + s.hucreler +
+                                                                              "</sheetData>" + s.ek + "</worksheet>");
     }
     if (!kitap.stiller.isEmpty())
         iliskiler += R"(<Relationship Id="rIdS" Type=")" + tur + R"(styles" Target="styles.xml"/>)";
@@ -54,8 +61,10 @@ std::vector<std::pair<QString, QByteArray>> xlsx_uyeleri(const XlsxKitap& kitap)
 
     uyeler.emplace_back(u"[Content_Types].xml"_s, turler);
     uyeler.emplace_back(u"_rels/.rels"_s,
-                        bas + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                              R"(<Relationship Id="rId1" Type=")" + tur + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)");
+                        bas +
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                            R"(<Relationship Id="rId1" Type=")" +
+                            tur + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)");
     uyeler.emplace_back(u"xl/workbook.xml"_s,
                         bas + "<workbook " + ns + " " + rns + ">" +
                             (kitap.tarih_1904 ? QByteArray(R"(<workbookPr date1904="1"/>)") : QByteArray()) +
@@ -66,7 +75,8 @@ std::vector<std::pair<QString, QByteArray>> xlsx_uyeleri(const XlsxKitap& kitap)
         uyeler.emplace_back(u"xl/styles.xml"_s, bas + "<styleSheet " + ns + ">" + kitap.stiller + "</styleSheet>");
     if (!kitap.paylasilan.isEmpty()) {
         QByteArray dz = bas + "<sst " + ns + ">";
-        for (const QString& m : kitap.paylasilan) dz += R"(<si><t xml:space="preserve">)" + m.toHtmlEscaped().toUtf8() + "</t></si>";
+        for (const QString& m : kitap.paylasilan)
+            dz += R"(<si><t xml:space="preserve">)" + m.toHtmlEscaped().toUtf8() + "</t></si>";
         uyeler.emplace_back(u"xl/sharedStrings.xml"_s, dz + "</sst>");
     }
     return uyeler;

@@ -20,8 +20,8 @@ struct XlsxSayfa {
 };
 struct XlsxKitap {
     std::vector<XlsxSayfa> sayfalar;
-    QByteArray stiller = {};       // inner XML of <styleSheet>; no styles member when empty
-    QStringList paylasilan = {};   // shared strings; no member when empty
+    QByteArray stiller = {};      // inner XML of <styleSheet>; no styles member when empty
+    QStringList paylasilan = {};  // shared strings; no member when empty
     bool tarih_1904 = false;
 };
 // The least styles member that lets cells take number formats.

@@ -69,12 +69,8 @@ pencere::AnaPencere& PencereTesti::kur(bool katalog_ac) {
         cevaplar.pop_front();
         return c;
     };
-    p->bilgi = [this](const QString& baslik, const QString& metin) {
-        olaylar << u"bilgi|"_s + baslik + u'|' + metin;
-    };
-    p->uyari = [this](const QString& baslik, const QString& metin) {
-        olaylar << u"uyari|"_s + baslik + u'|' + metin;
-    };
+    p->bilgi = [this](const QString& baslik, const QString& metin) { olaylar << u"bilgi|"_s + baslik + u'|' + metin; };
+    p->uyari = [this](const QString& baslik, const QString& metin) { olaylar << u"uyari|"_s + baslik + u'|' + metin; };
     p->pencere_ac = [this](QDialog*) {
         olaylar << u"pencere"_s;
         return false;

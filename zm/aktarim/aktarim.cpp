@@ -65,7 +65,8 @@ std::vector<std::pair<katalog::KayitP, int>> secilenler(const katalog::Katalog& 
     return sonuc;
 }
 
-std::optional<Ondalik> cevir(const Ondalik& fiyat, const QString& para, const QString& hedef, const katalog::Kurlar& kurlar) {
+std::optional<Ondalik> cevir(const Ondalik& fiyat, const QString& para, const QString& hedef,
+                             const katalog::Kurlar& kurlar) {
     if (para == hedef) return fiyat;
     katalog::Kurlar tablo;
     tablo.emplace(u"TRY"_s, Ondalik(1));

@@ -32,7 +32,9 @@ const xlsx::Hucre& hucre(const xlsx::Satir& satir, size_t sutun) {
     return sutun < satir.size() ? satir[sutun] : bos;
 }
 
-QString sayfa_yok_mesaji() { return u"Dosyada 'Hazır ve Norm' sayfası yok (LUMIKAR'ın maliyet fiyatları dosyası mı?)."_s; }
+QString sayfa_yok_mesaji() {
+    return u"Dosyada 'Hazır ve Norm' sayfası yok (LUMIKAR'ın maliyet fiyatları dosyası mı?)."_s;
+}
 
 QString yazilamadi(const QString& yol) {
     return dosya::dosya_adi(yol) + u" yazılamadı: dosya Excel'de açık olabilir, kapatıp yeniden deneyin."_s;
@@ -106,8 +108,9 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
     const katalog::Kurlar kurlar = katalog::gecerli_kurlar(verilen_kurlar);
     const QString ad = dosya::dosya_adi(yol);
     if (!QFileInfo(yol).isFile())
-        throw AktarimHatasi(ad + u" yok. Önce LUMIKAR'da maliyet fiyatları şablonunu oluşturun; ZEMBRA LUMIKAR'ın şablonunu "
-                                 u"kendisi yazmaz."_s);
+        throw AktarimHatasi(ad +
+                            u" yok. Önce LUMIKAR'da maliyet fiyatları şablonunu oluşturun; ZEMBRA LUMIKAR'ın şablonunu "
+                            u"kendisi yazmaz."_s);
     std::optional<dosya::Iz> iz;
     std::optional<xlsx::Okuyucu> wb;
     std::vector<xlsx::Satir> satirlar;
@@ -156,7 +159,8 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
         }
         const auto fiyat = ic::cevir(*kayit->birim_fiyat, kayit->para, on.para, kurlar);
         if (!fiyat) {
-            on.aktarilmayan.push_back({isim, kayit->para + u" → "_s + on.para + u" kuru yok (Maliyet sayfasında girin)"_s});
+            on.aktarilmayan.push_back(
+                {isim, kayit->para + u" → "_s + on.para + u" kuru yok (Maliyet sayfasında girin)"_s});
             continue;
         }
         const auto bulunan = dizin.constFind(excel::unicode_katla(kayit->kod));
@@ -171,7 +175,8 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
                 continue;
             }
             on.degisecek.push_back({kayit->kod, s.fiyat, *fiyat, on.para, s.satir});
-            on.yazilacak.emplace_back(HazirSatiri{s.satir, kayit->kod, *fiyat, s.aciklama.isEmpty() ? kayit->tanim : QString()});
+            on.yazilacak.emplace_back(
+                HazirSatiri{s.satir, kayit->kod, *fiyat, s.aciklama.isEmpty() ? kayit->tanim : QString()});
         }
     }
 
@@ -187,7 +192,8 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
     // write permission); so does the transfer everywhere, before anything is written.
     // (Not WriteUser: that is whether this user may write, always so for an administrator.)
     constexpr QFile::Permissions YAZMA = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (const QFileInfo kitap(yol); kitap.exists() && !(kitap.permissions() & YAZMA)) throw AktarimHatasi(yazilamadi(yol));
+    if (const QFileInfo kitap(yol); kitap.exists() && !(kitap.permissions() & YAZMA))
+        throw AktarimHatasi(yazilamadi(yol));
     const QString yedek = yedek_yolu(yol, simdi.value_or(QDateTime::currentDateTime()));
     // Errors name the user's workbook, never the backup or the temporary file, and say what
     // became of the backup.
@@ -196,8 +202,9 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
             is();
         } catch (const DosyaHatasi& e) {
             if (e.tur() == DosyaHatasi::Tur::izin_reddi) throw AktarimHatasi(yazilamadi(yol));
-            throw DosyaHatasi(yol, e.neden() + (yedek_var ? u"; dosya değişmedi, yedek kopyası duruyor: "_s + dosya::dosya_adi(yedek)
-                                                          : u"; yedek kopyası alınamadı, dosya değişmedi"_s));
+            throw DosyaHatasi(
+                yol, e.neden() + (yedek_var ? u"; dosya değişmedi, yedek kopyası duruyor: "_s + dosya::dosya_adi(yedek)
+                                            : u"; yedek kopyası alınamadı, dosya değişmedi"_s));
         }
     };
 

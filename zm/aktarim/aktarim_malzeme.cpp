@@ -28,7 +28,7 @@ struct MevcutSatir {
 };
 
 struct Grup {
-    QString ad;                                       // as written in the group's first item
+    QString ad;                                        // as written in the group's first item
     std::vector<std::pair<QString, Ondalik>> olculer;  // (size text, price), in the order first met
 };
 
@@ -67,7 +67,8 @@ void malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalo
         const xlsx::Satir& s = satirlar[i];
         const QString ad = s.empty() ? QString() : hucre_metni(s[0]);
         if (ad.isEmpty()) continue;
-        mevcut[excel::unicode_katla(ad)].push_back({static_cast<int>(i + 1), s.size() > 1 ? eski_fiyat(s[1]) : std::nullopt});
+        mevcut[excel::unicode_katla(ad)].push_back(
+            {static_cast<int>(i + 1), s.size() > 1 ? eski_fiyat(s[1]) : std::nullopt});
         sayfadaki << ad;
     }
 
@@ -75,8 +76,8 @@ void malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalo
     std::map<std::string, Grup> gruplar;
     for (const liste::Kalem& k : liste.kalemler) {
         if (k.tip != u"hammadde"_s) continue;
-        const QString gosterilen = u"Malzeme: %1 (%2)"_s.arg(k.malzeme.isEmpty() ? u"?"_s : k.malzeme,
-                                                               k.tanim.isEmpty() ? k.anahtar : k.tanim);
+        const QString gosterilen =
+            u"Malzeme: %1 (%2)"_s.arg(k.malzeme.isEmpty() ? u"?"_s : k.malzeme, k.tanim.isEmpty() ? k.anahtar : k.tanim);
         if (k.malzeme.isEmpty()) {
             on.aktarilmayan.push_back({gosterilen, u"kalemde malzeme yok"_s});
             continue;
@@ -88,7 +89,8 @@ void malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalo
         }
         const auto fiyat = cevir(*kayit->birim_fiyat, kayit->para, on.para, kurlar);
         if (!fiyat) {
-            on.aktarilmayan.push_back({gosterilen, kayit->para + u" → "_s + on.para + u" kuru yok (Maliyet sayfasında girin)"_s});
+            on.aktarilmayan.push_back(
+                {gosterilen, kayit->para + u" → "_s + on.para + u" kuru yok (Maliyet sayfasında girin)"_s});
             continue;
         }
         Grup& g = gruplar[excel::unicode_katla(k.malzeme).toStdString()];
@@ -127,8 +129,9 @@ void malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalo
         if (satirlari.empty()) {
             const auto aciklama = on.malzeme_aciklama.find(gosterilen);
             on.eklenecek.push_back({gosterilen, fiyat, on.para,
-                                    aciklama != on.malzeme_aciklama.end() ? aciklama->second
-                                                                          : u"yeni satır; yoğunluk LUMIKAR'ın malzeme kartından"_s,
+                                    aciklama != on.malzeme_aciklama.end()
+                                        ? aciklama->second
+                                        : u"yeni satır; yoğunluk LUMIKAR'ın malzeme kartından"_s,
                                     u"malzeme"_s});
             on.malzeme_yazilacak.push_back({std::nullopt, g.ad, fiyat, farkli});
             continue;

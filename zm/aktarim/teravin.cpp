@@ -24,7 +24,7 @@ const QStringList TURLER_ = {maliyet::MALZEME, maliyet::ISCILIK, maliyet::SATIN_
 const QStringList ROLLER = {u"kalemler"_s, u"fire"_s, u"iscilik"_s, u"ek"_s, u"genel_gider"_s};
 
 const tsl::ordered_map<QString, QStringList> ROL_TURLERI = {
-    {u"kalemler"_s, TURLER_}, {u"fire"_s, {u"malzeme"_s}},   {u"iscilik"_s, {u"iscilik"_s}},
+    {u"kalemler"_s, TURLER_}, {u"fire"_s, {u"malzeme"_s}},      {u"iscilik"_s, {u"iscilik"_s}},
     {u"ek"_s, TURLER_},       {u"genel_gider"_s, {u"diger"_s}},
 };
 
@@ -71,8 +71,10 @@ QString para_metni(const Ondalik& d) {
     if (!iki_hane_mi(d)) return QString::fromStdString(d.duz_metin());
     // The same value at exactly two decimals; exact, so no size limit applies.
     Ondalik::Tamsayi k = d.katsayi();
-    if (d.us() > -2) k *= on_kuvveti(d.us() + 2);
-    else k /= on_kuvveti(-d.us() - 2);
+    if (d.us() > -2)
+        k *= on_kuvveti(d.us() + 2);
+    else
+        k /= on_kuvveti(-d.us() - 2);
     return QString::fromStdString(Ondalik(d.negatif(), k, -2).duz_metin());
 }
 
@@ -157,8 +159,7 @@ bool EztOnizleme::eksik_var() const {
 
 QString EztOnizleme::ozet() const {
     QString m = u"%1 satır · toplam %2 %3"_s.arg(satirlar.size()).arg(sayi::yaz(toplam()), para);
-    if (para != u"TRY"_s)
-        m += u" (ZEMBRA maliyeti %1 TL, kur %2)"_s.arg(sayi::yaz(toplam_try), sayi::miktar_yaz(kur));
+    if (para != u"TRY"_s) m += u" (ZEMBRA maliyeti %1 TL, kur %2)"_s.arg(sayi::yaz(toplam_try), sayi::miktar_yaz(kur));
     return m;
 }
 

@@ -57,12 +57,12 @@ struct EztSatiri {
 // Everything the file will say, plus the warnings only the dialog shows.
 struct EztOnizleme {
     QString para;
-    Ondalik kur;            // TRY per unit of `para`; 1 for TRY
-    QString kur_tarihi;     // as the cost file holds it; empty for TRY
+    Ondalik kur;         // TRY per unit of `para`; 1 for TRY
+    QString kur_tarihi;  // as the cost file holds it; empty for TRY
     std::vector<EztSatiri> satirlar;
     Ondalik toplam_try;
-    Ondalik onerilen;       // in `para`
-    Ondalik kar;            // percent
+    Ondalik onerilen;                 // in `para`
+    Ondalik kar;                      // percent
     nlohmann::ordered_json eksikler;  // "fiyatsiz", "kursuz", "miktari_okunamayan"
     nlohmann::ordered_json kaynak;    // the document's "kaynak" object
     QStringList uyarilar{};
@@ -79,8 +79,8 @@ struct EztOnizleme {
 
 // The preview of the open cost in the quotation currency `para`. `liste` and `sonuc` may be null
 // (nothing open yet). TeravinHatasi with a sentence for the user when it cannot be made.
-EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonuc,
-                    const maliyet::MaliyetDosyasi& dosya, const QString& para = QStringLiteral("TRY"));
+EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonuc, const maliyet::MaliyetDosyasi& dosya,
+                    const QString& para = QStringLiteral("TRY"));
 
 // Every broken rule of the format, one Turkish sentence each, in check order; empty when the
 // document is valid. Never raises for any JSON value.

@@ -61,9 +61,12 @@ bool tarih_oku(Okuyucu& o) {
         int gun = 1;
         const size_t once = o.i;
         if (tireli ? o.al(U'-') : true) {
-            if (const auto g = o.sayi(1)) gun = *g;
-            else if (tireli) return false;
-            else o.i = once;
+            if (const auto g = o.sayi(1))
+                gun = *g;
+            else if (tireli)
+                return false;
+            else
+                o.i = once;
         }
         return hafta_gunu_var(*yil, *hafta, gun);
     }
@@ -106,11 +109,13 @@ const ordered_json& alan(const ordered_json& nesne, const char* ad) {
 
 bool bos_mu(const ordered_json& v) {
     if (const auto m = pymetin::kesin_metni(v))
-        return pymetin::kesin_tamsayi_mi(*m) ? m->find_first_not_of("-0") == std::string_view::npos : pymetin::kesin_kesirli(*m) == 0;
+        return pymetin::kesin_tamsayi_mi(*m) ? m->find_first_not_of("-0") == std::string_view::npos
+                                             : pymetin::kesin_kesirli(*m) == 0;
     if (v.is_null()) return true;
     if (v.is_boolean()) return !v.get<bool>();
     if (v.is_number()) return v == 0;
-    if (v.is_string() || v.is_array() || v.is_object()) return v.empty() || (v.is_string() && v.get_ref<const std::string&>().empty());
+    if (v.is_string() || v.is_array() || v.is_object())
+        return v.empty() || (v.is_string() && v.get_ref<const std::string&>().empty());
     return true;
 }
 
@@ -146,7 +151,8 @@ Ondalik ikili_deger(double x) {
 Ondalik tam_topla(const Ondalik& a, const Ondalik& b) {
     const int us = std::min(a.us(), b.us());
     const auto olcekli = [us](const Ondalik& d) {
-        const Ondalik::Tamsayi k = d.katsayi() * boost::multiprecision::pow(Ondalik::Tamsayi(10), static_cast<unsigned>(d.us() - us));
+        const Ondalik::Tamsayi k =
+            d.katsayi() * boost::multiprecision::pow(Ondalik::Tamsayi(10), static_cast<unsigned>(d.us() - us));
         return d.negatif() ? Ondalik::Tamsayi(-k) : k;
     };
     const Ondalik::Tamsayi t = olcekli(a) + olcekli(b);
@@ -244,8 +250,10 @@ QStringList denetle(const ordered_json& veri) {
     static const ordered_json bos_nesne = ordered_json::object();
     const ordered_json* kurlar = &bos_nesne;
     if (veri.contains("kurlar")) {
-        if (veri.at("kurlar").is_object()) kurlar = &veri.at("kurlar");
-        else h << u"kurlar nesne değil"_s;
+        if (veri.at("kurlar").is_object())
+            kurlar = &veri.at("kurlar");
+        else
+            h << u"kurlar nesne değil"_s;
     }
     for (const auto& [anahtar, e] : kurlar->items()) {
         const QString k = QString::fromStdString(anahtar);
@@ -255,9 +263,11 @@ QStringList denetle(const ordered_json& veri) {
         }
         const auto kur = ic::sayi_oku(alan(e, "kur"));
         if (!kur || *kur <= sayi::SIFIR) h << u"kurlar.%1.kur sıfırdan büyük sayı (metin) olmalı"_s.arg(k);
-        if (!ic::iso_tarih_mi(pymetin::str(alan(e, "tarih")))) h << u"kurlar.%1.tarih ISO 8601 tarih olmalı (YYYY-AA-GG)"_s.arg(k);
+        if (!ic::iso_tarih_mi(pymetin::str(alan(e, "tarih"))))
+            h << u"kurlar.%1.tarih ISO 8601 tarih olmalı (YYYY-AA-GG)"_s.arg(k);
     }
-    if (para.is_string() && para_kodu != u"TRY"_s && PARALAR.contains(para_kodu) && !kurlar->contains(para_kodu.toStdString()))
+    if (para.is_string() && para_kodu != u"TRY"_s && PARALAR.contains(para_kodu) &&
+        !kurlar->contains(para_kodu.toStdString()))
         h << u"kurlar.%1 yok: teklifin para birimi %1 ise kur zorunlu"_s.arg(para_kodu);
 
     Ondalik toplam = sayi::SIFIR;
@@ -273,7 +283,8 @@ QStringList denetle(const ordered_json& veri) {
         } else if (tur_var) {
             const QStringList& izinli = ROL_TURLERI.at(metni(rol));
             if (!izinli.contains(metni(tur)))
-                h << u"%1: \"%2\" satırının türü %3 olamaz (%4)"_s.arg(L, metni(rol), pymetin::deger(tur), izinli.join(u", "_s));
+                h << u"%1: \"%2\" satırının türü %3 olamaz (%4)"_s.arg(L, metni(rol), pymetin::deger(tur),
+                                                                       izinli.join(u", "_s));
         }
         if (!sinirli_metin(alan(s, "tanim"), TANIM_SINIRI))
             h << u"%1: tanım boş ya da %2 karakterden uzun"_s.arg(L).arg(TANIM_SINIRI);
@@ -290,7 +301,7 @@ QStringList denetle(const ordered_json& veri) {
                 okundu = false;
             } else if (!(sayilar[i] = ic::sayi_oku(v))) {
                 h << u"%1: %2 sayı değil (%3; nokta ondalık, üs ve virgül yok)"_s.arg(L, QString::fromLatin1(adlar[i]),
-                                                                                     pymetin::deger(v));
+                                                                                      pymetin::deger(v));
                 okundu = false;
             }
         }
@@ -299,8 +310,9 @@ QStringList denetle(const ordered_json& veri) {
         const Ondalik& birim_maliyet = *sayilar[1];
         const Ondalik& tutar = *sayilar[2];
         if (!(miktar > sayi::SIFIR && ic::iki_hane_mi(miktar) && ic::tam_hane(miktar) <= MIKTAR_TAM_HANE))
-            h << u"%1: miktar sıfırdan büyük, en çok 2 ondalık ve %2 tam hane olmalı (%3)"_s.arg(L).arg(MIKTAR_TAM_HANE).arg(
-                metni(alan(s, "miktar")));
+            h << u"%1: miktar sıfırdan büyük, en çok 2 ondalık ve %2 tam hane olmalı (%3)"_s.arg(L)
+                     .arg(MIKTAR_TAM_HANE)
+                     .arg(metni(alan(s, "miktar")));
         for (int i = 1; i < 3; ++i)
             if (!(ic::iki_hane_mi(*sayilar[i]) && ic::tam_hane(*sayilar[i]) <= TUTAR_TAM_HANE))
                 h << u"%1: %2 en çok 2 ondalık ve %3 tam hane olmalı (%4)"_s.arg(L, QString::fromLatin1(adlar[i]))
@@ -311,7 +323,7 @@ QStringList denetle(const ordered_json& veri) {
                              miktar.us() + birim_maliyet.us());
         if (carpim != tutar)
             h << u"%1: miktar × birim maliyet (%2) ≠ tutar (%3)"_s.arg(L, QString::fromStdString(carpim.duz_metin()),
-                                                                     metni(alan(s, "tutar")));
+                                                                       metni(alan(s, "tutar")));
         toplam = tam_topla(toplam, tutar);
     }
 
@@ -320,7 +332,8 @@ QStringList denetle(const ordered_json& veri) {
     if (!okunan || (!okunan->ozel && !okunan->deger)) {
         h << u"toplam sayı değil"_s;
     } else if (okunan->ozel || *okunan->deger != toplam) {
-        h << u"toplam %1 ≠ satır tutarlarının toplamı %2"_s.arg(pymetin::str(yazilan), QString::fromStdString(toplam.duz_metin()));
+        h << u"toplam %1 ≠ satır tutarlarının toplamı %2"_s.arg(pymetin::str(yazilan),
+                                                                QString::fromStdString(toplam.duz_metin()));
     }
     return h;
 }

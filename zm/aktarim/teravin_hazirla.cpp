@@ -45,8 +45,8 @@ ordered_json kaynak_nesnesi(const liste::ParcaListesi& liste, const maliyet::Mal
 
 }  // namespace
 
-EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonuc,
-                    const maliyet::MaliyetDosyasi& dosya, const QString& para) {
+EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonuc, const maliyet::MaliyetDosyasi& dosya,
+                    const QString& para) {
     if (!liste || !sonuc) throw TeravinHatasi(u"Önce bir parça listesi açın."_s);
     if (!PARALAR.contains(para))
         throw TeravinHatasi(u"TERAVIN bu para birimini tanımıyor: %1 (%2)."_s.arg(para, PARALAR.join(u", "_s)));
@@ -58,13 +58,15 @@ EztOnizleme hazirla(const liste::ParcaListesi* liste, const maliyet::Sonuc* sonu
     if (para != u"TRY"_s) {
         const auto k = kurlar.find(para);
         if (k == kurlar.end())
-            throw TeravinHatasi(u"%1 kuru yok. Maliyet sekmesinde %1 kurunu (1 %1 = ? TL) girin; tutarlar teklifin "
-                                u"para birimine bu kurla çevrilir."_s.arg(para));
+            throw TeravinHatasi(
+                u"%1 kuru yok. Maliyet sekmesinde %1 kurunu (1 %1 = ? TL) girin; tutarlar teklifin "
+                u"para birimine bu kurla çevrilir."_s.arg(para));
         kur = k->second;
         kur_tarihi = dosya.kurlar.at(para).tarih;
         if (!ic::iso_tarih_mi(kur_tarihi))
-            throw TeravinHatasi(u"%1 kurunun tarihi %2. Maliyet sekmesinde kur tarihini yazın (GG.AA.YYYY): TERAVIN "
-                                u"kurun hangi güne ait olduğunu ister."_s.arg(para, kur_tarihi.isEmpty() ? u"yok"_s : u"okunamadı"_s));
+            throw TeravinHatasi(
+                u"%1 kurunun tarihi %2. Maliyet sekmesinde kur tarihini yazın (GG.AA.YYYY): TERAVIN "
+                u"kurun hangi güne ait olduğunu ister."_s.arg(para, kur_tarihi.isEmpty() ? u"yok"_s : u"okunamadı"_s));
     }
     const auto cevir = [&](const Ondalik& tl) { return sayi::kurus(tl / kur); };
 

@@ -11,8 +11,8 @@
 
 namespace zm::teravin::ic {
 
-QString para_metni(const Ondalik& d);   // 12.30; unrounded when it has more decimals
-QString sayi_metni(const Ondalik& d);   // 2.5; no trailing zeros, never -0
+QString para_metni(const Ondalik& d);  // 12.30; unrounded when it has more decimals
+QString sayi_metni(const Ondalik& d);  // 2.5; no trailing zeros, never -0
 // A text of ASCII digits with an optional sign and decimals, blanks around it; none otherwise.
 std::optional<Ondalik> sayi_oku(const nlohmann::ordered_json& v);
 // A text that is not blank.

@@ -23,8 +23,7 @@ namespace zm::dosya {
 namespace {
 
 std::int64_t simdi_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -285,7 +284,8 @@ std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
 
 std::pair<QString, int> gecici_olustur(const QString& onek, const QString& sonek, const QString& hedef) {
     for (int deneme = 0; deneme < 100; ++deneme) {
-        const QString yol = onek + u"%1"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) + sonek;
+        const QString yol =
+            onek + u"%1"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) + sonek;
         std::optional<int> fd;
         try {
             fd = sistem::islemler().yeni(yol);
@@ -312,8 +312,7 @@ void terk_edilmisleri_sil(const QString& klasor, const std::function<bool(const 
     }
 }
 
-void doldur_ve_kapat(int fd, const QString& yol, QByteArrayView bayt, bool diske,
-                     const std::function<void()>& sonra) {
+void doldur_ve_kapat(int fd, const QString& yol, QByteArrayView bayt, bool diske, const std::function<void()>& sonra) {
     sistem::Islemler& is = sistem::islemler();
     bool acik = true;
     try {

@@ -86,8 +86,8 @@ void atomik_yaz(const QString& yol, QByteArrayView bayt);
 // Writes `veri` as the JSON document text (indent 1, non-ASCII kept, final line feed) and returns
 // the fingerprint of what was written. With `iz` and without `zorla`, a file changed on disk since
 // `iz` is not overwritten: DegistiHatasi(yol), and nothing is touched.
-Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri,
-            const std::optional<Iz>& iz = std::nullopt, bool zorla = false);
+Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri, const std::optional<Iz>& iz = std::nullopt,
+            bool zorla = false);
 
 // Deepest nesting of arrays and objects a document may have; no file of ours comes near it.
 inline constexpr int JSON_DERINLIK = 100;

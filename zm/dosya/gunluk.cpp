@@ -114,9 +114,12 @@ QString basit_ad(const char* mangled) {
     int derinlik = 0;
     std::size_t bas = 0;
     for (std::size_t i = 0; i < ad.size(); ++i) {
-        if (ad[i] == '<') ++derinlik;
-        else if (ad[i] == '>') --derinlik;
-        else if (derinlik == 0 && ad[i] == ':' && i + 1 < ad.size() && ad[i + 1] == ':') bas = i + 2;
+        if (ad[i] == '<')
+            ++derinlik;
+        else if (ad[i] == '>')
+            --derinlik;
+        else if (derinlik == 0 && ad[i] == ':' && i + 1 < ad.size() && ad[i + 1] == ':')
+            bas = i + 2;
     }
     return QString::fromStdString(ad.substr(bas));
 }
@@ -126,9 +129,7 @@ struct Istisna {
     QString mesaj;
 };
 
-Istisna istisna_bilgisi(const std::exception& e) {
-    return {basit_ad(typeid(e).name()), QString::fromUtf8(e.what())};
-}
+Istisna istisna_bilgisi(const std::exception& e) { return {basit_ad(typeid(e).name()), QString::fromUtf8(e.what())}; }
 
 Istisna istisna_bilgisi(const std::exception_ptr& deger) {
     if (!deger) return {u"bilinmeyen"_s, {}};
@@ -160,7 +161,8 @@ QString rapor(const Istisna& istisna, const boost::stacktrace::stacktrace& iz) {
         if (ad.isEmpty()) ad = u"0x"_s + QString::number(reinterpret_cast<quintptr>(cerceve.address()), 16);
         r += u"  #%1 "_s.arg(i) + ad;
         const std::string kaynak = cerceve.source_file();
-        if (!kaynak.empty()) r += u" ("_s + QString::fromStdString(kaynak) + u':' + QString::number(cerceve.source_line()) + u')';
+        if (!kaynak.empty())
+            r += u" ("_s + QString::fromStdString(kaynak) + u':' + QString::number(cerceve.source_line()) + u')';
         r += u'\n';
     }
     r += tur_ve_mesaj(istisna);
@@ -170,9 +172,7 @@ QString rapor(const Istisna& istisna, const boost::stacktrace::stacktrace& iz) {
 
 }  // namespace
 
-QString istisna_satiri(const std::exception_ptr& deger) {
-    return tur_ve_mesaj(istisna_bilgisi(deger));
-}
+QString istisna_satiri(const std::exception_ptr& deger) { return tur_ve_mesaj(istisna_bilgisi(deger)); }
 
 QString klasor() {
     const QString ozel = qEnvironmentVariable("VL_ZEMBRA_GUNLUK");

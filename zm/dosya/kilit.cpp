@@ -48,8 +48,8 @@ QString tam_katla(const QString& metin) {
     std::u16string cikti(static_cast<std::size_t>(metin.size()) * 3 + 4, u'\0');
     UErrorCode durum = U_ZERO_ERROR;
     const int32_t boy = u_strFoldCase(reinterpret_cast<UChar*>(cikti.data()), static_cast<int32_t>(cikti.size()),
-                                      reinterpret_cast<const UChar*>(metin.utf16()),
-                                      static_cast<int32_t>(metin.size()), U_FOLD_CASE_DEFAULT, &durum);
+                                      reinterpret_cast<const UChar*>(metin.utf16()), static_cast<int32_t>(metin.size()),
+                                      U_FOLD_CASE_DEFAULT, &durum);
     if (U_FAILURE(durum)) return metin.toCaseFolded();
     return QString::fromUtf16(cikti.data(), boy);
 }
@@ -111,10 +111,9 @@ QString simdi_iso() {
     const QDateTime simdi = QDateTime::currentDateTime();
     const int fark = simdi.offsetFromUtc();
     const int dakika = std::abs(fark) / 60;
-    return simdi.toString(u"yyyy-MM-ddTHH:mm:ss"_s)
-        + u"%1%2:%3"_s.arg(QChar(fark < 0 ? u'-' : u'+'))
-              .arg(dakika / 60, 2, 10, QLatin1Char('0'))
-              .arg(dakika % 60, 2, 10, QLatin1Char('0'));
+    return simdi.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + u"%1%2:%3"_s.arg(QChar(fark < 0 ? u'-' : u'+'))
+                                                          .arg(dakika / 60, 2, 10, QLatin1Char('0'))
+                                                          .arg(dakika % 60, 2, 10, QLatin1Char('0'));
 }
 
 // One line, members separated by ", " and keys followed by ": ", non-ASCII kept.
@@ -157,8 +156,7 @@ QString tarih_metni(const QString& iso) {
 
 QString Sahip::metin() const {
     const QString baslangic = tarih_metni(basladi);
-    return kullanici + u" ("_s + bilgisayar
-        + (baslangic.isEmpty() ? u")"_s : u"; başlangıç "_s + baslangic + u")"_s);
+    return kullanici + u" ("_s + bilgisayar + (baslangic.isEmpty() ? u")"_s : u"; başlangıç "_s + baslangic + u")"_s);
 }
 
 Kilit::Kilit(const QString& dosya_, Saat saat)
@@ -191,8 +189,7 @@ std::optional<Sahip> Kilit::oku() const {
 
 bool Kilit::bayat_mi(const Sahip& sahip, std::optional<double> simdi) {
     if (simdi.value_or(duvar_saati()) - sahip.isaret > ESKI_KILIT) return true;
-    if (sahip.pid != 0 && tam_katla(sahip.bilgisayar) == tam_katla(ben().second) && !pid_canli(sahip.pid))
-        return true;
+    if (sahip.pid != 0 && tam_katla(sahip.bilgisayar) == tam_katla(ben().second) && !pid_canli(sahip.pid)) return true;
     const double t = saat_();
     if (!gozlem_ || gozlem_->kimlik != sahip.kimlik || gozlem_->isaret != sahip.isaret) {
         gozlem_ = Gozlem{sahip.kimlik, sahip.isaret, t};

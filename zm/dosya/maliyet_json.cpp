@@ -31,11 +31,9 @@ bool kesirli_var(const Json& kok) {
     while (!bekleyen.empty()) {
         const Json* v = bekleyen.back();
         bekleyen.pop_back();
-        if (v->is_number_float())
-            return true;
+        if (v->is_number_float()) return true;
         if (v->is_structured())
-            for (const auto& e : *v)
-                bekleyen.push_back(&e);
+            for (const auto& e : *v) bekleyen.push_back(&e);
     }
     return false;
 }
@@ -45,8 +43,7 @@ bool kesirli_var(const Json& kok) {
 Json kesin_coz(QByteArrayView bayt) {
     // The plain parse gives the shared checks and messages; the second pass only keeps literals.
     Json duz = dosya::json_coz(bayt);
-    if (!kesirli_var(duz))
-        return duz;
+    if (!kesirli_var(duz)) return duz;
     Json v;
     KesinKurucu kurucu(v);
     Json::sax_parse(bayt.begin(), bayt.end(), &kurucu);
@@ -57,8 +54,7 @@ std::pair<Json, dosya::Iz> kesin_oku(const QString& yol) {
     static const QByteArrayView BOM("\xEF\xBB\xBF");
     for (int deneme = 0;; ++deneme) {
         auto [v, iz] = dosya::json_oku(yol);
-        if (!kesirli_var(v))
-            return {std::move(v), iz};
+        if (!kesirli_var(v)) return {std::move(v), iz};
         // A second read; its bytes count only when they are the ones the fingerprint describes.
         QByteArray bayt;
         try {
@@ -69,8 +65,7 @@ std::pair<Json, dosya::Iz> kesin_oku(const QString& yol) {
         const QString sha = dosya::sha256_baytlar(bayt);
         if (sha == iz.sha) {
             QByteArrayView govde = bayt;
-            if (govde.startsWith(BOM))
-                govde = govde.sliced(BOM.size());
+            if (govde.startsWith(BOM)) govde = govde.sliced(BOM.size());
             return {kesin_coz(govde), iz};
         }
         if (deneme == 2)
@@ -79,35 +74,27 @@ std::pair<Json, dosya::Iz> kesin_oku(const QString& yol) {
 }
 
 std::optional<std::string> sayi_metni(const Json& v) {
-    if (const auto m = pymetin::kesin_metni(v))
-        return std::string(*m);
-    if (v.is_number_integer() || v.is_number_unsigned())
-        return v.dump();
-    if (v.is_number_float())
-        return pymetin::kesirli(v.get<double>()).toStdString();
+    if (const auto m = pymetin::kesin_metni(v)) return std::string(*m);
+    if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
+    if (v.is_number_float()) return pymetin::kesirli(v.get<double>()).toStdString();
     return std::nullopt;
 }
 
 std::optional<Ondalik> kesin_ondalik(std::string_view literal) {
     const std::optional<Ondalik> d = sayi::disaridan_oku(QString::fromUtf8(literal.data(), qsizetype(literal.size())));
     if (d && !pymetin::kesin_tamsayi_mi(literal))
-        if (const auto kisa = sayi::coz(pymetin::kesin_kesirli(literal)); kisa && *kisa == *d)
-            return kisa;
+        if (const auto kisa = sayi::coz(pymetin::kesin_kesirli(literal)); kisa && *kisa == *d) return kisa;
     return d;
 }
 
 Json sade(const Json& v) {
-    if (const auto m = pymetin::kesin_metni(v))
-        return pymetin::kesin_kesirli(*m);
-    if (!v.is_structured())
-        return v;
+    if (const auto m = pymetin::kesin_metni(v)) return pymetin::kesin_kesirli(*m);
+    if (!v.is_structured()) return v;
     Json s = v.is_object() ? Json::object() : Json::array();
     if (v.is_object())
-        for (const auto& [k, e] : v.items())
-            s[k] = sade(e);
+        for (const auto& [k, e] : v.items()) s[k] = sade(e);
     else
-        for (const auto& e : v)
-            s.push_back(sade(e));
+        for (const auto& e : v) s.push_back(sade(e));
     return s;
 }
 

@@ -173,7 +173,9 @@ void uygulama_kimligi_kur(const QString&) {}
 
 void konsola_baglan() {}
 
-void konsola_yaz(const QString& metin, bool hata) { std::fputs(metin.toLocal8Bit().constData(), hata ? stderr : stdout); }
+void konsola_yaz(const QString& metin, bool hata) {
+    std::fputs(metin.toLocal8Bit().constData(), hata ? stderr : stdout);
+}
 
 void ortama_yaz(const char* ad, const QString& deger) { qputenv(ad, deger.toLocal8Bit()); }
 
@@ -182,17 +184,14 @@ void buyuk_sayfalar_iste(void* bas, std::size_t boy) {
     constexpr std::uintptr_t BUYUK = std::uintptr_t{2} << 20;
     const auto a = reinterpret_cast<std::uintptr_t>(bas);
     const std::uintptr_t ilk = (a + BUYUK - 1) & ~(BUYUK - 1), son = (a + boy) & ~(BUYUK - 1);
-    if (son > ilk)
-        ::madvise(reinterpret_cast<void*>(ilk), son - ilk, MADV_HUGEPAGE);
+    if (son > ilk) ::madvise(reinterpret_cast<void*>(ilk), son - ilk, MADV_HUGEPAGE);
 #else
     (void)bas;
     (void)boy;
 #endif
 }
 
-QString program_klasoru() {
-    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
-}
+QString program_klasoru() { return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath(); }
 
 namespace {
 // An ended process that its parent has not reaped yet still answers kill(); /proc tells.

@@ -76,9 +76,9 @@ int errno_karsiligi(DWORD kod) {
 // The system's own text (in the user's language) for an error without a reason of ours.
 QString sistem_metni(DWORD kod) {
     wchar_t* metin = nullptr;
-    const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, kod,
-        0, reinterpret_cast<wchar_t*>(&metin), 0, nullptr);
+    const DWORD n =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, kod, 0, reinterpret_cast<wchar_t*>(&metin), 0, nullptr);
     QString sonuc = n > 0 ? QString::fromWCharArray(metin, static_cast<qsizetype>(n)).trimmed() : QString();
     ::LocalFree(metin);
     if (sonuc.endsWith(u'.')) sonuc.chop(1);
@@ -111,8 +111,8 @@ constexpr DWORD HERKESE_ACIK = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_D
 class Oznitelik {
 public:
     Oznitelik(const QString& yol, DWORD erisim)
-        : h_(::CreateFileW(genis(yol).c_str(), erisim, HERKESE_ACIK, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {
+        : h_(::CreateFileW(genis(yol).c_str(), erisim, HERKESE_ACIK, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                           nullptr)) {
         if (h_ == INVALID_HANDLE_VALUE) son_hatayi_firlat(yol);
     }
     ~Oznitelik() { ::CloseHandle(h_); }
@@ -250,7 +250,8 @@ void Islemler::uzerine_tasi(const QString& kaynak, const QString& hedef) {
     for (DWORD bekle = 1;; bekle *= 2) {
         if (::MoveFileExW(k.c_str(), h.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
         const DWORD kod = ::GetLastError();
-        const bool gecici_ret = kod == ERROR_ACCESS_DENIED || kod == ERROR_SHARING_VIOLATION || kod == ERROR_LOCK_VIOLATION;
+        const bool gecici_ret =
+            kod == ERROR_ACCESS_DENIED || kod == ERROR_SHARING_VIOLATION || kod == ERROR_LOCK_VIOLATION;
         if (!gecici_ret || bekle > 256) firlat(hedef, kod);
         ::Sleep(bekle);
     }
@@ -258,8 +259,7 @@ void Islemler::uzerine_tasi(const QString& kaynak, const QString& hedef) {
 
 void Islemler::tasi(const QString& kaynak, const QString& hedef) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the name exists, on every file system.
-    if (!::MoveFileExW(genis(kaynak).c_str(), genis(hedef).c_str(), MOVEFILE_WRITE_THROUGH))
-        son_hatayi_firlat(hedef);
+    if (!::MoveFileExW(genis(kaynak).c_str(), genis(hedef).c_str(), MOVEFILE_WRITE_THROUGH)) son_hatayi_firlat(hedef);
 }
 
 void Islemler::sil(const QString& yol) {

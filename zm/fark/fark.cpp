@@ -30,8 +30,7 @@ class Tutarlar {
 public:
     Tutarlar(const ParcaListesi& liste, const maliyet::Sonuc& sonuc)
         : liste_(liste), satirlar_(static_cast<size_t>(liste.kalemler.size()), nullptr) {
-        for (const maliyet::Satir& r : sonuc.satirlar)
-            satirlar_[konum(*r.kalem)] = &r;
+        for (const maliyet::Satir& r : sonuc.satirlar) satirlar_[konum(*r.kalem)] = &r;
     }
 
     size_t konum(const Kalem& k) const { return static_cast<size_t>(&k - liste_.kalemler.constData()); }
@@ -60,8 +59,7 @@ QStringList uyarilar(const ParcaListesi& eski, const ParcaListesi& yeni) {
     const QString ek = ust_kimlik(eski), yk = ust_kimlik(yeni);
     if (!ek.isEmpty() && !yk.isEmpty() && ek != yk)
         u << u"Belge kimlikleri farklı ("_s + ek + u" / "_s + yk + u"): farklı belgeler olabilir."_s;
-    if (eski.sha == yeni.sha)
-        u << u"İki dosya aynı (SHA aynı)."_s;
+    if (eski.sha == yeni.sha) u << u"İki dosya aynı (SHA aynı)."_s;
     return u;
 }
 
@@ -69,11 +67,9 @@ QStringList uyarilar(const ParcaListesi& eski, const ParcaListesi& yeni) {
 QHash<QString, std::vector<const Kalem*>> adaylar(const ParcaListesi& liste, const ParcaListesi& diger) {
     QHash<QString, std::vector<const Kalem*>> g;
     for (const Kalem& k : liste.kalemler) {
-        if (diger.kalem(k.anahtar))
-            continue;
+        if (diger.kalem(k.anahtar)) continue;
         const QString kimlik = maliyet::esdeger_kimligi(k);
-        if (!kimlik.isEmpty())
-            g[kimlik].push_back(&k);
+        if (!kimlik.isEmpty()) g[kimlik].push_back(&k);
     }
     return g;
 }
@@ -82,16 +78,17 @@ QHash<QString, std::vector<const Kalem*>> adaylar(const ParcaListesi& liste, con
 // DegerHatasi for a name that is no compared field.
 QString alan_metni(const Kalem& k, const QString& a) {
     static const QHash<QString, QString Kalem::*> metinler = {
-        {u"tip"_s, &Kalem::tip},           {u"tanim"_s, &Kalem::tanim},
-        {u"birim"_s, &Kalem::birim},       {u"malzeme"_s, &Kalem::malzeme},
-        {u"revizyon"_s, &Kalem::revizyon}, {u"uretici"_s, &Kalem::uretici},
+        {u"tip"_s, &Kalem::tip},
+        {u"tanim"_s, &Kalem::tanim},
+        {u"birim"_s, &Kalem::birim},
+        {u"malzeme"_s, &Kalem::malzeme},
+        {u"revizyon"_s, &Kalem::revizyon},
+        {u"uretici"_s, &Kalem::uretici},
         {u"siparis_no"_s, &Kalem::siparis_no},
     };
-    if (a == u"yaprak"_s)
-        return k.yaprak ? u"yok"_s : u"var"_s;
+    if (a == u"yaprak"_s) return k.yaprak ? u"yok"_s : u"var"_s;
     const auto it = metinler.constFind(a);
-    if (it == metinler.constEnd())
-        throw DegerHatasi(u"karşılaştırılmayan alan: "_s + a);
+    if (it == metinler.constEnd()) throw DegerHatasi(u"karşılaştırılmayan alan: "_s + a);
     return k.*(*it);
 }
 
@@ -106,8 +103,7 @@ Ondalik FarkSatiri::miktar_farki() const {
 std::optional<Ondalik> FarkSatiri::tutar_farki() const {
     const std::optional<Ondalik> e = eski ? eski_tutar : Ondalik();
     const std::optional<Ondalik> y = yeni ? yeni_tutar : Ondalik();
-    if (!e || !y)
-        return std::nullopt;
+    if (!e || !y) return std::nullopt;
     return *y - *e;
 }
 
@@ -122,10 +118,8 @@ QString FarkSatiri::degisen_metni() const {
 
 tsl::ordered_map<QString, int> Fark::sayac() const {
     tsl::ordered_map<QString, int> s;
-    for (const QString& d : DURUMLAR)
-        s[d] = 0;
-    for (const FarkSatiri& r : satirlar)
-        ++s.at(r.durum);
+    for (const QString& d : DURUMLAR) s[d] = 0;
+    for (const FarkSatiri& r : satirlar) ++s.at(r.durum);
     return s;
 }
 
@@ -139,8 +133,7 @@ QHash<QString, const Kalem*> esdeger_ciftleri(const ParcaListesi& eski, const Pa
     QHash<QString, const Kalem*> ciftler;
     for (auto it = yeniler.cbegin(); it != yeniler.cend(); ++it) {
         const auto e = eskiler.constFind(it.key());
-        if (it->size() == 1 && e != eskiler.cend() && e->size() == 1)
-            ciftler.insert(it->front()->anahtar, e->front());
+        if (it->size() == 1 && e != eskiler.cend() && e->size() == 1) ciftler.insert(it->front()->anahtar, e->front());
     }
     return ciftler;
 }
@@ -153,8 +146,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
     Fark f{{}, eski, yeni, {}, {}, uyarilar(*eski, *yeni)};
     // The two revisions are priced side by side; the catalogue's lazy indexes, which have no
     // lock, are built before either reads them.
-    if (katalog && !(eski->kalemler.isEmpty() && yeni->kalemler.isEmpty()))
-        katalog::hazirla(*katalog);
+    if (katalog && !(eski->kalemler.isEmpty() && yeni->kalemler.isEmpty())) katalog::hazirla(*katalog);
     const katalog::EslesmeTablosu eski_anahtarlar(eski->kalemler);
     auto eski_hesap = std::async(std::launch::async, [&] {
         const katalog::EslesmeKapsami kapsam(eski_anahtarlar);
@@ -167,8 +159,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
         yeni_hatasi = std::current_exception();
     }
     f.eski_sonuc = eski_hesap.get();  // the old revision's failure first, as when priced in turn
-    if (yeni_hatasi)
-        std::rethrow_exception(yeni_hatasi);
+    if (yeni_hatasi) std::rethrow_exception(yeni_hatasi);
 
     const Tutarlar eski_tutarlar(*eski, f.eski_sonuc);
     const Tutarlar yeni_tutarlar(*yeni, f.yeni_sonuc);
@@ -194,8 +185,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
                 devralinan[eski_tutarlar.konum(*eski->kalem(e->anahtar))] = true;
                 for (const Alan& a : CIFT_ALANLARI) {
                     const QString o = alan_metni(*e, a.ad), n = alan_metni(k, a.ad);
-                    if (o != n)
-                        degisenler.push_back({a.etiket, o, n});
+                    if (o != n) degisenler.push_back({a.etiket, o, n});
                 }
             }
         }
@@ -205,8 +195,7 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
         }
         for (const Alan& a : ALANLAR) {
             const QString o = alan_metni(*e, a.ad), n = alan_metni(k, a.ad);
-            if (o != n)
-                degisenler.push_back({a.etiket, o, n});
+            if (o != n) degisenler.push_back({a.etiket, o, n});
         }
         const QString* durum = !degisenler.empty() || e->miktar != k.miktar ? &DEGISTI : &AYNI;
         taslaklar.push_back({durum, e, &k, std::move(degisenler)});
@@ -229,16 +218,14 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
         sira.push_back({DURUMLAR.indexOf(*t.durum), metin::tr_anahtar(k.kod.isEmpty() ? k.anahtar : k.kod), i});
     }
     std::stable_sort(sira.begin(), sira.end(), [](const Sira& a, const Sira& b) {
-        if (a.durum != b.durum)
-            return a.durum < b.durum;
+        if (a.durum != b.durum) return a.durum < b.durum;
         return a.anahtar < b.anahtar;
     });
     f.satirlar.reserve(taslaklar.size());
     for (const Sira& s : sira) {
         Taslak& t = taslaklar[s.konum];
         f.satirlar.push_back({t.yeni ? t.yeni->anahtar : t.eski->anahtar, *t.durum, t.eski, t.yeni,
-                              std::move(t.degisenler),
-                              t.eski ? eski_tutarlar.tutar(t.eski->anahtar) : std::nullopt,
+                              std::move(t.degisenler), t.eski ? eski_tutarlar.tutar(t.eski->anahtar) : std::nullopt,
                               t.yeni ? yeni_tutarlar.tutar(t.yeni->anahtar) : std::nullopt});
     }
     return f;
@@ -247,28 +234,24 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
 QStringList sahipsiz_ayarlar(const maliyet::MaliyetDosyasi& dosya, const ParcaListesi& liste) {
     std::vector<std::pair<QByteArray, QString>> sahipsiz;
     for (const auto& [anahtar, ayar] : dosya.kalemler)
-        if (!liste.kalem(anahtar))
-            sahipsiz.emplace_back(anahtar.toUtf8(), anahtar);
+        if (!liste.kalem(anahtar)) sahipsiz.emplace_back(anahtar.toUtf8(), anahtar);
     // UTF-8 bytes sort as code points; UTF-16 units would not beyond the basic plane.
     std::sort(sahipsiz.begin(), sahipsiz.end());
     QStringList s;
     s.reserve(static_cast<qsizetype>(sahipsiz.size()));
-    for (auto& [bayt, anahtar] : sahipsiz)
-        s << std::move(anahtar);
+    for (auto& [bayt, anahtar] : sahipsiz) s << std::move(anahtar);
     return s;
 }
 
 int sahipsizleri_sil(maliyet::MaliyetDosyasi& dosya, const ParcaListesi& liste) {
     const QStringList sahipsiz = sahipsiz_ayarlar(dosya, liste);
-    if (sahipsiz.isEmpty())
-        return 0;
+    if (sahipsiz.isEmpty()) return 0;
     // One pass keeps the others' order; erasing key by key would shift the rest each time.
     const QSet<QString> silinecek(sahipsiz.cbegin(), sahipsiz.cend());
     decltype(dosya.kalemler) kalan;
     kalan.reserve(dosya.kalemler.size() - static_cast<size_t>(sahipsiz.size()));
     for (auto& [anahtar, ayar] : dosya.kalemler)
-        if (!silinecek.contains(anahtar))
-            kalan.insert({anahtar, ayar});
+        if (!silinecek.contains(anahtar)) kalan.insert({anahtar, ayar});
     dosya.kalemler = std::move(kalan);
     dosya.degisti = true;
     return static_cast<int>(sahipsiz.size());

@@ -36,12 +36,9 @@ struct Alan {
 
 // Compared fields in the order their changes are listed.
 inline const std::vector<Alan> ALANLAR = {
-    {QStringLiteral("tip"), QStringLiteral("Tip")},
-    {QStringLiteral("tanim"), QStringLiteral("Tanım")},
-    {QStringLiteral("birim"), QStringLiteral("Birim")},
-    {QStringLiteral("malzeme"), QStringLiteral("Malzeme")},
-    {QStringLiteral("revizyon"), QStringLiteral("Revizyon")},
-    {QStringLiteral("yaprak"), QStringLiteral("Alt kalem")},
+    {QStringLiteral("tip"), QStringLiteral("Tip")},           {QStringLiteral("tanim"), QStringLiteral("Tanım")},
+    {QStringLiteral("birim"), QStringLiteral("Birim")},       {QStringLiteral("malzeme"), QStringLiteral("Malzeme")},
+    {QStringLiteral("revizyon"), QStringLiteral("Revizyon")}, {QStringLiteral("yaprak"), QStringLiteral("Alt kalem")},
 };
 
 // Fields compared only for a raw material whose key changed, before ALANLAR.

@@ -59,13 +59,19 @@ private:
 // The columns the preview reads, looked up once per workbook.
 struct Konumlar {
     explicit Konumlar(const Sutunlar& s)
-        : kimlik(s.j_(sutun::SATIR_KIMLIGI)), anahtar(s.j_(sutun::ANAHTAR)), kod(s.j_(sutun::KOD)),
-          uretici(s.j_(sutun::URETICI)), siparis_no(s.j_(sutun::SIPARIS_NO)), tanim(s.j_(sutun::TANIM)),
-          fiyat(s.j_(sutun::BIRIM_FIYAT)), para(s.j_(sutun::PARA)), tur(s.j_(sutun::TUR)), not_(s.j_(sutun::NOT)),
+        : kimlik(s.j_(sutun::SATIR_KIMLIGI)),
+          anahtar(s.j_(sutun::ANAHTAR)),
+          kod(s.j_(sutun::KOD)),
+          uretici(s.j_(sutun::URETICI)),
+          siparis_no(s.j_(sutun::SIPARIS_NO)),
+          tanim(s.j_(sutun::TANIM)),
+          fiyat(s.j_(sutun::BIRIM_FIYAT)),
+          para(s.j_(sutun::PARA)),
+          tur(s.j_(sutun::TUR)),
+          not_(s.j_(sutun::NOT)),
           toplam_miktar(s.j_(sutun::TOPLAM_MIKTAR)) {
         for (const SaltSutun& ss : salt_sutunlar())
-            if (const auto j = s.j_(ss.baslik))
-                salt.push_back({ss, *j});
+            if (const auto j = s.j_(ss.baslik)) salt.push_back({ss, *j});
     }
     std::optional<int> kimlik, anahtar, kod, uretici, siparis_no, tanim, fiyat, para, tur, not_, toplam_miktar;
     std::vector<std::pair<SaltSutun, int>> salt;  // in GERI_SALT order, "Toplam miktar" apart
@@ -80,16 +86,13 @@ const Hucre& hucre(const Satir& r, std::optional<int> j) {
 // The rate rows' code: the label, trimmed, starts with three characters holding an upper-case
 // letter and no lower-case one.
 std::optional<QString> kur_kodu(const QString& etiket) {
-    if (!etiket.startsWith(u"  "_s))
-        return std::nullopt;
+    if (!etiket.startsWith(u"  "_s)) return std::nullopt;
     const QString t = etiket.trimmed();
-    if (t.size() < 3)
-        return std::nullopt;
+    if (t.size() < 3) return std::nullopt;
     const QString kod = t.left(3);
     bool buyuk = false;
     for (QChar c : kod) {
-        if (c.isLower())
-            return std::nullopt;
+        if (c.isLower()) return std::nullopt;
         buyuk = buyuk || c.isUpper();
     }
     return buyuk ? std::optional<QString>(kod) : std::nullopt;
@@ -101,11 +104,9 @@ const tsl::ordered_map<QString, QString>& tur_tablosu() {
     static const tsl::ordered_map<QString, QString> tablo = [] {
         tsl::ordered_map<QString, QString> t;
         for (const auto& [kod, ad] : maliyet::TURLER)
-            if (kod != maliyet::ISCILIK)
-                t[metin::katla(ad)] = kod;
+            if (kod != maliyet::ISCILIK) t[metin::katla(ad)] = kod;
         for (const auto& [kod, ad] : maliyet::TURLER)
-            if (kod != maliyet::ISCILIK)
-                t[kod] = kod;
+            if (kod != maliyet::ISCILIK) t[kod] = kod;
         return t;
     }();
     return tablo;
@@ -136,17 +137,14 @@ QStringList maliyet_notlari(const std::vector<Satir>& maliyet, const maliyet::Ma
     QStringList kodlar;
     for (const Satir& r : maliyet) {
         const std::optional<QString> kod = kur_kodu(r.empty() ? QString() : duz_metin(r[0]));
-        if (!kod || r.size() < 2 || !dosya.kurlar.count(*kod) || r[1].bos_mu() || r[1].metin() == QString())
-            continue;
+        if (!kod || r.size() < 2 || !dosya.kurlar.count(*kod) || r[1].bos_mu() || r[1].metin() == QString()) continue;
         try {
-            if (hucre_sayisi(r[1]) != dosya.kurlar.at(*kod).kur)
-                kodlar << *kod;
+            if (hucre_sayisi(r[1]) != dosya.kurlar.at(*kod).kur) kodlar << *kod;
         } catch (const SayiHatasi&) {
             kodlar << *kod;
         }
     }
-    if (kodlar.isEmpty())
-        return {};
+    if (kodlar.isEmpty()) return {};
     return {u"Maliyet sayfasında kur değiştirilmiş ("_s + kodlar.join(u", "_s) +
             u"): Maliyet sayfası geri alınmaz; kurları, oranları ve işçiliği ZEMBRA'in Maliyet sekmesinde düzeltin."_s};
 }
@@ -157,8 +155,8 @@ namespace {
 
 // The row's comparison with the price, type and note in force. Raises DegerHatasi (SayiHatasi
 // included) for a cell that cannot be taken.
-void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konumlar& j, const FormulHucreleri& formuller, const KalemAyari& ayar, KalemAyari& yeni,
-                   std::vector<fark::AlanFarki>& farklar) {
+void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konumlar& j, const FormulHucreleri& formuller,
+                   const KalemAyari& ayar, KalemAyari& yeni, std::vector<fark::AlanFarki>& farklar) {
     const Kalem& k = *s.kalem;
     for (const auto& [b, jb] : {std::pair{sutun::BIRIM_FIYAT, j.fiyat}, {sutun::TUR, j.tur}, {sutun::PARA, j.para}}) {
         if (jb && formuller.contains({no, *jb}))
@@ -167,8 +165,7 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
     const std::optional<Ondalik> fiyat = hucre_sayisi(hucre(r, j.fiyat));
     katalog::eksiyi_reddet(fiyat, u"birim fiyat"_s);
     // The cost file would refuse it at its next opening.
-    if (fiyat && sayi::asiri_buyuk(*fiyat))
-        throw DegerHatasi(u"birim fiyat çok büyük"_s);
+    if (fiyat && sayi::asiri_buyuk(*fiyat)) throw DegerHatasi(u"birim fiyat çok büyük"_s);
     const QString varsayilan = s.para.isEmpty() ? u"TRY"_s : s.para;
     const QString para = j.para ? katalog::para_coz(hucre_metni(hucre(r, j.para)), varsayilan) : varsayilan;
 
@@ -196,8 +193,7 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
                 if (bulunan == tablo.end()) {
                     QStringList adlar;
                     for (const auto& [kod, ad] : maliyet::TURLER)
-                        if (kod != maliyet::ISCILIK)
-                            adlar << ad;
+                        if (kod != maliyet::ISCILIK) adlar << ad;
                     throw DegerHatasi(u"tür \""_s + metin + u"\" tanınmadı ("_s + adlar.join(u", "_s) + u')');
                 }
                 const QString& tur = bulunan->second;
@@ -231,10 +227,8 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
         on.notlar << u"Satır kimliği sütunu yok: satırlar kod / üretici + sipariş no / anahtarla eşleştirildi."_s;
     QStringList eksik;
     for (const QString& b : excel::GERI_ALINAN)
-        if (!sutunlar.j_(b))
-            eksik << b;
-    if (!eksik.isEmpty())
-        on.notlar << u"Dosyada olmayan sütunlar (değişmemiş sayıldı): "_s + eksik.join(u", "_s);
+        if (!sutunlar.j_(b)) eksik << b;
+    if (!eksik.isEmpty()) on.notlar << u"Dosyada olmayan sütunlar (değişmemiş sayıldı): "_s + eksik.join(u", "_s);
 
     const EzlDogrulayici& ezl = ezl_bag::modul();
     QHash<QString, const maliyet::Satir*> kimlikle, anahtarla, kodla, eslemeyle;
@@ -242,16 +236,13 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
     kimlikle.reserve(n);
     anahtarla.reserve(n);
     kodla.reserve(n);
-    for (const maliyet::Satir& s : sonuc.satirlar)
-        kimlikle.insert(excel::satir_kimligi(s.kalem->anahtar), &s);
+    for (const maliyet::Satir& s : sonuc.satirlar) kimlikle.insert(excel::satir_kimligi(s.kalem->anahtar), &s);
     for (const maliyet::Satir& s : sonuc.satirlar) {
         const Kalem& k = *s.kalem;
         anahtarla.insert(k.anahtar, &s);
-        if (!k.kod.isEmpty() && !kodla.contains(k.kod))
-            kodla.insert(k.kod, &s);
+        if (!k.kod.isEmpty() && !kodla.contains(k.kod)) kodla.insert(k.kod, &s);
         const QString e = ezl.eslesme_anahtari(k.uretici, k.siparis_no);
-        if (!e.isEmpty() && !eslemeyle.contains(e))
-            eslemeyle.insert(e, &s);
+        if (!e.isEmpty() && !eslemeyle.contains(e)) eslemeyle.insert(e, &s);
     }
 
     const auto bul = [](const QHash<QString, const maliyet::Satir*>& harita, const QString& k) {
@@ -261,24 +252,22 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
     QHash<QString, int> gorulen;
     for (const auto& [no, r] : o.satirlar) {
         const maliyet::Satir* s = bul(kimlikle, hucre_metni(hucre(r, j.kimlik)));
+        if (!s) s = bul(anahtarla, hucre_metni(hucre(r, j.anahtar)));
+        if (!s) s = bul(kodla, hucre_metni(hucre(r, j.kod)));
         if (!s)
-            s = bul(anahtarla, hucre_metni(hucre(r, j.anahtar)));
-        if (!s)
-            s = bul(kodla, hucre_metni(hucre(r, j.kod)));
-        if (!s)
-            s = bul(eslemeyle, ezl.eslesme_anahtari(hucre_metni(hucre(r, j.uretici)), hucre_metni(hucre(r, j.siparis_no))));
+            s = bul(eslemeyle,
+                    ezl.eslesme_anahtari(hucre_metni(hucre(r, j.uretici)), hucre_metni(hucre(r, j.siparis_no))));
         if (!s) {
             QStringList parcalar;
             for (const auto jj : {j.kod, j.uretici, j.siparis_no, j.tanim})
-                if (const QString t = hucre_metni(hucre(r, jj)); !t.isEmpty())
-                    parcalar << t;
+                if (const QString t = hucre_metni(hucre(r, jj)); !t.isEmpty()) parcalar << t;
             on.bulunamayan.emplace_back(no, parcalar.join(u' '));
             continue;
         }
         const Kalem& k = *s->kalem;
         if (const auto ilk = gorulen.constFind(k.anahtar); ilk != gorulen.constEnd()) {
-            on.hatali.emplace_back(no, u"aynı kalem ("_s + kod_ya_da_anahtar(k) + u") "_s + QString::number(*ilk) +
-                                           u". satırda da var"_s);
+            on.hatali.emplace_back(
+                no, u"aynı kalem ("_s + kod_ya_da_anahtar(k) + u") "_s + QString::number(*ilk) + u". satırda da var"_s);
             continue;
         }
         gorulen.insert(k.anahtar, no);
@@ -322,11 +311,9 @@ namespace {
 // Writes one change's price into the catalogue; false when it does not go there.
 bool kataloga_yaz(katalog::Katalog& kat, const Degisiklik& d, const Kalem* k, const katalog::Kurlar& kurlar,
                   const QString& tarih) {
-    if (!d.fiyat || !k)
-        return false;
+    if (!d.fiyat || !k) return false;
     const katalog::KayitP bulunan = kat.bul(k->kod, k->uretici, k->siparis_no, kurlar).first;
-    if (bulunan && !birim::uyusmuyor(bulunan->birim, k->birim).isEmpty())
-        return false;
+    if (bulunan && !birim::uyusmuyor(bulunan->birim, k->birim).isEmpty()) return false;
     if (bulunan) {
         const katalog::Kayitlar& kayitlar = kat.kayitlar();
         const auto konum = std::find(kayitlar.begin(), kayitlar.end(), bulunan) - kayitlar.begin();
@@ -352,8 +339,7 @@ std::pair<int, int> uygula(const GeriOnizleme& on, maliyet::MaliyetDosyasi& dosy
     const QString tarih = bugun.isEmpty() ? QDate::currentDate().toString(Qt::ISODate) : bugun;
     QHash<QString, const Kalem*> kalemler;
     if (liste)
-        for (const Kalem& k : liste->kalemler)
-            kalemler.insert(k.anahtar, &k);
+        for (const Kalem& k : liste->kalemler) kalemler.insert(k.anahtar, &k);
     // A rate of zero or below prices nothing, in the calculation and here alike.
     const katalog::Kurlar kurlar = maliyet::gecerli_kurlar(dosya);
 
@@ -365,8 +351,7 @@ std::pair<int, int> uygula(const GeriOnizleme& on, maliyet::MaliyetDosyasi& dosy
         // middle leaves neither the cost file nor the catalogue half changed.
         katalog::Kayitlar kopyalar;
         kopyalar.reserve(katalog->kayitlar().size());
-        for (const katalog::KayitP& r : katalog->kayitlar())
-            kopyalar.push_back(std::make_shared<katalog::Kayit>(*r));
+        for (const katalog::KayitP& r : katalog->kayitlar()) kopyalar.push_back(std::make_shared<katalog::Kayit>(*r));
         katalog::Katalog deneme(std::move(kopyalar));
         for (const Degisiklik& d : on.degisecek) {
             try {
@@ -381,8 +366,7 @@ std::pair<int, int> uygula(const GeriOnizleme& on, maliyet::MaliyetDosyasi& dosy
     int yazilan = 0;
     for (const Degisiklik& d : on.degisecek) {
         dosya.ayarla(d.anahtar, d.yeni, kalemler.value(d.anahtar));
-        if (katalog_yazilir && kataloga_yaz(*katalog, d, kalemler.value(d.anahtar), kurlar, tarih))
-            ++yazilan;
+        if (katalog_yazilir && kataloga_yaz(*katalog, d, kalemler.value(d.anahtar), kurlar, tarih)) ++yazilan;
     }
     return {static_cast<int>(on.degisecek.size()), yazilan};
 }

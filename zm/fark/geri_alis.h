@@ -77,10 +77,10 @@ using FormulHucreleri = QSet<std::pair<int, int>>;
 
 // What `oku` finds in the workbook.
 struct Okunan {
-    QStringList basliklar;                          // header row, trimmed, not folded
+    QStringList basliklar;                              // header row, trimmed, not folded
     std::vector<std::pair<int, xlsx::Satir>> satirlar;  // filled rows below it, with sheet row numbers
     FormulHucreleri formuller;
-    std::vector<xlsx::Satir> maliyet;               // every row of the "Maliyet" sheet
+    std::vector<xlsx::Satir> maliyet;  // every row of the "Maliyet" sheet
 };
 
 // Reads the sheet SAYFA (else the first sheet) with its header row among rows 1–10 recognised by
@@ -97,7 +97,8 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
 // it; returns (changes applied, catalogue records written). Every catalogue write is tried on a
 // copy first: a refusal (DegerHatasi) leaves the cost file and the catalogue untouched. `bugun`
 // ("YYYY-MM-DD"), empty for today.
-std::pair<int, int> uygula(const GeriOnizleme& on, maliyet::MaliyetDosyasi& dosya, const liste::ParcaListesi* liste = nullptr,
-                           katalog::Katalog* katalog = nullptr, const QString& bugun = {});
+std::pair<int, int> uygula(const GeriOnizleme& on, maliyet::MaliyetDosyasi& dosya,
+                           const liste::ParcaListesi* liste = nullptr, katalog::Katalog* katalog = nullptr,
+                           const QString& bugun = {});
 
 }  // namespace zm::geri_alis

@@ -26,8 +26,7 @@ constexpr int BASLIK_ARAMA = 10;
 
 // The header-cell text: 0 and false read as empty, like an empty cell.
 QString baslik_metni(const Hucre& v) {
-    if (v.dogruluk() == false || v.tamsayi() == 0 || v.kesirli() == 0.0)
-        return {};
+    if (v.dogruluk() == false || v.tamsayi() == 0 || v.kesirli() == 0.0) return {};
     return ic::duz_metin(v).trimmed();
 }
 
@@ -70,22 +69,16 @@ QString duz_metin(const Hucre& v) {
 QString hucre_metni(const Hucre& v) {
     // However large: a key or a code is text, not an amount the number rule would bound.
     if (const auto d = v.kesirli())
-        if (auto tam = pymetin::tam_kesirli(*d))
-            return *std::move(tam);
-    if (const auto t = v.tarih())
-        return t->toString(u"dd.MM.yyyy"_s);
-    if (const auto t = v.tarih_saat())
-        return t->date().toString(u"dd.MM.yyyy"_s);
+        if (auto tam = pymetin::tam_kesirli(*d)) return *std::move(tam);
+    if (const auto t = v.tarih()) return t->toString(u"dd.MM.yyyy"_s);
+    if (const auto t = v.tarih_saat()) return t->date().toString(u"dd.MM.yyyy"_s);
     return duz_metin(v).trimmed();
 }
 
 std::optional<Ondalik> hucre_sayisi(const Hucre& v) {
-    if (v.bos_mu() || v.metin() == QString())
-        return std::nullopt;
-    if (v.dogruluk())
-        throw SayiHatasi(u"sayı değil"_s);
-    if (const auto t = v.tamsayi())
-        return sayi::coz(*t);
+    if (v.bos_mu() || v.metin() == QString()) return std::nullopt;
+    if (v.dogruluk()) throw SayiHatasi(u"sayı değil"_s);
+    if (const auto t = v.tamsayi()) return sayi::coz(*t);
     if (const auto d = v.kesirli())
         return sayi::coz(*d);  // through the shortest text that gives the stored double back
     return sayi::coz(duz_metin(v), sayi::Kip::dosya);
@@ -98,27 +91,25 @@ Okunan oku(const QString& yol) {
     Okunan o;
     {
         std::optional<xlsx::Okuyucu> wb, wf;
-        const auto acilamadi = [&](const QString& neden) { return DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: "_s + neden); };
+        const auto acilamadi = [&](const QString& neden) {
+            return DegerHatasi(dosya::dosya_adi(yol) + u" açılamadı: "_s + neden);
+        };
         try {
             wb.emplace(yol);
         } catch (const Hata& h) {
             throw acilamadi(h.mesaj());
         }
         const QStringList& adlar = wb->sayfa_adlari();
-        if (adlar.isEmpty())
-            throw acilamadi(u"çalışma sayfası yok"_s);
+        if (adlar.isEmpty()) throw acilamadi(u"çalışma sayfası yok"_s);
         const qsizetype sayfa = std::max<qsizetype>(adlar.indexOf(SAYFA), 0);
         try {
-            if (ic::formul_var_mi(wb->arsiv(), wb->sayfa_uyesi(sayfa)))
-                wf.emplace(yol);
+            if (ic::formul_var_mi(wb->arsiv(), wb->sayfa_uyesi(sayfa))) wf.emplace(yol);
         } catch (const Hata& h) {
             throw acilamadi(h.mesaj());
         }
         degerler = wb->satirlar(sayfa);
-        if (wf)
-            formul_satirlari = wf->satirlar(sayfa, xlsx::Okuma::formuller);
-        if (const qsizetype m = adlar.indexOf(u"Maliyet"_s); m >= 0)
-            o.maliyet = wb->satirlar(m);
+        if (wf) formul_satirlari = wf->satirlar(sayfa, xlsx::Okuma::formuller);
+        if (const qsizetype m = adlar.indexOf(u"Maliyet"_s); m >= 0) o.maliyet = wb->satirlar(m);
     }
 
     const QString kod = metin::katla(u"Kod"_s), birim_fiyat = metin::katla(u"Birim fiyat"_s);
@@ -130,14 +121,11 @@ Okunan oku(const QString& yol) {
             kod_var = kod_var || k == kod;
             fiyat_var = fiyat_var || k == birim_fiyat;
         }
-        if (kod_var && fiyat_var)
-            baslik = i;
+        if (kod_var && fiyat_var) baslik = i;
     }
-    if (!baslik)
-        throw DegerHatasi(BASLIK_HATASI);
+    if (!baslik) throw DegerHatasi(BASLIK_HATASI);
 
-    for (const Hucre& h : degerler[*baslik])
-        o.basliklar << baslik_metni(h);
+    for (const Hucre& h : degerler[*baslik]) o.basliklar << baslik_metni(h);
     // A formula cell with a stored value reads as that value and is not marked.
     for (size_t i = *baslik + 1; i < formul_satirlari.size(); ++i) {
         const Satir& r = formul_satirlari[i];

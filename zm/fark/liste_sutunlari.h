@@ -71,7 +71,8 @@ xlsx::Hucre satir_metni(const maliyet::Satir& s) {
 
 // Column A, the row id, is hidden; K is the only quantity column, M and P amounts, O the rate.
 inline const std::array<ListeSutunu, 21> LISTE_SUTUNLARI = {{
-    {sutun::SATIR_KIMLIGI, 14, METIN, [](const maliyet::Satir& s) { return xlsx::Hucre(satir_kimligi(s.kalem->anahtar)); }},
+    {sutun::SATIR_KIMLIGI, 14, METIN,
+     [](const maliyet::Satir& s) { return xlsx::Hucre(satir_kimligi(s.kalem->anahtar)); }},
     {sutun::ANAHTAR, 30, METIN, &detay::kalem_metni<&liste::Kalem::anahtar>},
     {sutun::TIP, 10, METIN, &detay::kalem_metni<&liste::Kalem::tip>, &liste::Kalem::tip},
     {sutun::KOD, 22, METIN, &detay::kalem_metni<&liste::Kalem::kod>, &liste::Kalem::kod},
@@ -98,9 +99,9 @@ inline const std::array<ListeSutunu, 21> LISTE_SUTUNLARI = {{
 // The columns the read-back takes into the cost file as the project's item settings.
 inline const QStringList GERI_ALINAN = {sutun::BIRIM_FIYAT, sutun::PARA, sutun::TUR, sutun::NOT};
 // The columns the read-back only compares with the parts list: an edit is reported, never taken.
-inline const QStringList GERI_SALT = {sutun::TIP,     sutun::KOD,      sutun::URETICI,
+inline const QStringList GERI_SALT = {sutun::TIP,        sutun::KOD,   sutun::URETICI,
                                       sutun::SIPARIS_NO, sutun::TANIM, sutun::MALZEME,
-                                      sutun::REVIZYON, sutun::BIRIM,   sutun::TOPLAM_MIKTAR};
+                                      sutun::REVIZYON,   sutun::BIRIM, sutun::TOPLAM_MIKTAR};
 
 // The entry headed `baslik`, or null.
 const ListeSutunu* liste_sutunu(const QString& baslik);

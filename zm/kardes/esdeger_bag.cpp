@@ -12,17 +12,13 @@ const QString AD = u"zembra_malzeme_esdeger"_s;
 
 const QStringList SOZLESME = {u"esle"_s, u"gruplar"_s, u"ESDEGERLER"_s};
 
-QString yol() {
-    return kardes::yol("VL_ZEMBRA_ESDEGER", u"malzeme_esdeger"_s);
-}
+QString yol() { return kardes::yol("VL_ZEMBRA_ESDEGER", u"malzeme_esdeger"_s); }
 
 const MalzemeEsdeger* modul() {
     const QString dosya = yol();
     auto* kayitli = kardes::Yukleyici::kayitli(AD);
-    if (kayitli && kayitli->ZEMBRA_YOLU() == dosya)
-        return static_cast<MalzemeEsdeger*>(kayitli);
-    if (!kardes::dosya_mi(dosya))
-        return nullptr;
+    if (kayitli && kayitli->ZEMBRA_YOLU() == dosya) return static_cast<MalzemeEsdeger*>(kayitli);
+    if (!kardes::dosya_mi(dosya)) return nullptr;
     auto* yuklu = kardes::yukle<MalzemeEsdeger>(dosya, SOZLESME);
     kardes::Yukleyici::kaydet(AD, yuklu, dosya);
     return yuklu;
@@ -30,8 +26,7 @@ const MalzemeEsdeger* modul() {
 
 std::optional<QString> esle(const QString& ad, const QStringList& liste) {
     const MalzemeEsdeger* esdeger = modul();
-    if (!esdeger)
-        return std::nullopt;
+    if (!esdeger) return std::nullopt;
     return esdeger->esle(ad, liste);
 }
 

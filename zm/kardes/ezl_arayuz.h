@@ -38,8 +38,7 @@ public:
     virtual QString eslesme_anahtari(const QString& uretici, const QString& siparis_no) const = 0;
     virtual bool uretici_bilinmiyor(const QString& uretici) const = 0;
     // Row area of one edge of belge["agac"]; compared for equality only.
-    virtual QString satir_alani(const nlohmann::ordered_json& belge,
-                                const nlohmann::ordered_json& kenar) const = 0;
+    virtual QString satir_alani(const nlohmann::ordered_json& belge, const nlohmann::ordered_json& kenar) const = 0;
     // Quantity kind of one edge; "kestirim" marks an estimate.
     virtual QString miktar_turu(const nlohmann::ordered_json& kenar) const = 0;
 };

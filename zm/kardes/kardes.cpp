@@ -24,8 +24,7 @@ constexpr QStringView UZANTI = u".so";
 #endif
 
 QString veri_klasoru() {
-    if (DERLENMIS)
-        return program_veri_klasoru();
+    if (DERLENMIS) return program_veri_klasoru();
     return QStringLiteral(ZM_VERI_KLASORU);
 }
 
@@ -58,40 +57,31 @@ QString program_veri_klasoru() {
 
 QString yol(const char* degisken, const QString& taban) {
     const QString deger = qEnvironmentVariable(degisken);
-    if (!deger.isEmpty())
-        return deger;
+    if (!deger.isEmpty()) return deger;
     return QDir::toNativeSeparators(veri_klasoru() + u'/' + taban + UZANTI.toString());
 }
 
-bool dosya_mi(const QString& yol) {
-    return !yol.isEmpty() && QFileInfo(yol).isFile();
-}
+bool dosya_mi(const QString& yol) { return !yol.isEmpty() && QFileInfo(yol).isFile(); }
 
 KardesModulu* Yukleyici::kayitli(const QString& ad) {
     const auto bulunan = kayitlar().find(ad);
     return bulunan == kayitlar().end() ? nullptr : bulunan->second;
 }
 
-QObject* Yukleyici::ac(const QString& yol, const char* iid, const QStringList& sozlesme,
-                       bool (*sunar)(QObject*)) {
+QObject* Yukleyici::ac(const QString& yol, const char* iid, const QStringList& sozlesme, bool (*sunar)(QObject*)) {
     QPluginLoader yukleyici(QFileInfo(yol).absoluteFilePath());
     const QJsonObject bilgi = yukleyici.metaData();
-    if (bilgi.isEmpty())
-        throw YuklemeHatasi(yol, u"eklenti değil (%1)"_s.arg(yukleyici.errorString()));
+    if (bilgi.isEmpty()) throw YuklemeHatasi(yol, u"eklenti değil (%1)"_s.arg(yukleyici.errorString()));
     const QString bulunan_iid = bilgi.value(u"IID"_s).toString();
     if (bulunan_iid != QLatin1StringView(iid))
-        throw YuklemeHatasi(yol, u"beklenen arayüz %1, eklentininki %2"_s.arg(QLatin1StringView(iid),
-                                                                             bulunan_iid));
+        throw YuklemeHatasi(yol, u"beklenen arayüz %1, eklentininki %2"_s.arg(QLatin1StringView(iid), bulunan_iid));
     const QStringList adlar = listelenen_adlar(bilgi);
     QStringList eksik;
     for (const QString& ad : sozlesme)
-        if (!adlar.contains(ad))
-            eksik << ad;
-    if (!eksik.isEmpty())
-        throw YuklemeHatasi(yol, u"sözleşmedeki adlar eksik: "_s + eksik.join(u", "_s));
+        if (!adlar.contains(ad)) eksik << ad;
+    if (!eksik.isEmpty()) throw YuklemeHatasi(yol, u"sözleşmedeki adlar eksik: "_s + eksik.join(u", "_s));
     QObject* nesne = yukleyici.instance();
-    if (!nesne)
-        throw YuklemeHatasi(yol, u"eklenti yüklenemedi (%1)"_s.arg(yukleyici.errorString()));
+    if (!nesne) throw YuklemeHatasi(yol, u"eklenti yüklenemedi (%1)"_s.arg(yukleyici.errorString()));
     if (!sunar(nesne)) {
         yukleyici.unload();
         throw YuklemeHatasi(yol, u"eklenti %1 arayüzünü sunmuyor"_s.arg(QLatin1StringView(iid)));

@@ -40,8 +40,7 @@ public:
     // Loads the plug-in file `yol`: reads its metadata first and refuses a wrong IID or a missing
     // name of `sozlesme` with YuklemeHatasi; then makes the instance, which `sunar` must accept
     // (else the file is unloaded again). Nothing is registered here.
-    static QObject* ac(const QString& yol, const char* iid, const QStringList& sozlesme,
-                       bool (*sunar)(QObject*));
+    static QObject* ac(const QString& yol, const char* iid, const QStringList& sozlesme, bool (*sunar)(QObject*));
 
     // Enters `modul`, loaded from `yol`, under `ad`, replacing what stood there.
     static void kaydet(const QString& ad, KardesModulu* modul, const QString& yol);

@@ -47,8 +47,7 @@ inline const QString SECILEN_PROFIL = QStringLiteral("seçilen profil");
 struct KayitOkuyucu {
     std::function<std::optional<QStringList>(sistem::KayitKoku, const QString&)> alt_anahtarlar =
         sistem::kayit_alt_anahtarlari;
-    std::function<std::optional<QString>(sistem::KayitKoku, const QString&, const QString&)> deger =
-        sistem::kayit_degeri;
+    std::function<std::optional<QString>(sistem::KayitKoku, const QString&, const QString&)> deger = sistem::kayit_degeri;
 };
 
 // LUMIKAR's installation folder from the first uninstall record whose "DisplayName" begins with
@@ -60,8 +59,7 @@ QString ilk_satir(const QString& yol);
 // Whether `yol` is an existing regular file. A UNC path (two backslashes) is tested on a
 // short-lived thread that the caller waits on for at most `sure` seconds; a late answer counts as
 // missing and the thread is left to end alone. `sinama` is the test itself (tests replace it).
-bool dosya_var(const QString& yol, double sure = AG_BEKLEME_SN,
-               const std::function<bool(const QString&)>& sinama = {});
+bool dosya_var(const QString& yol, double sure = AG_BEKLEME_SN, const std::function<bool(const QString&)>& sinama = {});
 
 // ---- Item-code check ----
 
@@ -75,11 +73,9 @@ struct Bulgu {
 // Expected levels per item type; only these types are judged.
 inline const QHash<QString, QStringList> BEKLENEN = {
     {QStringLiteral("uretim"), {QStringLiteral("Parça")}},
-    {QStringLiteral("montaj"),
-     {QStringLiteral("Proje"), QStringLiteral("Grup"), QStringLiteral("Montaj")}}};
-inline const QHash<QString, QString> TIP_ADI = {
-    {QStringLiteral("uretim"), QStringLiteral("üretim parçası")},
-    {QStringLiteral("montaj"), QStringLiteral("montaj")}};
+    {QStringLiteral("montaj"), {QStringLiteral("Proje"), QStringLiteral("Grup"), QStringLiteral("Montaj")}}};
+inline const QHash<QString, QString> TIP_ADI = {{QStringLiteral("uretim"), QStringLiteral("üretim parçası")},
+                                                {QStringLiteral("montaj"), QStringLiteral("montaj")}};
 
 // Judges item codes against one scheme. Never changes after construction.
 class Denetci {
@@ -103,8 +99,7 @@ public:
     QHash<QString, Bulgu> liste(const ParcaListesi& pl) const {
         QHash<QString, Bulgu> bulgular;
         for (const auto& kalem : pl.kalemler)
-            if (Bulgu bulgu = denetle(kalem); !bulgu.metin.isEmpty())
-                bulgular.insert(kalem.anahtar, std::move(bulgu));
+            if (Bulgu bulgu = denetle(kalem); !bulgu.metin.isEmpty()) bulgular.insert(kalem.anahtar, std::move(bulgu));
         return bulgular;
     }
 

@@ -18,11 +18,9 @@ namespace {
 std::variant<Json, QString> profil_oku(const QString& yol) {
     try {
         QByteArray bayt = sistem::tumunu_oku(yol);
-        if (bayt.startsWith("\xEF\xBB\xBF"))
-            bayt.remove(0, 3);
+        if (bayt.startsWith("\xEF\xBB\xBF")) bayt.remove(0, 3);
         Json profil = dosya::json_coz(bayt);
-        if (!profil.is_object())
-            return u"profil bir nesne değil"_s;
+        if (!profil.is_object()) return u"profil bir nesne değil"_s;
         return profil;
     } catch (const DosyaHatasi& h) {
         return h.neden();
@@ -39,11 +37,9 @@ Denetci::Denetci(std::shared_ptr<const KodSemasi> sema, QString kaynak, QStringL
 Bulgu Denetci::denetle(const QString& kalem_kodu, const QString& tip) const {
     const QString kod = kalem_kodu.trimmed();
     const auto beklenen = BEKLENEN.constFind(tip);
-    if (kod.isEmpty() || (!tip.isEmpty() && beklenen == BEKLENEN.cend()))
-        return {};
+    if (kod.isEmpty() || (!tip.isEmpty() && beklenen == BEKLENEN.cend())) return {};
     const QString seviye = sema_->seviye(kod);
-    if (seviye.isEmpty())
-        return tip.isEmpty() ? Bulgu{} : Bulgu{u"şemaya uymuyor"_s, true};
+    if (seviye.isEmpty()) return tip.isEmpty() ? Bulgu{} : Bulgu{u"şemaya uymuyor"_s, true};
     if (!tip.isEmpty() && !beklenen->contains(seviye))
         return {u"seviye uyuşmuyor: "_s + seviye + u" kodu, "_s + TIP_ADI.value(tip), true};
     return {u"uygun ("_s + seviye + u')', false};
@@ -56,8 +52,7 @@ Kurulum kur(const QString& elle) {
     for (const Aday& aday : profil_adaylari(elle)) {
         const auto& [etiket, yol] = aday;
         if (!dosya_var(yol)) {
-            if (etiket == SECILEN_PROFIL)
-                uyarilar << u"seçilen profil bulunamadı: "_s + yol;
+            if (etiket == SECILEN_PROFIL) uyarilar << u"seçilen profil bulunamadı: "_s + yol;
             continue;
         }
         auto okunan = profil_oku(yol);
@@ -68,8 +63,7 @@ Kurulum kur(const QString& elle) {
         bulunan.emplace(aday, std::get<Json>(std::move(okunan)));
         break;
     }
-    if (!bulunan)
-        return kurulum;
+    if (!bulunan) return kurulum;
 
     const KodMotoru* motor = nullptr;
     try {
@@ -87,8 +81,7 @@ Kurulum kur(const QString& elle) {
     try {
         sema = motor->Sema(sema_tanimi == profil.end() ? Json() : *sema_tanimi);
     } catch (const SemaHatasi& h) {
-        uyarilar << u"profildeki kod şeması geçersiz ("_s + h.mesaj() +
-                        u"); LUMIKAR'ın varsayılan şeması kullanıldı"_s;
+        uyarilar << u"profildeki kod şeması geçersiz ("_s + h.mesaj() + u"); LUMIKAR'ın varsayılan şeması kullanıldı"_s;
         sema = motor->Sema(Json());
     }
     kurulum.denetci.emplace(std::move(sema), aday.first + u" ("_s + aday.second + u')', uyarilar);

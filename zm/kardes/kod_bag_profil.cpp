@@ -20,8 +20,7 @@ namespace {
 constexpr qint64 EN_UZUN_SATIR = 64 * 1024;
 
 QString birlestir(const QString& klasor, const QString& ad) {
-    if (klasor.endsWith(u'/') || klasor.endsWith(QDir::separator()))
-        return klasor + ad;
+    if (klasor.endsWith(u'/') || klasor.endsWith(QDir::separator())) return klasor + ad;
     return klasor + QDir::separator() + ad;
 }
 
@@ -32,23 +31,19 @@ QString ortam(const char* ad) { return qEnvironmentVariable(ad).trimmed(); }
 std::vector<Aday> profil_adaylari(const QString& elle) {
     if (qEnvironmentVariableIsSet("VL_ZEMBRA_PROFIL")) {
         const QString sinama = ortam("VL_ZEMBRA_PROFIL");
-        if (sinama.isEmpty() || sinama == u"yok"_s)
-            return {};
+        if (sinama.isEmpty() || sinama == u"yok"_s) return {};
         return {{u"sınama profili"_s, sinama}};
     }
     std::vector<Aday> adaylar;
-    if (!elle.isEmpty())
-        adaylar.emplace_back(SECILEN_PROFIL, elle);
-    if (const QString vl = ortam("VL_PROFIL"); !vl.isEmpty())
-        adaylar.emplace_back(u"VL_PROFIL"_s, vl);
+    if (!elle.isEmpty()) adaylar.emplace_back(SECILEN_PROFIL, elle);
+    if (const QString vl = ortam("VL_PROFIL"); !vl.isEmpty()) adaylar.emplace_back(u"VL_PROFIL"_s, vl);
     if (const QString klasor = lumikar_klasoru(); !klasor.isEmpty())
         adaylar.emplace_back(u"LUMIKAR program klasörü"_s, birlestir(klasor, DOSYA_ADI));
     if (const QString veri = ortam("PROGRAMDATA"); !veri.isEmpty()) {
         const QString klasor = birlestir(veri, URUN_KLASORU);
         if (const QString ortak = ilk_satir(birlestir(klasor, YER_DOSYASI)); !ortak.isEmpty()) {
             adaylar.emplace_back(u"LUMIKAR ortak profili"_s, ortak);
-            adaylar.emplace_back(u"LUMIKAR ortak profilinin önbelleği"_s,
-                                 birlestir(klasor, ONBELLEK_ADI));
+            adaylar.emplace_back(u"LUMIKAR ortak profilinin önbelleği"_s, birlestir(klasor, ONBELLEK_ADI));
         }
         adaylar.emplace_back(u"LUMIKAR bu bilgisayarın profili"_s, birlestir(klasor, DOSYA_ADI));
     }
@@ -66,10 +61,8 @@ QString lumikar_klasoru(const KayitOkuyucu& kayit) {
         for (const QString& alt : altlar.value_or(QStringList())) {
             const QString yol = anahtar + u'\\' + alt;
             const std::optional<QString> ad = kayit.deger(kok, yol, u"DisplayName"_s);
-            if (!ad || !ad->startsWith(LUMIKAR_ADI))
-                continue;
-            if (std::optional<QString> klasor = kayit.deger(kok, yol, u"InstallLocation"_s))
-                return *klasor;
+            if (!ad || !ad->startsWith(LUMIKAR_ADI)) continue;
+            if (std::optional<QString> klasor = kayit.deger(kok, yol, u"InstallLocation"_s)) return *klasor;
         }
     }
     return {};
@@ -82,8 +75,7 @@ QString ilk_satir(const QString& yol) {
     } catch (const DosyaHatasi&) {
         return {};
     }
-    if (bayt.startsWith("\xEF\xBB\xBF"))
-        bayt.remove(0, 3);
+    if (bayt.startsWith("\xEF\xBB\xBF")) bayt.remove(0, 3);
     const auto satir_sonu = [&](char c) { return bayt.contains(c) ? bayt.indexOf(c) : bayt.size(); };
     const QByteArrayView satir = QByteArrayView(bayt).first(std::min(satir_sonu('\n'), satir_sonu('\r')));
     return satir.isValidUtf8() ? QString::fromUtf8(satir).trimmed() : QString();
@@ -91,8 +83,7 @@ QString ilk_satir(const QString& yol) {
 
 bool dosya_var(const QString& yol, double sure, const std::function<bool(const QString&)>& sinama) {
     const std::function<bool(const QString&)> sina = sinama ? sinama : kardes::dosya_mi;
-    if (!yol.startsWith(uR"(\\)"_s))
-        return sina(yol);
+    if (!yol.startsWith(uR"(\\)"_s)) return sina(yol);
     // An unreachable share may hang the test: it runs alone, and only its answer is shared.
     struct Cevap {
         std::mutex kilit;
@@ -111,8 +102,7 @@ bool dosya_var(const QString& yol, double sure, const std::function<bool(const Q
         return false;
     }
     std::unique_lock kilit(cevap->kilit);
-    cevap->geldi.wait_for(kilit, std::chrono::duration<double>(sure),
-                          [&] { return cevap->var.has_value(); });
+    cevap->geldi.wait_for(kilit, std::chrono::duration<double>(sure), [&] { return cevap->var.has_value(); });
     return cevap->var.value_or(false);
 }
 

@@ -16,7 +16,8 @@ Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa) {
     Tablo tablo;
     const QString kucuk = yol.toLower();
     if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s)) {
-        for (const QStringList& satir : liste::csv_oku(yol).satirlar) tablo.satirlar.emplace_back(satir.cbegin(), satir.cend());
+        for (const QStringList& satir : liste::csv_oku(yol).satirlar)
+            tablo.satirlar.emplace_back(satir.cbegin(), satir.cend());
         return tablo;
     }
     std::optional<xlsx::Okuyucu> kitap;

@@ -21,9 +21,9 @@ namespace zm::katalog {
 // Format tag of the catalogue file.
 inline const QString BICIM = QStringLiteral("zembra-katalog-1");
 // Currencies offered by choice lists, in this order.
-inline const std::vector<QString> PARALAR = {
-    QStringLiteral("TRY"), QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP"),
-    QStringLiteral("CHF"), QStringLiteral("JPY"), QStringLiteral("CNY")};
+inline const std::vector<QString> PARALAR = {QStringLiteral("TRY"), QStringLiteral("EUR"), QStringLiteral("USD"),
+                                             QStringLiteral("GBP"), QStringLiteral("CHF"), QStringLiteral("JPY"),
+                                             QStringLiteral("CNY")};
 
 // One item as sold by one supplier. Numbers are absent or exact; absent is not zero.
 struct Kayit {
@@ -97,8 +97,7 @@ inline const std::vector<Alan> GORUNEN = [] {
 inline const std::vector<QString> SAYI_ALANLARI = [] {
     std::vector<QString> s;
     for (const Alan& a : ALANLAR)
-        if (!a.metin_mi)
-            s.push_back(a.ad);
+        if (!a.metin_mi) s.push_back(a.ad);
     return s;
 }();
 
@@ -127,8 +126,7 @@ using Esdegerler = tsl::ordered_map<QString, Kayitlar>;
 class Katalog {
 public:
     // Keeps only the first preferred record of each item; the warnings go to `uyarilar`.
-    explicit Katalog(Kayitlar kayitlar = {}, std::optional<QString> yol = {},
-                     std::optional<dosya::Iz> iz = {});
+    explicit Katalog(Kayitlar kayitlar = {}, std::optional<QString> yol = {}, std::optional<dosya::Iz> iz = {});
     Katalog(Katalog&&) noexcept;
     Katalog& operator=(Katalog&&) noexcept;
     Katalog(const Katalog&) = delete;
@@ -152,8 +150,8 @@ public:
     std::pair<Kayitlar, QString> adaylar(const QString& kod = {}, const QString& uretici = {},
                                          const QString& siparis_no = {}) const;
     // One record with its reason ("kod", or "kod · en ucuz, 3 tedarikçi"), or none and "".
-    std::pair<KayitP, QString> bul(const QString& kod = {}, const QString& uretici = {},
-                                   const QString& siparis_no = {}, const Kurlar& kurlar = {}) const;
+    std::pair<KayitP, QString> bul(const QString& kod = {}, const QString& uretici = {}, const QString& siparis_no = {},
+                                   const Kurlar& kurlar = {}) const;
     Gruplar gruplar() const;
     // Records with the same description, and unbranded records named by the description's
     // material-and-size tail, grouped by item identity.

@@ -21,8 +21,7 @@ namespace zm::katalog {
 // where the refusal stands beside the number reader's own errors (the item dialog).
 template <class HataTuru = DegerHatasi>
 void eksiyi_reddet(const std::optional<Ondalik>& v, const QString& ad) {
-    if (v && *v < sayi::SIFIR)
-        throw HataTuru(ad + QStringLiteral(" eksi olamaz"));
+    if (v && *v < sayi::SIFIR) throw HataTuru(ad + QStringLiteral(" eksi olamaz"));
 }
 
 // `v` unchanged when field `a` (a number field of ALANLAR) may hold it; DegerHatasi "<label> eksi

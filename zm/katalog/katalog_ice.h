@@ -40,8 +40,7 @@ bool evet_mi(const Hucre& v);
 
 // One data row as a new record with a purchase price, a currency and an identity; DegerHatasi
 // with a short reason when the row is refused.
-Kayit satir_kaydi(const Satir& r, const Eslesme& eslesme,
-                  const QString& varsayilan_para = QStringLiteral("TRY"));
+Kayit satir_kaydi(const Satir& r, const Eslesme& eslesme, const QString& varsayilan_para = QStringLiteral("TRY"));
 
 struct Guncelleme {
     int satir = 0;
@@ -66,9 +65,8 @@ struct Onizleme {
 
 // Rows are numbered from 1 with the header row counted. `bugun` ("YYYY-MM-DD") defaults to the
 // local date. DegerHatasi when the columns can neither price nor identify a row.
-Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsizetype baslik_no,
-                const Eslesme& eslesme, const QString& varsayilan_para = QStringLiteral("TRY"),
-                const QString& bugun = {});
+Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsizetype baslik_no, const Eslesme& eslesme,
+                const QString& varsayilan_para = QStringLiteral("TRY"), const QString& bugun = {});
 
 // Writes the preview into the catalogue (in memory) and returns (added, updated). DegerHatasi,
 // changing nothing, when the catalogue changed since the preview was built.

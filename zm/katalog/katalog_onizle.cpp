@@ -13,43 +13,36 @@ namespace zm::katalog {
 
 namespace {
 
-bool satir_bos_mu(const Satir& r)
-{
+bool satir_bos_mu(const Satir& r) {
     return std::all_of(r.begin(), r.end(), [](const Hucre& h) { return hucre_metni(h).isEmpty(); });
 }
 
 // The fields an update takes from the row: those with a column, and always price and currency.
 // An empty value leaves the old one.
-void tasi(Kayit& hedef, const Kayit& kaynak, const Eslesme& eslesme)
-{
+void tasi(Kayit& hedef, const Kayit& kaynak, const Eslesme& eslesme) {
     for (const Alan& a : ALANLAR) {
-        if (!eslesme.contains(a.ad) && a.ad != u"birim_fiyat"_s && a.ad != u"para"_s)
-            continue;
+        if (!eslesme.contains(a.ad) && a.ad != u"birim_fiyat"_s && a.ad != u"para"_s) continue;
         if (a.metin && !(kaynak.*a.metin).isEmpty())
             hedef.*a.metin = kaynak.*a.metin;
         else if (a.sayi && kaynak.*a.sayi)
             hedef.*a.sayi = kaynak.*a.sayi;
     }
-    if (eslesme.contains(u"tercih"_s))
-        hedef.tercih = kaynak.tercih;
+    if (eslesme.contains(u"tercih"_s)) hedef.tercih = kaynak.tercih;
 }
 
 }  // namespace
 
-QString Onizleme::ozet() const
-{
+QString Onizleme::ozet() const {
     QString s = u"%1 eklenecek, %2 güncellenecek, %3 aynı, %4 hatalı"_s.arg(eklenecek.size())
                     .arg(guncellenecek.size())
                     .arg(ayni)
                     .arg(hatali.size());
-    if (bos)
-        s += u", %1 boş satır atlandı"_s.arg(bos);
+    if (bos) s += u", %1 boş satır atlandı"_s.arg(bos);
     return s;
 }
 
-Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsizetype baslik_no,
-                const Eslesme& eslesme, const QString& varsayilan_para, const QString& bugun_)
-{
+Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsizetype baslik_no, const Eslesme& eslesme,
+                const QString& varsayilan_para, const QString& bugun_) {
     if (!eslesme.contains(u"birim_fiyat"_s) && !eslesme.contains(u"liste_fiyati"_s))
         throw DegerHatasi(u"Fiyat sütunu seçilmedi (alış fiyatı ya da liste fiyatı)."_s);
     if (!eslesme.contains(u"kod"_s) && !eslesme.contains(u"siparis_no"_s))
@@ -58,12 +51,11 @@ Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsiz
 
     const Kayitlar& kayitlar = katalog.kayitlar();
     std::vector<QString> tamlar(kayitlar.size());
-    QHash<QString, qsizetype> tam_dizin;                 // full identity → last position
+    QHash<QString, qsizetype> tam_dizin;                  // full identity → last position
     QHash<QString, std::vector<qsizetype>> kimlik_dizin;  // identity → positions
     for (qsizetype i = 0; i < qsizetype(kayitlar.size()); ++i) {
         const QString kimlik = kayitlar[i]->kimlik();
-        if (kimlik.isEmpty())
-            continue;
+        if (kimlik.isEmpty()) continue;
         tamlar[i] = kimlik + u'|' + metin::katla(kayitlar[i]->tedarikci);
         tam_dizin.insert(tamlar[i], i);
         kimlik_dizin[kimlik].push_back(i);
@@ -93,8 +85,7 @@ Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsiz
         const QString tam = kimlik + u'|' + metin::katla(yeni.tedarikci);
 
         std::optional<qsizetype> eslesen;
-        if (auto it = tam_dizin.constFind(tam); it != tam_dizin.constEnd())
-            eslesen = *it;
+        if (auto it = tam_dizin.constFind(tam); it != tam_dizin.constEnd()) eslesen = *it;
         const std::vector<qsizetype> adaylar = kimlik_dizin.value(kimlik);
         if (!eslesen && !adaylar.empty()) {
             if (yeni.tedarikci.isEmpty()) {
@@ -117,8 +108,7 @@ Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsiz
         sahipler.insert(anahtar, no);
 
         if (!eslesen) {
-            if (yeni.tarih.isEmpty())
-                yeni.tarih = bugun;
+            if (yeni.tarih.isEmpty()) yeni.tarih = bugun;
             on.eklenecek.emplace_back(no, std::move(yeni));
             continue;
         }
@@ -137,16 +127,13 @@ Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsiz
     return on;
 }
 
-std::pair<qsizetype, qsizetype> uygula(Katalog& katalog, const Onizleme& on)
-{
+std::pair<qsizetype, qsizetype> uygula(Katalog& katalog, const Onizleme& on) {
     if (on.katalog_degisimi != katalog.degisim())
         throw DegerHatasi(u"Katalog önizlemeden sonra değişti; önizlemeyi yeniden yapın."_s);
     std::vector<std::pair<qsizetype, KayitP>> yerine;
-    for (const Guncelleme& g : on.guncellenecek)
-        yerine.emplace_back(g.konum, std::make_shared<Kayit>(g.yeni));
+    for (const Guncelleme& g : on.guncellenecek) yerine.emplace_back(g.konum, std::make_shared<Kayit>(g.yeni));
     Kayitlar sona;
-    for (const auto& [satir, kayit] : on.eklenecek)
-        sona.push_back(std::make_shared<Kayit>(kayit));
+    for (const auto& [satir, kayit] : on.eklenecek) sona.push_back(std::make_shared<Kayit>(kayit));
     katalog.toplu_yaz(yerine, sona);
     return {qsizetype(on.eklenecek.size()), qsizetype(on.guncellenecek.size())};
 }

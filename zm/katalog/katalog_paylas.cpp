@@ -29,8 +29,7 @@ EslesmeKapsami::~EslesmeKapsami() { etkin_tablo = onceki_; }
 
 QString eslesme_anahtari(const QString& uretici, const QString& siparis_no) {
     if (etkin_tablo)
-        if (const QString* anahtar = etkin_tablo->bul(uretici, siparis_no))
-            return *anahtar;
+        if (const QString* anahtar = etkin_tablo->bul(uretici, siparis_no)) return *anahtar;
     return ezl_bag::modul().eslesme_anahtari(uretici, siparis_no);
 }
 

@@ -8,41 +8,30 @@ using namespace Qt::StringLiterals;
 
 namespace zm::katalog {
 
-Kurlar gecerli_kurlar(const Kurlar& kurlar)
-{
+Kurlar gecerli_kurlar(const Kurlar& kurlar) {
     Kurlar gecerli;
     for (const auto& [kod, kur] : kurlar)
-        if (kur > Ondalik())
-            gecerli.emplace(kod, kur);
+        if (kur > Ondalik()) gecerli.emplace(kod, kur);
     return gecerli;
 }
 
-std::optional<Ondalik> tl_karsiligi(const Kayit& kayit, const Kurlar& kurlar)
-{
-    if (!kayit.birim_fiyat)
-        return std::nullopt;
-    if (kayit.para == u"TRY"_s)
-        return *kayit.birim_fiyat;
+std::optional<Ondalik> tl_karsiligi(const Kayit& kayit, const Kurlar& kurlar) {
+    if (!kayit.birim_fiyat) return std::nullopt;
+    if (kayit.para == u"TRY"_s) return *kayit.birim_fiyat;
     auto it = kurlar.find(kayit.para);
-    if (it == kurlar.end())
-        return std::nullopt;
+    if (it == kurlar.end()) return std::nullopt;
     return *kayit.birim_fiyat * it->second;
 }
 
-std::pair<KayitP, QString> sec(const Kayitlar& liste, const Kurlar& kurlar)
-{
-    if (liste.empty())
-        throw DegerHatasi(u"Seçilecek kayıt yok."_s);
+std::pair<KayitP, QString> sec(const Kayitlar& liste, const Kurlar& kurlar) {
+    if (liste.empty()) throw DegerHatasi(u"Seçilecek kayıt yok."_s);
     for (const KayitP& k : liste)
-        if (k->tercih)
-            return {k, u"tercih"_s};
+        if (k->tercih) return {k, u"tercih"_s};
 
     Kayitlar fiyatli;
     for (const KayitP& k : liste)
-        if (k->birim_fiyat)
-            fiyatli.push_back(k);
-    if (fiyatli.empty())
-        return {liste.front(), u"fiyatsız"_s};
+        if (k->birim_fiyat) fiyatli.push_back(k);
+    if (fiyatli.empty()) return {liste.front(), u"fiyatsız"_s};
 
     // Strict "<" keeps the first of equally cheap records.
     KayitP en_ucuz;
@@ -61,17 +50,14 @@ std::pair<KayitP, QString> sec(const Kayitlar& liste, const Kurlar& kurlar)
             en_ucuz = k;
         }
     }
-    if (hepsi_kurlu)
-        return {en_ucuz, u"en ucuz"_s};
+    if (hepsi_kurlu) return {en_ucuz, u"en ucuz"_s};
     if (paralar.size() == 1) {
         KayitP ucuz = fiyatli.front();
         for (const KayitP& k : fiyatli)
-            if (*k->birim_fiyat < *ucuz->birim_fiyat)
-                ucuz = k;
+            if (*k->birim_fiyat < *ucuz->birim_fiyat) ucuz = k;
         return {ucuz, u"en ucuz"_s};
     }
-    if (en_ucuz)
-        return {en_ucuz, u"en ucuz, kur yok"_s};
+    if (en_ucuz) return {en_ucuz, u"en ucuz, kur yok"_s};
     return {fiyatli.front(), u"karşılaştırılamadı"_s};
 }
 

@@ -19,9 +19,7 @@ Hucre kalem_metni(const FarkSatiri& r) {
     return r.kalem()->*alan;
 }
 
-std::optional<Ondalik> miktar(const liste::Kalem* k) {
-    return k ? std::optional<Ondalik>(k->miktar) : std::nullopt;
-}
+std::optional<Ondalik> miktar(const liste::Kalem* k) { return k ? std::optional<Ondalik>(k->miktar) : std::nullopt; }
 
 }  // namespace
 
@@ -52,22 +50,21 @@ QString fark_yaz(const QString& yol, const fark::Fark& fark, bool ayni_da) {
         {u"VELORA ZEMBRA — revizyon farkı"_s, {}, METIN},
         {u"Eski"_s, liste_adi(*fark.eski_liste), METIN},
         {u"Yeni"_s, liste_adi(*fark.yeni_liste), METIN},
-        {u"Hazırlandı"_s,
-         QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s) + u" · "_s + AD + u' ' + SURUM, METIN},
+        {u"Hazırlandı"_s, QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s) + u" · "_s + AD + u' ' + SURUM,
+         METIN},
         {{}, {}, METIN},
     };
     for (const QString& durum : fark::DURUMLAR)
         satirlar.push_back({durum.left(1).toUpper() + durum.mid(1).toLower(), sayac.at(durum), SAYI});
     satirlar.insert(satirlar.end(), {
-        {{}, {}, METIN},
-        {u"Eski maliyet (TL)"_s, fark.eski_sonuc.maliyet, PARA},
-        {u"Yeni maliyet (TL)"_s, fark.yeni_sonuc.maliyet, PARA},
-        {u"Maliyet farkı (TL)"_s, fark.maliyet_farki(), PARA},
-        {u"Önerilen fiyat farkı (TL)"_s, fark.onerilen_farki(), PARA},
-        {u"İki liste aynı katalog ve maliyet ayarıyla hesaplandı."_s, {}, METIN},
-    });
-    for (const QString& u : fark.uyarilar)
-        satirlar.push_back({u, {}, METIN});
+                                        {{}, {}, METIN},
+                                        {u"Eski maliyet (TL)"_s, fark.eski_sonuc.maliyet, PARA},
+                                        {u"Yeni maliyet (TL)"_s, fark.yeni_sonuc.maliyet, PARA},
+                                        {u"Maliyet farkı (TL)"_s, fark.maliyet_farki(), PARA},
+                                        {u"Önerilen fiyat farkı (TL)"_s, fark.onerilen_farki(), PARA},
+                                        {u"İki liste aynı katalog ve maliyet ayarıyla hesaplandı."_s, {}, METIN},
+                                    });
+    for (const QString& u : fark.uyarilar) satirlar.push_back({u, {}, METIN});
 
     const Stil kalin{.sayi_bicimi = {}, .kalin = true, .dolgu = {}};
     int no = 0;
@@ -99,14 +96,12 @@ QString fark_yaz(const QString& yol, const fark::Fark& fark, bool ayni_da) {
             std::vector<FarkSatiri>::const_iterator it, son;
             bool ayni_da;
             void atla() {
-                while (it != son && !ayni_da && it->durum == fark::AYNI)
-                    ++it;
+                while (it != son && !ayni_da && it->durum == fark::AYNI) ++it;
             }
             std::vector<Hucre> operator*() const {
                 std::vector<Hucre> r;
                 r.reserve(FARK_SUTUNLARI.size());
-                for (const FarkSutunu& s : FARK_SUTUNLARI)
-                    r.push_back(hucre_degeri(s.deger(*it)));
+                for (const FarkSutunu& s : FARK_SUTUNLARI) r.push_back(hucre_degeri(s.deger(*it)));
                 return r;
             }
             Yineleyici& operator++() {

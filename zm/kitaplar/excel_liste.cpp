@@ -13,8 +13,7 @@ namespace {
 
 constexpr int SUTUN_SAYISI = static_cast<int>(LISTE_SUTUNLARI.size());
 
-void parca_listesi_yaz(Kitap& wb, const maliyet::Sonuc& sonuc, const KodDenetimi& kod_denetimi,
-                       const Ilerleme& ilerleme) {
+void parca_listesi_yaz(Kitap& wb, const maliyet::Sonuc& sonuc, const KodDenetimi& kod_denetimi, const Ilerleme& ilerleme) {
     Sayfa& ws = wb.sayfa_ekle(u"Parça Listesi"_s);
     QStringList basliklar;
     QStringList bicimler;
@@ -56,8 +55,7 @@ void maliyet_yaz(Kitap& wb, const std::vector<OzetSatiri>& ozet) {
 
 QString cikis_yaz(const QString& yol, std::shared_ptr<const liste::ParcaListesi> liste,
                   std::shared_ptr<const maliyet::Sonuc> sonuc, std::shared_ptr<const maliyet::MaliyetDosyasi> dosya,
-                  const QString& katalog_adi, const Ilerleme& ilerleme,
-                  std::shared_ptr<const KodDenetimi> kod_denetimi) {
+                  const QString& katalog_adi, const Ilerleme& ilerleme, std::shared_ptr<const KodDenetimi> kod_denetimi) {
     if (!sonuc || !dosya) throw DegerHatasi(u"Excel'e çıkarılacak maliyet hesabı yok."_s);
     static const KodDenetimi denetimsiz;
     Kitap wb;

@@ -46,8 +46,8 @@ std::vector<OzetSatiri> maliyet_ozeti(const liste::ParcaListesi* liste, const ma
 // 1.0 after the save). Nothing is caught; the target is touched only by the safe save. Returns
 // `yol`.
 QString cikis_yaz(const QString& yol, std::shared_ptr<const liste::ParcaListesi> liste,
-                  std::shared_ptr<const maliyet::Sonuc> sonuc,
-                  std::shared_ptr<const maliyet::MaliyetDosyasi> dosya, const QString& katalog_adi = {},
-                  const Ilerleme& ilerleme = {}, std::shared_ptr<const KodDenetimi> kod_denetimi = {});
+                  std::shared_ptr<const maliyet::Sonuc> sonuc, std::shared_ptr<const maliyet::MaliyetDosyasi> dosya,
+                  const QString& katalog_adi = {}, const Ilerleme& ilerleme = {},
+                  std::shared_ptr<const KodDenetimi> kod_denetimi = {});
 
 }  // namespace zm::excel

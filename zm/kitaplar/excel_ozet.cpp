@@ -62,7 +62,8 @@ std::vector<OzetSatiri> maliyet_ozeti(const liste::ParcaListesi* liste, const ma
         ekle({});
         ekle(u"İşçilik"_s);
         for (const maliyet::Iscilik& i : dosya.iscilik)
-            ekle(u"  "_s + i.ad + u": "_s + sayi::miktar_yaz(i.saat) + u" saat × "_s + sayi::miktar_yaz(i.ucret) + u" TL"_s,
+            ekle(u"  "_s + i.ad + u": "_s + sayi::miktar_yaz(i.saat) + u" saat × "_s + sayi::miktar_yaz(i.ucret) +
+                     u" TL"_s,
                  i.saat * i.ucret, PARA);
     }
     if (!dosya.ek_satirlar.empty()) {

@@ -23,7 +23,6 @@ Hucre sayi(const AlimSatiri& a) {
     return a.*alan;
 }
 
-
 // The header row of a table sheet from its column table; returns the columns' number formats.
 template <typename Sutunlar>
 QStringList basliklari_yaz(Sayfa& ws, const Sutunlar& sutunlar) {
@@ -52,8 +51,7 @@ struct Yazim {
         for (const AlimSatiri* a : satirlar) {
             std::vector<Hucre> r;
             r.reserve(ALIM_SUTUNLARI.size());
-            for (const AlimSutunu& s : ALIM_SUTUNLARI)
-                r.push_back(hucre_degeri(s.deger(*a)));
+            for (const AlimSutunu& s : ALIM_SUTUNLARI) r.push_back(hucre_degeri(s.deger(*a)));
             satirlar_.push_back(std::move(r));
         }
         satirlari_yaz(ws, satirlar_, bicimler);
@@ -65,8 +63,7 @@ struct Yazim {
 };
 
 QString proje_durumu(const satinalma::ProjeDurumu& d) {
-    if (!d.hata.isEmpty())
-        return d.hata;
+    if (!d.hata.isEmpty()) return d.hata;
     const QString notlar = d.notlar.join(u"; "_s);
     return notlar.isEmpty() ? u"açıldı"_s : notlar;
 }
@@ -79,13 +76,11 @@ void Yazim::ozet(const satinalma::AlimSonucu& sonuc, const satinalma::Gruplar& g
     const auto satir = [&](std::initializer_list<Hucre> hucreler, const Stil& stil = {}) {
         ++no;
         int sutun = 0;
-        for (const Hucre& h : hucreler)
-            ws.yaz(no, ++sutun, h, stil);
+        for (const Hucre& h : hucreler) ws.yaz(no, ++sutun, h, stil);
     };
 
     satir({u"VELORA ZEMBRA — birleşik satın alma listesi"_s});
-    satir({u"Hazırlandı"_s,
-           QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s) + u" · "_s + AD + u' ' + SURUM});
+    satir({u"Hazırlandı"_s, QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s) + u" · "_s + AD + u' ' + SURUM});
     satir({u"Fiyat kataloğu"_s, hucre_degeri(katalog_adi)});
     ++no;
     satir({u"Proje"_s, u"Adet"_s, u"Kalem"_s, u"Durum"_s}, kalin);
@@ -97,8 +92,7 @@ void Yazim::ozet(const satinalma::AlimSonucu& sonuc, const satinalma::Gruplar& g
         Ondalik toplam;
         long long fiyatsiz = 0;
         for (const AlimSatiri* a : satirlar) {
-            if (a->tutar_tl)
-                toplam += *a->tutar_tl;
+            if (a->tutar_tl) toplam += *a->tutar_tl;
             fiyatsiz += a->birim_fiyat ? 0 : 1;
         }
         satir({ad, static_cast<long long>(satirlar.size())});
@@ -111,10 +105,8 @@ void Yazim::ozet(const satinalma::AlimSonucu& sonuc, const satinalma::Gruplar& g
     if (!sonuc.hammaddesiz.empty())
         satir({u"Hammaddesi yazılmamış üretim parçası: "_s + QString::number(sonuc.hammaddesiz.size()) +
                u" (ayrı sayfada; alınacaklara girmedi)"_s});
-    if (sonuc.disarida != 0)
-        satir({u"Süzgeç dışında kalan kalem: "_s + QString::number(sonuc.disarida)});
-    for (const QString& u : sonuc.uyarilar)
-        satir({u});
+    if (sonuc.disarida != 0) satir({u"Süzgeç dışında kalan kalem: "_s + QString::number(sonuc.disarida)});
+    for (const QString& u : sonuc.uyarilar) satir({u});
 
     ws.stil_ver(1, 1, Stil{.sayi_bicimi = METIN, .kalin = true, .dolgu = {}});
     ws.sutun_genisligi(1, 44);
@@ -148,9 +140,9 @@ void Yazim::karsilastirma(const Karsilastirma& k) {
     for (const auto& [a, adaylar] : k)
         for (const auto& [kayit, tl] : adaylar)
             satirlar.push_back({hucre_degeri(a->kod), hucre_degeri(a->uretici), hucre_degeri(a->siparis_no),
-                                hucre_degeri(a->tanim), hucre_degeri(kayit->tedarikci), hucre_degeri(kayit->birim_fiyat),
-                                hucre_degeri(kayit->para), hucre_degeri(tl), hucre_degeri(kayit->tarih),
-                                hucre_degeri(kayit->tercih ? u"evet"_s : QString()),
+                                hucre_degeri(a->tanim), hucre_degeri(kayit->tedarikci),
+                                hucre_degeri(kayit->birim_fiyat), hucre_degeri(kayit->para), hucre_degeri(tl),
+                                hucre_degeri(kayit->tarih), hucre_degeri(kayit->tercih ? u"evet"_s : QString()),
                                 hucre_degeri(kayit->tedarikci == a->tedarikci ? u"◀"_s : QString())});
     satirlari_yaz(ws, satirlar, bicimler);
     ws.otomatik_suzgec(1, 1, ws.son_satir(), static_cast<int>(SUTUNLAR.size()));
@@ -181,16 +173,13 @@ QString satinalma_yaz(const QString& yol, const satinalma::AlimSonucu& sonuc, co
     Yazim y;
     const satinalma::Gruplar gruplar = sonuc.gruplar();
     y.ozet(sonuc, gruplar, katalog_adi);
-    for (const auto& [ad, satirlar] : gruplar)
-        y.tablo(ad, satirlar);
+    for (const auto& [ad, satirlar] : gruplar) y.tablo(ad, satirlar);
     if (!sonuc.hammaddesiz.empty()) {
         std::vector<const AlimSatiri*> satirlar;
-        for (const AlimSatiri& a : sonuc.hammaddesiz)
-            satirlar.push_back(&a);
+        for (const AlimSatiri& a : sonuc.hammaddesiz) satirlar.push_back(&a);
         y.tablo(u"Hammaddesiz üretim"_s, satirlar);
     }
-    if (!karsilastirma.empty())
-        y.karsilastirma(karsilastirma);
+    if (!karsilastirma.empty()) y.karsilastirma(karsilastirma);
     kaydet(y.wb, yol);
     return yol;
 }

@@ -24,7 +24,7 @@ extern const std::array<AlimSutunu, 15> ALIM_SUTUNLARI;
 using Karsilastirma = std::vector<std::pair<const satinalma::AlimSatiri*, std::vector<satinalma::Aday>>>;
 
 // Writes the purchase list to `yol` through the safe save and returns `yol`. Nothing is caught.
-QString satinalma_yaz(const QString& yol, const satinalma::AlimSonucu& sonuc,
-                      const Karsilastirma& karsilastirma = {}, const QString& katalog_adi = {});
+QString satinalma_yaz(const QString& yol, const satinalma::AlimSonucu& sonuc, const Karsilastirma& karsilastirma = {},
+                      const QString& katalog_adi = {});
 
 }  // namespace zm::excel

@@ -21,8 +21,8 @@ namespace {
 QStringList klasor_adlari(const QString& klasor) {
     const QDir dizin(klasor);
     if (!dizin.exists()) return {};
-    QStringList adlar = dizin.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::Unsorted);
+    QStringList adlar =
+        dizin.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::ranges::sort(adlar, {}, [](const QString& ad) { return ad.toUtf8(); });
     return adlar;
 }
@@ -69,8 +69,7 @@ Adaylar adaylar(const liste::ParcaListesi* liste) {
     for (const QString& klasor : aranan_klasorler(liste)) {
         for (const QString& ad : plan_adlari(klasor)) {
             const QString yol = klasor + u'/' + ad;
-            if (gorulen.contains(sistem::yol_bicimi(yol)) || !QFileInfo(yol).isFile())
-                continue;
+            if (gorulen.contains(sistem::yol_bicimi(yol)) || !QFileInfo(yol).isFile()) continue;
             gorulen.insert(sistem::yol_bicimi(yol));
             try {
                 sonuc.bulunan.emplace_back(yol, std::make_shared<const LevhaPlani>(ac(yol)));
@@ -92,8 +91,8 @@ Bulunan bul(const liste::ParcaListesi* liste) {
     if (uyanlar.size() > 1) {
         QStringList adlar;
         for (const auto& plan : uyanlar) adlar << plan->ad();
-        sonuc.notlar << u"bu parça listesine uyan "_s + QString::number(uyanlar.size()) + u" levha planı var ("_s
-                            + adlar.join(u", "_s) + u"); kendiliğinden seçilmedi, \"Levha planı seç…\" ile seçin"_s;
+        sonuc.notlar << u"bu parça listesine uyan "_s + QString::number(uyanlar.size()) + u" levha planı var ("_s +
+                            adlar.join(u", "_s) + u"); kendiliğinden seçilmedi, \"Levha planı seç…\" ile seçin"_s;
     } else if (uyanlar.size() == 1) {
         sonuc.plan = uyanlar.front();
     }

@@ -89,18 +89,18 @@ std::optional<QString> engel(const Grup& g, const liste::ParcaListesi& liste, Be
     if (!kalem)
         return g.ad() + u": levha planının hammaddesi ("_s + g.hammadde + u") parça listesinde yok; plan uygulanmadı"_s;
     if (kalem->tip != u"hammadde"_s || birim::ortak(kalem->birim) != u"kg"_s)
-        return g.ad() + u": "_s + g.hammadde + u" kilo birimli bir hammadde değil ("_s + kalem->tip + u", "_s
-               + kalem->birim + u"); plan uygulanmadı"_s;
+        return g.ad() + u": "_s + g.hammadde + u" kilo birimli bir hammadde değil ("_s + kalem->tip + u", "_s +
+               kalem->birim + u"); plan uygulanmadı"_s;
     beklenen = _beklenen(*kalem, liste);
     if (beklenen.kodsuz_ust)
-        return g.ad() + u": hammaddeyi kullanan bir parçanın kodu yok ("_s + *beklenen.kodsuz_ust
-               + u"); plan eşlenemedi, uygulanmadı"_s;
+        return g.ad() + u": hammaddeyi kullanan bir parçanın kodu yok ("_s + *beklenen.kodsuz_ust +
+               u"); plan eşlenemedi, uygulanmadı"_s;
     Miktarlar plan_sayilari;
     for (const auto& [kod, adet] : g.tum_parcalar()) plan_sayilari[kod] = Ondalik(adet);
     const QStringList farklar = fark_satirlari(plan_sayilari, beklenen.sayilar);
     if (!farklar.isEmpty())
-        return g.ad() + u": levha planı parça listesiyle uyuşmuyor (plan eski olabilir; "_s + kisalt(farklar, u"; "_s)
-               + u"); plan uygulanmadı, net kütle + genel fireyle hesaplandı"_s;
+        return g.ad() + u": levha planı parça listesiyle uyuşmuyor (plan eski olabilir; "_s + kisalt(farklar, u"; "_s) +
+               u"); plan uygulanmadı, net kütle + genel fireyle hesaplandı"_s;
     return std::nullopt;
 }
 
@@ -112,8 +112,7 @@ QString Uygulama::bilgi() const {
     QString metin_ = u"levha planı: "_s + grup->levha_metni() + u"; brüt "_s + sayi::miktar_yaz(grup->brut) + u" kg"_s;
     if (const auto oran = grup->artik_orani())
         metin_ += u" (levha artığı %"_s + sayi::yaz(*oran * Ondalik(100), 1) + u')';
-    if (!kalan_net.sifir_mi())
-        metin_ += u" + plana girmeyen parçalar net "_s + sayi::miktar_yaz(kalan_net) + u" kg"_s;
+    if (!kalan_net.sifir_mi()) metin_ += u" + plana girmeyen parçalar net "_s + sayi::miktar_yaz(kalan_net) + u" kg"_s;
     return metin_;
 }
 
@@ -134,12 +133,13 @@ Eslesme eslestir(const LevhaPlani* plan, const liste::ParcaListesi* liste) {
 
         const QString ad = g->ad();
         if (!g->sigmayan.empty())
-            sonuc.uyarilar << ad + u": levhaya sığmayan "_s + QString::number(toplam(g->sigmayan)) + u" parça ("_s
-                                  + _liste_metni(g->sigmayan) + u"): bölünmesi gerekiyor; net kütle + genel fireyle hesaplandı"_s;
+            sonuc.uyarilar << ad + u": levhaya sığmayan "_s + QString::number(toplam(g->sigmayan)) + u" parça ("_s +
+                                  _liste_metni(g->sigmayan) +
+                                  u"): bölünmesi gerekiyor; net kütle + genel fireyle hesaplandı"_s;
         if (!g->yetmeyen.empty())
-            sonuc.uyarilar << ad + u": levha stoğu yetmedi, "_s + QString::number(toplam(g->yetmeyen))
-                                  + u" parça plana girmedi ("_s + _liste_metni(g->yetmeyen)
-                                  + u"); plan eksik, bu parçalar net kütle + genel fireyle"_s;
+            sonuc.uyarilar << ad + u": levha stoğu yetmedi, "_s + QString::number(toplam(g->yetmeyen)) +
+                                  u" parça plana girmedi ("_s + _liste_metni(g->yetmeyen) +
+                                  u"); plan eksik, bu parçalar net kütle + genel fireyle"_s;
         if (g->yogunluk_varsayilan)
             sonuc.uyarilar << ad + u": malzemenin yoğunluğu LUMIKAR'ın malzeme tablosunda yok; levha kütlesi tahminle "
                                    u"hesaplandı (çelik 7850, paslanmaz 7900, alüminyum 2700 kg/m³), denetleyin"_s;

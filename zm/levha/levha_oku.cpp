@@ -44,7 +44,8 @@ QString literal(const Json& v) {
     }
     case Json::value_t::object: {
         QStringList ogeler;
-        for (const auto& [anahtar, deger] : v.items()) ogeler << pymetin::tirnakli(u8(anahtar)) + u": "_s + literal(deger);
+        for (const auto& [anahtar, deger] : v.items())
+            ogeler << pymetin::tirnakli(u8(anahtar)) + u": "_s + literal(deger);
         return u'{' + ogeler.join(u", "_s) + u'}';
     }
     default: return pymetin::yok();
@@ -73,8 +74,7 @@ QString metin_bicimi(const Json& v) {
 }
 
 bool sonsuz_ya_da_nan(const QString& metin) {
-    static const QRegularExpression ad(u"^[+-]?(inf|infinity|s?nan\\d*)$"_s,
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ad(u"^[+-]?(inf|infinity|s?nan\\d*)$"_s, QRegularExpression::CaseInsensitiveOption);
     return ad.match(metin).hasMatch();
 }
 
@@ -141,8 +141,8 @@ std::vector<Levha> levhalar_oku(const Json& v, const QString& g) {
         const Json& stok = al(e, "stoktan");
         const long long stoktan = stok.is_null() ? 0 : _adet(stok, l + u". levhanın stoktan adedi"_s);
         if (stoktan > adet)
-            hata(l + u". levha: stoktan ("_s + QString::number(stoktan) + u") kullanılan adetten ("_s
-                 + QString::number(adet) + u") büyük"_s);
+            hata(l + u". levha: stoktan ("_s + QString::number(stoktan) + u") kullanılan adetten ("_s +
+                 QString::number(adet) + u") büyük"_s);
         const Ondalik en = _sayi(al(e, "en_mm"), l + u". levhanın eni"_s);
         const Ondalik boy = _sayi(al(e, "boy_mm"), l + u". levhanın boyu"_s);
         if (adet > 0 && (en.sifir_mi() || boy.sifir_mi())) hata(l + u". levha: ölçü sıfır"_s);
@@ -163,13 +163,12 @@ Grup _grup(const Json& g, int i) {
     grup.brut = _sayi(al(g, "brut_kutle_kg"), etiket + u" brüt kütle"_s);
     grup.net = _sayi(al(g, "net_kutle_kg"), etiket + u" net kütle"_s);
     if (grup.net > grup.brut)
-        hata(etiket + u": net kütle ("_s + u8(grup.net.bilimsel_metin()) + u" kg) brütten ("_s
-             + u8(grup.brut.bilimsel_metin()) + u" kg) büyük"_s);
+        hata(etiket + u": net kütle ("_s + u8(grup.net.bilimsel_metin()) + u" kg) brütten ("_s +
+             u8(grup.brut.bilimsel_metin()) + u" kg) büyük"_s);
     if (!grup.brut.sifir_mi() && grup.levhalar.empty()) hata(etiket + u": brüt kütle var ama levha yok"_s);
     grup.malzeme = metin_bicimi(al(g, "malzeme")).trimmed();
     const Json& kalinlik = al(g, "kalinlik_mm");
-    if (!kalinlik.is_null() && kalinlik != "")
-        grup.kalinlik = _sayi(kalinlik, etiket + u" kalınlık"_s);
+    if (!kalinlik.is_null() && kalinlik != "") grup.kalinlik = _sayi(kalinlik, etiket + u" kalınlık"_s);
     long long parca_toplami = 0;  // keeps every per-code sum of the group's three maps in range
     grup.parcalar = _parcalar(al(g, "parcalar"), etiket + u" parçalar"_s, parca_toplami);
     grup.sigmayan = _parcalar(al(g, "sigmayan"), etiket + u" sığmayan"_s, parca_toplami);

@@ -38,11 +38,17 @@ char16_t cp1254_karakter(unsigned char b) {
 // The line breaks of the delimiter sample (all of Unicode's); records end only at CR and LF.
 bool satir_sonu_mu(QChar c) {
     switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x1C: case 0x1D: case 0x1E:
-    case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
     }
 }
 
@@ -54,15 +60,12 @@ QList<QStringView> ornek_satirlar(QStringView metin, bool& yeterli) {
     yeterli = false;
     for (int sayi = 0; sayi < ARAMA_SATIRI + 1 && bas < metin.size(); ++sayi) {
         qsizetype son = bas;
-        while (son < metin.size() && !satir_sonu_mu(metin[son]))
-            ++son;
+        while (son < metin.size() && !satir_sonu_mu(metin[son])) ++son;
         const QStringView satir = metin.mid(bas, son - bas);
-        if (!satir.trimmed().isEmpty())
-            ornek.append(satir);
+        if (!satir.trimmed().isEmpty()) ornek.append(satir);
         yeterli = sayi == ARAMA_SATIRI && son < metin.size();
         bas = son + 1;
-        if (son < metin.size() && metin[son] == u'\r' && bas < metin.size() && metin[bas] == u'\n')
-            ++bas;
+        if (son < metin.size() && metin[son] == u'\r' && bas < metin.size() && metin[bas] == u'\n') ++bas;
     }
     return ornek;
 }
@@ -72,8 +75,7 @@ QChar ayrac_sec(const QList<QStringView>& ornek) {
     qsizetype en_iyi = -1;
     for (const QChar aday : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
         qsizetype puan = 0;
-        for (const QStringView satir : ornek)
-            puan = std::max(puan, satir.count(aday));
+        for (const QStringView satir : ornek) puan = std::max(puan, satir.count(aday));
         if (puan > en_iyi) {
             en_iyi = puan;
             secilen = aday;
@@ -94,9 +96,7 @@ void CsvMetni::ozeti_baslat() {
     }
 }
 
-QString CsvMetni::sha256() {
-    return ozet_.valid() ? ozet_.get() : dosya::sha256_baytlar(baytlar_);
-}
+QString CsvMetni::sha256() { return ozet_.valid() ? ozet_.get() : dosya::sha256_baytlar(baytlar_); }
 
 CsvMetni::CsvMetni(const QString& yol) : baytlar_(sistem::tumunu_oku(yol, CSV_SINIRI)) {
     static_assert(sistem::BELGE_SINIRI < (std::int64_t{1} << 31), "a cell's place is held in 31 bits");
@@ -104,21 +104,20 @@ CsvMetni::CsvMetni(const QString& yol) : baytlar_(sistem::tumunu_oku(yol, CSV_SI
     utf8_ = QByteArrayView(baytlar_).isValidUtf8();
     if (utf8_) {
         // One byte-order mark is dropped.
-        if (baytlar_.startsWith("\xEF\xBB\xBF"))
-            konum_ = 3;
+        if (baytlar_.startsWith("\xEF\xBB\xBF")) konum_ = 3;
     } else {
         for (qsizetype i = 0; i < baytlar_.size(); ++i)
             if (cp1254_karakter(b[i]) == 0 && b[i] != 0)
                 throw CozumlemeHatasi(dosya::dosya_adi(yol) +
                                       u": metin çözülemedi; dosya ne UTF-8 ne de Windows-1254 (Türkçe) "
-                                      u"kodlamasında (%1. bayt: 0x%2)."_s.arg(i + 1).arg(QString::number(b[i], 16).toUpper()));
+                                      u"kodlamasında (%1. bayt: 0x%2)."_s.arg(i + 1)
+                                          .arg(QString::number(b[i], 16).toUpper()));
     }
 
     // The delimiter from the first lines, decoded in a piece that grows until it holds them.
     for (qsizetype boy = qsizetype{1} << 16;; boy *= 4) {
         qsizetype son = std::min(baytlar_.size(), konum_ + boy);
-        while (utf8_ && son < baytlar_.size() && (b[son] & 0xC0) == 0x80)
-            --son;
+        while (utf8_ && son < baytlar_.size() && (b[son] & 0xC0) == 0x80) --son;
         QString parca(son - konum_, Qt::Uninitialized);
         parca.truncate(parca_coz(baytlar_.constData() + konum_, son - konum_, reinterpret_cast<char16_t*>(parca.data())) -
                        reinterpret_cast<const char16_t*>(parca.constData()));
@@ -136,12 +135,10 @@ bool CsvMetni::satir(std::vector<CsvHucresi>& hucreler) {
     const char* const b = baytlar_.constData();
     const qsizetype n = baytlar_.size();
     qsizetype i = konum_;
-    if (i >= n)
-        return false;
+    if (i >= n) return false;
     const auto satir_bitir = [&](qsizetype j) {
         konum_ = j + 1;
-        if (b[j] == '\r' && konum_ < n && b[konum_] == '\n')
-            ++konum_;
+        if (b[j] == '\r' && konum_ < n && b[konum_] == '\n') ++konum_;
     };
     if (b[i] == '\n' || b[i] == '\r') {
         satir_bitir(i);
@@ -168,8 +165,7 @@ bool CsvMetni::satir(std::vector<CsvHucresi>& hucreler) {
             hucreler.push_back({static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(j - i - 1), 1});
         } else {
             // Quotes are ordinary characters here.
-            while (j < n && b[j] != ayrac_ && b[j] != '\n' && b[j] != '\r')
-                ++j;
+            while (j < n && b[j] != ayrac_ && b[j] != '\n' && b[j] != '\r') ++j;
             hucreler.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i), 0});
         }
         if (j >= n) {
@@ -190,8 +186,7 @@ QList<QStringList> CsvMetni::satirlar(metin::MetinBloklari& bloklar) {
     while (satir(hucreler)) {
         QStringList& satir = satirlar.emplace_back();
         satir.reserve(qsizetype(hucreler.size()));
-        for (const CsvHucresi h : hucreler)
-            satir.append(metin(h, bloklar));
+        for (const CsvHucresi h : hucreler) satir.append(metin(h, bloklar));
     }
     return satirlar;
 }
@@ -202,24 +197,22 @@ char16_t* CsvMetni::parca_coz(const char* p, qsizetype n, char16_t* hedef) const
         char16_t* const bas = hedef;
         if (!metin::utf16_yaz({p, size_t(n)}, hedef)) {
             QStringDecoder cozucu(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-            hedef = reinterpret_cast<char16_t*>(cozucu.appendToBuffer(reinterpret_cast<QChar*>(bas), QByteArrayView(p, n)));
+            hedef =
+                reinterpret_cast<char16_t*>(cozucu.appendToBuffer(reinterpret_cast<QChar*>(bas), QByteArrayView(p, n)));
         }
         return hedef;
     }
-    for (qsizetype i = 0; i < n; ++i)
-        *hedef++ = cp1254_karakter(static_cast<unsigned char>(p[i]));
+    for (qsizetype i = 0; i < n; ++i) *hedef++ = cp1254_karakter(static_cast<unsigned char>(p[i]));
     return hedef;
 }
 
 char16_t* CsvMetni::coz(CsvHucresi h, char16_t* hedef) const {
     const char* const p = baytlar_.constData() + h.bas;
     const qsizetype n = h.boy;
-    if (!h.tirnakli)
-        return parca_coz(p, n, hedef);
+    if (!h.tirnakli) return parca_coz(p, n, hedef);
     qsizetype parca = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != '"')
-            continue;
+        if (p[i] != '"') continue;
         hedef = parca_coz(p + parca, i - parca, hedef);
         if (i + 1 < n && p[i + 1] == '"') {
             *hedef++ = u'"';
@@ -235,22 +228,18 @@ char16_t* CsvMetni::coz(CsvHucresi h, char16_t* hedef) const {
 }
 
 QString CsvMetni::metin(CsvHucresi h, metin::MetinBloklari& bloklar) const {
-    if (h.boy == 0)
-        return {};
+    if (h.boy == 0) return {};
     char16_t* const bas = bloklar.yer(h.boy);
     char16_t* const son = coz(h, bas);
     return son == bas ? QString() : bloklar.bitir(son);
 }
 
 bool CsvMetni::ascii_kirp(CsvHucresi& h) const {
-    if (h.tirnakli)
-        return false;
+    if (h.tirnakli) return false;
     const auto* const p = reinterpret_cast<const unsigned char*>(baytlar_.constData());
     std::uint32_t bas = h.bas, son = h.bas + h.boy;
-    while (bas < son && ascii_bosluk(p[bas]))
-        ++bas;
-    while (son > bas && ascii_bosluk(p[son - 1]))
-        --son;
+    while (bas < son && ascii_bosluk(p[bas])) ++bas;
+    while (son > bas && ascii_bosluk(p[son - 1])) --son;
     h.bas = bas;
     h.boy = son - bas;
     return bas == son || (p[bas] < 0x80 && p[son - 1] < 0x80);
@@ -263,8 +252,7 @@ void CsvMetni::gecici_coz(CsvHucresi h, QString& hedef) const {
 }
 
 QString CsvMetni::kirpik(CsvHucresi h, metin::MetinBloklari& bloklar) const {
-    if (ascii_kirp(h))
-        return metin(h, bloklar);
+    if (ascii_kirp(h)) return metin(h, bloklar);
     gecici_coz(h, gecici_);
     const QStringView kirpik = QStringView(gecici_).trimmed();
     return kirpik.isEmpty() ? QString() : bloklar.kopya(kirpik);
@@ -273,18 +261,15 @@ QString CsvMetni::kirpik(CsvHucresi h, metin::MetinBloklari& bloklar) const {
 void CsvMetni::kirpik(CsvHucresi h, QString& hedef) const {
     const bool kirpildi = ascii_kirp(h);
     gecici_coz(h, hedef);
-    if (kirpildi)
-        return;
+    if (kirpildi) return;
     const QStringView kirpik = QStringView(hedef).trimmed();
     const qsizetype bas = kirpik.data() - hedef.constData(), boy = kirpik.size();
-    if (bas > 0)
-        std::copy(hedef.constData() + bas, hedef.constData() + bas + boy, hedef.data());
+    if (bas > 0) std::copy(hedef.constData() + bas, hedef.constData() + bas + boy, hedef.data());
     hedef.truncate(boy);
 }
 
 bool CsvMetni::bos_mu(CsvHucresi h) const {
-    if (ascii_kirp(h))
-        return h.boy == 0;
+    if (ascii_kirp(h)) return h.boy == 0;
     gecici_coz(h, gecici_);
     return QStringView(gecici_).trimmed().isEmpty();
 }

@@ -3,7 +3,6 @@
 
 #include "zm/liste/liste_csv.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace zm::liste {
@@ -18,8 +17,7 @@ KalemDizini& KalemDizini::operator=(const KalemDizini&) {
 }
 
 const AnahtarDizini& KalemDizini::harita(const QList<Kalem>& kalemler) const {
-    if (hazir_.load(std::memory_order_acquire))
-        return harita_;
+    if (hazir_.load(std::memory_order_acquire)) return harita_;
     const std::scoped_lock kilit(kilit_);
     if (!hazir_.load(std::memory_order_relaxed)) {
         harita_.reserve(kalemler.size());
@@ -38,9 +36,7 @@ void KalemDizini::ver(AnahtarDizini harita) const {
 
 }  // namespace detay
 
-QString ParcaListesi::ad() const {
-    return dosya::dosya_adi(yol);
-}
+QString ParcaListesi::ad() const { return dosya::dosya_adi(yol); }
 
 const Kalem* ParcaListesi::kalem(const QString& anahtar) const {
     const auto& harita = dizin_.harita(kalemler);
@@ -50,10 +46,8 @@ const Kalem* ParcaListesi::kalem(const QString& anahtar) const {
 
 ParcaListesi ac(const QString& yol) {
     const QString kucuk = yol.toLower();
-    if (kucuk.endsWith(u".json"_s))
-        return ezl_ac(yol);
-    if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s))
-        return csv_ac(yol);
+    if (kucuk.endsWith(u".json"_s)) return ezl_ac(yol);
+    if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s)) return csv_ac(yol);
     throw AcmaHatasi({u"Bu dosya türü açılmıyor: "_s + dosya::dosya_adi(yol) + u" (ezl-1 .ezl.json ya da .csv)"_s});
 }
 

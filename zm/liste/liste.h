@@ -70,9 +70,9 @@ struct AnahtarOzeti {
 
 // Key → position in `kalemler`. It keeps each key's hash beside its place, so a search compares
 // texts only on a matching hash, and its entries lie in one array.
-using AnahtarDizini = tsl::ordered_map<QString, qsizetype, detay::AnahtarOzeti, std::equal_to<QString>,
-                                       std::allocator<std::pair<QString, qsizetype>>,
-                                       std::vector<std::pair<QString, qsizetype>>>;
+using AnahtarDizini =
+    tsl::ordered_map<QString, qsizetype, detay::AnahtarOzeti, std::equal_to<QString>,
+                     std::allocator<std::pair<QString, qsizetype>>, std::vector<std::pair<QString, qsizetype>>>;
 
 namespace detay {
 // The key index, built once under a lock: the Excel worker reads the same list. A copied list

@@ -22,8 +22,7 @@ namespace {
 const QHash<QString, QString>& baslik_tablosu() {
     static const QHash<QString, QString> tablo = [] {
         QHash<QString, QString> katli;
-        for (const auto& [baslik, alan] : BASLIKLAR)
-            katli.insert(metin::katla(baslik), alan);
+        for (const auto& [baslik, alan] : BASLIKLAR) katli.insert(metin::katla(baslik), alan);
         return katli;
     }();
     return tablo;
@@ -32,20 +31,17 @@ const QHash<QString, QString>& baslik_tablosu() {
 // Indentation of nested names: blanks and "└" in any mix. In place, keeping the text's room.
 void tanimi_temizle(QString& tanim) {
     QStringView kalan(tanim);
-    while (!kalan.isEmpty() && (kalan.front() == u' ' || kalan.front() == u'└'))
-        kalan = kalan.sliced(1);
+    while (!kalan.isEmpty() && (kalan.front() == u' ' || kalan.front() == u'└')) kalan = kalan.sliced(1);
     kalan = kalan.trimmed();
     const qsizetype bas = kalan.data() - tanim.constData(), boy = kalan.size();
-    if (bas > 0)
-        std::copy(tanim.constData() + bas, tanim.constData() + bas + boy, tanim.data());
+    if (bas > 0) std::copy(tanim.constData() + bas, tanim.constData() + bas + boy, tanim.data());
     tanim.truncate(boy);
 }
 
 // The fields a parts-list row is read from.
 enum Alan { NO, KOD, SIPARIS_NO, URETICI, TANIM, MALZEME, MIKTAR, BIRIM, REVIZYON, ALAN_SAYISI };
-const std::array<QString, ALAN_SAYISI> ALAN_ADLARI = {u"no"_s,     u"kod"_s,     u"siparis_no"_s,
-                                                      u"uretici"_s, u"tanim"_s,   u"malzeme"_s,
-                                                      u"miktar"_s,  u"birim"_s,   u"revizyon"_s};
+const std::array<QString, ALAN_SAYISI> ALAN_ADLARI = {
+    u"no"_s, u"kod"_s, u"siparis_no"_s, u"uretici"_s, u"tanim"_s, u"malzeme"_s, u"miktar"_s, u"birim"_s, u"revizyon"_s};
 
 // Items made room for before the rows are read: a 100,000-row list's. Rows repeating one key
 // make one item, so a file of many short rows must not choose the room (gigabytes on Windows,
@@ -90,8 +86,7 @@ BaslikSonucu baslik_bul(const QList<QStringList>& satirlar, const QHash<QString,
     for (qsizetype i = 0; i < son; ++i) {
         BaslikSonucu aday{static_cast<int>(i), {}, {}};
         aday.sutun = satir_sutunlari(satirlar[i], tablo, &aday.taninmayan);
-        if (aday.sutun.size() >= 2 && aday.sutun.size() > en_iyi.sutun.size())
-            en_iyi = std::move(aday);
+        if (aday.sutun.size() >= 2 && aday.sutun.size() > en_iyi.sutun.size()) en_iyi = std::move(aday);
     }
     return en_iyi;
 }
@@ -112,11 +107,9 @@ namespace ic {
 
 bool no_gecerli(const QString& no) {
     for (const QStringView grup : QStringView(no).split(u'.')) {
-        if (grup.isEmpty())
-            return false;
+        if (grup.isEmpty()) return false;
         for (const QChar c : grup)
-            if (!c.isDigit())
-                return false;
+            if (!c.isDigit()) return false;
     }
     return true;
 }
@@ -125,8 +118,7 @@ bool no_gecerli(const QString& no) {
 
 QString HucreOkuyucu::operator()(const QStringList& satir, const QString& alan) const {
     const auto sutun = sutun_.find(alan);
-    if (sutun == sutun_.end() || sutun->second >= satir.size())
-        return {};
+    if (sutun == sutun_.end() || sutun->second >= satir.size()) return {};
     return satir[sutun->second].trimmed();
 }
 
@@ -137,14 +129,11 @@ bool bos_satir_mi(const QStringList& satir) {
 QString dolu_olanlari_birlestir(const QString& ayrac, const QStringList& parcalar) {
     QStringList dolu;
     for (const QString& p : parcalar)
-        if (!p.isEmpty())
-            dolu.append(p);
+        if (!p.isEmpty()) dolu.append(p);
     return dolu.join(ayrac);
 }
 
-QString satir_mesaji(int no, const QString& neden) {
-    return QString::number(no) + u". satır: "_s + neden;
-}
+QString satir_mesaji(int no, const QString& neden) { return QString::number(no) + u". satır: "_s + neden; }
 
 namespace {
 
@@ -160,8 +149,7 @@ IlkSatirlar ilk_satirlar(CsvMetni& csv, metin::MetinBloklari& bloklar) {
     std::vector<CsvHucresi> hucreler;
     while (ilk.satirlar.size() < ARAMA_SATIRI && csv.satir(hucreler)) {
         QStringList& satir = ilk.satirlar.emplace_back();
-        for (const CsvHucresi h : hucreler)
-            satir.append(csv.metin(h, bloklar));
+        for (const CsvHucresi h : hucreler) satir.append(csv.metin(h, bloklar));
         ilk.baslar.push_back(csv.konum());
     }
     return ilk;
@@ -174,8 +162,7 @@ void sutunlari_denetle(BaslikSonucu& baslik, const QString& ad) {
         throw AcmaHatasi({ad + u": başlık satırı bulunamadı. Tanınan başlıklar: Kod / sipariş kodu, Kod, "
                                u"Sipariş no, Üretici, Ad, Tanım, Malzeme, Adet, Miktar, Birim."_s});
     SutunHaritasi& sutun = baslik.sutun;
-    if (!sutun.contains(u"miktar"_s))
-        throw AcmaHatasi({ad + MIKTAR_YOK});
+    if (!sutun.contains(u"miktar"_s)) throw AcmaHatasi({ad + MIKTAR_YOK});
     if (!sutun.contains(u"tanim"_s) && sutun.contains(u"malzeme"_s)) {
         sutun[u"tanim"_s] = sutun.at(u"malzeme"_s);
         sutun.erase(u"malzeme"_s);
@@ -198,13 +185,11 @@ public:
         }
         std::vector<CsvHucresi> hucreler;
         for (int sira = ilk_sira; csv.satir(hucreler); ++sira) {
-            if (std::all_of(hucreler.cbegin(), hucreler.cend(), [&](CsvHucresi h) { return csv.bos_mu(h); }))
-                continue;
+            if (std::all_of(hucreler.cbegin(), hucreler.cend(), [&](CsvHucresi h) { return csv.bos_mu(h); })) continue;
             siralar_.push_back(sira);
             for (int a = 0; a < ALAN_SAYISI; ++a)
                 if (sutunlar[a] >= 0)
-                    veri_.push_back(size_t(sutunlar[a]) < hucreler.size() ? hucreler[size_t(sutunlar[a])]
-                                                                          : CsvHucresi{});
+                    veri_.push_back(size_t(sutunlar[a]) < hucreler.size() ? hucreler[size_t(sutunlar[a])] : CsvHucresi{});
         }
     }
 
@@ -237,23 +222,19 @@ struct Numaralama {
 
 Numaralama numaralari_tara(const SatirHucreleri& hucreler) {
     Numaralama n;
-    if (!hucreler.sutunu_var(NO))
-        return n;
+    if (!hucreler.sutunu_var(NO)) return n;
     QString no;
     bool noktali = false, gecerli = true;
     for (size_t satir = 0; satir < hucreler.boyut() && gecerli; ++satir) {
         hucreler.al(satir, NO, no);
-        if (no.isEmpty())
-            continue;
+        if (no.isEmpty()) continue;
         const qsizetype nokta = no.lastIndexOf(u'.');
         noktali = noktali || nokta >= 0;
         gecerli = ic::no_gecerli(no);
-        if (gecerli && nokta >= 0)
-            n.ust_numaralar.insert(no.left(nokta));
+        if (gecerli && nokta >= 0) n.ust_numaralar.insert(no.left(nokta));
     }
     n.ic_ice = noktali && gecerli;
-    if (!n.ic_ice)
-        n.ust_numaralar.clear();
+    if (!n.ic_ice) n.ust_numaralar.clear();
     return n;
 }
 
@@ -261,8 +242,7 @@ Numaralama numaralari_tara(const SatirHucreleri& hucreler) {
 QString miktari_oku(const QString& hucre, Ondalik& miktar) {
     try {
         const std::optional<Ondalik> okunan = sayi::coz(hucre, sayi::Kip::dosya);
-        if (!okunan || *okunan < sayi::SIFIR)
-            return u"miktar boş ya da eksi: \""_s + hucre + u'"';
+        if (!okunan || *okunan < sayi::SIFIR) return u"miktar boş ya da eksi: \""_s + hucre + u'"';
         miktar = *okunan;
         return {};
     } catch (const SayiHatasi& h) {
@@ -306,8 +286,7 @@ void kalemleri_topla(ParcaListesi& liste, const SatirHucreleri& hucreler, const 
         hucreler.al(satir, MIKTAR, miktar_hucresi);
         Ondalik miktar;
         QString hata = miktari_oku(miktar_hucresi, miktar);
-        if (!hata.isEmpty())
-            hata = satir_mesaji(sira, hata);
+        if (!hata.isEmpty()) hata = satir_mesaji(sira, hata);
 
         Ondalik carpan(1);
         if (numaralama.ic_ice) {
@@ -316,8 +295,7 @@ void kalemleri_topla(ParcaListesi& liste, const SatirHucreleri& hucreler, const 
                 carpan = toplamlar.value(no.left(nokta), Ondalik(1));
         }
         const Ondalik toplam = miktar * carpan;
-        if (numaralama.ic_ice && !no.isEmpty())
-            toplamlar.insert(QStringView(no).toString(), toplam);
+        if (numaralama.ic_ice && !no.isEmpty()) toplamlar.insert(QStringView(no).toString(), toplam);
 
         hucreler.al(satir, KOD, kod);
         hucreler.al(satir, URETICI, uretici);
@@ -337,8 +315,7 @@ void kalemleri_topla(ParcaListesi& liste, const SatirHucreleri& hucreler, const 
             Kalem& yeni = liste.kalemler.emplace_back();
             yeni.anahtar = bloklar.kopya(anahtar);
             // The code is the key when there is one, and the order number is when it stands alone.
-            if (!kod.isEmpty())
-                yeni.kod = yeni.anahtar;
+            if (!kod.isEmpty()) yeni.kod = yeni.anahtar;
             if (!siparis_no.isEmpty())
                 yeni.siparis_no = anahtar == siparis_no ? yeni.anahtar : bloklar.kopya(siparis_no);
             yeni.tanim = ortak(tanim_ya_da_malzeme);
@@ -391,8 +368,7 @@ ParcaListesi csv_ac(const QString& yol) {
     liste.yol = yol;
     liste.bicim = u"csv"_s;
     kalemleri_topla(liste, hucreler, numaralama, bloklar);
-    if (liste.kalemler.isEmpty())
-        throw AcmaHatasi({ad + u": başlıktan sonra kalem satırı yok."_s});
+    if (liste.kalemler.isEmpty()) throw AcmaHatasi({ad + u": başlıktan sonra kalem satırı yok."_s});
 
     liste.sha = csv.sha256();
     liste.ust.insert({u"belge"_s, ad});

@@ -20,8 +20,7 @@ namespace {
 const Json BOS;
 
 const Json& alan(const Json& nesne, const char* ad) {
-    if (!nesne.is_object())
-        return BOS;
+    if (!nesne.is_object()) return BOS;
     const auto i = nesne.find(ad);
     return i == nesne.end() ? BOS : *i;
 }
@@ -36,16 +35,12 @@ QString metin(const Json& j) {
     }
 }
 
-QString anahtar(const Json& j) {
-    return metin(j).trimmed();
-}
+QString anahtar(const Json& j) { return metin(j).trimmed(); }
 
 // Edge quantities are exact: a fraction through its shortest text, never binary arithmetic.
 Ondalik miktar(const Json& j) {
-    if (j.is_number_float())
-        return sayi::coz(j.get<double>()).value_or(sayi::SIFIR);
-    if (j.is_number())
-        return Ondalik(j.dump());
+    if (j.is_number_float()) return sayi::coz(j.get<double>()).value_or(sayi::SIFIR);
+    if (j.is_number()) return Ondalik(j.dump());
     return sayi::SIFIR;
 }
 
@@ -75,14 +70,11 @@ QVariant ust_degeri(const Json& j) {
 }
 
 // Plain character-code order, not UTF-16 order.
-bool kod_noktasina_gore(const QString& a, const QString& b) {
-    return a.toUcs4() < b.toUcs4();
-}
+bool kod_noktasina_gore(const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); }
 
 QStringList uyari_metinleri(const Json& uyarilar) {
     QStringList sonuc;
-    if (!uyarilar.is_array())
-        return sonuc;
+    if (!uyarilar.is_array()) return sonuc;
     for (const Json& u : uyarilar) {
         QString metin_ = metin(alan(u, "tur")) + u": "_s + metin(alan(u, "aciklama"));
         if (u.is_object() && u.contains("sayi")) {
@@ -147,8 +139,7 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
     for (qsizetype i = 0; i < kuyruk.size(); ++i) {
         const QString ust = kuyruk[i];
         const auto alt_kenarlar = cocuklar.constFind(ust);
-        if (alt_kenarlar == cocuklar.cend())
-            continue;
+        if (alt_kenarlar == cocuklar.cend()) continue;
         const Ondalik ust_toplami = toplam.value(ust);
         const bool ust_kestirim = kestirim.contains(ust);
         for (const Kenar& k : *alt_kenarlar) {
@@ -165,19 +156,17 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
             }
             paylar[k.alt].append({ust, q, ust_toplami});
             QStringList& alt_alanlari = alanlar[k.alt];
-            if (QString a = ortak(dogrulayici.satir_alani(belge, *k.kenar)); alt_alanlari.isEmpty() || alt_alanlari.last() != a)
+            if (QString a = ortak(dogrulayici.satir_alani(belge, *k.kenar));
+                alt_alanlari.isEmpty() || alt_alanlari.last() != a)
                 alt_alanlari.append(std::move(a));
-            if (ust_kestirim || dogrulayici.miktar_turu(*k.kenar) == u"kestirim"_s)
-                kestirim.insert(k.alt);
-            if (--kalan[k.alt] == 0)
-                kuyruk.append(k.alt);
+            if (ust_kestirim || dogrulayici.miktar_turu(*k.kenar) == u"kestirim"_s) kestirim.insert(k.alt);
+            if (--kalan[k.alt] == 0) kuyruk.append(k.alt);
         }
     }
 
     QHash<QString, QString> tipler;
     if (kalem_nesneleri.is_array())
-        for (const Json& k : kalem_nesneleri)
-            tipler.insert(ortak_anahtar(alan(k, "anahtar")), metin(alan(k, "tip")));
+        for (const Json& k : kalem_nesneleri) tipler.insert(ortak_anahtar(alan(k, "anahtar")), metin(alan(k, "tip")));
 
     ParcaListesi liste;
     liste.yol = yol;
@@ -192,11 +181,11 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
             const QString tip = metin(alan(k, "tip"));
             const auto alt_kenarlar = cocuklar.constFind(a);
             const bool yaprak = alt_kenarlar == cocuklar.cend();
-            const bool hammaddeli =
-                tip == u"uretim"_s && !yaprak && std::all_of(alt_kenarlar->cbegin(), alt_kenarlar->cend(), [&](const Kenar& c) {
-                    const auto t = tipler.constFind(c.alt);
-                    return t != tipler.cend() && *t == u"hammadde"_s;
-                });
+            const bool hammaddeli = tip == u"uretim"_s && !yaprak &&
+                                    std::all_of(alt_kenarlar->cbegin(), alt_kenarlar->cend(), [&](const Kenar& c) {
+                                        const auto t = tipler.constFind(c.alt);
+                                        return t != tipler.cend() && *t == u"hammadde"_s;
+                                    });
             QStringList kalem_alanlari;
             if (const auto bulunan = alanlar.find(a); bulunan != alanlar.end()) {
                 kalem_alanlari = std::move(*bulunan);
@@ -233,9 +222,7 @@ ParcaListesi belgeden_kur(const QString& yol, const EzlDogrulayici& dogrulayici)
 
 }  // namespace
 
-ParcaListesi ezl_ac(const QString& yol) {
-    return ezl_ac(yol, ezl_bag::modul());
-}
+ParcaListesi ezl_ac(const QString& yol) { return ezl_ac(yol, ezl_bag::modul()); }
 
 ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     ParcaListesi liste = belgeden_kur(yol, dogrulayici);
@@ -244,8 +231,7 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     // the freed room whole, and the lists made again from there lie together. So does the index.
     std::vector<qsizetype> sayilar;
     sayilar.reserve(size_t(liste.kalemler.size()));
-    for (const Kalem& k : liste.kalemler)
-        sayilar.push_back(k.ustler.size());
+    for (const Kalem& k : liste.kalemler) sayilar.push_back(k.ustler.size());
     std::vector<UstPay> paylar;
     paylar.reserve(size_t(std::accumulate(sayilar.cbegin(), sayilar.cend(), qsizetype{0})));
     for (Kalem& k : liste.kalemler) {
@@ -255,8 +241,7 @@ ParcaListesi ezl_ac(const QString& yol, const EzlDogrulayici& dogrulayici) {
     auto pay = paylar.cbegin();
     for (qsizetype i = 0; i < liste.kalemler.size(); ++i) {
         const auto son = pay + sayilar[size_t(i)];
-        if (pay != son)
-            liste.kalemler[i].ustler = QList<UstPay>(pay, son);
+        if (pay != son) liste.kalemler[i].ustler = QList<UstPay>(pay, son);
         pay = son;
     }
     paylar = {};

@@ -17,8 +17,7 @@ namespace {
 const QHash<QString, QString>& kesim_tablosu() {
     static const QHash<QString, QString> tablo = [] {
         QHash<QString, QString> katli;
-        for (const auto& [alan, baslik] : KESIM_SUTUNLARI)
-            katli.insert(metin::katla(baslik), alan);
+        for (const auto& [alan, baslik] : KESIM_SUTUNLARI) katli.insert(metin::katla(baslik), alan);
         return katli;
     }();
     return tablo;
@@ -28,39 +27,32 @@ const QHash<QString, QString>& kesim_tablosu() {
 QString harf_katla(const QString& metin) {
     std::u16string hedef(static_cast<size_t>(metin.size()) * 3 + 1, u'\0');
     UErrorCode durum = U_ZERO_ERROR;
-    const int32_t boy = u_strFoldCase(hedef.data(), static_cast<int32_t>(hedef.size()),
-                                      reinterpret_cast<const UChar*>(metin.utf16()),
-                                      static_cast<int32_t>(metin.size()), U_FOLD_CASE_DEFAULT, &durum);
-    if (U_FAILURE(durum))
-        return metin.toCaseFolded();
+    const int32_t boy =
+        u_strFoldCase(hedef.data(), static_cast<int32_t>(hedef.size()), reinterpret_cast<const UChar*>(metin.utf16()),
+                      static_cast<int32_t>(metin.size()), U_FOLD_CASE_DEFAULT, &durum);
+    if (U_FAILURE(durum)) return metin.toCaseFolded();
     return QString::fromUtf16(hedef.data(), boy);
 }
 
 QString baslik_metni(const QList<QStringList>& satirlar, int bi) {
-    if (bi <= 0 || satirlar.isEmpty() || satirlar[0].isEmpty())
-        return {};
+    if (bi <= 0 || satirlar.isEmpty() || satirlar[0].isEmpty()) return {};
     QString belge = satirlar[0][0].trimmed();
     for (const QString& son : {u" — kesim listesi"_s, u" - kesim listesi"_s})
-        if (harf_katla(belge).endsWith(son))
-            belge = belge.left(belge.size() - son.size()).trimmed();
+        if (harf_katla(belge).endsWith(son)) belge = belge.left(belge.size() - son.size()).trimmed();
     return belge;
 }
 
-bool tam_sayi_mi(const Ondalik& d) {
-    return d.ondaliklari_sadelestir().us() >= 0;
-}
+bool tam_sayi_mi(const Ondalik& d) { return d.ondaliklari_sadelestir().us() >= 0; }
 
-QString tirnakli(const QString& metin) {
-    return u'"' + metin + u'"';
-}
+QString tirnakli(const QString& metin) { return u'"' + metin + u'"'; }
 
 // What one cutting list collects while its rows are read.
 struct Birikim {
     QHash<QString, qsizetype> dizin;  // item key → position in `sira`
     QList<Kalem> sira;
     QStringList uyarilar;
-    QStringList malzemesiz;         // profile texts of items without material
-    QStringList levha_malzemesiz;   // sheet parts of items without material
+    QStringList malzemesiz;        // profile texts of items without material
+    QStringList levha_malzemesiz;  // sheet parts of items without material
 
     Kalem* bul(const QString& anahtar) {
         const auto i = dizin.constFind(anahtar);
@@ -86,8 +78,7 @@ void _levha_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
     QString hata;
     try {
         kalinlik = sayi::coz(kalinlik_hucresi, sayi::Kip::dosya);
-        if (!kalinlik || *kalinlik <= sayi::SIFIR)
-            throw SayiHatasi(u"kalınlık sıfır: "_s + tirnakli(kalinlik_hucresi));
+        if (!kalinlik || *kalinlik <= sayi::SIFIR) throw SayiHatasi(u"kalınlık sıfır: "_s + tirnakli(kalinlik_hucresi));
         const QString kutle_hucresi = al(r, u"kutle"_s);
         const std::optional<Ondalik> okunan = sayi::coz(kutle_hucresi, sayi::Kip::dosya);
         if (!okunan || *okunan <= sayi::SIFIR)
@@ -97,8 +88,7 @@ void _levha_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
         hata = satir_mesaji(n, h.mesaj());
     }
 
-    const QString kalinlik_metni =
-        kalinlik && !kalinlik->sifir_mi() ? mm_lumikar(*kalinlik) : kalinlik_hucresi;
+    const QString kalinlik_metni = kalinlik && !kalinlik->sifir_mi() ? mm_lumikar(*kalinlik) : kalinlik_hucresi;
     const QString levha = dolu_olanlari_birlestir(u" "_s, {malzeme, kalinlik_metni + u" mm"_s});
     const QString anahtar = MARKASIZ + u'|' + levha;
     const QString adet = al(r, u"adet"_s);
@@ -115,8 +105,7 @@ void _levha_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
                               .malzeme = malzeme,
                               .bilgi = dolu_olanlari_birlestir(
                                   u"; "_s, {u"levha: "_s + parca, malzeme.isEmpty() ? u"malzeme yok"_s : QString()})});
-        if (malzeme.isEmpty())
-            b.levha_malzemesiz.append(ad);
+        if (malzeme.isEmpty()) b.levha_malzemesiz.append(ad);
     } else {
         // The parts are listed one after another; the "malzeme yok" note stays last.
         const qsizetype ayrim = kalem->bilgi.indexOf(u"; "_s);
@@ -167,18 +156,17 @@ void profil_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
 
     Kalem* kalem = b.bul(anahtar);
     if (!kalem) {
-        kalem = &b.ekle(Kalem{.anahtar = anahtar,
-                              .tip = u"hammadde"_s,
-                              .tanim = tanim,
-                              .birim = u"MTR"_s,
-                              .uretici = MARKASIZ,
-                              .siparis_no = siparis_no,
-                              .malzeme = malzeme,
-                              .kg_m = kg && *kg > sayi::SIFIR ? kg : std::nullopt,
-                              .bilgi = dolu_olanlari_birlestir(
-                                  u"; "_s, {norm, malzeme.isEmpty() ? u"malzeme yok"_s : QString()})});
-        if (malzeme.isEmpty())
-            b.malzemesiz.append(profil);
+        kalem = &b.ekle(
+            Kalem{.anahtar = anahtar,
+                  .tip = u"hammadde"_s,
+                  .tanim = tanim,
+                  .birim = u"MTR"_s,
+                  .uretici = MARKASIZ,
+                  .siparis_no = siparis_no,
+                  .malzeme = malzeme,
+                  .kg_m = kg && *kg > sayi::SIFIR ? kg : std::nullopt,
+                  .bilgi = dolu_olanlari_birlestir(u"; "_s, {norm, malzeme.isEmpty() ? u"malzeme yok"_s : QString()})});
+        if (malzeme.isEmpty()) b.malzemesiz.append(profil);
     } else if (kg && kalem->kg_m && *kg != *kalem->kg_m) {
         // The first row of a profile decides its mass per metre.
         b.uyarilar.append(satir_mesaji(n, profil + u" birim kütlesi önceki satırdan farklı ("_s + sayi::miktar_yaz(kg) +
@@ -195,9 +183,7 @@ void profil_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
     kalem->ustler.append({u"kesim:"_s + (no.isEmpty() ? QString::number(n) : no), metre, adet});
 }
 
-QString ilk_bes(const QStringList& adlar) {
-    return adlar.mid(0, 5).join(u", "_s);
-}
+QString ilk_bes(const QStringList& adlar) { return adlar.mid(0, 5).join(u", "_s); }
 
 }  // namespace
 
@@ -223,8 +209,7 @@ KesimBasligi kesim_basligi(const QList<QStringList>& satirlar) {
     const qsizetype son = std::min<qsizetype>(ARAMA_SATIRI, satirlar.size());
     for (qsizetype i = 0; i < son; ++i) {
         SutunHaritasi sutun = satir_sutunlari(satirlar[i], tablo);
-        if (sutun.contains(u"profil"_s) && sutun.contains(u"boy"_s))
-            return {static_cast<int>(i), std::move(sutun)};
+        if (sutun.contains(u"profil"_s) && sutun.contains(u"boy"_s)) return {static_cast<int>(i), std::move(sutun)};
     }
     return {};
 }
@@ -232,22 +217,18 @@ KesimBasligi kesim_basligi(const QList<QStringList>& satirlar) {
 std::pair<QString, QString> profil_bol(const QString& profil) {
     const QString duz = profil.simplified();
     qsizetype bolum = 0;
-    while (bolum < duz.size() && !duz[bolum].isDigit())
-        ++bolum;
+    while (bolum < duz.size() && !duz[bolum].isDigit()) ++bolum;
     QString boyut;
     for (const QChar c : QStringView(duz).mid(bolum))
-        if (!c.isSpace())
-            boyut.append(c == u'×' ? QChar(u'x') : c);
+        if (!c.isSpace()) boyut.append(c == u'×' ? QChar(u'x') : c);
     return {duz.left(bolum).trimmed(), boyut};
 }
 
 QString mm_lumikar(const Ondalik& d) {
     QString metin = QString::fromStdString(d.niceleme(sayi::KURUS, Yuvarlama::yarim_cift).duz_metin());
     if (metin.contains(u'.')) {
-        while (metin.endsWith(u'0'))
-            metin.chop(1);
-        if (metin.endsWith(u'.'))
-            metin.chop(1);
+        while (metin.endsWith(u'0')) metin.chop(1);
+        if (metin.endsWith(u'.')) metin.chop(1);
     }
     return metin;
 }
@@ -255,8 +236,7 @@ QString mm_lumikar(const Ondalik& d) {
 ParcaListesi kesim_ac(const QString& yol, const QString& sha, const QList<QStringList>& satirlar, int bi,
                       const SutunHaritasi& sutun) {
     const QString ad = dosya::dosya_adi(yol);
-    if (!sutun.contains(u"adet"_s))
-        throw AcmaHatasi({ad + u": kesim listesinde \"Adet\" sütunu yok."_s});
+    if (!sutun.contains(u"adet"_s)) throw AcmaHatasi({ad + u": kesim listesinde \"Adet\" sütunu yok."_s});
     const QString belge = baslik_metni(satirlar, bi);
 
     const HucreOkuyucu al(sutun);
@@ -264,8 +244,7 @@ ParcaListesi kesim_ac(const QString& yol, const QString& sha, const QList<QStrin
     for (qsizetype i = bi + 1; i < satirlar.size(); ++i) {
         const QStringList& r = satirlar[i];
         const int n = static_cast<int>(i + 1);
-        if (bos_satir_mi(r))
-            continue;
+        if (bos_satir_mi(r)) continue;
         const QString profil = al(r, u"profil"_s);
         if (metin::katla(profil) == u"toplam"_s || (profil.isEmpty() && metin::katla(al(r, u"no"_s)) == u"toplam"_s))
             continue;
@@ -283,12 +262,12 @@ ParcaListesi kesim_ac(const QString& yol, const QString& sha, const QList<QStrin
             b.uyarilar.append(satir_mesaji(n, h.mesaj() + u"; atlandı."_s));
         }
     }
-    if (b.sira.isEmpty())
-        throw AcmaHatasi({ad + u": kesim listesinde profil ya da levha satırı yok."_s});
+    if (b.sira.isEmpty()) throw AcmaHatasi({ad + u": kesim listesinde profil ya da levha satırı yok."_s});
     if (!b.malzemesiz.isEmpty())
-        b.uyarilar.append(u"Malzemesi yazılmamış %1 profil (malzeme uydurulmaz; fiyat malzemesiz katalog kaydından ya da "
-                          u"projeye özel): "_s.arg(b.malzemesiz.size()) +
-                          ilk_bes(b.malzemesiz));
+        b.uyarilar.append(
+            u"Malzemesi yazılmamış %1 profil (malzeme uydurulmaz; fiyat malzemesiz katalog kaydından ya da "
+            u"projeye özel): "_s.arg(b.malzemesiz.size()) +
+            ilk_bes(b.malzemesiz));
     if (!b.levha_malzemesiz.isEmpty())
         b.uyarilar.append(u"Malzemesi yazılmamış %1 levha (malzeme uydurulmaz): "_s.arg(b.levha_malzemesiz.size()) +
                           ilk_bes(b.levha_malzemesiz));

@@ -13,10 +13,8 @@ namespace zm::liste {
 class MetinHavuzu {
 public:
     QString operator()(const QString& metin) {
-        if (metin.isEmpty())
-            return {};
-        if (const auto bulunan = havuz_.constFind(metin); bulunan != havuz_.cend())
-            return *bulunan;
+        if (metin.isEmpty()) return {};
+        if (const auto bulunan = havuz_.constFind(metin); bulunan != havuz_.cend()) return *bulunan;
         return *havuz_.insert(bloklar_.kopya(metin));
     }
 

@@ -20,11 +20,9 @@ public:
     Kurucu(const liste::ParcaListesi& liste, const maliyet::Sonuc* sonuc, int sinir) : sinir_(sinir) {
         if (sonuc)
             for (std::size_t i = 0; i < sonuc->satirlar.size(); ++i)
-                satirlar_.insert(sonuc->satirlar[i].kalem->anahtar,
-                                 {static_cast<qsizetype>(i), &sonuc->satirlar[i]});
+                satirlar_.insert(sonuc->satirlar[i].kalem->anahtar, {static_cast<qsizetype>(i), &sonuc->satirlar[i]});
         for (const liste::Kalem& k : liste.kalemler) {
-            for (const liste::UstPay& u : k.ustler)
-                cocuk_[u.anahtar].append({&k, u.miktar});
+            for (const liste::UstPay& u : k.ustler) cocuk_[u.anahtar].append({&k, u.miktar});
             const maliyet::Satir* s = satir(k).second;
             if (k.hammaddeli && s && s->birim_fiyat && !maliyet::HAMMADDE_AYRICA.contains(s->tur))
                 dahil_ust_.insert(k.anahtar);
@@ -40,25 +38,21 @@ public:
             Acik& a = yigin.back();
             if (a.cocuklar && a.sira < a.cocuklar->size()) {
                 const auto& [c, b] = (*a.cocuklar)[a.sira++];
-                if (yol_.contains(c->anahtar))
-                    continue;
+                if (yol_.contains(c->anahtar)) continue;
                 if (sayac >= sinir_) {
                     kesildi = true;
                     a.sira = a.cocuklar->size();
                     continue;
                 }
-                const bool alt_dahil =
-                    a.d.dahil || (dahil_ust_.contains(a.d.kalem->anahtar) && c->tip == u"hammadde"_s);
+                const bool alt_dahil = a.d.dahil || (dahil_ust_.contains(a.d.kalem->anahtar) && c->tip == u"hammadde"_s);
                 const Ondalik alt_toplami = a.d.toplam * b;
                 yigin.push_back(ac(*c, b, alt_toplami, alt_dahil));
                 continue;
             }
-            if (a.cocuklar)
-                yol_.remove(a.d.kalem->anahtar);
+            if (a.cocuklar) yol_.remove(a.d.kalem->anahtar);
             Dugum d = std::move(a.d);
             yigin.pop_back();
-            if (yigin.empty())
-                return d;
+            if (yigin.empty()) return d;
             yigin.back().d.cocuklar.push_back(std::move(d));
         }
     }
@@ -82,42 +76,35 @@ private:
         ++sayac;
         const AltToplam a = alt_toplam(k);
         Dugum d{&k, basi, toplam};
-        if (a.fiyatli && !dahil)
-            d.tutar = toplam * a.t;
+        if (a.fiyatli && !dahil) d.tutar = toplam * a.t;
         d.eksik = dahil ? 0 : a.eksik;
         d.dahil = dahil;
         d.satir = satir(k).first;
-        if (dahil)
-            d.tutar = SIFIR;
+        if (dahil) d.tutar = SIFIR;
         const auto cocuklar = cocuk_.constFind(k.anahtar);
-        if (cocuklar == cocuk_.cend())
-            return {std::move(d), nullptr};
+        if (cocuklar == cocuk_.cend()) return {std::move(d), nullptr};
         yol_.insert(k.anahtar);
         return {std::move(d), &*cocuklar};
     }
 
     std::pair<std::optional<qsizetype>, const maliyet::Satir*> satir(const liste::Kalem& k) const {
         const auto b = satirlar_.constFind(k.anahtar);
-        if (b == satirlar_.cend())
-            return {std::nullopt, nullptr};
+        if (b == satirlar_.cend()) return {std::nullopt, nullptr};
         return {b->first, b->second};
     }
 
     std::optional<Ondalik> birim_pay(const liste::Kalem& k, const maliyet::Satir* s) const {
-        if (!s || !s->tutar_tl)
-            return std::nullopt;
+        if (!s || !s->tutar_tl) return std::nullopt;
         Ondalik net = k.miktar;
         for (const liste::UstPay& u : k.ustler)
-            if (dahil_ust_.contains(u.anahtar))
-                net -= u.miktar * u.toplam;
+            if (dahil_ust_.contains(u.anahtar)) net -= u.miktar * u.toplam;
         return net > SIFIR ? *s->tutar_tl / net : SIFIR;
     }
 
     // The item's own share plus its children's, each item computed once; depth first with a
     // stack of our own.
     AltToplam alt_toplam(const liste::Kalem& kok) {
-        if (const auto b = alt_.constFind(kok.anahtar); b != alt_.cend())
-            return *b;
+        if (const auto b = alt_.constFind(kok.anahtar); b != alt_.cend()) return *b;
         struct Hesap {
             const liste::Kalem* k;
             AltToplam a;
@@ -181,30 +168,25 @@ private:
 DugumListesi::~DugumListesi() {
     // Children are taken out before their parent goes, so no destructor calls another one.
     std::vector<Dugum> bekleyen;
-    for (Dugum& d : *this)
-        bekleyen.push_back(std::move(d));
+    for (Dugum& d : *this) bekleyen.push_back(std::move(d));
     while (!bekleyen.empty()) {
         Dugum d = std::move(bekleyen.back());
         bekleyen.pop_back();
-        for (Dugum& c : d.cocuklar)
-            bekleyen.push_back(std::move(c));
+        for (Dugum& c : d.cocuklar) bekleyen.push_back(std::move(c));
         d.cocuklar.clear();
     }
 }
 
 bool var_mi(const liste::ParcaListesi* liste) {
-    if (!liste)
-        return false;
+    if (!liste) return false;
     for (const liste::Kalem& k : liste->kalemler)
-        if (!k.ustler.isEmpty())
-            return true;
+        if (!k.ustler.isEmpty()) return true;
     return false;
 }
 
 Agac kur(std::shared_ptr<const liste::ParcaListesi> liste, const maliyet::Sonuc* sonuc, int sinir) {
     Agac agac{{}, 0, false, SIFIR, liste};
-    if (!liste)
-        return agac;
+    if (!liste) return agac;
     Kurucu kurucu(*liste, sonuc, sinir);
     for (const QString& anahtar : liste->kokler)
         if (const liste::Kalem* k = liste->kalem(anahtar))
@@ -216,8 +198,7 @@ Agac kur(std::shared_ptr<const liste::ParcaListesi> liste, const maliyet::Sonuc*
     agac.dugum = kurucu.sayac;
     agac.kesildi = kurucu.kesildi;
     for (const Dugum& d : agac.kokler)
-        if (d.tutar)
-            agac.toplam += *d.tutar;
+        if (d.tutar) agac.toplam += *d.tutar;
     return agac;
 }
 

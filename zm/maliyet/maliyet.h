@@ -43,8 +43,7 @@ inline const std::vector<std::pair<QString, QString>> TURLER = {
 // Code → label, in TURLER order.
 inline const tsl::ordered_map<QString, QString> TUR_ADI = [] {
     tsl::ordered_map<QString, QString> m;
-    for (const auto& [kod, ad] : TURLER)
-        m.emplace(kod, ad);
+    for (const auto& [kod, ad] : TURLER) m.emplace(kod, ad);
     return m;
 }();
 

@@ -27,8 +27,7 @@ QString kayitli(const tsl::ordered_map<QString, QString>& plan, const QString& a
 // The recorded plan's place relative to the cost file's folder; empty when either is missing.
 QString goreli_yer(const MaliyetDosyasi& md) {
     const QString goreli = kayitli(md.levha_plani, u"goreli"_s);
-    if (goreli.isEmpty() || !md.yol || md.yol->isEmpty())
-        return {};
+    if (goreli.isEmpty() || !md.yol || md.yol->isEmpty()) return {};
     return dosya::goreliden(QFileInfo(dosya::mutlak_yol(*md.yol)).absoluteDir(), goreli);
 }
 }  // namespace
@@ -39,51 +38,42 @@ void MaliyetDosyasi::kaynaga_bagla(const liste::ParcaListesi& liste) {
                                     {"bicim", liste.bicim.toStdString()}};
     if (const QString belge = ust_metni(liste, u"belge_kimligi"_s); !belge.isEmpty())
         kaynak["belge_kimligi"] = belge.toStdString();
-    if (const QString kod = ust_metni(liste, u"proje_kodu"_s); proje_kodu.isEmpty() && !kod.isEmpty())
-        proje_kodu = kod;
+    if (const QString kod = ust_metni(liste, u"proje_kodu"_s); proje_kodu.isEmpty() && !kod.isEmpty()) proje_kodu = kod;
     degisti = true;
 }
 
 bool MaliyetDosyasi::kaynak_degisti_mi(const liste::ParcaListesi& liste) const {
     const auto b = kaynak.is_object() ? kaynak.find("sha256") : kaynak.end();
-    if (b == kaynak.end() || !b->is_string() || b->get<std::string>().empty())
-        return false;
+    if (b == kaynak.end() || !b->is_string() || b->get<std::string>().empty()) return false;
     return QString::fromStdString(b->get<std::string>()) != liste.sha;
 }
 
 std::vector<std::pair<QString, QString>> MaliyetDosyasi::esdegerleri_tasi(const liste::ParcaListesi& liste) {
     QHash<QString, QList<const liste::Kalem*>> gruplar;
     for (const liste::Kalem& k : liste.kalemler)
-        if (const QString e = esdeger_kimligi(k); !e.isEmpty())
-            gruplar[e].append(&k);
+        if (const QString e = esdeger_kimligi(k); !e.isEmpty()) gruplar[e].append(&k);
 
     std::vector<std::string> anahtarlar;  // code-point order, taken before any move
-    for (const auto& [anahtar, a] : kalemler)
-        anahtarlar.push_back(anahtar.toStdString());
+    for (const auto& [anahtar, a] : kalemler) anahtarlar.push_back(anahtar.toStdString());
     std::sort(anahtarlar.begin(), anahtarlar.end());
 
     std::vector<std::pair<QString, QString>> tasinan;
     for (const std::string& a8 : anahtarlar) {
         const QString eski = QString::fromStdString(a8);
         const KalemAyari ayar_ = kalemler.at(eski);
-        if (liste.kalem(eski) || ayar_.esdeger.isEmpty())
-            continue;
+        if (liste.kalem(eski) || ayar_.esdeger.isEmpty()) continue;
         const auto grup = gruplar.constFind(ayar_.esdeger);
-        if (grup == gruplar.cend() || grup->size() != 1)
-            continue;
+        if (grup == gruplar.cend() || grup->size() != 1) continue;
         const QString yeni = grup->front()->anahtar;
-        if (kalemler.contains(yeni))
-            continue;
+        if (kalemler.contains(yeni)) continue;
         kalemler.erase(eski);
         kalemler.emplace(yeni, ayar_);
         tasinan.emplace_back(eski, yeni);
     }
     for (auto it = kalemler.begin(); it != kalemler.end(); ++it)
         if (const liste::Kalem* k = liste.kalem(it->first))
-            if (const QString e = esdeger_kimligi(*k); !e.isEmpty())
-                it.value().esdeger = e;
-    if (!tasinan.empty())
-        degisti = true;
+            if (const QString e = esdeger_kimligi(*k); !e.isEmpty()) it.value().esdeger = e;
+    if (!tasinan.empty()) degisti = true;
     return tasinan;
 }
 
@@ -98,10 +88,8 @@ void MaliyetDosyasi::plan_bagla(std::shared_ptr<const levha::LevhaPlani> yeni) {
 }
 
 std::optional<QString> MaliyetDosyasi::plan_yolu() const {
-    if (levha_plani.empty())
-        return std::nullopt;
-    if (const QString aday = goreli_yer(*this); !aday.isEmpty() && QFileInfo(aday).isFile())
-        return aday;
+    if (levha_plani.empty()) return std::nullopt;
+    if (const QString aday = goreli_yer(*this); !aday.isEmpty() && QFileInfo(aday).isFile()) return aday;
     const QString mutlak = kayitli(levha_plani, u"dosya"_s);
     return mutlak.isEmpty() ? std::nullopt : std::optional(mutlak);
 }
@@ -111,8 +99,7 @@ MaliyetDosyasi::PlanYerleri MaliyetDosyasi::plan_yerleri(const liste::ParcaListe
     // appear or vanish in the meantime.
     PlanYerleri yerler;
     for (const QString& yer : {goreli_yer(*this), kayitli(levha_plani, u"dosya"_s)})
-        if (!yer.isEmpty())
-            yerler.dosyalar << yer;
+        if (!yer.isEmpty()) yerler.dosyalar << yer;
     yerler.klasorler = levha::aranan_klasorler(liste);
     return yerler;
 }

@@ -30,14 +30,10 @@ QString yeni_kimlik() { return QUuid::createUuid().toString(QUuid::WithoutBraces
 
 // Missing, null or empty in the loose sense of the older files (false, 0, "", [], {}).
 bool bos(const Json* v) {
-    if (!v || v->is_null())
-        return true;
-    if (v->is_boolean())
-        return !v->get<bool>();
-    if (v->is_string())
-        return v->get_ref<const std::string&>().empty();
-    if (v->is_structured())
-        return v->empty();
+    if (!v || v->is_null()) return true;
+    if (v->is_boolean()) return !v->get<bool>();
+    if (v->is_string()) return v->get_ref<const std::string&>().empty();
+    if (v->is_structured()) return v->empty();
     if (const auto m = sayi_metni(*v)) {
         const auto d = sayi::disaridan_oku(*m);
         return d && d->sifir_mi();
@@ -52,22 +48,19 @@ const Json* uye(const Json& nesne, const char* ad) {
 
 const Json& gerekli(const Json& nesne, const char* ad) {
     const Json* v = uye(nesne, ad);
-    if (!v)
-        throw DegerHatasi(u"'"_s + QLatin1StringView(ad) + u"'"_s);
+    if (!v) throw DegerHatasi(u"'"_s + QLatin1StringView(ad) + u"'"_s);
     return *v;
 }
 
 QString metin_al(const Json& v, const QString& yer) {
-    if (!v.is_string())
-        throw DegerHatasi(yer + u" metin değil"_s);
+    if (!v.is_string()) throw DegerHatasi(yer + u" metin değil"_s);
     return qs(v.get<std::string>());
 }
 
 // An optional text member: missing or null is empty.
 QString metin_uyesi(const Json& nesne, const char* ad, const QString& yer) {
     const Json* v = uye(nesne, ad);
-    if (!v || v->is_null())
-        return {};
+    if (!v || v->is_null()) return {};
     return metin_al(*v, yer + u" '"_s + QLatin1StringView(ad) + u"'"_s);
 }
 
@@ -78,13 +71,10 @@ Ondalik sayi_al(const Json& v, const QString& yer) {
         metin = v.get<std::string>();
     else
         metin = sayi_metni(v);
-    if (!metin)
-        throw DegerHatasi(yer + u" sayı değil: "_s + qs(v.is_binary() ? std::string("?") : v.dump()));
+    if (!metin) throw DegerHatasi(yer + u" sayı değil: "_s + qs(v.is_binary() ? std::string("?") : v.dump()));
     const auto d = sayi::disaridan_oku(QString::fromStdString(*metin).trimmed());
-    if (!d)
-        throw DegerHatasi(yer + u" sayı değil: "_s + qs(*metin));
-    if (sayi::asiri_buyuk(*d))
-        throw DegerHatasi(yer + u" çok büyük: "_s + qs(*metin));
+    if (!d) throw DegerHatasi(yer + u" sayı değil: "_s + qs(*metin));
+    if (sayi::asiri_buyuk(*d)) throw DegerHatasi(yer + u" çok büyük: "_s + qs(*metin));
     return *d;
 }
 
@@ -94,25 +84,20 @@ Ondalik sayi_uyesi(const Json& nesne, const char* ad, const QString& yer) {
 
 // An object, or nothing for a missing or empty value; anything else is refused.
 const Json* nesne_al(const Json* v, const QString& yer) {
-    if (bos(v))
-        return nullptr;
-    if (!v->is_object())
-        throw DegerHatasi(yer + u" bir nesne değil"_s);
+    if (bos(v)) return nullptr;
+    if (!v->is_object()) throw DegerHatasi(yer + u" bir nesne değil"_s);
     return v;
 }
 
 const Json* dizi_al(const Json* v, const QString& yer) {
-    if (bos(v))
-        return nullptr;
-    if (!v->is_array())
-        throw DegerHatasi(yer + u" bir liste değil"_s);
+    if (bos(v)) return nullptr;
+    if (!v->is_array()) throw DegerHatasi(yer + u" bir liste değil"_s);
     return v;
 }
 
 // The "levha_plani" object of a save to `hedef`: the plan's path relative to it where it has one.
 std::optional<Json> plan_sozlugu(const MaliyetDosyasi& d, const std::optional<QString>& hedef) {
-    if (d.levha_plani.empty())
-        return std::nullopt;
+    if (d.levha_plani.empty()) return std::nullopt;
     const auto al = [&](const QString& ad) {
         const auto b = d.levha_plani.find(ad);
         return b == d.levha_plani.end() ? QString() : b->second;
@@ -128,13 +113,9 @@ std::optional<Json> plan_sozlugu(const MaliyetDosyasi& d, const std::optional<QS
 
 }  // namespace
 
-MaliyetDosyasi::MaliyetDosyasi() : kimlik(yeni_kimlik()) {
-    kurlar.emplace(u"TRY"_s, Kur{Ondalik(1), {}});
-}
+MaliyetDosyasi::MaliyetDosyasi() : kimlik(yeni_kimlik()) { kurlar.emplace(u"TRY"_s, Kur{Ondalik(1), {}}); }
 
-QString MaliyetDosyasi::ad() const {
-    return yol && !yol->isEmpty() ? dosya::dosya_adi(*yol) : u"Yeni maliyet"_s;
-}
+QString MaliyetDosyasi::ad() const { return yol && !yol->isEmpty() ? dosya::dosya_adi(*yol) : u"Yeni maliyet"_s; }
 
 KalemAyari MaliyetDosyasi::ayar(const QString& anahtar) const {
     const auto b = kalemler.find(anahtar);
@@ -145,8 +126,7 @@ void MaliyetDosyasi::ayarla(const QString& anahtar, KalemAyari ayar, const liste
     if (ayar.bos_mu()) {
         kalemler.erase(anahtar);
     } else {
-        if (kalem)
-            ayar.esdeger = esdeger_kimligi(*kalem);
+        if (kalem) ayar.esdeger = esdeger_kimligi(*kalem);
         kalemler.insert_or_assign(anahtar, std::move(ayar));
     }
     degisti = true;
@@ -162,32 +142,29 @@ Json MaliyetDosyasi::sozluk(const std::optional<QString>& hedef) const {
     Json& k = v["kurlar"] = Json::object();
     for (const auto& [kod, kur] : kurlar)
         k[ss(kod)] = Json{{"kur", ss(sayi::metin(kur.kur))}, {"tarih", ss(kur.tarih)}};
-    v["oranlar"] = Json{{"fire", ss(sayi::metin(fire))},
-                        {"genel_gider", ss(sayi::metin(genel_gider))},
-                        {"kar", ss(sayi::metin(kar))}};
+    v["oranlar"] = Json{
+        {"fire", ss(sayi::metin(fire))}, {"genel_gider", ss(sayi::metin(genel_gider))}, {"kar", ss(sayi::metin(kar))}};
     Json& isc = v["iscilik"] = Json::array();
     for (const Iscilik& i : iscilik)
         isc.push_back(Json{{"ad", ss(i.ad)}, {"saat", ss(sayi::metin(i.saat))}, {"ucret", ss(sayi::metin(i.ucret))}});
     Json& ek = v["ek_satirlar"] = Json::array();
     for (const EkSatir& e : ek_satirlar)
-        ek.push_back(Json{{"tanim", ss(e.tanim)}, {"tur", ss(e.tur)}, {"tutar", ss(sayi::metin(e.tutar))}, {"para", ss(e.para)}});
+        ek.push_back(Json{
+            {"tanim", ss(e.tanim)}, {"tur", ss(e.tur)}, {"tutar", ss(sayi::metin(e.tutar))}, {"para", ss(e.para)}});
 
     // Code-point order: UTF-8 bytes compare that way, UTF-16 units do not.
     std::vector<std::pair<std::string, const KalemAyari*>> sirali;
     sirali.reserve(kalemler.size());
-    for (const auto& [anahtar, a] : kalemler)
-        sirali.emplace_back(ss(anahtar), &a);
+    for (const auto& [anahtar, a] : kalemler) sirali.emplace_back(ss(anahtar), &a);
     std::sort(sirali.begin(), sirali.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     Json& kal = v["kalemler"] = Json::object();
     for (const auto& [anahtar, a] : sirali) {
         Json s = Json::object();
         const auto koy = [&](const char* ad, const QString& deger) {
-            if (!deger.isEmpty())
-                s[ad] = ss(deger);
+            if (!deger.isEmpty()) s[ad] = ss(deger);
         };
         koy("tur", a->tur);
-        if (a->birim_fiyat)
-            s["birim_fiyat"] = ss(sayi::metin(*a->birim_fiyat));
+        if (a->birim_fiyat) s["birim_fiyat"] = ss(sayi::metin(*a->birim_fiyat));
         koy("para", a->para);
         koy("not", a->not_);
         koy("esdeger", a->esdeger);
@@ -206,28 +183,22 @@ MaliyetDosyasi MaliyetDosyasi::sozlukten(const Json& v) {
     MaliyetDosyasi d;
     d.kurlar.clear();
     if (const Json* k = uye(v, "kaynak"); k && !k->is_null()) {
-        if (!k->is_object())
-            throw DegerHatasi(u"'kaynak' bir nesne değil"_s);
+        if (!k->is_object()) throw DegerHatasi(u"'kaynak' bir nesne değil"_s);
         d.kaynak = sade(*k);
     }
-    if (const Json* p = uye(v, "proje_kodu"); !bos(p))
-        d.proje_kodu = metin_al(*p, u"'proje_kodu'"_s);
+    if (const Json* p = uye(v, "proje_kodu"); !bos(p)) d.proje_kodu = metin_al(*p, u"'proje_kodu'"_s);
 
     if (const Json* kurlar = nesne_al(uye(v, "kurlar"), u"'kurlar'"_s))
         for (const auto& [kod, kur] : kurlar->items()) {
             const QString yer = u"kur "_s + qs(kod);
-            if (!kur.is_object())
-                throw DegerHatasi(yer + u" bir nesne değil"_s);
-            d.kurlar.insert_or_assign(qs(kod), Kur{sayi_uyesi(kur, "kur", yer),
-                                                   ic::iso_tarih(metin_uyesi(kur, "tarih", yer))});
+            if (!kur.is_object()) throw DegerHatasi(yer + u" bir nesne değil"_s);
+            d.kurlar.insert_or_assign(qs(kod),
+                                      Kur{sayi_uyesi(kur, "kur", yer), ic::iso_tarih(metin_uyesi(kur, "tarih", yer))});
         }
-    if (!d.kurlar.contains(u"TRY"_s))
-        d.kurlar.emplace(u"TRY"_s, Kur{Ondalik(1), {}});
+    if (!d.kurlar.contains(u"TRY"_s)) d.kurlar.emplace(u"TRY"_s, Kur{Ondalik(1), {}});
 
     if (const Json* o = nesne_al(uye(v, "oranlar"), u"'oranlar'"_s)) {
-        const auto oran = [&](const char* ad) {
-            return uye(*o, ad) ? sayi_uyesi(*o, ad, u"oran"_s) : Ondalik();
-        };
+        const auto oran = [&](const char* ad) { return uye(*o, ad) ? sayi_uyesi(*o, ad, u"oran"_s) : Ondalik(); };
         d.fire = oran("fire");
         d.genel_gider = oran("genel_gider");
         d.kar = oran("kar");
@@ -236,8 +207,7 @@ MaliyetDosyasi MaliyetDosyasi::sozlukten(const Json& v) {
     if (const Json* dizi = dizi_al(uye(v, "iscilik"), u"'iscilik'"_s))
         for (const Json& i : *dizi) {
             const QString yer = u"işçilik satırı"_s;
-            if (!i.is_object())
-                throw DegerHatasi(yer + u" bir nesne değil"_s);
+            if (!i.is_object()) throw DegerHatasi(yer + u" bir nesne değil"_s);
             const Json& ad = gerekli(i, "ad");
             const Json& saat = gerekli(i, "saat");
             const Json& ucret = gerekli(i, "ucret");
@@ -247,27 +217,23 @@ MaliyetDosyasi MaliyetDosyasi::sozlukten(const Json& v) {
     if (const Json* dizi = dizi_al(uye(v, "ek_satirlar"), u"'ek_satirlar'"_s))
         for (const Json& e : *dizi) {
             const QString yer = u"ek satır"_s;
-            if (!e.is_object())
-                throw DegerHatasi(yer + u" bir nesne değil"_s);
+            if (!e.is_object()) throw DegerHatasi(yer + u" bir nesne değil"_s);
             const Json& tanim = gerekli(e, "tanim");
             const Json& tur = gerekli(e, "tur");
             const Json& tutar = gerekli(e, "tutar");
             EkSatir s{metin_al(tanim, yer + u" 'tanim'"_s), metin_al(tur, yer + u" 'tur'"_s),
                       sayi_al(tutar, yer + u" 'tutar'"_s)};
-            if (uye(e, "para"))
-                s.para = metin_al(*uye(e, "para"), yer + u" 'para'"_s);
+            if (uye(e, "para")) s.para = metin_al(*uye(e, "para"), yer + u" 'para'"_s);
             d.ek_satirlar.push_back(std::move(s));
         }
 
     if (const Json* kalemler = nesne_al(uye(v, "kalemler"), u"'kalemler'"_s))
         for (const auto& [anahtar, a] : kalemler->items()) {
             const QString yer = u"kalem "_s + qs(anahtar);
-            if (!a.is_object())
-                throw DegerHatasi(yer + u" bir nesne değil"_s);
+            if (!a.is_object()) throw DegerHatasi(yer + u" bir nesne değil"_s);
             KalemAyari k;
             k.tur = metin_uyesi(a, "tur", yer);
-            if (const Json* f = uye(a, "birim_fiyat"); !bos(f))
-                k.birim_fiyat = sayi_al(*f, yer + u" 'birim_fiyat'"_s);
+            if (const Json* f = uye(a, "birim_fiyat"); !bos(f)) k.birim_fiyat = sayi_al(*f, yer + u" 'birim_fiyat'"_s);
             k.para = metin_uyesi(a, "para", yer);
             k.not_ = metin_uyesi(a, "not", yer);
             k.esdeger = metin_uyesi(a, "esdeger", yer);
@@ -281,15 +247,13 @@ MaliyetDosyasi MaliyetDosyasi::sozlukten(const Json& v) {
         const QString sha = metin_uyesi(*lp, "sha256", yer);
         if (!dosya_.isEmpty() || !goreli.isEmpty())
             for (const auto& [ad, deger] : {std::pair{u"dosya"_s, dosya_}, {u"goreli"_s, goreli}, {u"sha256"_s, sha}})
-                if (!deger.isEmpty())
-                    d.levha_plani.emplace(ad, deger);
+                if (!deger.isEmpty()) d.levha_plani.emplace(ad, deger);
     }
 
     const Json* kimlik = uye(v, "kimlik");
     if (!bos(kimlik)) {
         const auto sayi_ = sayi_metni(*kimlik);
-        if (!kimlik->is_string() && !sayi_)
-            throw DegerHatasi(u"'kimlik' metin değil"_s);
+        if (!kimlik->is_string() && !sayi_) throw DegerHatasi(u"'kimlik' metin değil"_s);
         d.kimlik = kimlik->is_string() ? qs(kimlik->get<std::string>()) : qs(*sayi_);
     } else {
         d.degisti = true;
@@ -313,8 +277,7 @@ MaliyetDosyasi MaliyetDosyasi::ac(const QString& yol) {
 
 QString MaliyetDosyasi::kaydet(const std::optional<QString>& hedef_, bool zorla) {
     const QString hedef = hedef_ && !hedef_->isEmpty() ? *hedef_ : yol.value_or(QString());
-    if (hedef.isEmpty())
-        throw DegerHatasi(u"Maliyet dosyasının yolu yok."_s);
+    if (hedef.isEmpty()) throw DegerHatasi(u"Maliyet dosyasının yolu yok."_s);
     const Json icerik = sozluk(hedef);
     const bool kendisi = yol && !yol->isEmpty() && dosya::ayni_dosya(hedef, *yol);
     const dosya::Iz yeni = dosya::json_yaz(hedef, icerik, kendisi ? iz : std::nullopt, zorla);
@@ -326,20 +289,17 @@ QString MaliyetDosyasi::kaydet(const std::optional<QString>& hedef_, bool zorla)
 
 std::optional<QString> MaliyetDosyasi::kaynak_adi() const {
     const Json* d = kaynak.is_object() ? uye(kaynak, "dosya") : nullptr;
-    if (!d || !d->is_string())
-        return std::nullopt;
+    if (!d || !d->is_string()) return std::nullopt;
     const QString ad = qs(d->get<std::string>());
     // Written as a bare name; a hand-edited folder part must not steer where we read.
     const qsizetype ayrac = std::max({ad.lastIndexOf(u'/'), ad.lastIndexOf(u'\\'), ad.lastIndexOf(u':')});
-    if (ayrac >= 0 || ad.isEmpty() || ad == u"."_s || ad == u".."_s)
-        return std::nullopt;
+    if (ayrac >= 0 || ad.isEmpty() || ad == u"."_s || ad == u".."_s) return std::nullopt;
     return ad;
 }
 
 std::optional<QString> MaliyetDosyasi::liste_yolu() const {
     const auto ad_ = kaynak_adi();
-    if (!ad_ || !yol || yol->isEmpty())
-        return std::nullopt;
+    if (!ad_ || !yol || yol->isEmpty()) return std::nullopt;
     return QFileInfo(dosya::mutlak_yol(*yol)).absoluteDir().filePath(*ad_);
 }
 
@@ -347,12 +307,10 @@ namespace {
 // Maps compare by content: the file sorts the settings, so the order read is not the order set.
 template <typename Harita>
 bool ayni_icerik(const Harita& a, const Harita& b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (const auto& [k, v] : a) {
         const auto bulunan = b.find(k);
-        if (bulunan == b.end() || !(bulunan->second == v))
-            return false;
+        if (bulunan == b.end() || !(bulunan->second == v)) return false;
     }
     return true;
 }

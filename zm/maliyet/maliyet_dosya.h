@@ -26,11 +26,11 @@ namespace zm::maliyet {
 
 // The project's setting for one item.
 struct KalemAyari {
-    QString tur{};                           // empty: varsayilan_tur of the item
-    std::optional<Ondalik> birim_fiyat{};    // absent: the catalogue's price
-    QString para{};                          // empty reads as "TRY"
+    QString tur{};                         // empty: varsayilan_tur of the item
+    std::optional<Ondalik> birim_fiyat{};  // absent: the catalogue's price
+    QString para{};                        // empty reads as "TRY"
     QString not_{};
-    QString esdeger{};                       // esdeger_kimligi of the item when stored
+    QString esdeger{};  // esdeger_kimligi of the item when stored
 
     // Neither a type, a price nor a note; a currency or identity alone does not count.
     bool bos_mu() const { return tur.isEmpty() && !birim_fiyat && not_.isEmpty(); }

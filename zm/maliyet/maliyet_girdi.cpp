@@ -31,8 +31,7 @@ std::optional<Ondalik> sayi_al(const QString& metin, const QString& ad, QStringL
         sorunlar << ad + u": "_s + h.mesaj();
         return std::nullopt;
     }
-    if (!d)
-        return bos;
+    if (!d) return bos;
     if (*d < sayi::SIFIR) {
         sorunlar << ad + u": eksi olamaz"_s;
         return std::nullopt;
@@ -49,15 +48,13 @@ std::optional<Ondalik> sayi_al(const QString& metin, const QString& ad, QStringL
 // passes.
 QString tur_kodu(const QString& etiket) {
     for (const auto& [kod, ad] : TURLER)
-        if (ad == etiket)
-            return kod;
+        if (ad == etiket) return kod;
     return etiket;
 }
 
 QString tur_secenekleri() {
     QStringList adlar;
-    for (const auto& [kod, ad] : TURLER)
-        adlar << ad;
+    for (const auto& [kod, ad] : TURLER) adlar << ad;
     return adlar.join(u", "_s);
 }
 
@@ -73,8 +70,7 @@ void kurlari_oku(const QList<QStringList>& satirlar, const QDate& bugun, Girdile
             g.sorunlar << u"Kur "_s + sira(r) + u": "_s + h.mesaj();
             continue;
         }
-        if (kod.isEmpty())
-            continue;
+        if (kod.isEmpty()) continue;
         const std::optional<Ondalik> kur =
             kod == TRY ? std::optional(Ondalik(1)) : sayi_al(hucre(s, 1), kod + u" kuru"_s, g.sorunlar);
         // Only accepted rows count: a refused or empty earlier row of the currency leaves room.
@@ -82,8 +78,7 @@ void kurlari_oku(const QList<QStringList>& satirlar, const QDate& bugun, Girdile
             g.sorunlar << kod + u" kuru iki kez yazılmış"_s;
             continue;
         }
-        if (!kur)
-            continue;
+        if (!kur) continue;
         if (!(*kur > sayi::SIFIR)) {
             g.sorunlar << kod + u" kuru sıfır olamaz"_s;
             continue;
@@ -96,14 +91,12 @@ void kurlari_oku(const QList<QStringList>& satirlar, const QDate& bugun, Girdile
                 g.sorunlar << kod + u" kuru: "_s + h.mesaj();
                 continue;
             }
-            if (tarih.isEmpty())
-                tarih = bugun.toString(Qt::ISODate);
+            if (tarih.isEmpty()) tarih = bugun.toString(Qt::ISODate);
             g.kur_tarihleri[r] = tarih;
         }
         g.kurlar.emplace(kod, Kur{*kur, tarih});
     }
-    if (!g.kurlar.contains(TRY))
-        g.kurlar.emplace(TRY, Kur{Ondalik(1), QString()});
+    if (!g.kurlar.contains(TRY)) g.kurlar.emplace(TRY, Kur{Ondalik(1), QString()});
 }
 
 void iscilikleri_oku(const QList<QStringList>& satirlar, Girdiler& g) {
@@ -113,11 +106,9 @@ void iscilikleri_oku(const QList<QStringList>& satirlar, Girdiler& g) {
         // Both are read, so one row can give two messages.
         const auto saat = sayi_al(hucre(s, 1), ad + u" saat"_s, g.sorunlar);
         const auto ucret = sayi_al(hucre(s, 2), ad + u" ücret"_s, g.sorunlar);
-        if (!saat || !ucret)
-            continue;
+        if (!saat || !ucret) continue;
         QString isim = hucre(s, 0);
-        if (isim.isEmpty())
-            isim = u"İş "_s + sira(r);
+        if (isim.isEmpty()) isim = u"İş "_s + sira(r);
         g.iscilik.emplace_back(int(r + 1), Iscilik{isim, *saat, *ucret});
     }
 }
@@ -140,8 +131,7 @@ void ekleri_oku(const QList<QStringList>& satirlar, Girdiler& g) {
             g.sorunlar << ad + u": "_s + h.mesaj();
             continue;
         }
-        if (!tutar)
-            continue;
+        if (!tutar) continue;
         g.ek_satirlar.emplace_back(int(r + 1), EkSatir{hucre(s, 0), tur, *tutar, para});
     }
 }
@@ -179,8 +169,7 @@ struct Secim {
             for (const auto& [n, satir] : yeniler) {
                 bool var = false;
                 for (std::size_t i = 0; i < eskiler.size() && !var; ++i)
-                    if (!kullanildi[i] && eskiler[i] == satir)
-                        kullanildi[i] = var = true;
+                    if (!kullanildi[i] && eskiler[i] == satir) kullanildi[i] = var = true;
                 degerler.push_back({onek + QString::number(n), !var});
             }
         };
@@ -207,12 +196,10 @@ struct Secim {
         }
         d.iscilik.clear();
         for (const auto& [n, satir] : g.iscilik)
-            if (yazilan[i++])
-                d.iscilik.push_back(satir);
+            if (yazilan[i++]) d.iscilik.push_back(satir);
         d.ek_satirlar.clear();
         for (const auto& [n, satir] : g.ek_satirlar)
-            if (yazilan[i++])
-                d.ek_satirlar.push_back(satir);
+            if (yazilan[i++]) d.ek_satirlar.push_back(satir);
     }
 };
 
@@ -260,8 +247,7 @@ GirdiUygulamasi girdileri_uygula(MaliyetDosyasi& dosya, const Girdiler& girdiler
     if (!dene()) {
         // Only the values the cost file does not hold yet can be at fault: from the file with none
         // of them, each is taken in turn while the cost still calculates.
-        for (std::size_t i = 0; i < secim.degerler.size(); ++i)
-            secim.yazilan[i] = !secim.degerler[i].yeni;
+        for (std::size_t i = 0; i < secim.degerler.size(); ++i) secim.yazilan[i] = !secim.degerler[i].yeni;
         if (!dene()) {
             // Not even without them: every value is applied, and the window reports the failure.
             secim.yazilan.assign(secim.degerler.size(), true);
@@ -270,8 +256,7 @@ GirdiUygulamasi girdileri_uygula(MaliyetDosyasi& dosya, const Girdiler& girdiler
         } else {
             std::optional<Sonuc> son = std::move(u.sonuc);
             for (std::size_t i = 0; i < secim.degerler.size(); ++i) {
-                if (!secim.degerler[i].yeni)
-                    continue;
+                if (!secim.degerler[i].yeni) continue;
                 secim.yazilan[i] = true;
                 if (dene()) {
                     son = std::move(u.sonuc);
@@ -284,8 +269,7 @@ GirdiUygulamasi girdileri_uygula(MaliyetDosyasi& dosya, const Girdiler& girdiler
             u.sonuc = std::move(son);
         }
     }
-    if (icerik(dosya) != onceki)
-        dosya.degisti = true;
+    if (icerik(dosya) != onceki) dosya.degisti = true;
     return u;
 }
 

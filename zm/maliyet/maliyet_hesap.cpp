@@ -14,9 +14,7 @@ namespace zm::maliyet {
 Satir::Satir(const liste::Kalem& kalem_, QString tur_, std::optional<Ondalik> miktar_)
     : kalem(&kalem_), tur(std::move(tur_)), miktar(miktar_ ? *miktar_ : kalem_.miktar) {}
 
-bool Satir::fiyatsiz() const {
-    return !birim_fiyat && (durum == FIYAT_YOK || durum.startsWith(BIRIM_UYUSMUYOR));
-}
+bool Satir::fiyatsiz() const { return !birim_fiyat && (durum == FIYAT_YOK || durum.startsWith(BIRIM_UYUSMUYOR)); }
 
 bool Satir::hesap_disi() const { return durum == ALT_KALEMLER || durum == DAHIL; }
 
@@ -24,15 +22,13 @@ QString Satir::durum_metni() const { return birlestir(durum, bilgi, u" · "_s); 
 
 TurToplamlari sifir_turler() {
     TurToplamlari t;
-    for (const auto& [kod, ad] : TURLER)
-        t.emplace(kod, Ondalik());
+    for (const auto& [kod, ad] : TURLER) t.emplace(kod, Ondalik());
     return t;
 }
 
 katalog::Kurlar gecerli_kurlar(const MaliyetDosyasi& dosya) {
     katalog::Kurlar k;
-    for (const auto& [kod, kur] : dosya.kurlar)
-        k.emplace(kod, kur.kur);
+    for (const auto& [kod, kur] : dosya.kurlar) k.emplace(kod, kur.kur);
     return katalog::gecerli_kurlar(k);
 }
 
@@ -56,8 +52,7 @@ Fiyat fiyat(const liste::Kalem& k, const KalemAyari& ayar, const katalog::Katalo
     const QString tedarikci = b.kayit ? b.kayit->tedarikci : QString();
     if (ayar.birim_fiyat)
         return Fiyat{ayar.birim_fiyat, ayar.para.isEmpty() ? u"TRY"_s : ayar.para, u"proje"_s, tedarikci, {}, {}};
-    if (!b.kayit)
-        return Fiyat{{}, {}, {}, {}, b.durum, b.bilgi};
+    if (!b.kayit) return Fiyat{{}, {}, {}, {}, b.durum, b.bilgi};
     return Fiyat{b.kayit->birim_fiyat, b.kayit->para, b.kaynak, tedarikci, {}, b.bilgi};
 }
 
@@ -79,7 +74,6 @@ void sigmali(const Ondalik& toplam, const QString& ad) {
     tutar(toplam, [&] { return ad; });
 }
 
-
 QString tur_of(const KalemAyari& a, const liste::Kalem& k) { return a.tur.isEmpty() ? varsayilan_tur(k) : a.tur; }
 
 // Each item's row of one calculation, with what the rows share.
@@ -92,8 +86,7 @@ public:
     // A part made of raw material: its own price, and whether that price includes the material.
     void parca_fiyati_al(const liste::Kalem& k, const KalemAyari& a) {
         Fiyat f = fiyat(k, a, katalog_, kurlar_);
-        if (f.birim_fiyat && !HAMMADDE_AYRICA.contains(tur_of(a, k)))
-            dahil_.insert(k.anahtar);
+        if (f.birim_fiyat && !HAMMADDE_AYRICA.contains(tur_of(a, k))) dahil_.insert(k.anahtar);
         parca_fiyati_.insert(k.anahtar, std::move(f));
     }
 
@@ -102,11 +95,9 @@ public:
         r.not_ = a.not_;
         r.bilgi = k.bilgi;
         const Fiyat* kendi = nullptr;
-        if (!kendisi_fiyatlanir(r, k, kendi))
-            return;
+        if (!kendisi_fiyatlanir(r, k, kendi)) return;
         Ondalik dusen;
-        if (!dahil_olani_dus(r, k, dusen))
-            return;
+        if (!dahil_olani_dus(r, k, dusen)) return;
         levha_uygula(r, k, dusen);
         ++s_.yaprak;
         if (!k.hata.isEmpty()) {
@@ -125,8 +116,7 @@ private:
             kendi = &*parca_fiyati_.constFind(k.anahtar);
             if (!kendi->birim_fiyat) {
                 r.durum = ALT_KALEMLER;
-                if (!kendi->durum.isEmpty())
-                    r.bilgi = u"kendi katalog fiyatı kullanılmadı: "_s + kendi->durum;
+                if (!kendi->durum.isEmpty()) r.bilgi = u"kendi katalog fiyatı kullanılmadı: "_s + kendi->durum;
                 return false;
             }
             r.bilgi = HAMMADDE_AYRICA.contains(r.tur) ? u"hammaddesi ayrıca sayılır"_s : u"hammaddesi bu fiyata dahil"_s;
@@ -142,16 +132,14 @@ private:
     // A raw material's quantity less what the parts whose price includes it use (`dusen`); the
     // other parts' pieces are kept for the cutting list. False when nothing is left to buy.
     bool dahil_olani_dus(Satir& r, const liste::Kalem& k, Ondalik& dusen) const {
-        if (k.tip != u"hammadde"_s || k.ustler.isEmpty())
-            return true;
+        if (k.tip != u"hammadde"_s || k.ustler.isEmpty()) return true;
         for (const liste::UstPay& u : k.ustler) {
             if (dahil_.contains(u.anahtar))
                 dusen += u.miktar * u.toplam;
             else
                 r.parcalar.emplace_back(u.miktar, u.toplam);
         }
-        if (dusen.sifir_mi())
-            return true;
+        if (dusen.sifir_mi()) return true;
         r.miktar = std::max(k.miktar - dusen, Ondalik());
         if (r.miktar.sifir_mi()) {
             r.durum = DAHIL;
@@ -165,11 +153,11 @@ private:
     // already in a part's price or the quantity could not be read.
     void levha_uygula(Satir& r, const liste::Kalem& k, const Ondalik& dusen) {
         const auto u = es_.gruplar.find(k.anahtar);
-        if (u == es_.gruplar.end())
-            return;
+        if (u == es_.gruplar.end()) return;
         if (!dusen.sifir_mi()) {
-            s_.levha_uyarilari.append(u->second.grup->ad() +
-                                      u": planın parçalarından bazıları dışarıdan alınıyor (parça fiyatına dahil); levha planı uygulanmadı"_s);
+            s_.levha_uyarilari.append(
+                u->second.grup->ad() +
+                u": planın parçalarından bazıları dışarıdan alınıyor (parça fiyatına dahil); levha planı uygulanmadı"_s);
         } else if (k.hata.isEmpty()) {
             r.miktar = u->second.miktar();
             r.levha = std::make_shared<const levha::Uygulama>(u->second);
@@ -200,8 +188,8 @@ private:
         r.tutar_tl = tutar(r.miktar * *r.birim_fiyat * kur->second, kalem_);
         s_.turler[tur_kodu(r.tur)] += *r.tutar_tl;
         if (r.levha && r.tur == MALZEME)
-            s_.firesiz += tutar(r.levha->grup->brut * *r.birim_fiyat * kur->second,
-                                [&] { return kalem_() + u" levha brütü"_s; });
+            s_.firesiz +=
+                tutar(r.levha->grup->brut * *r.birim_fiyat * kur->second, [&] { return kalem_() + u" levha brütü"_s; });
     }
 
     const katalog::Katalog* katalog_;
@@ -228,11 +216,9 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
     // Parts made of raw material first, so the raw-material rule does not depend on item order.
     SatirHesabi h{katalog, kurlar, es, s, kursuz};
     for (const liste::Kalem& k : kalemler)
-        if (k.hammaddeli)
-            h.parca_fiyati_al(k, dosya.ayar(k.anahtar));
+        if (k.hammaddeli) h.parca_fiyati_al(k, dosya.ayar(k.anahtar));
     s.satirlar.reserve(static_cast<std::size_t>(kalemler.size()));
-    for (const liste::Kalem& k : kalemler)
-        h.satir(k, dosya.ayar(k.anahtar));
+    for (const liste::Kalem& k : kalemler) h.satir(k, dosya.ayar(k.anahtar));
 
     for (const Iscilik& i : dosya.iscilik)
         s.turler[ISCILIK] += tutar(i.saat * i.ucret, [&i] { return u"İşçilik "_s + i.ad; });
@@ -246,14 +232,12 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
         }
         s.turler[tur_kodu(e.tur)] += tutar(e.tutar * kur->second, ad);
     }
-    for (const auto& [kod, toplam] : s.turler)
-        sigmali(toplam, TUR_ADI.at(kod));
+    for (const auto& [kod, toplam] : s.turler) sigmali(toplam, TUR_ADI.at(kod));
     sigmali(s.firesiz, u"Levha planlı sac"_s);
 
     s.fire = tutar(std::max(s.turler[MALZEME] - s.firesiz, Ondalik()) * dosya.fire / YUZ, [] { return u"Fire"_s; });
     s.ara = s.fire;
-    for (const auto& [kod, toplam] : s.turler)
-        s.ara += toplam;
+    for (const auto& [kod, toplam] : s.turler) s.ara += toplam;
     sigmali(s.ara, u"Ara toplam"_s);
     s.genel_gider = tutar(s.ara * dosya.genel_gider / YUZ, [] { return u"Genel gider"_s; });
     s.maliyet = s.ara + s.genel_gider;
@@ -261,15 +245,14 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
     s.onerilen = tutar(s.maliyet * (Ondalik(1) + dosya.kar / YUZ), [] { return u"Önerilen fiyat"_s; });
     for (const auto& [kod, kur] : kurlar)
         if (kod != u"TRY"_s)
-            s.doviz.emplace(kod, tutar(s.onerilen / kur, [&kod] { return u"Önerilen fiyat — "_s + kod + u" karşılığı"_s; }));
+            s.doviz.emplace(kod,
+                            tutar(s.onerilen / kur, [&kod] { return u"Önerilen fiyat — "_s + kod + u" karşılığı"_s; }));
 
     // Code-point order.
     std::vector<std::string> sirali;
-    for (const QString& kod : kursuz)
-        sirali.push_back(kod.toStdString());
+    for (const QString& kod : kursuz) sirali.push_back(kod.toStdString());
     std::sort(sirali.begin(), sirali.end());
-    for (const std::string& kod : sirali)
-        s.kursuz.append(QString::fromStdString(kod));
+    for (const std::string& kod : sirali) s.kursuz.append(QString::fromStdString(kod));
 
     s.liste = std::move(liste);
     s.plan = dosya.plan;

@@ -25,10 +25,10 @@ public:
 
     long long aralik(long long a, long long b) {
         const std::uint64_t n = static_cast<std::uint64_t>(b - a) + 1;
-        const std::uint64_t sinir = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % n;
+        const std::uint64_t sinir =
+            std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % n;
         std::uint64_t x;
-        do
-            x = motor_();
+        do x = motor_();
         while (x >= sinir);
         return a + static_cast<long long>(x % n);
     }
@@ -52,8 +52,7 @@ void yaz(const Json& v, std::string& cikti) {
         cikti += '{';
         bool ilk = true;
         for (const auto& [k, e] : v.items()) {
-            if (!ilk)
-                cikti += ", ";
+            if (!ilk) cikti += ", ";
             ilk = false;
             cikti += Json(k).dump();
             cikti += ": ";
@@ -63,8 +62,7 @@ void yaz(const Json& v, std::string& cikti) {
     } else if (v.is_array()) {
         cikti += '[';
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (i)
-                cikti += ", ";
+            if (i) cikti += ", ";
             yaz(v[i], cikti);
         }
         cikti += ']';
@@ -92,14 +90,17 @@ std::pair<QString, katalog::Katalog> uret(int n, const QString& klasor, std::uin
 
     Json kalemler = Json::array();
     Json agac = Json::array();
-    kalemler.push_back(Json{{"anahtar", s8(KOK)}, {"tip", "montaj"}, {"kod", s8(KOK)},
-                            {"tanim", "Örnek makine (kurgusal)"}, {"birim", "C62"}});
+    kalemler.push_back(Json{
+        {"anahtar", s8(KOK)}, {"tip", "montaj"}, {"kod", s8(KOK)}, {"tanim", "Örnek makine (kurgusal)"}, {"birim", "C62"}});
     std::vector<QString> altlar;
     for (int j = 0; j < m; ++j) {
         const QString kod = PROJE + u'-' + dolgu(j / 10 + 1, 2) + u'-' + dolgu(j % 10, 2) + u"-000"_s;
         altlar.push_back(kod);
-        kalemler.push_back(Json{{"anahtar", s8(kod)}, {"tip", "montaj"}, {"kod", s8(kod)},
-                                {"tanim", s8(u"Alt montaj "_s + QString::number(j + 1))}, {"birim", "C62"}});
+        kalemler.push_back(Json{{"anahtar", s8(kod)},
+                                {"tip", "montaj"},
+                                {"kod", s8(kod)},
+                                {"tanim", s8(u"Alt montaj "_s + QString::number(j + 1))},
+                                {"birim", "C62"}});
         agac.push_back(Json{{"ust", s8(KOK)}, {"alt", s8(kod)}, {"miktar", 1}});
     }
 
@@ -111,19 +112,25 @@ std::pair<QString, katalog::Katalog> uret(int n, const QString& klasor, std::uin
         if (i % 2 == 0) {
             const QString kod = altlar[ust].chopped(3) + dolgu(++sayac[ust], 3);
             const QString& malzeme = zar.sec(MALZEMELER);
-            kalemler.push_back(Json{{"anahtar", s8(kod)}, {"tip", "uretim"}, {"kod", s8(kod)},
-                                    {"tanim", s8(u"Parça "_s + sira)}, {"birim", "C62"}, {"malzeme", s8(malzeme)}});
+            kalemler.push_back(Json{{"anahtar", s8(kod)},
+                                    {"tip", "uretim"},
+                                    {"kod", s8(kod)},
+                                    {"tanim", s8(u"Parça "_s + sira)},
+                                    {"birim", "C62"},
+                                    {"malzeme", s8(malzeme)}});
             agac.push_back(Json{{"ust", s8(altlar[ust])}, {"alt", s8(kod)}, {"miktar", zar.aralik(1, 8)}});
             uretilen.push_back({false, kod, {}, {}});
         } else {
             const QString uretici = zar.sec(URETICILER);
-            const QString siparis_no = i % 5 == 1 ? TUZAK[static_cast<std::size_t>(i % 6)] + u'-' + sira
-                                                  : u"SN-"_s + dolgu(i, 5);
+            const QString siparis_no =
+                i % 5 == 1 ? TUZAK[static_cast<std::size_t>(i % 6)] + u'-' + sira : u"SN-"_s + dolgu(i, 5);
             const QString anahtar = uretici + u'|' + siparis_no;
             kalemler.push_back(Json{{"anahtar", s8(anahtar)},
                                     {"tip", uretici.startsWith(u"Norm"_s) ? "norm" : "hazir"},
-                                    {"uretici", s8(uretici)}, {"siparis_no", s8(siparis_no)},
-                                    {"tanim", s8(u"Satın alınan "_s + sira)}, {"birim", "C62"}});
+                                    {"uretici", s8(uretici)},
+                                    {"siparis_no", s8(siparis_no)},
+                                    {"tanim", s8(u"Satın alınan "_s + sira)},
+                                    {"birim", "C62"}});
             agac.push_back(Json{{"ust", s8(altlar[ust])}, {"alt", s8(anahtar)}, {"miktar", zar.aralik(1, 24)}});
             uretilen.push_back({true, {}, uretici, siparis_no});
         }
@@ -147,8 +154,7 @@ std::pair<QString, katalog::Katalog> uret(int n, const QString& klasor, std::uin
 
     katalog::Kayitlar kayitlar;
     for (const Uretilen& u : uretilen) {
-        if (zar.gercel() < 0.03)
-            continue;
+        if (zar.gercel() < 0.03) continue;
         auto k = std::make_shared<katalog::Kayit>();
         k->para = zar.sec(PARALAR);
         k->birim_fiyat = Ondalik(zar.aralik(5, 900000)) / Ondalik(100);
@@ -173,24 +179,25 @@ Json levhali_liste(int p1, int p2) {
     const auto kenar = [](const std::string& ust, const std::string& alt, int miktar) {
         return Json{{"ust", ust}, {"alt", alt}, {"miktar", miktar}};
     };
-    return Json{{"bicim", "ezl-1"},
-                {"urun", "VELORA LUMIKAR"},
-                {"urun_surumu", "0"},
-                {"uretildi", "2026-12-01T18:00:00+03:00"},
-                {"alanlar", Json::array({"mekanik"})},
-                {"kokler", Json::array({"K-0"})},
-                {"kalemler", Json::array({Json{{"anahtar", "K-0"}, {"tip", "montaj"}, {"kod", "K-0"}, {"tanim", "Şasi"},
-                                               {"birim", "C62"}},
-                                          uretim("P-1", "BAĞLANTI SACI"), uretim("P-2", "UZUN ŞERİT"),
-                                          Json{{"anahtar", sac},
-                                               {"tip", "hammadde"},
-                                               {"uretici", "MARKASIZ"},
-                                               {"siparis_no", "S235JR 3 mm"},
-                                               {"tanim", "S235JR 3 mm"},
-                                               {"birim", "KGM"},
-                                               {"malzeme", "S235JR"}}})},
-                {"agac", Json::array({kenar("K-0", "P-1", p1), kenar("K-0", "P-2", p2), kenar("P-1", sac, 10),
-                                      kenar("P-2", sac, 20)})}};
+    return Json{
+        {"bicim", "ezl-1"},
+        {"urun", "VELORA LUMIKAR"},
+        {"urun_surumu", "0"},
+        {"uretildi", "2026-12-01T18:00:00+03:00"},
+        {"alanlar", Json::array({"mekanik"})},
+        {"kokler", Json::array({"K-0"})},
+        {"kalemler",
+         Json::array({Json{{"anahtar", "K-0"}, {"tip", "montaj"}, {"kod", "K-0"}, {"tanim", "Şasi"}, {"birim", "C62"}},
+                      uretim("P-1", "BAĞLANTI SACI"), uretim("P-2", "UZUN ŞERİT"),
+                      Json{{"anahtar", sac},
+                           {"tip", "hammadde"},
+                           {"uretici", "MARKASIZ"},
+                           {"siparis_no", "S235JR 3 mm"},
+                           {"tanim", "S235JR 3 mm"},
+                           {"birim", "KGM"},
+                           {"malzeme", "S235JR"}}})},
+        {"agac",
+         Json::array({kenar("K-0", "P-1", p1), kenar("K-0", "P-2", p2), kenar("P-1", sac, 10), kenar("P-2", sac, 20)})}};
 }
 
 Json levha_plani(const char* brut, int levha, int stoktan) {
@@ -199,18 +206,18 @@ Json levha_plani(const char* brut, int levha, int stoktan) {
                 {"uretildi", "2026-12-01T18:05:00+03:00"},
                 {"kaynak", {{"urun", "VELORA LUMIKAR"}, {"surum", "0"}}},
                 {"kok", "K-0"},
-                {"gruplar", Json::array({Json{{"hammadde", s8(SAC)},
-                                              {"malzeme", "S235JR"},
-                                              {"kalinlik_mm", "3"},
-                                              {"levhalar", Json::array({Json{{"en_mm", "1500"},
-                                                                             {"boy_mm", "3000"},
-                                                                             {"adet", levha},
-                                                                             {"stoktan", stoktan}}})},
-                                              {"brut_kutle_kg", brut},
-                                              {"net_kutle_kg", "89.019"},
-                                              {"parcalar", parca("P-1", 3)},
-                                              {"sigmayan", parca("P-2", 1)},
-                                              {"yetmeyen", parca("P-1", 1)}}})}};
+                {"gruplar",
+                 Json::array({Json{
+                     {"hammadde", s8(SAC)},
+                     {"malzeme", "S235JR"},
+                     {"kalinlik_mm", "3"},
+                     {"levhalar",
+                      Json::array({Json{{"en_mm", "1500"}, {"boy_mm", "3000"}, {"adet", levha}, {"stoktan", stoktan}}})},
+                     {"brut_kutle_kg", brut},
+                     {"net_kutle_kg", "89.019"},
+                     {"parcalar", parca("P-1", 3)},
+                     {"sigmayan", parca("P-2", 1)},
+                     {"yetmeyen", parca("P-1", 1)}}})}};
 }
 
 }  // namespace zm::ornek

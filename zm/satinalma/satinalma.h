@@ -33,13 +33,12 @@ inline const QString BICIM = QStringLiteral("zembra-satinalma-1");
 inline const std::vector<QString> KALEM_TURLERI = [] {
     std::vector<QString> t;
     for (const auto& [kod, etiket] : maliyet::TURLER)
-        if (kod != maliyet::ISCILIK)
-            t.push_back(kod);
+        if (kod != maliyet::ISCILIK) t.push_back(kod);
     return t;
 }();
 // Item types bought without further conditions; the empty type is that of CSV lists.
-inline const QSet<QString> ALINAN_TIPLER = {QStringLiteral("hammadde"), QStringLiteral("norm"),
-                                            QStringLiteral("hazir"), QString()};
+inline const QSet<QString> ALINAN_TIPLER = {QStringLiteral("hammadde"), QStringLiteral("norm"), QStringLiteral("hazir"),
+                                            QString()};
 // Group of the lines without a supplier.
 inline const QString TEDARIKCISIZ = QStringLiteral("Tedarikçisi yok");
 // Above this many pieces a line is rounded by packages instead of placed on bars.
@@ -245,8 +244,8 @@ struct ProjeBellegi {
 // Combines the document's projects. A project that cannot be loaded or priced (any error of ours)
 // is reported in its status and contributes nothing; the others are combined all the same. With
 // `bellek`, the projects it holds are taken from it and those opened now are kept in it.
-AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog,
-                   const Yukleyici& yukle = proje_yukle, ProjeBellegi* bellek = nullptr);
+AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle = proje_yukle,
+                   ProjeBellegi* bellek = nullptr);
 
 // Sets the line's order quantity, package count and their note; called once per line.
 void siparis(AlimSatiri& alim);

@@ -32,8 +32,7 @@ struct KurBirlestirme {
     void ekle(const maliyet::MaliyetDosyasi& md, const QString& ad, QStringList& uyarilar) {
         // A rate of zero or below prices nothing, as in the cost calculation.
         for (const auto& [para, kur] : maliyet::gecerli_kurlar(md)) {
-            if (para == u"TRY"_s)
-                continue;
+            if (para == u"TRY"_s) continue;
             const auto var = kurlar.find(para);
             if (var == kurlar.end()) {
                 kurlar.emplace(para, kur);
@@ -47,9 +46,7 @@ struct KurBirlestirme {
     }
 };
 
-QString ad_ilk_noktaya_kadar(const QString& yol) {
-    return dosya::dosya_adi(yol).section(u'.', 0, 0);
-}
+QString ad_ilk_noktaya_kadar(const QString& yol) { return dosya::dosya_adi(yol).section(u'.', 0, 0); }
 
 // A project that failed shows its file name and the reason alone, and contributes nothing.
 void basarisiz(ProjeDurumu& durum, const QString& hata) {
@@ -59,9 +56,7 @@ void basarisiz(ProjeDurumu& durum, const QString& hata) {
     durum.hata = hata;
 }
 
-QString ilk_satir(const QString& metin) {
-    return metin.section(u'\n', 0, 0).trimmed();
-}
+QString ilk_satir(const QString& metin) { return metin.section(u'\n', 0, 0).trimmed(); }
 
 // Opens the project, or takes it from `bellek` while everything it was read from is as it was, and
 // notes a change since the list's save; none when it failed or is built zero or fewer times.
@@ -75,12 +70,10 @@ std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& y
                 hala_ayni_mi(eski.iz, p.yol) && eski.yukleme.girdiler.hala_ayni_mi())
                 h = var->second;
     if (!h) {
-        if (bellek)
-            bellek->projeler.erase(p.yol);
+        if (bellek) bellek->projeler.erase(p.yol);
         h = std::make_shared<HesaplananProje>();
         // Taken before loading: a file changed while it is read differs from it afterwards.
-        if (bellek || !p.sha.isEmpty())
-            h->iz = dosya_izi(p.yol);
+        if (bellek || !p.sha.isEmpty()) h->iz = dosya_izi(p.yol);
         try {
             h->yukleme = yukle(p.yol);
         } catch (const ProjeHatasi& e) {
@@ -90,8 +83,7 @@ std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& y
             basarisiz(durum, u"açılamadı: "_s + ilk_satir(e.mesaj()));
             return nullptr;
         }
-        if (bellek)
-            bellek->projeler[p.yol] = h;
+        if (bellek) bellek->projeler[p.yol] = h;
     }
     const ProjeYuklemesi& y = h->yukleme;
     durum.notlar = y.notlar;
@@ -102,8 +94,8 @@ std::shared_ptr<HesaplananProje> proje_ac(ProjeDurumu& durum, const Yukleyici& y
     durum.kalem = y.liste ? y.liste->kalemler.size() : 0;
     // A count read from a file is taken unchecked; a project built zero or fewer times buys nothing.
     if (p.adet <= Ondalik()) {
-        const QString uyari = u"adet sıfırdan büyük değil ("_s + sayi::miktar_yaz(p.adet) +
-                              u"); alınacaklara katılmadı"_s;
+        const QString uyari =
+            u"adet sıfırdan büyük değil ("_s + sayi::miktar_yaz(p.adet) + u"); alınacaklara katılmadı"_s;
         durum.notlar.append(uyari);
         uyarilar.append(durum.ad + u": "_s + uyari + u'.');
         return nullptr;
@@ -133,16 +125,14 @@ struct AnahtarBellegi {
         }
         // One unit under two names ("C62" of an ezl-1 list, "adet" of a CSV list) is one line.
         auto birim = katli_birimler.find(k.birim);
-        if (birim == katli_birimler.end())
-            birim = katli_birimler.insert(k.birim, birim::kiyas(k.birim));
+        if (birim == katli_birimler.end()) birim = katli_birimler.insert(k.birim, birim::kiyas(k.birim));
         return {kimlik, *birim};
     }
 
     QString eslesme(const QString& uretici, const QString& siparis_no) {
         const Anahtar a{uretici, siparis_no};
         auto e = eslesmeler.find(a);
-        if (e == eslesmeler.end())
-            e = eslesmeler.insert(a, katalog::eslesme_anahtari(uretici, siparis_no));
+        if (e == eslesmeler.end()) e = eslesmeler.insert(a, katalog::eslesme_anahtari(uretici, siparis_no));
         return *e;
     }
 };
@@ -167,8 +157,7 @@ std::shared_ptr<const ProjeFiyati> fiyatla(const ProjeYuklemesi& y, const katalo
         AnahtarBellegi bellek;
         f->anahtarlar.reserve(f->sonuc->satirlar.size());
         for (const maliyet::Satir& s : f->sonuc->satirlar) {
-            if (!s.kalem->hata.isEmpty())
-                ++f->hatali;
+            if (!s.kalem->hata.isEmpty()) ++f->hatali;
             f->anahtarlar.push_back(alinir(s) ? bellek.anahtar(*s.kalem) : Anahtar{});
         }
     } catch (const Hata& e) {
@@ -185,13 +174,10 @@ bool ayni_fiyatlanir(const ProjeYuklemesi& a, const ProjeYuklemesi& b) {
         return false;
     const liste::ParcaListesi& la = *a.liste;
     const liste::ParcaListesi& lb = *b.liste;
-    if (&la == &lb)
-        return true;
-    if (la.kalemler.size() != lb.kalemler.size() || la.bicim != lb.bicim)
-        return false;
+    if (&la == &lb) return true;
+    if (la.kalemler.size() != lb.kalemler.size() || la.bicim != lb.bicim) return false;
     // Lists read from files with the same content hold the same items; others are compared whole.
-    if (!la.sha.isEmpty() || !lb.sha.isEmpty())
-        return la.sha == lb.sha;
+    if (!la.sha.isEmpty() || !lb.sha.isEmpty()) return la.sha == lb.sha;
     return la.kalemler == lb.kalemler;
 }
 
@@ -210,8 +196,8 @@ public:
         Is is{proje, h, {}};
         if (!h->fiyat) {
             const ProjeYuklemesi& y = h->yukleme;
-            const auto ortak = std::ranges::find_if(
-                ortaklar_, [&](const auto& o) { return ayni_fiyatlanir(o.first->yukleme, y); });
+            const auto ortak =
+                std::ranges::find_if(ortaklar_, [&](const auto& o) { return ayni_fiyatlanir(o.first->yukleme, y); });
             if (ortak != ortaklar_.end()) {
                 is.fiyat = ortak->second;
             } else {
@@ -220,13 +206,12 @@ public:
                     katalog::hazirla(*katalog_);
                     hazir_ = true;
                 }
-                while (bekleyen_ >= en_cok_)
-                    ilkini_al();
+                while (bekleyen_ >= en_cok_) ilkini_al();
                 try {
                     // The ezl-1 module's keys, asked here: the sibling modules are called on this
                     // thread only.
-                    auto tablo = std::make_shared<const katalog::EslesmeTablosu>(
-                        y.liste ? y.liste->kalemler : QList<liste::Kalem>{});
+                    auto tablo = std::make_shared<const katalog::EslesmeTablosu>(y.liste ? y.liste->kalemler
+                                                                                         : QList<liste::Kalem>{});
                     is.fiyat = std::async(std::launch::async, [&y, k = katalog_, tablo] {
                                    const katalog::EslesmeKapsami kapsam(*tablo);
                                    return fiyatla(y, k);
@@ -237,8 +222,7 @@ public:
                     is.fiyat = std::async(std::launch::deferred, [f = basarisiz_fiyat(e)] { return f; }).share();
                 }
                 ortaklar_.emplace_back(h, is.fiyat);
-                if (ortaklar_.size() > en_cok_)
-                    ortaklar_.pop_front();
+                if (ortaklar_.size() > en_cok_) ortaklar_.pop_front();
             }
         }
         isler_.push_back(std::move(is));
@@ -247,8 +231,7 @@ public:
     void hepsini_al() {
         // No project comes after these: a result is let go as soon as it is merged.
         ortaklar_.clear();
-        while (!isler_.empty())
-            ilkini_al();
+        while (!isler_.empty()) ilkini_al();
     }
 
 private:
@@ -263,10 +246,8 @@ private:
     void ilkini_al() {
         Is is = std::move(isler_.front());
         isler_.pop_front();
-        if (is.yeni)
-            --bekleyen_;
-        if (is.fiyat.valid())
-            is.h->fiyat = is.fiyat.get();
+        if (is.yeni) --bekleyen_;
+        if (is.fiyat.valid()) is.h->fiyat = is.fiyat.get();
         al_(is.proje, *is.h);
     }
 
@@ -293,12 +274,10 @@ struct Miktarlar {
 
     void ekle(const maliyet::Satir& s, const QString& proje, const Ondalik& adet, size_t proje_sayisi) {
         const Ondalik m = s.miktar * adet;
-        if (projeler.empty())
-            projeler.reserve(std::min<size_t>(proje_sayisi, 16));
+        if (projeler.empty()) projeler.reserve(std::min<size_t>(proje_sayisi, 16));
         miktar += m;
         projeler.emplace_back(proje, m);
-        for (const auto& [uzunluk, sayi_] : s.parcalar)
-            parcalar.emplace_back(uzunluk, sayi_ * adet);
+        for (const auto& [uzunluk, sayi_] : s.parcalar) parcalar.emplace_back(uzunluk, sayi_ * adet);
         if (s.levha && s.levha->grup) {
             const levha::Grup& g = *s.levha->grup;
             for (const levha::Levha& lv : g.levhalar) {
@@ -319,9 +298,7 @@ struct Miktarlar {
     }
 };
 
-bool alinmaz(const AlimSatiri& a) {
-    return !ALINAN_TIPLER.contains(a.tip) && a.tur != maliyet::FASON && !a.disaridan;
-}
+bool alinmaz(const AlimSatiri& a) { return !ALINAN_TIPLER.contains(a.tip) && a.tur != maliyet::FASON && !a.disaridan; }
 
 using SiraAnahtari = std::tuple<bool, metin::SiraAnahtari, metin::SiraAnahtari, metin::SiraAnahtari>;
 
@@ -354,25 +331,26 @@ struct Iskelet {
     std::optional<std::pair<std::vector<int>, std::vector<int>>> sira;  // lines bought → their order
     std::optional<std::vector<int>> hammaddesiz_sirasi;
 
-    bool uyar(const std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>>& p,
-              const katalog::Katalog* k, const katalog::Kurlar& kr) const {
-        return bitti && std::ranges::equal(projeler, p, [](const auto& a, const auto& b) {
-                   const auto f = a.first.lock();
-                   return f && f == b.first && a.second == b.second;
-               }) && katalog == k && katalog_degisimi == (k ? k->degisim() : 0) && kurlar == kr;
+    bool uyar(const std::vector<std::pair<std::shared_ptr<const ProjeFiyati>, QString>>& p, const katalog::Katalog* k,
+              const katalog::Kurlar& kr) const {
+        return bitti &&
+               std::ranges::equal(projeler, p,
+                                  [](const auto& a, const auto& b) {
+                                      const auto f = a.first.lock();
+                                      return f && f == b.first && a.second == b.second;
+                                  }) &&
+               katalog == k && katalog_degisimi == (k ? k->degisim() : 0) && kurlar == kr;
     }
 
     const std::vector<int>& satir_yerleri(const std::shared_ptr<const ProjeFiyati>& f) {
         auto& [kendi, yerleri] = yerler[f.get()];
-        if (kendi.lock() == f)
-            return yerleri;
+        if (kendi.lock() == f) return yerleri;
         kendi = f;
         const std::vector<maliyet::Satir>& satirlar_ = f->sonuc->satirlar;
         yerleri.assign(satirlar_.size(), -1);
         for (size_t j = 0; j < satirlar_.size(); ++j) {
             const Anahtar& anahtar = f->anahtarlar[j];
-            if (anahtar.first.isEmpty())
-                continue;
+            if (anahtar.first.isEmpty()) continue;
             auto it = yer.constFind(anahtar);
             if (it == yer.constEnd()) {
                 // A new line is a unit not seen before under its identity.
@@ -408,7 +386,7 @@ struct Iskelet {
         if (k.hammaddeli) {
             a.disaridan = true;
             a.bilgi = maliyet::HAMMADDE_AYRICA.contains(s.tur) ? u"fason: hammaddesi ayrıca alınır"_s
-                                                                : u"hammaddesiyle alınır"_s;
+                                                               : u"hammaddesiyle alınır"_s;
         }
         if (s.kaynak == u"proje"_s && a.kaynak.isEmpty()) {
             a.birim_fiyat = s.birim_fiyat;
@@ -416,7 +394,8 @@ struct Iskelet {
             a.kaynak = u"proje: "_s + proje;
         }
         if (s.tur != a.tur)
-            a.durum = u"projelerde türü farklı ("_s + maliyet::tur_etiketi(a.tur) + u" / "_s + maliyet::tur_etiketi(s.tur) + u')';
+            a.durum = u"projelerde türü farklı ("_s + maliyet::tur_etiketi(a.tur) + u" / "_s +
+                      maliyet::tur_etiketi(s.tur) + u')';
     }
 
     // Each project's rows in order, into the lines; with `kur` the lines themselves are made too.
@@ -424,23 +403,19 @@ struct Iskelet {
               size_t proje_sayisi, std::vector<Miktarlar>& miktarlar, bool kur) {
         const std::vector<maliyet::Satir>& satirlar_ = f->sonuc->satirlar;
         const std::vector<int>& yerleri = kur ? satir_yerleri(f) : yerler.at(f.get()).second;
-        if (kur)
-            projeler.emplace_back(f, proje);
+        if (kur) projeler.emplace_back(f, proje);
         miktarlar.resize(satirlar.size());
         for (size_t j = 0; j < satirlar_.size(); ++j) {
             const int i = yerleri[j];
-            if (i < 0)
-                continue;
-            if (kur)
-                satir_ekle(satirlar[static_cast<size_t>(i)], satirlar_[j], proje);
+            if (i < 0) continue;
+            if (kur) satir_ekle(satirlar[static_cast<size_t>(i)], satirlar_[j], proje);
             miktarlar[static_cast<size_t>(i)].ekle(satirlar_[j], proje, adet, proje_sayisi);
         }
     }
 
     void bitir() {
         for (AlimSatiri& a : satirlar)
-            if (alinmaz(a) && a.durum.isEmpty())
-                a.durum = u"hammaddesi yazılmamış üretim parçası"_s;
+            if (alinmaz(a) && a.durum.isEmpty()) a.durum = u"hammaddesi yazılmamış üretim parçası"_s;
         birim_uyarilari_yaz();
         yer = {};
         birimler = {};
@@ -452,8 +427,7 @@ struct Iskelet {
     // One warning per identity seen with several units.
     void birim_uyarilari_yaz() {
         for (const auto& [kimlik, b] : birimler) {
-            if (b.size() < 2)
-                continue;
+            if (b.size() < 2) continue;
             std::vector<std::u32string> sirali;
             for (const QString& t : b) {
                 const QList<uint> u = t.toUcs4();
@@ -486,20 +460,17 @@ void katalogdan_bul(AlimSatiri& a, const katalog::Katalog& katalog, const katalo
         a.paket = b.kayit->paket;
     }
     a.bilgi = maliyet::birlestir(a.bilgi, b.bilgi);
-    if (!b.durum.isEmpty() && !a.birim_fiyat && a.durum.isEmpty())
-        a.durum = b.durum;
+    if (!b.durum.isEmpty() && !a.birim_fiyat && a.durum.isEmpty()) a.durum = b.durum;
 }
 
 void tutar(AlimSatiri& a, const katalog::Kurlar& kurlar) {
     if (!a.birim_fiyat) {
-        if (a.durum.isEmpty())
-            a.durum = maliyet::FIYAT_YOK;
+        if (a.durum.isEmpty()) a.durum = maliyet::FIYAT_YOK;
         return;
     }
     const auto kur = kurlar.find(a.para);
     if (kur == kurlar.end()) {
-        if (a.durum.isEmpty())
-            a.durum = a.para + maliyet::KURU_YOK;
+        if (a.durum.isEmpty()) a.durum = a.para + maliyet::KURU_YOK;
         return;
     }
     a.kur = kur->second;
@@ -507,12 +478,10 @@ void tutar(AlimSatiri& a, const katalog::Kurlar& kurlar) {
 }
 
 void agirlik_notu(AlimSatiri& a) {
-    if (!a.kg_m || a.kg_m->sifir_mi() || birim::ortak(a.birim) != u"m"_s)
-        return;
+    if (!a.kg_m || a.kg_m->sifir_mi() || birim::ortak(a.birim) != u"m"_s) return;
     const Ondalik kg = (a.siparis_miktari.value_or(a.miktar) * *a.kg_m).niceleme(Ondalik("0.1"), Yuvarlama::yarim_cift);
     a.bilgi = maliyet::birlestir(a.bilgi, u"≈ "_s + sayi::miktar_yaz(kg) + u" kg"_s);
 }
-
 
 // Lets go of what a memory holds that the coming calculation cannot use: everything when the
 // catalogue changed, and the projects no longer in the document.
@@ -553,8 +522,7 @@ struct Birlestirici {
             basarisiz(durum, h.fiyat->hata);
             return;
         }
-        if (!kurlar_alindi)
-            kurlari_al(i, h);
+        if (!kurlar_alindi) kurlari_al(i, h);
         durum.notlar.append(h.fiyat->sonuc->levha_uyarilari);
         if (h.fiyat->hatali > 0) {
             sonuc.kullanilamayan += h.fiyat->hatali;
@@ -597,10 +565,8 @@ void projeleri_birlestir(Birlestirici& b, const SatinAlmaDosyasi& dosya, const k
             b.kur = false;
         }
     }
-    if (!b.iskelet)
-        b.iskelet = std::make_shared<Iskelet>();
-    for (auto& [i, h] : katilan)
-        fiyatlayici.ekle(i, std::move(h));
+    if (!b.iskelet) b.iskelet = std::make_shared<Iskelet>();
+    for (auto& [i, h] : katilan) fiyatlayici.ekle(i, std::move(h));
     fiyatlayici.hepsini_al();
 }
 
@@ -656,8 +622,7 @@ void siralari_kur(Iskelet& is, const std::vector<int>& alinacak, const std::vect
         }
         std::ranges::stable_sort(anahtarlar, [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<int> sira;
-        for (const auto& [anahtar, i] : anahtarlar)
-            sira.push_back(i);
+        for (const auto& [anahtar, i] : anahtarlar) sira.push_back(i);
         is.hammaddesiz_sirasi = std::move(sira);
     }
 }
@@ -678,8 +643,7 @@ void satirlari_bitir(AlimSonucu& sonuc, Iskelet& is, std::vector<Miktarlar>& mik
         tutar(a, is.kurlar);
     }
     sonuc.hammaddesiz.reserve(is.hammaddesiz_sirasi->size());
-    for (const int i : *is.hammaddesiz_sirasi)
-        sonuc.hammaddesiz.push_back(bitmis(i));
+    for (const int i : *is.hammaddesiz_sirasi) sonuc.hammaddesiz.push_back(bitmis(i));
 }
 
 }  // namespace
@@ -691,12 +655,10 @@ std::pair<QString, QString> birlesim_anahtari(const liste::Kalem& k) {
 
 AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalog, const Yukleyici& yukle,
                    ProjeBellegi* bellek) {
-    if (bellek)
-        bellegi_ayikla(*bellek, dosya, katalog);
+    if (bellek) bellegi_ayikla(*bellek, dosya, katalog);
     AlimSonucu sonuc;
     sonuc.projeler.reserve(dosya.projeler.size());
-    for (const Proje& p : dosya.projeler)
-        sonuc.projeler.push_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
+    for (const Proje& p : dosya.projeler) sonuc.projeler.push_back(ProjeDurumu{p, dosya::dosya_adi(p.yol)});
     Birlestirici b{sonuc, std::vector<QStringList>(dosya.projeler.size())};
     projeleri_birlestir(b, dosya, katalog, yukle, bellek);
     Iskelet& is = *b.iskelet;
@@ -706,8 +668,7 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
         is.kurlar = b.kurlar.kurlar;
         is.bitir();
     }
-    for (const QStringList& u : b.proje_uyarilari)
-        sonuc.uyarilar.append(u);
+    for (const QStringList& u : b.proje_uyarilari) sonuc.uyarilar.append(u);
     sonuc.uyarilar.append(b.satir_uyarilari);
     sonuc.uyarilar.append(is.birim_uyarilari);
     b.miktarlar.resize(is.satirlar.size());
@@ -715,12 +676,10 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
     const auto [alinacak, hammaddesiz] = satirlari_ayir(is, dosya, katalog, sonuc);
     siralari_kur(is, alinacak, hammaddesiz);
     // The sort keys are needed again only by a kept calculation.
-    if (!bellek)
-        is.sira_anahtari = {};
+    if (!bellek) is.sira_anahtari = {};
     satirlari_bitir(sonuc, is, b.miktarlar, bellek != nullptr);
     sonuc.kurlar = std::move(b.kurlar.kurlar);
-    if (bellek)
-        bellek->iskelet = std::move(b.iskelet);
+    if (bellek) bellek->iskelet = std::move(b.iskelet);
     return sonuc;
 }
 

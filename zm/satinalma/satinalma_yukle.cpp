@@ -24,13 +24,15 @@ QString ilk_satir(const QString& metin) {
 // looked for, and only beside the cost file.
 QString liste_yolu(const maliyet::MaliyetDosyasi& md, const QString& yol) {
     const auto d = md.kaynak.is_object() ? md.kaynak.find("dosya") : md.kaynak.end();
-    const QString kayitli = d != md.kaynak.end() && d->is_string() ? QString::fromStdString(d->get<std::string>()) : QString();
+    const QString kayitli =
+        d != md.kaynak.end() && d->is_string() ? QString::fromStdString(d->get<std::string>()) : QString();
     const QString ad = dosya::dosya_adi(kayitli);
     const QString aday = ad.isEmpty() || ad == u"."_s || ad == u".."_s
                              ? QString()
                              : QFileInfo(dosya::mutlak_yol(yol)).absoluteDir().filePath(ad);
     if (aday.isEmpty() || !QFileInfo(aday).isFile())
-        throw ProjeHatasi(u"parça listesi ("_s + (ad.isEmpty() ? u"?"_s : ad) + u") maliyet dosyasıyla aynı klasörde yok"_s);
+        throw ProjeHatasi(u"parça listesi ("_s + (ad.isEmpty() ? u"?"_s : ad) +
+                          u") maliyet dosyasıyla aynı klasörde yok"_s);
     return aday;
 }
 
@@ -51,10 +53,8 @@ ProjeYuklemesi yukle(const QString& yol) {
         y.dosya.kaynaga_bagla(*y.liste);
     }
     const maliyet::MaliyetDosyasi::PlanYerleri yerler = y.dosya.plan_yerleri(y.liste.get());
-    for (const QString& plan : yerler.dosyalar)
-        y.girdiler.dosya_ekle(plan);
-    for (const QString& klasor : yerler.klasorler)
-        y.girdiler.klasor_ekle(klasor);
+    for (const QString& plan : yerler.dosyalar) y.girdiler.dosya_ekle(plan);
+    for (const QString& klasor : yerler.klasorler) y.girdiler.klasor_ekle(klasor);
     y.notlar.append(y.dosya.plan_yukle(y.liste.get()));
     return y;
 }
@@ -62,8 +62,7 @@ ProjeYuklemesi yukle(const QString& yol) {
 }  // namespace
 
 std::optional<dosya::Iz> dosya_izi(const QString& yol) {
-    if (!QFileInfo(yol).isFile())
-        return std::nullopt;
+    if (!QFileInfo(yol).isFile()) return std::nullopt;
     try {
         return dosya::Iz(yol);
     } catch (const DosyaHatasi&) {
@@ -72,8 +71,7 @@ std::optional<dosya::Iz> dosya_izi(const QString& yol) {
 }
 
 bool hala_ayni_mi(std::optional<dosya::Iz>& iz, const QString& yol) {
-    if (!QFileInfo(yol).isFile())
-        return !iz;
+    if (!QFileInfo(yol).isFile()) return !iz;
     try {
         return iz && iz->hala_ayni_mi(yol);
     } catch (const DosyaHatasi&) {
@@ -81,15 +79,12 @@ bool hala_ayni_mi(std::optional<dosya::Iz>& iz, const QString& yol) {
     }
 }
 
-void Girdiler::dosya_ekle(const QString& yol) {
-    dosyalar.emplace_back(yol, dosya_izi(yol));
-}
+void Girdiler::dosya_ekle(const QString& yol) { dosyalar.emplace_back(yol, dosya_izi(yol)); }
 
 void Girdiler::klasor_ekle(const QString& klasor) {
     const QStringList adlar = levha::plan_adlari(klasor);
     klasorler.emplace_back(klasor, adlar);
-    for (const QString& ad : adlar)
-        dosya_ekle(klasor + u'/' + ad);
+    for (const QString& ad : adlar) dosya_ekle(klasor + u'/' + ad);
 }
 
 bool Girdiler::hala_ayni_mi() {

@@ -9,8 +9,9 @@ using namespace Qt::StringLiterals;
 namespace zm::birim {
 
 const tsl::ordered_map<QString, QStringList> BIRIMLER = {
-    {u"adet"_s, {u"C62"_s, u"H87"_s, u"EA"_s, u"NAR"_s, u"SET"_s, u"adet"_s, u"ad"_s, u"ad."_s, u"adt"_s,
-                 u"tane"_s, u"tak\u0131m"_s, u"pcs"_s, u"pc"_s, u"piece"_s, u"pieces"_s}},
+    {u"adet"_s,
+     {u"C62"_s, u"H87"_s, u"EA"_s, u"NAR"_s, u"SET"_s, u"adet"_s, u"ad"_s, u"ad."_s, u"adt"_s, u"tane"_s,
+      u"tak\u0131m"_s, u"pcs"_s, u"pc"_s, u"piece"_s, u"pieces"_s}},
     {u"m"_s, {u"MTR"_s, u"m"_s, u"mt"_s, u"mtr"_s, u"metre"_s, u"meter"_s}},
     {u"cm"_s, {u"CMT"_s, u"cm"_s, u"santimetre"_s, u"centimetre"_s, u"centimeter"_s}},
     {u"mm"_s, {u"MMT"_s, u"mm"_s, u"milimetre"_s, u"millimetre"_s, u"millimeter"_s}},
@@ -19,8 +20,7 @@ const tsl::ordered_map<QString, QStringList> BIRIMLER = {
     {u"t"_s, {u"TNE"_s, u"ton"_s, u"t"_s, u"tonne"_s}},
     {u"m\u00b2"_s, {u"MTK"_s, u"m2"_s, u"m\u00b2"_s, u"m^2"_s, u"metrekare"_s, u"square metre"_s}},
     {u"l"_s, {u"LTR"_s, u"l"_s, u"lt"_s, u"litre"_s, u"liter"_s}},
-    {u"m\u00b3"_s, {u"MTQ"_s, u"m3"_s, u"m\u00b3"_s, u"m^3"_s, u"metrek\u00fcp"_s, u"metrekup"_s,
-                    u"cubic metre"_s}},
+    {u"m\u00b3"_s, {u"MTQ"_s, u"m3"_s, u"m\u00b3"_s, u"m^3"_s, u"metrek\u00fcp"_s, u"metrekup"_s, u"cubic metre"_s}},
 };
 
 namespace {
@@ -61,9 +61,7 @@ std::optional<QString> ortak(const QString& birim) {
     return *it;
 }
 
-std::optional<QString> ortak(const std::optional<QString>& birim) {
-    return birim ? ortak(*birim) : std::nullopt;
-}
+std::optional<QString> ortak(const std::optional<QString>& birim) { return birim ? ortak(*birim) : std::nullopt; }
 
 QString kiyas(const QString& birim) {
     const auto kisa = ortak(birim);

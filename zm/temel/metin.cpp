@@ -39,8 +39,7 @@ QString varsayilan_kucuk(const QString& metin) {
         UErrorCode hata = U_ZERO_ERROR;
         const int32_t uzunluk =
             u_strToLower(reinterpret_cast<UChar*>(sonuc.data()), static_cast<int32_t>(sonuc.size()),
-                         reinterpret_cast<const UChar*>(metin.utf16()), static_cast<int32_t>(metin.size()),
-                         "", &hata);
+                         reinterpret_cast<const UChar*>(metin.utf16()), static_cast<int32_t>(metin.size()), "", &hata);
         if (hata == U_BUFFER_OVERFLOW_ERROR) {
             sonuc.resize(uzunluk);
             continue;
@@ -252,8 +251,6 @@ QString arama(const QString& metin) {
 
 QString arama(const std::optional<QString>& metin) { return metin ? arama(*metin) : QString(); }
 
-SiraAnahtari tr_anahtar(const QString& metin) {
-    return bellek().anahtar(metin);
-}
+SiraAnahtari tr_anahtar(const QString& metin) { return bellek().anahtar(metin); }
 
 }  // namespace zm::metin

@@ -28,8 +28,7 @@ QString MetinBloklari::bitir(char16_t* son) {
 }
 
 QString MetinBloklari::kopya(QStringView metin) {
-    if (metin.isEmpty())
-        return {};
+    if (metin.isEmpty()) return {};
     char16_t* const bas = yer(metin.size());
     std::copy(metin.utf16(), metin.utf16() + metin.size(), bas);
     return bitir(bas + metin.size());

@@ -28,9 +28,9 @@ public:
 
 private:
     std::function<QString()> blok_ver_;
-    QString blok_;              // the block being filled
-    char16_t* bas_ = nullptr;   // the open room's start
-    char16_t* bos_ = nullptr;   // the block's first unused unit
+    QString blok_;             // the block being filled
+    char16_t* bas_ = nullptr;  // the open room's start
+    char16_t* bos_ = nullptr;  // the block's first unused unit
     qsizetype kalan_ = 0;
 };
 

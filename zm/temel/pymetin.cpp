@@ -10,14 +10,17 @@ using namespace Qt::StringLiterals;
 namespace zm::pymetin {
 
 bool bosluk_mu(char32_t c) noexcept {
-    if (c < 0x80)
-        return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20);
+    if (c < 0x80) return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20);
     switch (c) {
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
-    case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -59,10 +62,8 @@ EnKisa en_kisa(double x) {
 }  // namespace
 
 QString kesirli(double x) {
-    if (std::isnan(x))
-        return u"nan"_s;
-    if (std::isinf(x))
-        return x > 0 ? u"inf"_s : u"-inf"_s;
+    if (std::isnan(x)) return u"nan"_s;
+    if (std::isinf(x)) return x > 0 ? u"inf"_s : u"-inf"_s;
 
     // The shortest round-trip digits, laid out again by Python's rules.
     const auto [rakamlar, eksi, us] = en_kisa(x);
@@ -96,10 +97,8 @@ QString kesirli(double x) {
 }
 
 std::optional<QString> tam_kesirli(double x) {
-    if (!std::isfinite(x) || x != std::trunc(x))
-        return std::nullopt;
-    if (x == 0)
-        return u"0"_s;
+    if (!std::isfinite(x) || x != std::trunc(x)) return std::nullopt;
+    if (x == 0) return u"0"_s;
     const auto [rakamlar, eksi, us] = en_kisa(x);
     std::string sonuc = eksi ? "-" : "";
     sonuc += rakamlar;
@@ -123,10 +122,8 @@ bool yazilabilir(char32_t c) {
     case QChar::Other_NotAssigned:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-    case QChar::Separator_Space:
-        return c == U' ';
-    default:
-        return true;
+    case QChar::Separator_Space: return c == U' ';
+    default: return true;
     }
 }
 
@@ -207,9 +204,12 @@ void deger_yaz(QString& hedef, const nlohmann::ordered_json& d, int derinlik) {
         return;
     }
     if (const auto m = kesin_metni(d)) {
-        if (!kesin_tamsayi_mi(*m)) hedef += kesirli(kesin_kesirli(*m));
-        else if (*m == "-0") hedef += u'0';
-        else hedef += QString::fromLatin1(m->data(), static_cast<qsizetype>(m->size()));
+        if (!kesin_tamsayi_mi(*m))
+            hedef += kesirli(kesin_kesirli(*m));
+        else if (*m == "-0")
+            hedef += u'0';
+        else
+            hedef += QString::fromLatin1(m->data(), static_cast<qsizetype>(m->size()));
         return;
     }
     switch (d.type()) {

@@ -14,16 +14,12 @@ namespace zm::sayi {
 namespace {
 
 // The characters that are dropped wherever they stand, with "₺".
-bool silinir(char16_t c) {
-    return c == u' ' || c == u'\u00A0' || c == u'\u202F' || c == u'\t' || c == u'\u20BA';
-}
+bool silinir(char16_t c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F' || c == u'\t' || c == u'\u20BA'; }
 
 // Value of a decimal digit of any script (Python's \d and decimal reading accept them all), else -1.
 int rakam(char32_t c) {
-    if (c >= U'0' && c <= U'9')
-        return static_cast<int>(c - U'0');
-    if (c < 0x80 || QChar::category(c) != QChar::Number_DecimalDigit)
-        return -1;
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c < 0x80 || QChar::category(c) != QChar::Number_DecimalDigit) return -1;
     return QChar::digitValue(c);
 }
 
@@ -40,8 +36,7 @@ char32_t kod_noktasi(const QString& s, qsizetype& i) {
 int rakam_dizisi(const QString& s, qsizetype& i) {
     int n = 0;
     for (; i < s.size() && s[i] != u'.'; ++i, ++n) {
-        if (rakam(kod_noktasi(s, i)) < 0)
-            return -1;
+        if (rakam(kod_noktasi(s, i)) < 0) return -1;
     }
     return n;
 }
@@ -49,22 +44,17 @@ int rakam_dizisi(const QString& s, qsizetype& i) {
 // "^[+-]?\d{1,3}(\.\d{3})+$": thousands grouped by points and nothing else.
 bool binlik_mi(const QString& s) {
     qsizetype i = 0;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
     const int ilk = rakam_dizisi(s, i);
-    if (ilk < 1 || ilk > 3 || i == s.size())
-        return false;
+    if (ilk < 1 || ilk > 3 || i == s.size()) return false;
     while (i < s.size()) {
         ++i;  // the point
-        if (rakam_dizisi(s, i) != 3)
-            return false;
+        if (rakam_dizisi(s, i) != 3) return false;
     }
     return true;
 }
 
-[[noreturn]] void okunamadi(const QString& girdi) {
-    throw SayiHatasi(u"sayı okunamadı: \""_s + girdi + u'"');
-}
+[[noreturn]] void okunamadi(const QString& girdi) { throw SayiHatasi(u"sayı okunamadı: \""_s + girdi + u'"'); }
 
 // The Turkish layout of a plain positional text: "-1234.5" → "-1.234,5".
 QString turkce(const std::string& duz) {
@@ -77,8 +67,7 @@ QString turkce(const std::string& duz) {
     }
     const std::size_t nokta = std::min(s.find('.'), s.size());
     for (std::size_t i = 0; i < nokta; ++i) {
-        if (i > 0 && (nokta - i) % 3 == 0)
-            sonuc += u'.';
+        if (i > 0 && (nokta - i) % 3 == 0) sonuc += u'.';
         sonuc += QLatin1Char(s[i]);
     }
     if (nokta < s.size()) {
@@ -105,8 +94,7 @@ QString yaz_serbest(const Ondalik& d) {
     std::string s = d.duz_metin();
     if (s.find('.') != std::string::npos) {
         s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.')
-            s.pop_back();
+        if (s.back() == '.') s.pop_back();
     }
     return turkce(s);
 }
@@ -139,9 +127,7 @@ bool asiri_buyuk(const Ondalik& d) {
 
 namespace detay {
 
-std::optional<Ondalik> coz_dogruluk(bool deger) {
-    throw SayiHatasi(u"sayı değil: "_s + pymetin::dogruluk(deger));
-}
+std::optional<Ondalik> coz_dogruluk(bool deger) { throw SayiHatasi(u"sayı değil: "_s + pymetin::dogruluk(deger)); }
 
 std::optional<Ondalik> coz_tam(long long deger) { return Ondalik(deger); }
 
@@ -151,8 +137,7 @@ std::optional<Ondalik> coz_kesirli(double deger) {
     // Through the shortest text that gives the same float back: 0.1 is exactly 0.1.
     const QString metin = pymetin::kesirli(deger);
     auto d = disaridan_oku(metin);
-    if (!d)
-        okunamadi(metin);
+    if (!d) okunamadi(metin);
     return d;
 }
 
@@ -162,18 +147,14 @@ namespace ic {
 
 QString temiz(const QString& metin) {
     qsizetype bas = 0, son = metin.size();
-    while (bas < son && pymetin::bosluk_mu(metin[bas].unicode()))
-        ++bas;
-    while (son > bas && pymetin::bosluk_mu(metin[son - 1].unicode()))
-        --son;
+    while (bas < son && pymetin::bosluk_mu(metin[bas].unicode())) ++bas;
+    while (son > bas && pymetin::bosluk_mu(metin[son - 1].unicode())) --son;
     QString s;
     s.reserve(son - bas);
     for (qsizetype i = bas; i < son; ++i) {
-        if (!silinir(metin[i].unicode()))
-            s += metin[i];
+        if (!silinir(metin[i].unicode())) s += metin[i];
     }
-    if (s.contains(u"TL"))
-        s.replace(u"TL"_s, QString());
+    if (s.contains(u"TL")) s.replace(u"TL"_s, QString());
     s.remove(u'%');
     return s;
 }
@@ -185,13 +166,11 @@ std::optional<Ondalik> coz(const QString& metin, Kip kip) {
     if (!metin.isEmpty() && metin.size() <= 18 &&
         std::all_of(metin.cbegin(), metin.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         long long deger = 0;
-        for (const QChar c : metin)
-            deger = deger * 10 + (c.unicode() - u'0');
+        for (const QChar c : metin) deger = deger * 10 + (c.unicode() - u'0');
         return Ondalik(deger);
     }
     QString s = ic::temiz(metin);
-    if (s.isEmpty())
-        return std::nullopt;
+    if (s.isEmpty()) return std::nullopt;
 
     const qsizetype virgul = s.lastIndexOf(u','), nokta = s.lastIndexOf(u'.');
     if (virgul >= 0 && nokta >= 0) {
@@ -221,14 +200,12 @@ std::optional<Ondalik> coz(const QString& metin, Kip kip) {
         }
     }
     auto d = disaridan_oku(ascii);
-    if (!d)
-        okunamadi(metin);
+    if (!d) okunamadi(metin);
     return d;
 }
 
 std::optional<Ondalik> coz(const std::optional<QString>& metin, Kip kip) {
-    if (!metin)
-        return std::nullopt;
+    if (!metin) return std::nullopt;
     return coz(*metin, kip);
 }
 
@@ -240,16 +217,13 @@ Ondalik kurus(const Ondalik& d) {
 }
 
 QString yaz(const std::optional<Ondalik>& d, std::optional<int> basamak, const QString& bos) {
-    if (!d)
-        return bos;
-    if (!basamak)
-        return yaz_serbest(*d);
+    if (!d) return bos;
+    if (!basamak) return yaz_serbest(*d);
     return turkce(d->niceleme(Ondalik(false, 1, -*basamak), Yuvarlama::yarim_yukari).duz_metin());
 }
 
 QString fiyat_yaz(const std::optional<Ondalik>& d) {
-    if (!d)
-        return {};
+    if (!d) return {};
     const int basamak = d->us() >= 0 ? 0 : d->ondaliklari_sadelestir().ondalik_basamak();
     return yaz(d, std::clamp(basamak, 2, 4));
 }
@@ -259,8 +233,7 @@ QString miktar_yaz(const std::optional<Ondalik>& d) { return d ? yaz_serbest(*d)
 QString metin(const Ondalik& d) { return QString::fromLatin1(d.duz_metin()); }
 
 std::optional<QString> metin(const std::optional<Ondalik>& d) {
-    if (!d)
-        return std::nullopt;
+    if (!d) return std::nullopt;
     return metin(*d);
 }
 

@@ -36,33 +36,28 @@ public:
     Ondalik() = default;  // 0
     Ondalik(const Ondalik& d) noexcept {
         alanlari_al(d);
-        if (dolayli_)
-            paylas(buyuk_);
+        if (dolayli_) paylas(buyuk_);
     }
     Ondalik(Ondalik&& d) noexcept {
         alanlari_al(d);
         d.birakildi();
     }
     Ondalik& operator=(const Ondalik& d) noexcept {
-        if (d.dolayli_)
-            paylas(d.buyuk_);
-        if (dolayli_)
-            birak(buyuk_);
+        if (d.dolayli_) paylas(d.buyuk_);
+        if (dolayli_) birak(buyuk_);
         alanlari_al(d);
         return *this;
     }
     Ondalik& operator=(Ondalik&& d) noexcept {
         if (this != &d) {
-            if (dolayli_)
-                birak(buyuk_);
+            if (dolayli_) birak(buyuk_);
             alanlari_al(d);
             d.birakildi();
         }
         return *this;
     }
     ~Ondalik() {
-        if (dolayli_)
-            birak(buyuk_);
+        if (dolayli_) birak(buyuk_);
     }
 
     explicit Ondalik(long long tam);
@@ -177,17 +172,20 @@ std::optional<Ondalik> coz(const QString& metin, Kip kip = Kip::elle);
 std::optional<Ondalik> coz(const std::optional<QString>& metin, Kip kip = Kip::elle);
 std::optional<Ondalik> coz(const Ondalik& deger, Kip kip = Kip::elle);
 template <std::same_as<bool> T>
-std::optional<Ondalik> coz(T deger, Kip = Kip::elle) { return detay::coz_dogruluk(deger); }
-template <std::integral T>
-    requires(!std::same_as<T, bool>)
 std::optional<Ondalik> coz(T deger, Kip = Kip::elle) {
+    return detay::coz_dogruluk(deger);
+}
+template <std::integral T>
+requires(!std::same_as<T, bool>) std::optional<Ondalik> coz(T deger, Kip = Kip::elle) {
     if constexpr (std::is_signed_v<T>)
         return detay::coz_tam(static_cast<long long>(deger));
     else
         return detay::coz_tam_isaretsiz(static_cast<unsigned long long>(deger));
 }
 template <std::floating_point T>
-std::optional<Ondalik> coz(T deger, Kip = Kip::elle) { return detay::coz_kesirli(static_cast<double>(deger)); }
+std::optional<Ondalik> coz(T deger, Kip = Kip::elle) {
+    return detay::coz_kesirli(static_cast<double>(deger));
+}
 
 // Money to whole kuruş, half up; always two decimals.
 Ondalik kurus(const Ondalik& d);

@@ -60,10 +60,22 @@ Sayfa::Kayit Sayfa::kayit(const xlsx::Hucre& deger, std::uint32_t stil_no) {
         k.tur = Kayit::Tur::metin;
         k.metin = metin_ekle(*deger.metin());
         break;
-    case T::tamsayi: k.tur = Kayit::Tur::sayi; k.sayi = static_cast<double>(*deger.tamsayi()); break;
-    case T::kesirli: k.tur = Kayit::Tur::sayi; k.sayi = *deger.kesirli(); break;
-    case T::ondalik: k.tur = Kayit::Tur::sayi; k.sayi = deger.ondalik()->double_degeri(); break;
-    case T::dogruluk: k.tur = Kayit::Tur::dogruluk; k.sayi = *deger.dogruluk() ? 1 : 0; break;
+    case T::tamsayi:
+        k.tur = Kayit::Tur::sayi;
+        k.sayi = static_cast<double>(*deger.tamsayi());
+        break;
+    case T::kesirli:
+        k.tur = Kayit::Tur::sayi;
+        k.sayi = *deger.kesirli();
+        break;
+    case T::ondalik:
+        k.tur = Kayit::Tur::sayi;
+        k.sayi = deger.ondalik()->double_degeri();
+        break;
+    case T::dogruluk:
+        k.tur = Kayit::Tur::dogruluk;
+        k.sayi = *deger.dogruluk() ? 1 : 0;
+        break;
     case T::tarih:
         k.tur = Kayit::Tur::tarih;
         k.sayi = seri_gun(*deger.tarih());
@@ -294,10 +306,9 @@ QString unicode_katla(const QString& metin) {
     QString sonuc(metin.size() + 8, Qt::Uninitialized);
     for (;;) {
         UErrorCode hata = U_ZERO_ERROR;
-        const int32_t uzunluk =
-            u_strFoldCase(reinterpret_cast<UChar*>(sonuc.data()), static_cast<int32_t>(sonuc.size()),
-                          reinterpret_cast<const UChar*>(metin.utf16()), static_cast<int32_t>(metin.size()),
-                          U_FOLD_CASE_DEFAULT, &hata);
+        const int32_t uzunluk = u_strFoldCase(reinterpret_cast<UChar*>(sonuc.data()), static_cast<int32_t>(sonuc.size()),
+                                              reinterpret_cast<const UChar*>(metin.utf16()),
+                                              static_cast<int32_t>(metin.size()), U_FOLD_CASE_DEFAULT, &hata);
         if (hata == U_BUFFER_OVERFLOW_ERROR) {
             sonuc.resize(uzunluk);
             continue;
@@ -365,7 +376,8 @@ namespace detay {
 
 SatirYazici::SatirYazici(Sayfa& ws, const QStringList& bicimler) : ws_(ws) {
     stiller_.reserve(static_cast<size_t>(bicimler.size()));
-    for (const QString& b : bicimler) stiller_.push_back(ws.kitap().stil_no(Stil{.sayi_bicimi = b, .kalin = false, .dolgu = {}}));
+    for (const QString& b : bicimler)
+        stiller_.push_back(ws.kitap().stil_no(Stil{.sayi_bicimi = b, .kalin = false, .dolgu = {}}));
 }
 
 void SatirYazici::ekle(std::span<const xlsx::Hucre> satir) {

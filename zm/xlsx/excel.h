@@ -29,7 +29,7 @@ inline constexpr std::uint32_t BASLIK_DOLGUSU = 0xDCE6F1;
 
 // A cell's style record. Cells hold their own copy: changing one cell's style leaves the others.
 struct Stil {
-    QString sayi_bicimi;                 // empty: General
+    QString sayi_bicimi;  // empty: General
     bool kalin = false;
     std::optional<std::uint32_t> dolgu;  // RGB of a solid fill
     friend bool operator==(const Stil&, const Stil&) = default;
@@ -86,8 +86,8 @@ public:
         Tur tur = Tur::yok;
         std::uint32_t stil = 0;
         union {
-            double sayi = 0;       // numbers and truth values; dates and times as serial day numbers
-            std::uint32_t metin;   // texts: offset of the UTF-8 text in the sheet's text store
+            double sayi = 0;      // numbers and truth values; dates and times as serial day numbers
+            std::uint32_t metin;  // texts: offset of the UTF-8 text in the sheet's text store
         };
     };
     Kayit kayit(const xlsx::Hucre& deger, std::uint32_t stil_no);
@@ -227,12 +227,13 @@ private:
 // row, column j in the format bicimler[j]. Every 500th row reports 0.8 × i ÷ max(toplam, 1).
 template <typename Satirlar>
 void satirlari_yaz(Sayfa& ws, Satirlar&& satirlar, const QStringList& bicimler, const Ilerleme& ilerleme = {},
-                    qsizetype toplam = 0) {
+                   qsizetype toplam = 0) {
     detay::SatirYazici yazici(ws, bicimler);
     qsizetype i = 0;
     for (auto&& satir : satirlar) {
         yazici.ekle(std::span<const xlsx::Hucre>(satir));
-        if (++i % 500 == 0 && ilerleme) ilerleme(0.8 * static_cast<double>(i) / static_cast<double>(std::max<qsizetype>(toplam, 1)));
+        if (++i % 500 == 0 && ilerleme)
+            ilerleme(0.8 * static_cast<double>(i) / static_cast<double>(std::max<qsizetype>(toplam, 1)));
     }
 }
 

@@ -102,7 +102,8 @@ private:
 void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>& satir, std::string& xml,
                std::vector<std::string>& harfler, std::optional<QString>& hata) {
     using T = Sayfa::Kayit::Tur;
-    while (harfler.size() < satir.size()) harfler.push_back(xlsx::sutun_harfi(static_cast<int>(harfler.size()) + 1).toStdString());
+    while (harfler.size() < satir.size())
+        harfler.push_back(xlsx::sutun_harfi(static_cast<int>(harfler.size()) + 1).toStdString());
     const Kitap& kitap = sayfa.kitap();
     bool acik = false;
     Parca x;
@@ -111,7 +112,8 @@ void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>
         if (k.tur == T::yok || (k.tur == T::bos && k.stil == 0)) continue;
         if (k.tur != T::metin && k.tur != T::bos && k.tur != T::dogruluk && !std::isfinite(k.sayi)) {
             if (!hata)
-                hata = u"%1 sayfasının %2 hücresindeki sayı sonlu değil"_s.arg(sayfa.ad(), xlsx::hucre_adi(satir_no, static_cast<int>(c) + 1));
+                hata = u"%1 sayfasının %2 hücresindeki sayı sonlu değil"_s.arg(
+                    sayfa.ad(), xlsx::hucre_adi(satir_no, static_cast<int>(c) + 1));
             continue;
         }
         if (!acik) {
@@ -133,17 +135,22 @@ void satir_yaz(const Sayfa& sayfa, int satir_no, const std::vector<Sayfa::Kayit>
         case T::bos: x += "/>"; break;
         case T::metin: {
             const std::string_view m(sayfa.metin(k.metin));
-            const bool koru = !m.empty() && (m.front() == ' ' || m.back() == ' ' || m.find_first_of("\t\n\r") != std::string_view::npos);
-            if (koru) x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-            else x += " t=\"inlineStr\"><is><t>";
+            const bool koru = !m.empty() && (m.front() == ' ' || m.back() == ' ' ||
+                                             m.find_first_of("\t\n\r") != std::string_view::npos);
+            if (koru)
+                x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+            else
+                x += " t=\"inlineStr\"><is><t>";
             x.aktar(xml);
             xlsx::ic::metin_yaz(m, xml);
             x += "</t></is></c>";
             break;
         }
         case T::dogruluk:
-            if (k.sayi != 0) x += " t=\"b\"><v>1</v></c>";
-            else x += " t=\"b\"><v>0</v></c>";
+            if (k.sayi != 0)
+                x += " t=\"b\"><v>1</v></c>";
+            else
+                x += " t=\"b\"><v>0</v></c>";
             break;
         default:
             x += "><v>";
@@ -252,8 +259,9 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
         if (const auto [r, c] = sayfa.donuk(); r > 1 || c > 1)
             worksheet_freeze_panes(ws, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1));
         if (const auto& s = sayfa.suzgec())
-            denetle(worksheet_autofilter(ws, static_cast<lxw_row_t>(s->first.first - 1), static_cast<lxw_col_t>(s->first.second - 1),
-                                         static_cast<lxw_row_t>(s->second.first - 1), static_cast<lxw_col_t>(s->second.second - 1)),
+            denetle(worksheet_autofilter(
+                        ws, static_cast<lxw_row_t>(s->first.first - 1), static_cast<lxw_col_t>(s->first.second - 1),
+                        static_cast<lxw_row_t>(s->second.first - 1), static_cast<lxw_col_t>(s->second.second - 1)),
                     yol);
     }
     tutucu.wb = nullptr;  // workbook_close frees it, also on failure
@@ -267,7 +275,8 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
         const xlsx::Arsiv arsiv(yol);
         for (size_t i = 0; i < sayfalar_.size(); ++i) {
             const QString uye = u"xl/worksheets/sheet%1.xml"_s.arg(i + 1);
-            hazir[uye] = sayfa_uyesi(sayfalar_[i], arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt, *tutulanlar[i], yol);
+            hazir[uye] = sayfa_uyesi(sayfalar_[i], arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt,
+                                     *tutulanlar[i], yol);
         }
         arsiv.yeniden_yaz(yol + u".tmp"_s, {}, {}, hazir);
     }
@@ -279,8 +288,8 @@ namespace {
 // Worksheet children that the schema puts after ignoredErrors, in schema order: the element goes
 // before the first of them that the sheet holds, tried in this order.
 constexpr std::array<std::string_view, 11> IZLEYENLER{
-    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture",
-    "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+    "smartTags",  "drawing",  "legacyDrawing",   "legacyDrawingHF", "drawingHF", "picture",
+    "oleObjects", "controls", "webPublishItems", "tableParts",      "extLst"};
 
 std::string_view yerel(std::string_view ad) {
     const size_t i = ad.find(':');
@@ -292,8 +301,8 @@ std::string_view yerel(std::string_view ad) {
 QByteArray uyari_elemani_ekle(const QByteArray& uye, const QString& alan) {
     const std::string_view x(uye.constData(), static_cast<size_t>(uye.size()));
     const auto bul = [&](std::string_view aranan, size_t bas) { return x.find(aranan, bas); };
-    std::string onek;  // the root's namespace prefix with its colon, given to the new elements
-    size_t kapanis = std::string_view::npos;      // "</worksheet>"
+    std::string onek;                         // the root's namespace prefix with its colon, given to the new elements
+    size_t kapanis = std::string_view::npos;  // "</worksheet>"
     std::array<size_t, IZLEYENLER.size()> izleyen;  // first occurrence of each as a top-level child
     izleyen.fill(std::string_view::npos);
     size_t mevcut_sonu = std::string_view::npos;  // "</ignoredErrors>" of an existing element
@@ -343,7 +352,8 @@ QByteArray uyari_elemani_ekle(const QByteArray& uye, const QString& alan) {
             } else if (derinlik == 1) {
                 const auto y = yerel(ad);
                 const auto k = std::find(IZLEYENLER.begin(), IZLEYENLER.end(), y);
-                if (k != IZLEYENLER.end() && izleyen[static_cast<size_t>(k - IZLEYENLER.begin())] == std::string_view::npos)
+                if (k != IZLEYENLER.end() &&
+                    izleyen[static_cast<size_t>(k - IZLEYENLER.begin())] == std::string_view::npos)
                     izleyen[static_cast<size_t>(k - IZLEYENLER.begin())] = i;
                 if (y == "ignoredErrors" && tek) mevcut_tek = j - 1;
                 // The cells need no look: skip to the end of the sheet data at once.
@@ -370,7 +380,8 @@ QByteArray uyari_elemani_ekle(const QByteArray& uye, const QString& alan) {
         sonuc.replace(static_cast<qsizetype>(mevcut_tek), 2, (">" + hata + "</" + onek + "ignoredErrors>").c_str());
     } else {
         const std::string eleman = "<" + onek + "ignoredErrors>" + hata + "</" + onek + "ignoredErrors>";
-        const auto ilk = std::find_if(izleyen.begin(), izleyen.end(), [](size_t k) { return k != std::string_view::npos; });
+        const auto ilk =
+            std::find_if(izleyen.begin(), izleyen.end(), [](size_t k) { return k != std::string_view::npos; });
         sonuc.insert(static_cast<qsizetype>(ilk != izleyen.end() ? *ilk : kapanis), eleman.c_str());
     }
     return sonuc;
@@ -446,7 +457,8 @@ void kaydet(const Kitap& wb, const QString& yol) {
     }
     gecici.yerine_koy();
     if (wb.kesilen() > 0)
-        gunluk::uyari(u"Excel hücre sınırı"_s, dosya::dosya_adi(yol) + u" · %1 hücrenin metni %2 karakterde kesildi"_s.arg(wb.kesilen())
+        gunluk::uyari(u"Excel hücre sınırı"_s,
+                      dosya::dosya_adi(yol) + u" · %1 hücrenin metni %2 karakterde kesildi"_s.arg(wb.kesilen())
                                                   .arg(sayi::yaz(Ondalik(Kitap::HUCRE_SINIRI), 0)));
 }
 

@@ -38,8 +38,8 @@ public:
     Hucre(std::nullopt_t) noexcept {}
     Hucre(QString metin) : tur_(Tur::metin) { new (&metin_) QString(std::move(metin)); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Hucre(T tam) noexcept : tam_(static_cast<long long>(tam)), tur_(Tur::tamsayi) {}
+    requires(!std::same_as<T, bool>) Hucre(T tam)
+    noexcept : tam_(static_cast<long long>(tam)), tur_(Tur::tamsayi) {}
     template <std::floating_point T>
     Hucre(T kesirli) noexcept : kesirli_(static_cast<double>(kesirli)), tur_(Tur::kesirli) {}
     template <std::same_as<bool> T>
@@ -70,7 +70,9 @@ public:
     std::optional<Ondalik> ondalik() const { return tur_ == Tur::ondalik ? std::optional(*ondalik_) : std::nullopt; }
     std::optional<bool> dogruluk() const { return tur_ == Tur::dogruluk ? std::optional(dogruluk_) : std::nullopt; }
     std::optional<QDate> tarih() const { return tur_ == Tur::tarih ? std::optional(tarih_) : std::nullopt; }
-    std::optional<QDateTime> tarih_saat() const { return tur_ == Tur::tarih_saat ? std::optional(tarih_saat_) : std::nullopt; }
+    std::optional<QDateTime> tarih_saat() const {
+        return tur_ == Tur::tarih_saat ? std::optional(tarih_saat_) : std::nullopt;
+    }
     std::optional<QTime> saat() const { return tur_ == Tur::saat ? std::optional(saat_) : std::nullopt; }
 
     // Same type and same value (decimals by value: 12.5 == 12.50).

@@ -157,8 +157,11 @@ UyeAkisi::UyeAkisi(const Arsiv& arsiv, const QString& ad) : ad_(ad) {
     boyut_ = static_cast<qint64>(bilgi.size);
     // A member that inflates far beyond what real workbooks do is a zip bomb, however small the file.
     if (boyut_ > ORAN_ESIGI && (bilgi.valid & ZIP_STAT_COMP_SIZE) &&
-        static_cast<zip_uint64_t>(boyut_) / std::max<zip_uint64_t>(bilgi.comp_size, 1) > static_cast<zip_uint64_t>(UYE_ORANI))
-        throw XlsxHatasi(u"%1 bölümü sıkıştırılmış boyutunun %2 katından büyük; gerçek bir çalışma kitabı değil"_s.arg(ad).arg(UYE_ORANI));
+        static_cast<zip_uint64_t>(boyut_) / std::max<zip_uint64_t>(bilgi.comp_size, 1) >
+            static_cast<zip_uint64_t>(UYE_ORANI))
+        throw XlsxHatasi(
+            u"%1 bölümü sıkıştırılmış boyutunun %2 katından büyük; gerçek bir çalışma kitabı değil"_s.arg(ad).arg(
+                UYE_ORANI));
     dosya_ = zip_fopen_index(za, static_cast<zip_uint64_t>(sira), 0);
     if (!dosya_) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, neden(zip_get_error(za))));
 }
@@ -181,14 +184,15 @@ qsizetype UyeAkisi::oku(char* hedef, qsizetype en_cok) {
 QByteArray Arsiv::oku(const QString& ad) const {
     UyeAkisi akis(*this, ad);
     QByteArray icerik(static_cast<qsizetype>(akis.boyut()), Qt::Uninitialized);
-    for (qsizetype okunan = 0; okunan < icerik.size();) okunan += akis.oku(icerik.data() + okunan, icerik.size() - okunan);
+    for (qsizetype okunan = 0; okunan < icerik.size();)
+        okunan += akis.oku(icerik.data() + okunan, icerik.size() - okunan);
     char fazla;
     akis.oku(&fazla, 1);
     return icerik;
 }
 
-void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray>& yeni,
-                        const QSet<QString>& silinecek, const std::map<QString, Sikistirilmis>& hazir) const {
+void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray>& yeni, const QSet<QString>& silinecek,
+                        const std::map<QString, Sikistirilmis>& hazir) const {
     int kod = 0;
     zip_t* cikti = zip_open(sistem::kutuphane_yolu(hedef).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
     if (!cikti) throw DosyaHatasi(hedef, neden(kod));
@@ -209,9 +213,10 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
         const auto bulunan = yeni.find(uye);
         const auto hazir_uye = hazir.find(uye);
         zip_source_t* kaynak = hazir_uye != hazir.end() ? hazir_kaynagi(cikti, hazir_uye->second)
-            : bulunan != yeni.end()
-            ? zip_source_buffer(cikti, bulunan->second.constData(), static_cast<zip_uint64_t>(bulunan->second.size()), 0)
-            : zip_source_zip(cikti, za_, sira, ZIP_FL_COMPRESSED, 0, -1);
+                               : bulunan != yeni.end()
+                                   ? zip_source_buffer(cikti, bulunan->second.constData(),
+                                                       static_cast<zip_uint64_t>(bulunan->second.size()), 0)
+                                   : zip_source_zip(cikti, za_, sira, ZIP_FL_COMPRESSED, 0, -1);
         if (!kaynak) vazgec();
         const zip_int64_t yeni_sira = zip_file_add(cikti, ham_ad, kaynak, ZIP_FL_ENC_RAW);
         if (yeni_sira < 0) {
@@ -220,7 +225,8 @@ void Arsiv::yeniden_yaz(const QString& hedef, const std::map<QString, QByteArray
         }
         ++yazilan;
         const auto j = static_cast<zip_uint64_t>(yeni_sira);
-        if ((bulunan != yeni.end() || hazir_uye != hazir.end()) && zip_set_file_compression(cikti, j, ZIP_CM_DEFLATE, ic::SIKISTIRMA) != 0)
+        if ((bulunan != yeni.end() || hazir_uye != hazir.end()) &&
+            zip_set_file_compression(cikti, j, ZIP_CM_DEFLATE, ic::SIKISTIRMA) != 0)
             vazgec();
         zip_stat_t bilgi;
         zip_stat_init(&bilgi);

@@ -20,9 +20,9 @@ QString sutun_harfi(int sutun) {
 QString hucre_adi(int satir, int sutun) { return sutun_harfi(sutun) + QString::number(satir); }
 
 std::optional<int> yerlesik_bicim(const QString& bicim) {
-    static const std::map<QString, int> yerlesikler{{QString(), 0}, {u"General"_s, 0}, {u"0"_s, 1}, {u"0.00"_s, 2},
-                                                    {u"#,##0"_s, 3}, {u"#,##0.00"_s, 4}, {u"0%"_s, 9},
-                                                    {u"0.00%"_s, 10}, {u"@"_s, 49}};
+    static const std::map<QString, int> yerlesikler{{QString(), 0}, {u"General"_s, 0}, {u"0"_s, 1},
+                                                    {u"0.00"_s, 2}, {u"#,##0"_s, 3},   {u"#,##0.00"_s, 4},
+                                                    {u"0%"_s, 9},   {u"0.00%"_s, 10},  {u"@"_s, 49}};
     const auto i = yerlesikler.find(bicim);
     if (i == yerlesikler.end()) return std::nullopt;
     return i->second;
@@ -31,9 +31,10 @@ std::optional<int> yerlesik_bicim(const QString& bicim) {
 namespace ic {
 
 void xml_coz(pugi::xml_document& belge, QByteArray& xml, const QString& uye) {
-    const auto sonuc = belge.load_buffer_inplace(xml.data(), static_cast<size_t>(xml.size()),
-                                                 pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype | pugi::parse_declaration,
-                                                 pugi::encoding_utf8);
+    const auto sonuc = belge.load_buffer_inplace(
+        xml.data(), static_cast<size_t>(xml.size()),
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype | pugi::parse_declaration,
+        pugi::encoding_utf8);
     if (!sonuc) throw XlsxHatasi(u"%1 bölümü bozuk XML (%2)"_s.arg(uye, QString::fromUtf8(sonuc.description())));
     for (const auto& dugum : belge.children())
         if (dugum.type() == pugi::node_doctype) throw XlsxHatasi(u"%1 bölümünde DOCTYPE var; okunmaz"_s.arg(uye));

@@ -192,10 +192,10 @@ namespace zm::xlsx {
 struct Okuyucu::Yapi {
     explicit Yapi(const QString& yol) : arsiv(yol) {}
     Arsiv arsiv;
-    QString kitap_uyesi;           // "xl/workbook.xml"
-    QStringList adlar;             // worksheets, workbook order
-    QStringList uyeler;            // their members
-    QString stil_uyesi;            // may be empty
+    QString kitap_uyesi;  // "xl/workbook.xml"
+    QStringList adlar;    // worksheets, workbook order
+    QStringList uyeler;   // their members
+    QString stil_uyesi;   // may be empty
     ic::Ortam ortam;
 };
 

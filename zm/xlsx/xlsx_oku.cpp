@@ -55,7 +55,8 @@ std::unordered_map<std::string, Iliski> iliskiler(const Arsiv& arsiv, const QStr
     pugi::xml_document belge;
     ic::xml_coz(belge, xml, rels);
     for (auto r = belge.document_element().first_child(); r; r = r.next_sibling()) {
-        if (yerel_ad(r) != "Relationship" || std::string_view(r.attribute("TargetMode").value()) == "External") continue;
+        if (yerel_ad(r) != "Relationship" || std::string_view(r.attribute("TargetMode").value()) == "External")
+            continue;
         sonuc[r.attribute("Id").value()] = {ic::hedef_yolu(uye, utf8(r.attribute("Target").value())),
                                             utf8(r.attribute("Type").value())};
     }
@@ -153,8 +154,8 @@ QString formul_kaydir(const QString& formul, int satir_farki, int sutun_farki) {
             if (satir_sabit) ++j;
             const qsizetype rakam_basi = j;
             while (j < n && rakam(formul[j])) ++j;
-            const bool baglanti = harf_sonu > harf_basi && j > rakam_basi &&
-                                  (j >= n || (!ad_parcasi(formul[j]) && formul[j] != u'('));
+            const bool baglanti =
+                harf_sonu > harf_basi && j > rakam_basi && (j >= n || (!ad_parcasi(formul[j]) && formul[j] != u'('));
             if (baglanti) {
                 const auto k = konum_coz(formul.mid(harf_basi, harf_sonu - harf_basi).toStdString() + "1");
                 // A row number beyond the sheet is no reference (and must not overflow when moved).
@@ -270,7 +271,8 @@ private:
                 }
                 if (genislik == 0) continue;
                 yeni.clear();
-                for (size_t i = std::max<size_t>(1, EN_COK_HUCRE / 2 / genislik); i > 0; --i) yeni.emplace_back(genislik);
+                for (size_t i = std::max<size_t>(1, EN_COK_HUCRE / 2 / genislik); i > 0; --i)
+                    yeni.emplace_back(genislik);
                 const std::lock_guard kilit(kilit_);
                 if (genislik == genislik_) std::move(yeni.begin(), yeni.end(), std::back_inserter(satirlar_));
             }
@@ -338,7 +340,9 @@ private:
     void denetle(size_t istenen, size_t satir, size_t sutun) const {
         if (istenen > sinir())
             throw hata_(u"hücreler dolu hücre sayısına göre çok geniş bir alana dağılmış (%1 dolu hücre, satır %2, sütun %3)"_s
-                            .arg(dolu_).arg(satir).arg(sutun));
+                            .arg(dolu_)
+                            .arg(satir)
+                            .arg(sutun));
     }
 
     std::function<XlsxHatasi(const QString&)> hata_;
@@ -363,8 +367,10 @@ HucreTuru hucre_turu(std::string_view t) {
 }
 
 std::string_view kirp(std::string_view m) {
-    while (!m.empty() && (m.front() == ' ' || m.front() == '\t' || m.front() == '\n' || m.front() == '\r')) m.remove_prefix(1);
-    while (!m.empty() && (m.back() == ' ' || m.back() == '\t' || m.back() == '\n' || m.back() == '\r')) m.remove_suffix(1);
+    while (!m.empty() && (m.front() == ' ' || m.front() == '\t' || m.front() == '\n' || m.front() == '\r'))
+        m.remove_prefix(1);
+    while (!m.empty() && (m.back() == ' ' || m.back() == '\t' || m.back() == '\n' || m.back() == '\r'))
+        m.remove_suffix(1);
     return m;
 }
 
@@ -491,24 +497,25 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
             t.metni_coz(*m, v);
         } else if (const auto ic_metin = t.tek_cocuk("is", "t")) {
             t.metni_coz(*ic_metin, is);
-        } else for (;;) {
-            const O o = t.ilerle();
-            if (o == O::son && t.derinlik() < 4) break;
-            if (o != O::bas) continue;
-            if (t.ad() == "v") {
-                v_var = true;
-                t.oge_sonuna(&v);
-            } else if (t.ad() == "f") {
-                f_var = true;
-                f_ortak = t.nitelik("t") == "shared";
-                f_si = t.nitelik("si");
-                t.oge_sonuna(&f);
-            } else if (t.ad() == "is") {
-                dize_oku(t, is);
-            } else {
-                t.oge_sonuna();
+        } else
+            for (;;) {
+                const O o = t.ilerle();
+                if (o == O::son && t.derinlik() < 4) break;
+                if (o != O::bas) continue;
+                if (t.ad() == "v") {
+                    v_var = true;
+                    t.oge_sonuna(&v);
+                } else if (t.ad() == "f") {
+                    f_var = true;
+                    f_ortak = t.nitelik("t") == "shared";
+                    f_si = t.nitelik("si");
+                    t.oge_sonuna(&f);
+                } else if (t.ad() == "is") {
+                    dize_oku(t, is);
+                } else {
+                    t.oge_sonuna();
+                }
             }
-        }
 
         Hucre deger;
         if (kip == Okuma::formuller && f_var) {
@@ -548,8 +555,10 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
                 if (std::fabs(g) < SON_SERI_GUN) deger = tarihe_cevir(g, ortam.tarih_1904);
             }
         }
-        if (deger.bos_mu()) birikim.bos(satir, sutun);
-        else birikim.koy(satir, sutun, std::move(deger));
+        if (deger.bos_mu())
+            birikim.bos(satir, sutun);
+        else
+            birikim.koy(satir, sutun, std::move(deger));
     }
     return birikim.bitir();
 }
@@ -664,8 +673,10 @@ private:
                 for (qsizetype n; boy < PARCA && (n = akis_.oku(veri.data() + boy, PARCA - boy)) > 0;) boy += n;
                 {
                     const std::lock_guard kilit(kilit_);
-                    if (boy == 0) bitti_ = true;
-                    else hazir_.push_back({std::move(veri), boy, 0});
+                    if (boy == 0)
+                        bitti_ = true;
+                    else
+                        hazir_.push_back({std::move(veri), boy, 0});
                 }
                 hazir_oldu_.notify_one();
                 if (boy == 0) return;

@@ -60,7 +60,8 @@ struct Sikistirici::Is {
 Sikistirici::Sikistirici(bool arkada) : z_(std::make_unique<z_stream>()) {
     tampon_.reserve(PARCA + (PARCA >> 2));
     // Raw deflate (negative window bits): the zip entry carries no zlib header.
-    if (deflateInit2(z_.get(), SIKISTIRMA, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    if (deflateInit2(z_.get(), SIKISTIRMA, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
     if (!arkada) return;
     is_ = std::make_unique<Is>();
     is_->is = std::thread([this, &is = *is_] {

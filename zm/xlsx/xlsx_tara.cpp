@@ -70,7 +70,8 @@ int kacis(std::string_view m) {
 
 }  // namespace
 
-Tarayici::Tarayici(Kaynak kaynak, QString uye) : kaynak_(std::move(kaynak)), uye_(std::move(uye)), tampon_(ILK_TAMPON) {}
+Tarayici::Tarayici(Kaynak kaynak, QString uye)
+    : kaynak_(std::move(kaynak)), uye_(std::move(uye)), tampon_(ILK_TAMPON) {}
 
 void Tarayici::bozuk(const QString& neden) const { throw XlsxHatasi(u"%1 bölümü bozuk XML (%2)"_s.arg(uye_, neden)); }
 
@@ -206,7 +207,8 @@ Tarayici::Olay Tarayici::ilerle() {
         size_t ad_sonu = 0;
         while (ad_sonu < etiket.size() && !bosluk(etiket[ad_sonu])) ++ad_sonu;
         const std::string_view tam_ad = etiket.substr(0, ad_sonu);
-        if (tam_ad.empty() || tam_ad.front() == '=' || tam_ad.front() == '"' || tam_ad.front() == '\'' || tam_ad.front() == '&')
+        if (tam_ad.empty() || tam_ad.front() == '=' || tam_ad.front() == '"' || tam_ad.front() == '\'' ||
+            tam_ad.front() == '&')
             bozuk(u"geçersiz öğe adı"_s);
         if (yigin_.size() >= EN_DERIN) bozuk(u"öğeler çok derin iç içe"_s);
         if (adlar_.size() + tam_ad.size() > EN_UZUN_ADLAR) bozuk(u"öğe adları çok uzun"_s);
@@ -240,8 +242,7 @@ void Tarayici::nitelikler(std::span<const std::string_view> adlar, std::span<std
         const auto uzunluk = static_cast<size_t>(ad_sonu - yerel_basi);
         for (size_t k = 0; k < adlar.size(); ++k) {
             const std::string_view aranan = adlar[k];
-            if (uzunluk != aranan.size() || degerler[k].data() != nullptr || !basi(yerel_basi, aranan))
-                continue;
+            if (uzunluk != aranan.size() || degerler[k].data() != nullptr || !basi(yerel_basi, aranan)) continue;
             if (std::string_view(ad_basi, static_cast<size_t>(ad_sonu - ad_basi)).starts_with("xmlns:")) continue;
             degerler[k] = std::string_view(deger_basi, static_cast<size_t>(p - deger_basi));
         }
@@ -256,8 +257,10 @@ std::string_view Tarayici::nitelik(std::string_view aranan) const {
 }
 
 void Tarayici::metni_ekle(std::string& hedef) const {
-    if (cdata_) hedef.append(metin_);
-    else metni_coz(metin_, hedef);
+    if (cdata_)
+        hedef.append(metin_);
+    else
+        metni_coz(metin_, hedef);
 }
 
 void Tarayici::metni_coz(std::string_view m, std::string& hedef) const {
@@ -275,11 +278,16 @@ void Tarayici::metni_coz(std::string_view m, std::string& hedef) const {
         const size_t noktali = m.find(';', j);
         if (noktali == std::string_view::npos || noktali - j > 12) bozuk(u"\"&\" bir varlık başlatmıyor"_s);
         const std::string_view varlik = m.substr(j + 1, noktali - j - 1);
-        if (varlik == "amp") hedef += '&';
-        else if (varlik == "lt") hedef += '<';
-        else if (varlik == "gt") hedef += '>';
-        else if (varlik == "quot") hedef += '"';
-        else if (varlik == "apos") hedef += '\'';
+        if (varlik == "amp")
+            hedef += '&';
+        else if (varlik == "lt")
+            hedef += '<';
+        else if (varlik == "gt")
+            hedef += '>';
+        else if (varlik == "quot")
+            hedef += '"';
+        else if (varlik == "apos")
+            hedef += '\'';
         else if (varlik.size() > 1 && varlik[0] == '#') {
             const bool hex = varlik[1] == 'x';
             char32_t c = 0;
@@ -322,7 +330,8 @@ std::optional<std::string_view> Tarayici::tek_cocuk(std::string_view a, std::str
     if (!lt) return std::nullopt;
     i = static_cast<size_t>(static_cast<const char*>(lt) - x.data());
     const std::string_view metin = x.substr(metin_basi, i - metin_basi);
-    if ((!b.empty() && !kapa(b)) || !kapa(a) || !kapa(std::string_view(adlar_).substr(yigin_.back()))) return std::nullopt;
+    if ((!b.empty() && !kapa(b)) || !kapa(a) || !kapa(std::string_view(adlar_).substr(yigin_.back())))
+        return std::nullopt;
     konum_ += i;
     kapat();
     ad_ = {};
@@ -391,8 +400,8 @@ QString MetinHavuzu::metin(std::string_view m) {
     // A leading byte-order mark is dropped, as Qt does; Qt also decodes what is not well-formed,
     // with its replacement characters.
     if (m.starts_with("\xEF\xBB\xBF") || !metin::utf16_yaz(m, son))
-        son = reinterpret_cast<char16_t*>(
-            cozucu_.appendToBuffer(reinterpret_cast<QChar*>(bas), QByteArrayView(m.data(), static_cast<qsizetype>(m.size()))));
+        son = reinterpret_cast<char16_t*>(cozucu_.appendToBuffer(
+            reinterpret_cast<QChar*>(bas), QByteArrayView(m.data(), static_cast<qsizetype>(m.size()))));
     return bloklar_.bitir(son);
 }
 
@@ -432,8 +441,10 @@ void metin_yaz(std::string_view m, std::string& xml, bool varliklar) {
         case '>': xml += varliklar ? "&gt;" : ">"; break;
         case '\r': kacir(ch); break;  // a reader turns a bare CR into LF
         case '_':
-            if (kacis(m.substr(i)) >= 0) kacir('_');  // a literal "_xHHHH_" stays literal
-            else xml += '_';
+            if (kacis(m.substr(i)) >= 0)
+                kacir('_');  // a literal "_xHHHH_" stays literal
+            else
+                xml += '_';
             break;
         default:
             if (ch < 0x20) {

@@ -127,7 +127,7 @@ int deger_yaz(pugi::xml_node c, const Hucre& deger, bool tarih_1904) {
     case T::tarih:
     case T::tarih_saat:
     case T::saat: {
-        const QDateTime an = deger.tarih() ? QDateTime(*deger.tarih(), QTime(0, 0))
+        const QDateTime an = deger.tarih()  ? QDateTime(*deger.tarih(), QTime(0, 0))
                              : deger.saat() ? QDateTime(QDate(1899, 12, 30), *deger.saat())
                                             : *deger.tarih_saat();
         const QDate baslangic = tarih_1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
@@ -238,11 +238,13 @@ struct Yama::Durum {
         for (auto x = xfs.first_child(); x; x = x.next_sibling())
             if (x.type() == pugi::node_element) liste.push_back(x);
         pugi::xml_document gecici;
-        pugi::xml_node aday = stil < liste.size() ? gecici.append_copy(liste[stil]) : gecici.append_child(onekli(kok, "xf").c_str());
+        pugi::xml_node aday =
+            stil < liste.size() ? gecici.append_copy(liste[stil]) : gecici.append_child(onekli(kok, "xf").c_str());
         for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
             if (!aday.attribute(a)) aday.append_attribute(a) = 0;
         aday.attribute("numFmtId") = no;
-        (aday.attribute("applyNumberFormat") ? aday.attribute("applyNumberFormat") : aday.append_attribute("applyNumberFormat")) = 1;
+        (aday.attribute("applyNumberFormat") ? aday.attribute("applyNumberFormat")
+                                             : aday.append_attribute("applyNumberFormat")) = 1;
         std::ostringstream a_yazi;
         aday.print(a_yazi, "", pugi::format_raw);
         for (unsigned i = 0; i < liste.size(); ++i) {
@@ -261,7 +263,8 @@ struct Yama::Durum {
     // Empties the cell of its formula (a shared one handed on), value and type.
     void eskisini_sil(pugi::xml_node c, pugi::xml_node veri, int satir, int sutun) {
         if (const pugi::xml_node f = cocuk(c, "f")) {
-            if (std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref")) ortak_formulu_dagit(veri, f, satir, sutun);
+            if (std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref"))
+                ortak_formulu_dagit(veri, f, satir, sutun);
             c.remove_child(f);
             formul_silindi = true;
         }
@@ -286,8 +289,10 @@ struct Yama::Durum {
         }
         if (no < 0) return;
         const unsigned yeni = bicimli_stil(stil, no, tarih);
-        if (yeni == 0) c.remove_attribute("s");
-        else (c.attribute("s") ? c.attribute("s") : c.append_attribute("s")) = yeni;
+        if (yeni == 0)
+            c.remove_attribute("s");
+        else
+            (c.attribute("s") ? c.attribute("s") : c.append_attribute("s")) = yeni;
     }
 
     // A shared formula whose first cell loses its formula lives on in the other cells as their own.
@@ -304,7 +309,9 @@ struct Yama::Durum {
                 const auto k = ic::konum_coz(hucre.attribute("r").value());
                 c = k.sutun > 0 ? k.sutun : c + 1;
                 pugi::xml_node g = cocuk(hucre, "f");
-                if (!g || g == f || std::string_view(g.attribute("t").value()) != "shared" || g.attribute("si").value() != si) continue;
+                if (!g || g == f || std::string_view(g.attribute("t").value()) != "shared" ||
+                    g.attribute("si").value() != si)
+                    continue;
                 g.remove_attribute("t");
                 g.remove_attribute("si");
                 g.remove_attribute("ref");
@@ -323,12 +330,14 @@ std::vector<Satir> Yama::satirlar(qsizetype sayfa) const {
     // The changed tree goes through the one cell reader, so both give the same cells.
     const Uye& uye = durum_->sayfa(sayfa);
     const QByteArray xml = yazi(uye.belge);
-    return ic::satirlari_oku(ic::bellekten(xml), uye.ad, sayfa_adlari().at(sayfa), durum_->yapi().ortam, Okuma::formuller);
+    return ic::satirlari_oku(ic::bellekten(xml), uye.ad, sayfa_adlari().at(sayfa), durum_->yapi().ortam,
+                             Okuma::formuller);
 }
 
 int Yama::son_satir(qsizetype sayfa) const {
     int son = 0, r = 0;
-    for (auto row = cocuk(durum_->sayfa(sayfa).belge.document_element(), "sheetData").first_child(); row; row = row.next_sibling()) {
+    for (auto row = cocuk(durum_->sayfa(sayfa).belge.document_element(), "sheetData").first_child(); row;
+         row = row.next_sibling()) {
         if (yerel_ad(row) != "row") continue;
         r = satir_no(row, r);
         if (cocuk(row, "c")) son = std::max(son, r);
@@ -366,15 +375,17 @@ void Yama::kaydet(const QString& hedef) const {
         pugi::xml_node kok = kitap.belge.document_element();
         pugi::xml_node hesap = cocuk(kok, "calcPr");
         if (!hesap) {
-            static const std::set<std::string_view> sonrakiler{"oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
-                                                                "smartTagTypes", "webPublishing", "fileRecoveryPr",
-                                                                "webPublishObjects", "extLst"};
+            static const std::set<std::string_view> sonrakiler{"oleSize",        "customWorkbookViews", "pivotCaches",
+                                                               "smartTagPr",     "smartTagTypes",       "webPublishing",
+                                                               "fileRecoveryPr", "webPublishObjects",   "extLst"};
             pugi::xml_node once;
             for (auto x = kok.first_child(); x && !once; x = x.next_sibling())
                 if (sonrakiler.contains(yerel_ad(x))) once = x;
-            hesap = once ? kok.insert_child_before(onekli(kok, "calcPr").c_str(), once) : kok.append_child(onekli(kok, "calcPr").c_str());
+            hesap = once ? kok.insert_child_before(onekli(kok, "calcPr").c_str(), once)
+                         : kok.append_child(onekli(kok, "calcPr").c_str());
         }
-        (hesap.attribute("fullCalcOnLoad") ? hesap.attribute("fullCalcOnLoad") : hesap.append_attribute("fullCalcOnLoad")) = "1";
+        (hesap.attribute("fullCalcOnLoad") ? hesap.attribute("fullCalcOnLoad")
+                                           : hesap.append_attribute("fullCalcOnLoad")) = "1";
         yeni[kitap.ad] = yazi(kitap.belge);
     }
     if (d.formul_silindi) {
@@ -402,7 +413,8 @@ void Yama::kaydet(const QString& hedef) const {
                 pugi::xml_node tk = turler.belge.document_element();
                 for (auto x = tk.first_child(); x;) {
                     const auto sonraki = x.next_sibling();
-                    if (silinecek.contains(QString::fromUtf8(x.attribute("PartName").value()).mid(1))) tk.remove_child(x);
+                    if (silinecek.contains(QString::fromUtf8(x.attribute("PartName").value()).mid(1)))
+                        tk.remove_child(x);
                     x = sonraki;
                 }
                 yeni[turler.ad] = yazi(turler.belge);

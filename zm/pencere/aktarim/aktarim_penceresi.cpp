@@ -19,8 +19,7 @@
 
 namespace zm::pencere {
 
-const QStringList AktarimPenceresi::SUTUNLAR{u"Durum"_s, u"Kalem"_s, u"Şimdiki fiyat"_s, u"Yeni fiyat"_s,
-                                             u"Açıklama"_s};
+const QStringList AktarimPenceresi::SUTUNLAR{u"Durum"_s, u"Kalem"_s, u"Şimdiki fiyat"_s, u"Yeni fiyat"_s, u"Açıklama"_s};
 
 namespace {
 
@@ -32,8 +31,7 @@ QString fiyat_para(const Ondalik& fiyat, const QString& para) { return sayi::fiy
 
 }  // namespace
 
-AktarimPenceresi::AktarimPenceresi(QWidget* ust, aktarim::Onizleme on_, const QString& aciklama_metni,
-                                   Yeniden yeniden_)
+AktarimPenceresi::AktarimPenceresi(QWidget* ust, aktarim::Onizleme on_, const QString& aciklama_metni, Yeniden yeniden_)
     : QDialog(ust), on(std::move(on_)), yeniden(std::move(yeniden_)) {
     setWindowTitle(on.hedef + u"'e fiyat aktarımı — önizleme"_s);
     resize(1000, 620);
@@ -45,15 +43,18 @@ AktarimPenceresi::AktarimPenceresi(QWidget* ust, aktarim::Onizleme on_, const QS
     ozet->setTextFormat(Qt::RichText);
     ozet->setWordWrap(true);
 
-    yeniler = new QCheckBox(u"Hedef katalogda olmayan kalemleri de yeni kayıt olarak ekle (eski DARVENTO "
-                            u"sürümlerinde üretici verisi kaydını, ör. ACME Rulman, boş bir kayıtla örtebilir)"_s);
-    yeniler->setToolTip(u"DARVENTO 19.11.2026 düzeltmesinden (tür koruma) sonraki sürümlerde güvenlidir; "
-                        u"işaretsizken yalnız DARVENTO kataloğunuzda var olan kayıtların fiyatı yazılır."_s);
+    yeniler = new QCheckBox(
+        u"Hedef katalogda olmayan kalemleri de yeni kayıt olarak ekle (eski DARVENTO "
+        u"sürümlerinde üretici verisi kaydını, ör. ACME Rulman, boş bir kayıtla örtebilir)"_s);
+    yeniler->setToolTip(
+        u"DARVENTO 19.11.2026 düzeltmesinden (tür koruma) sonraki sürümlerde güvenlidir; "
+        u"işaretsizken yalnız DARVENTO kataloğunuzda var olan kayıtların fiyatı yazılır."_s);
     yeniler->setVisible(bool(yeniden));
     connect(yeniler, &QCheckBox::toggled, this, &AktarimPenceresi::_yeniden);
 
-    farkli = new QCheckBox(u"Ölçüleri farklı fiyatlı malzemeleri de aktar (LUMIKAR malzeme başına tek fiyat "
-                           u"tutar: en yüksek yazılır)"_s);
+    farkli = new QCheckBox(
+        u"Ölçüleri farklı fiyatlı malzemeleri de aktar (LUMIKAR malzeme başına tek fiyat "
+        u"tutar: en yüksek yazılır)"_s);
     // Set before the connection: building the dialog fills it once, at the end.
     farkli->setChecked(!on.farkli_disari);
     farkli->setVisible(!on.malzeme_farkli.isEmpty());
@@ -101,7 +102,9 @@ void AktarimPenceresi::_farkli(bool evet) {
 void AktarimPenceresi::doldur() {
     const QString para_eki = on.para.isEmpty() ? QString() : u' ' + on.para;
     const QSet<QString> disarida = on.farkli_disari ? on.malzeme_farkli : QSet<QString>();
-    const auto durum = [&disarida](const QString& ad, const QString& d) { return disarida.contains(ad) ? AKTARILMAZ : d; };
+    const auto durum = [&disarida](const QString& ad, const QString& d) {
+        return disarida.contains(ad) ? AKTARILMAZ : d;
+    };
 
     std::vector<Satir> satirlar;
     satirlar.reserve(size_t(EN_COK_SATIR));

@@ -80,7 +80,8 @@ TeravinPenceresi::TeravinPenceresi(QWidget* ust, std::shared_ptr<const liste::Pa
 
     // Connected only now, so the first selection prepares nothing; direct, so a caller that
     // changes the currency reads the new preview right after.
-    connect(para, &QComboBox::currentIndexChanged, this, [this] { doldur(); }, Qt::DirectConnection);
+    connect(
+        para, &QComboBox::currentIndexChanged, this, [this] { doldur(); }, Qt::DirectConnection);
     doldur();
 }
 

@@ -118,9 +118,8 @@ bool AnaPencere::maliyet_ac(const QString& yol_) {
         if (QFileInfo(aday).isFile()) liste_yolu = aday;
     }
     if (liste_yolu.isEmpty()) {
-        bilgi(u"Parça listesi bulunamadı"_s,
-              u"Bu maliyetin parça listesi ("_s + (kayitli.isEmpty() ? u"?"_s : kayitli) +
-                  u") aynı klasörde yok. Lütfen parça listesini seçin."_s);
+        bilgi(u"Parça listesi bulunamadı"_s, u"Bu maliyetin parça listesi ("_s + (kayitli.isEmpty() ? u"?"_s : kayitli) +
+                                                 u") aynı klasörde yok. Lütfen parça listesini seçin."_s);
         liste_yolu = dosya_sec(u"Parça listesini seçin"_s, SUZ_LISTE, false, {});
         if (liste_yolu.isEmpty()) return false;
     }
@@ -145,13 +144,15 @@ bool AnaPencere::maliyet_ac(const QString& yol_) {
         QStringList sahipsiz;
         for (const auto& [anahtar, ayar] : yeni.kalemler)
             if (!yeni_liste->kalem(anahtar)) sahipsiz << anahtar;
-        QString not_ = u"Parça listesi bu maliyet kaydedildikten sonra değişmiş (yeni revizyon olabilir). Kalem "
-                       u"ayarları kalem anahtarıyla yeniden bağlandı."_s;
+        QString not_ =
+            u"Parça listesi bu maliyet kaydedildikten sonra değişmiş (yeni revizyon olabilir). Kalem "
+            u"ayarları kalem anahtarıyla yeniden bağlandı."_s;
         if (!sahipsiz.isEmpty())
             not_ += u" Listede artık olmayan "_s + QString::number(sahipsiz.size()) + u" kalemin ayarı: "_s +
                     ilkleri(sahipsiz, 10) + u"."_s;
-        not_ += u" Eski revizyonla farkı görmek için Parça Listesi sekmesindeki \"Eski revizyonla farkı "
-                u"göster…\" düğmesi (eski dosyayı seçersiniz)."_s;
+        not_ +=
+            u" Eski revizyonla farkı görmek için Parça Listesi sekmesindeki \"Eski revizyonla farkı "
+            u"göster…\" düğmesi (eski dosyayı seçersiniz)."_s;
         notlar << not_;
         yeni.kaynaga_bagla(*yeni_liste);
     }
@@ -204,16 +205,17 @@ bool AnaPencere::levha_plani_sec(const QString& yol_) {
 bool AnaPencere::levha_plani_kaldir() {
     if (!dosya.plan && dosya.levha_plani.empty()) return false;
     dosya.plan_bagla(nullptr);
-    levha_notlari = {u"levha planı kaldırıldı; sac hammaddesi net kütle + genel fireyle hesaplanıyor (kaydedince "
-                     u"kalıcı olur)"_s};
+    levha_notlari = {
+        u"levha planı kaldırıldı; sac hammaddesi net kütle + genel fireyle hesaplanıyor (kaydedince "
+        u"kalıcı olur)"_s};
     hesapla();
     return true;
 }
 
 void AnaPencere::_levha_gunluk() {
     if (dosya.plan)
-        gunluk::bilgi(u"Levha planı"_s, dosya.plan->ad() + u" · "_s +
-                                            QString::number(qsizetype(dosya.plan->gruplar.size())) + u" grup"_s);
+        gunluk::bilgi(u"Levha planı"_s,
+                      dosya.plan->ad() + u" · "_s + QString::number(qsizetype(dosya.plan->gruplar.size())) + u" grup"_s);
     for (const QString& n : levha_notlari) gunluk::uyari(u"Levha planı"_s, n);
 }
 

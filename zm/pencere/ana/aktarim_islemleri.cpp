@@ -27,8 +27,9 @@ QString lumikar_aciklamasi(const QString& yol, const liste::ParcaListesi* liste,
              u"yoğunluğu boş kalır (LUMIKAR malzeme kartından alır)."_s;
     else
         m += u"\"Malzeme\" sayfasına dokunulmaz (malzeme fiyatları için önce LUMIKAR'ın parça listesini açın)."_s;
-    return m + u" İşçilik ve Ayarlar sayfalarına dokunulmaz. Önce aynı klasöre tarihli yedek alınır. Başka paradaki "
-               u"fiyatlar Maliyet sayfasındaki kurlarla "_s +
+    return m +
+           u" İşçilik ve Ayarlar sayfalarına dokunulmaz. Önce aynı klasöre tarihli yedek alınır. Başka paradaki "
+           u"fiyatlar Maliyet sayfasındaki kurlarla "_s +
            _html(para) + u"'ye çevrilir."_s;
 }
 
@@ -36,8 +37,8 @@ QString lumikar_aciklamasi(const QString& yol, const liste::ParcaListesi* liste,
 
 QString AnaPencere::lumikar_aktar(QString yol) {
     if (yol.isEmpty())
-        yol = dosya_sec(u"LUMIKAR'ın Maliyet Fiyatları.xlsx dosyasını seçin (ortak Tablolar klasörü)"_s, SUZ_XLSX, false,
-                        aktarim::LUMIKAR_DOSYA);
+        yol = dosya_sec(u"LUMIKAR'ın Maliyet Fiyatları.xlsx dosyasını seçin (ortak Tablolar klasörü)"_s, SUZ_XLSX,
+                        false, aktarim::LUMIKAR_DOSYA);
     if (yol.isEmpty()) return {};
     // Material prices come only from a list in the family's own format.
     const liste::ParcaListesi* malzeme_listesi = liste && liste->bicim == u"ezl-1"_s ? liste.get() : nullptr;

@@ -113,8 +113,9 @@ void AnaPencere::hesapla() {
         if (yeni_hata) {
             gunluk::uyari(u"Maliyet hesaplanamadı"_s, u"tutar hesap sınırını aşıyor"_s);
             uyari(u"Maliyet hesaplanamadı"_s,
-                  hesap_hatasi + u".\nBu tutarı veren değeri düzeltin (kur, fiyat, miktar, oran); düzeltilince "
-                                 u"maliyet yeniden hesaplanır."_s);
+                  hesap_hatasi +
+                      u".\nBu tutarı veren değeri düzeltin (kur, fiyat, miktar, oran); düzeltilince "
+                      u"maliyet yeniden hesaplanır."_s);
         }
     }
 }

@@ -43,8 +43,8 @@ class ExcelCikisi;
 
 // One shared document as the lock and save steps see it.
 struct OrtakBelge {
-    QString rol;    // "katalog", "maliyet", "satinalma"
-    QString etiket; // "Katalog", "Maliyet", "Satın alma listesi"
+    QString rol;     // "katalog", "maliyet", "satinalma"
+    QString etiket;  // "Katalog", "Maliyet", "Satın alma listesi"
     std::function<std::optional<QString>()> yol;
     std::function<bool()> degisti;
     std::function<std::optional<dosya::Iz>()> iz;

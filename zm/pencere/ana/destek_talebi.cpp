@@ -17,8 +17,10 @@ QString AnaPencere::destek_talebi() {
     if (tarayici_ac(adres)) return adres;
     QGuiApplication::clipboard()->setText(adres);
     gunluk::uyari(u"Destek talebi"_s, u"tarayıcı açılamadı"_s);
-    uyari(u"Destek talebi"_s, u"Tarayıcı açılamadı. Destek formunun adresi panoya kopyalandı; tarayıcınızın adres "
-                              u"çubuğuna yapıştırın:\n"_s + adres);
+    uyari(u"Destek talebi"_s,
+          u"Tarayıcı açılamadı. Destek formunun adresi panoya kopyalandı; tarayıcınızın adres "
+          u"çubuğuna yapıştırın:\n"_s +
+              adres);
     return adres;
 }
 

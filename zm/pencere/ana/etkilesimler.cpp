@@ -66,9 +66,9 @@ void AnaPencere::_varsayilan_etkilesimler() {
     };
     pencere_ac = [](QDialog* pencere) { return pencere->exec() == QDialog::Accepted; };
     kapanis_sorusu = [this](const QString& ad) {
-        const auto cevap = kutu(this, QMessageBox::Question, u"Kaydedilmemiş değişiklik"_s,
-                                ad + u" kaydedilmedi. Kaydedilsin mi?"_s,
-                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        const auto cevap =
+            kutu(this, QMessageBox::Question, u"Kaydedilmemiş değişiklik"_s, ad + u" kaydedilmedi. Kaydedilsin mi?"_s,
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         if (cevap == QMessageBox::Save) return u"kaydet"_s;
         if (cevap == QMessageBox::Discard) return u"kaydetme"_s;
         return u"vazgec"_s;

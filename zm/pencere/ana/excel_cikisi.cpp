@@ -43,8 +43,7 @@ QString hata_metni(const std::exception_ptr& hata, bool gunluge) {
 
 // The offered file name: the project code, else the list's name less its last two extensions.
 QString varsayilan_ad(const liste::ParcaListesi& liste, const maliyet::MaliyetDosyasi& dosya) {
-    const QString kok = !dosya.proje_kodu.isEmpty() ? dosya.proje_kodu
-                                                     : dosya::uzantisiz(dosya::uzantisiz(liste.ad()));
+    const QString kok = !dosya.proje_kodu.isEmpty() ? dosya.proje_kodu : dosya::uzantisiz(dosya::uzantisiz(liste.ad()));
     return kok + u" Parça Listesi.xlsx"_s;
 }
 

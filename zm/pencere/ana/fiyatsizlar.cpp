@@ -24,8 +24,8 @@ int AnaPencere::fiyatsizlari_ekle() {
         katalog_sayfasi->fiyatsiz->setChecked(true);
         sekmeler->setCurrentWidget(katalog_sayfasi);
     }
-    statusBar()->showMessage(u"Kataloğa "_s + QString::number(eklenen) + u" fiyatsız kayıt eklendi; fiyatlarını girin."_s,
-                             15000);
+    statusBar()->showMessage(
+        u"Kataloğa "_s + QString::number(eklenen) + u" fiyatsız kayıt eklendi; fiyatlarını girin."_s, 15000);
     return eklenen;
 }
 

@@ -40,8 +40,9 @@ bool AnaPencere::maliyet_kaydet(bool farkli) {
         yol = dosya_sec(u"Maliyeti kaydet"_s, SUZ_MALIYET, true, oneri);
         if (yol.isEmpty()) return false;
         if (klasor_bicimi(yol) != klasor_bicimi(liste->yol))
-            bilgi(u"Maliyet"_s, u"Maliyet dosyası parça listesiyle aynı klasörde olursa açarken liste kendiliğinden "
-                                u"bulunur. Başka klasörde açarken listeyi seçmeniz istenir."_s);
+            bilgi(u"Maliyet"_s,
+                  u"Maliyet dosyası parça listesiyle aynı klasörde olursa açarken liste kendiliğinden "
+                  u"bulunur. Başka klasörde açarken listeyi seçmeniz istenir."_s);
     }
     return _kaydet([this](const QString& y, bool zorla) { dosya.kaydet(y, zorla); }, yol, u"Maliyet"_s);
 }
@@ -52,8 +53,7 @@ bool AnaPencere::katalog_kaydet(bool farkli) {
         yol = dosya_sec(u"Kataloğu kaydet"_s, SUZ_KATALOG, true, u"Fiyat katalogu.katalog.json"_s);
         if (yol.isEmpty()) return false;
     }
-    if (!_kaydet([this](const QString& y, bool zorla) { katalog.kaydet(y, zorla); }, yol, u"Katalog"_s))
-        return false;
+    if (!_kaydet([this](const QString& y, bool zorla) { katalog.kaydet(y, zorla); }, yol, u"Katalog"_s)) return false;
     ayarlar->setValue(u"katalog/son"_s, dosya::mutlak_yol(yol));
     return true;
 }
@@ -71,8 +71,7 @@ bool AnaPencere::satinalma_kaydet(bool farkli) {
     return yazildi;
 }
 
-bool AnaPencere::_kaydet(const std::function<void(const QString&, bool)>& kaydet, const QString& yol,
-                         const QString& ad) {
+bool AnaPencere::_kaydet(const std::function<void(const QString&, bool)>& kaydet, const QString& yol, const QString& ad) {
     const QString hedef = sistem::yol_bicimi(dosya::mutlak_yol(yol));
     dosya::Kilit* kilit = nullptr;
     for (const auto& [rol, k] : _kilitler)

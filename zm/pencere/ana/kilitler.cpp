@@ -30,8 +30,8 @@ std::vector<OrtakBelge> AnaPencere::_ortak_nesneler() {
     // The purchase tab does not exist yet while the constructor builds it.
     if (satinalma_sayfasi) {
         const satinalma::SatinAlmaDosyasi* s = &satinalma_sayfasi->dosya;
-        belgeler.push_back({u"satinalma"_s, u"Satın alma listesi"_s, [s] { return s->yol; },
-                            [s] { return s->degisti; }, [s] { return s->iz; }});
+        belgeler.push_back({u"satinalma"_s, u"Satın alma listesi"_s, [s] { return s->yol; }, [s] { return s->degisti; },
+                            [s] { return s->iz; }});
     }
     return belgeler;
 }
@@ -103,8 +103,7 @@ void AnaPencere::ortak_denetle() {
         dosya::Kilit* k = bulunan != _kilitler.end() ? bulunan->second.get() : nullptr;
         try {
             if (k && k->bende && !k->tazele())
-                gunluk::uyari(u"Kilit kaybedildi"_s,
-                              dosya::dosya_adi(*yol) + u" (bayat sanılıp devralınmış olabilir)"_s);
+                gunluk::uyari(u"Kilit kaybedildi"_s, dosya::dosya_adi(*yol) + u" (bayat sanılıp devralınmış olabilir)"_s);
             if (k && !k->bende) k->baskasi();
         } catch (const Hata&) {
             // An unreachable folder: the next check tries again.
@@ -151,8 +150,7 @@ bool AnaPencere::_katalog_yenile() {
 
 void AnaPencere::changeEvent(QEvent* olay) {
     QMainWindow::changeEvent(olay);
-    if (olay->type() == QEvent::ActivationChange && _zaman && isActiveWindow() &&
-        saat() - _son_denetim > ETKIN_ARA)
+    if (olay->type() == QEvent::ActivationChange && _zaman && isActiveWindow() && saat() - _son_denetim > ETKIN_ARA)
         ortak_denetle();
 }
 

@@ -47,8 +47,7 @@ const QHash<QString, kod_bag::Bulgu>& AnaPencere::kod_bulgulari() {
 
 bool AnaPencere::kod_semasi_sec(const QString& yol_) {
     QString yol = yol_;
-    if (yol.isEmpty())
-        yol = dosya_sec(u"Kod şeması: LUMIKAR profilini seçin (profil.json)"_s, SUZ_PROFIL, false, {});
+    if (yol.isEmpty()) yol = dosya_sec(u"Kod şeması: LUMIKAR profilini seçin (profil.json)"_s, SUZ_PROFIL, false, {});
     if (yol.isEmpty()) {
         if (!_kod_kuruldu) kod_kur();
         bilgi(KOD_SEMASI, (kod_denetci ? u"Kullanılan: "_s + kod_denetci->kaynak()

@@ -27,10 +27,12 @@ void AnaPencere::_menuler() {
     };
 
     QMenu* d = menuBar()->addMenu(u"&Dosya"_s);
-    eylem(d, u"Parça listesi aç… (ezl-1, CSV)"_s, [this] { liste_ac(); }, QKeySequence(QKeySequence::Open));
+    eylem(
+        d, u"Parça listesi aç… (ezl-1, CSV)"_s, [this] { liste_ac(); }, QKeySequence(QKeySequence::Open));
     eylem(d, u"Maliyet dosyası aç…"_s, [this] { maliyet_ac(); });
     d->addSeparator();
-    eylem(d, u"Maliyeti kaydet"_s, [this] { maliyet_kaydet(); }, QKeySequence(QKeySequence::Save));
+    eylem(
+        d, u"Maliyeti kaydet"_s, [this] { maliyet_kaydet(); }, QKeySequence(QKeySequence::Save));
     eylem(d, u"Maliyeti farklı kaydet…"_s, [this] { maliyet_kaydet(true); });
     d->addSeparator();
     eylem(d, u"Excel'e çıkar (Parça Listesi + Maliyet)…"_s, [this] { excel_cikar(); });

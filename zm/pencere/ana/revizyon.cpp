@@ -40,8 +40,7 @@ bool AnaPencere::fark_excel(const fark::Fark& fark, QString yol, bool ayni_da) {
         const qsizetype nokta = ad.lastIndexOf(u'.');
         yol = dosya_sec(u"Revizyon farkını Excel'e çıkar"_s, SUZ_XLSX, true,
                         u"Revizyon farkı "_s + (nokta > 0 ? ad.left(nokta) : ad) + u".xlsx"_s);
-        if (yol.isEmpty())
-            return false;
+        if (yol.isEmpty()) return false;
     }
     try {
         excel::fark_yaz(yol, fark, ayni_da);
@@ -58,19 +57,15 @@ std::shared_ptr<const fark::Fark> AnaPencere::revizyon_farki(QString eski_yol, Q
     if (yeni_yol.isEmpty() && liste) {
         yeni = liste;
     } else {
-        if (yeni_yol.isEmpty())
-            yeni_yol = dosya_sec(u"Revizyon farkı: YENİ parça listesi"_s, SUZ_LISTE, false, {});
-        if (yeni_yol.isEmpty() || !(yeni = _liste_yukle(yeni_yol, u"Yeni parça listesi açılamadı"_s)))
-            return nullptr;
+        if (yeni_yol.isEmpty()) yeni_yol = dosya_sec(u"Revizyon farkı: YENİ parça listesi"_s, SUZ_LISTE, false, {});
+        if (yeni_yol.isEmpty() || !(yeni = _liste_yukle(yeni_yol, u"Yeni parça listesi açılamadı"_s))) return nullptr;
     }
     if (eski_yol.isEmpty())
         eski_yol = dosya_sec(u"Revizyon farkı: ESKİ parça listesi ("_s + yeni->ad() + u" ile karşılaştırılacak)"_s,
                              SUZ_LISTE, false, {});
-    if (eski_yol.isEmpty())
-        return nullptr;
+    if (eski_yol.isEmpty()) return nullptr;
     const auto eski = _liste_yukle(eski_yol, u"Eski parça listesi açılamadı"_s);
-    if (!eski)
-        return nullptr;
+    if (!eski) return nullptr;
 
     const bool acik_liste = yeni == liste;
     std::shared_ptr<const fark::Fark> f;
@@ -85,8 +80,7 @@ std::shared_ptr<const fark::Fark> AnaPencere::revizyon_farki(QString eski_yol, Q
     gunluk::bilgi(u"Revizyon farkı"_s, eski->ad() + u" → "_s + yeni->ad() + u" · "_s + pymetin::deger(sayac));
     FarkPenceresi pencere(this, f, acik_liste ? &dosya : nullptr);
     pencere_ac(&pencere);
-    if (pencere.silinen > 0)
-        hesapla();
+    if (pencere.silinen > 0) hesapla();
     return f;
 }
 

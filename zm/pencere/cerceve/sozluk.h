@@ -36,8 +36,7 @@ inline const QString UYARI_SONU = u"</span>"_s;
 inline const QString HATA_STILI = u"color: #b3261e;"_s;
 inline const QString HATA_BASI = u"<span style='color:#b3261e'>"_s;
 inline const QString HATA_SONU = u"</span>"_s;
-inline const QString BANT_STILI =
-    u"background:#fff4ce; color:#4a3700; padding:6px; border-bottom:1px solid #d9b84a;"_s;
+inline const QString BANT_STILI = u"background:#fff4ce; color:#4a3700; padding:6px; border-bottom:1px solid #d9b84a;"_s;
 // The assembly tree's truncation note after `dugum_sayisi` nodes.
 inline QString agac_kesildi_notu(int dugum_sayisi) {
     return u" · <span style='color:#8a4b00'>ağaç "_s + QString::number(dugum_sayisi) +
@@ -67,28 +66,48 @@ using SutunTablosu = QList<Sutun>;
 // The tables whose columns the code fills one by one name them in an enum of the table's order,
 // closed by `sayisi`, the column count; a column's position in its table:
 template <class Ad>
-    requires std::is_enum_v<Ad>
-constexpr int sutun_no(Ad ad) {
-    return static_cast<int>(ad);
-}
+requires std::is_enum_v<Ad>
+constexpr int sutun_no(Ad ad) { return static_cast<int>(ad); }
 
 // The parts-list table, one row per cost row.
 enum class ListeSutunu {
-    tip, kod, uretici, siparis_no, tanim, malzeme, birim, miktar,
-    tur, birim_fiyat, para, tutar_tl, fiyat_kaynagi, tedarikci, durum, kod_denetimi, sayisi
+    tip,
+    kod,
+    uretici,
+    siparis_no,
+    tanim,
+    malzeme,
+    birim,
+    miktar,
+    tur,
+    birim_fiyat,
+    para,
+    tutar_tl,
+    fiyat_kaynagi,
+    tedarikci,
+    durum,
+    kod_denetimi,
+    sayisi
 };
 inline const SutunTablosu LISTE_SUTUNLARI{
-    {u"Tip"_s, false},        {u"Kod"_s, false},         {u"Üretici"_s, false},   {u"Sipariş no"_s, false},
-    {u"Tanım"_s, false},      {u"Malzeme"_s, false},     {u"Birim"_s, false},     {u"Miktar"_s, true},
-    {u"Tür"_s, false},        {u"Birim fiyat"_s, true},  {u"Para"_s, false},      {u"Tutar (TL)"_s, true},
-    {u"Fiyat kaynağı"_s, false}, {u"Tedarikçi"_s, false}, {u"Durum"_s, false},    {u"Kod denetimi"_s, false},
+    {u"Tip"_s, false},           {u"Kod"_s, false},        {u"Üretici"_s, false}, {u"Sipariş no"_s, false},
+    {u"Tanım"_s, false},         {u"Malzeme"_s, false},    {u"Birim"_s, false},   {u"Miktar"_s, true},
+    {u"Tür"_s, false},           {u"Birim fiyat"_s, true}, {u"Para"_s, false},    {u"Tutar (TL)"_s, true},
+    {u"Fiyat kaynağı"_s, false}, {u"Tedarikçi"_s, false},  {u"Durum"_s, false},   {u"Kod denetimi"_s, false},
 };
 
 // The assembly tree's headers and the roles set on its "Kalem" cells.
 enum class AgacSutunu { kalem, kod, tip, basi, toplam, birim, alt_toplam, fiyati_olmayan, durum, sayisi };
 inline const QStringList AGAC_SUTUNLARI{
-    u"Kalem"_s, u"Kod"_s, u"Tip"_s, u"Adet (üst başına)"_s, u"Toplam miktar"_s,
-    u"Birim"_s, u"Alt toplam (TL)"_s, u"Fiyatı olmayan"_s, u"Durum"_s,
+    u"Kalem"_s,
+    u"Kod"_s,
+    u"Tip"_s,
+    u"Adet (üst başına)"_s,
+    u"Toplam miktar"_s,
+    u"Birim"_s,
+    u"Alt toplam (TL)"_s,
+    u"Fiyatı olmayan"_s,
+    u"Durum"_s,
 };
 inline constexpr int ANAHTAR_ROLU = Qt::UserRole + 1;
 inline constexpr int SATIR_ROLU = Qt::UserRole + 2;
@@ -96,11 +115,10 @@ inline constexpr int YOL_ROLU = Qt::UserRole + 3;
 
 // The purchase-list table, one row per line to buy.
 inline const SutunTablosu SATINALMA_SUTUNLARI{
-    {u"Tedarikçi"_s, false},   {u"Kod"_s, false},           {u"Üretici"_s, false},  {u"Sipariş no"_s, false},
-    {u"Tanım"_s, false},       {u"Birim"_s, false},         {u"Toplam miktar"_s, true},
-    {u"Sipariş miktarı"_s, true}, {u"Boy / paket"_s, true}, {u"Tür"_s, false},      {u"Birim fiyat"_s, true},
-    {u"Para"_s, false},        {u"Tutar (TL)"_s, true},     {u"Fiyat kaynağı"_s, false},
-    {u"Projeler"_s, false},    {u"Durum"_s, false},
+    {u"Tedarikçi"_s, false},  {u"Kod"_s, false},           {u"Üretici"_s, false},      {u"Sipariş no"_s, false},
+    {u"Tanım"_s, false},      {u"Birim"_s, false},         {u"Toplam miktar"_s, true}, {u"Sipariş miktarı"_s, true},
+    {u"Boy / paket"_s, true}, {u"Tür"_s, false},           {u"Birim fiyat"_s, true},   {u"Para"_s, false},
+    {u"Tutar (TL)"_s, true},  {u"Fiyat kaynağı"_s, false}, {u"Projeler"_s, false},     {u"Durum"_s, false},
 };
 
 // The supplier comparison's plain headers.
@@ -111,14 +129,15 @@ inline const QStringList KARSILASTIRMA_SUTUNLARI{
 
 // The revision-difference table and its row colours by state; "aynı" has none.
 inline const SutunTablosu FARK_SUTUNLARI{
-    {u"Durum"_s, false},        {u"Kod"_s, false},           {u"Üretici"_s, false},
-    {u"Sipariş no"_s, false},   {u"Tanım"_s, false},         {u"Birim"_s, false},
-    {u"Eski miktar"_s, true},   {u"Yeni miktar"_s, true},    {u"Miktar farkı"_s, true},
-    {u"Değişenler"_s, false},   {u"Eski tutar (TL)"_s, true}, {u"Yeni tutar (TL)"_s, true},
+    {u"Durum"_s, false},           {u"Kod"_s, false},        {u"Üretici"_s, false},        {u"Sipariş no"_s, false},
+    {u"Tanım"_s, false},           {u"Birim"_s, false},      {u"Eski miktar"_s, true},     {u"Yeni miktar"_s, true},
+    {u"Miktar farkı"_s, true},     {u"Değişenler"_s, false}, {u"Eski tutar (TL)"_s, true}, {u"Yeni tutar (TL)"_s, true},
     {u"Tutar farkı (TL)"_s, true},
 };
 inline const QList<std::pair<QString, QColor>> FARK_RENK{
-    {u"eklendi"_s, YESIL}, {u"çıktı"_s, KIRMIZI}, {u"değişti"_s, SARI},
+    {u"eklendi"_s, YESIL},
+    {u"çıktı"_s, KIRMIZI},
+    {u"değişti"_s, SARI},
 };
 inline std::optional<QColor> fark_rengi(const QString& durum) {
     for (const auto& [ad, renk] : FARK_RENK)
@@ -132,8 +151,9 @@ inline const QStringList TERAVIN_SUTUNLARI{
     u"Tür"_s, u"Satır"_s, u"Tanım"_s, u"Miktar"_s, u"Birim"_s, u"Birim maliyet"_s, u"Tutar"_s,
 };
 inline const QList<std::pair<QString, QString>> ROL_ADI{
-    {u"kalemler"_s, u"kalemler"_s}, {u"fire"_s, u"fire"_s},         {u"iscilik"_s, u"işçilik"_s},
-    {u"ek"_s, u"ek satır"_s},       {u"genel_gider"_s, u"genel gider"_s},
+    {u"kalemler"_s, u"kalemler"_s},       {u"fire"_s, u"fire"_s},
+    {u"iscilik"_s, u"işçilik"_s},         {u"ek"_s, u"ek satır"_s},
+    {u"genel_gider"_s, u"genel gider"_s},
 };
 inline QString rol_adi(const QString& kod) {
     for (const auto& [k, ad] : ROL_ADI)

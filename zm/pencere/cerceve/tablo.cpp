@@ -10,13 +10,9 @@ Tablo::Tablo(SutunTablosu sutunlar, QObject* ust) : QAbstractTableModel(ust), su
     for (const auto& s : sutunlar_) sayi_sutunu_.push_back(s.sayi);
 }
 
-int Tablo::rowCount(const QModelIndex& ust) const {
-    return ust.isValid() ? 0 : static_cast<int>(gorunen().size());
-}
+int Tablo::rowCount(const QModelIndex& ust) const { return ust.isValid() ? 0 : static_cast<int>(gorunen().size()); }
 
-int Tablo::columnCount(const QModelIndex& ust) const {
-    return ust.isValid() ? 0 : static_cast<int>(sutunlar_.size());
-}
+int Tablo::columnCount(const QModelIndex& ust) const { return ust.isValid() ? 0 : static_cast<int>(sutunlar_.size()); }
 
 QVariant Tablo::data(const QModelIndex& i, int rol) const {
     const int satir = kaynak(i.row());
@@ -73,9 +69,8 @@ namespace {
 // reverses the comparison, it does not read the ascending result backwards).
 template <typename Anahtar>
 void kararli_sirala(std::vector<int>& dizi, const std::vector<Anahtar>& anahtar, bool azalan) {
-    std::stable_sort(dizi.begin(), dizi.end(), [&](int a, int b) {
-        return azalan ? anahtar[b] < anahtar[a] : anahtar[a] < anahtar[b];
-    });
+    std::stable_sort(dizi.begin(), dizi.end(),
+                     [&](int a, int b) { return azalan ? anahtar[b] < anahtar[a] : anahtar[a] < anahtar[b]; });
 }
 
 }  // namespace
@@ -161,7 +156,8 @@ int sutun_genisligi(const QFontMetrics& olcu, const QString& baslik, qsizetype s
         qint64 toplam = 0;
         for (const QChar ch : m) {
             auto it = harfler.constFind(ch.unicode());
-            if (it == harfler.cend()) it = harfler.insert(ch.unicode(), ch.isSurrogate() ? olcu.maxWidth() : olcu.horizontalAdvance(ch));
+            if (it == harfler.cend())
+                it = harfler.insert(ch.unicode(), ch.isSurrogate() ? olcu.maxWidth() : olcu.horizontalAdvance(ch));
             toplam += *it;
         }
         return toplam;

@@ -28,9 +28,7 @@ QString para_yaz(const std::optional<Ondalik>& d) { return sayi::yaz(d); }
 // Money with a "+" when above zero; a negative value brings its own minus sign.
 QString isaretli(const Ondalik& d) { return (d > Ondalik() ? u"+"_s : QString()) + sayi::yaz(d); }
 
-std::optional<Ondalik> miktar(const liste::Kalem* k) {
-    return k ? std::optional<Ondalik>(k->miktar) : std::nullopt;
-}
+std::optional<Ondalik> miktar(const liste::Kalem* k) { return k ? std::optional<Ondalik>(k->miktar) : std::nullopt; }
 
 }  // namespace
 
@@ -114,8 +112,8 @@ void FarkPenceresi::doldur() {
     _genislik_ayarla(tablo, model);
 
     // Names and warnings come from files: escaped before they enter the rich text.
-    QString metin = u"<b>"_s + _html(fark->eski_liste->ad()) + u"</b> → <b>"_s + _html(fark->yeni_liste->ad()) +
-                    u"</b> · "_s;
+    QString metin =
+        u"<b>"_s + _html(fark->eski_liste->ad()) + u"</b> → <b>"_s + _html(fark->yeni_liste->ad()) + u"</b> · "_s;
     metin += QString::number(sayac.at(fark::EKLENDI)) + u" eklendi · "_s + QString::number(sayac.at(fark::CIKTI)) +
              u" çıktı · "_s + QString::number(sayac.at(fark::DEGISTI)) + u" değişti · "_s +
              QString::number(sayac.at(fark::AYNI)) + u" aynı<br>Maliyet "_s;
@@ -133,17 +131,14 @@ void FarkPenceresi::doldur() {
 }
 
 void FarkPenceresi::sahipsizleri_sil() {
-    if (!dosya)
-        return;
+    if (!dosya) return;
     const QStringList anahtarlar = fark::sahipsiz_ayarlar(*dosya, *fark->yeni_liste);
-    if (anahtarlar.isEmpty())
-        return;
-    const QString soru = u"Yeni revizyonda olmayan "_s + QString::number(anahtarlar.size()) +
-                         u" kalemin ayarı silinsin mi?\n"_s + anahtarlar.first(std::min(anahtarlar.size(), SORULAN_EN_COK)).join(u", "_s) +
-                         (anahtarlar.size() > SORULAN_EN_COK ? u" …"_s : QString()) +
-                         u"\n(Maliyeti kaydedince kalıcı olur.)"_s;
-    if (!p->soru(u"Sahipsiz ayarlar"_s, soru))
-        return;
+    if (anahtarlar.isEmpty()) return;
+    const QString soru =
+        u"Yeni revizyonda olmayan "_s + QString::number(anahtarlar.size()) + u" kalemin ayarı silinsin mi?\n"_s +
+        anahtarlar.first(std::min(anahtarlar.size(), SORULAN_EN_COK)).join(u", "_s) +
+        (anahtarlar.size() > SORULAN_EN_COK ? u" …"_s : QString()) + u"\n(Maliyeti kaydedince kalıcı olur.)"_s;
+    if (!p->soru(u"Sahipsiz ayarlar"_s, soru)) return;
     silinen += fark::sahipsizleri_sil(*dosya, *fark->yeni_liste);
     doldur();
 }

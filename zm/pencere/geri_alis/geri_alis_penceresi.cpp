@@ -25,8 +25,9 @@ const QString HATALI = u"hatalı"_s;
 const QString BULUNAMADI = u"bulunamadı"_s;
 const QString ALINMAZ = u"alınmaz"_s;
 
-const QString ACIKLAMA = u". Alınan: Birim fiyat, Para, Tür, Not → bu projeye özel ayar. Miktar, kod, tanım gibi "
-                         u"alanlar parça listesinindir; kaynağında (LUMIKAR / DARVENTO / PALMIRON) değiştirilir."_s;
+const QString ACIKLAMA =
+    u". Alınan: Birim fiyat, Para, Tür, Not → bu projeye özel ayar. Miktar, kod, tanım gibi "
+    u"alanlar parça listesinindir; kaynağında (LUMIKAR / DARVENTO / PALMIRON) değiştirilir."_s;
 
 QString ya_da_cizgi(const QString& deger) { return deger.isEmpty() ? u"—"_s : deger; }
 
@@ -41,13 +42,14 @@ QString GeriAlisPenceresi::degisiklik_metni(const geri_alis::Degisiklik& d) {
 std::vector<GeriAlisPenceresi::Satir> GeriAlisPenceresi::satirlar(const geri_alis::GeriOnizleme& on) {
     std::vector<Satir> s;
     s.reserve(on.degisecek.size() + on.hatali.size() + on.bulunamayan.size() + on.salt.size());
-    for (const geri_alis::Degisiklik& d : on.degisecek) s.push_back({d.satir, DEGISECEK, d.anahtar, degisiklik_metni(d)});
+    for (const geri_alis::Degisiklik& d : on.degisecek)
+        s.push_back({d.satir, DEGISECEK, d.anahtar, degisiklik_metni(d)});
     for (const auto& [satir, mesaj] : on.hatali) s.push_back({satir, HATALI, {}, mesaj});
     for (const auto& [satir, ad] : on.bulunamayan) s.push_back({satir, BULUNAMADI, ad, u"listede bu kalem yok"_s});
     for (const geri_alis::SaltDegisiklik& d : on.salt)
-        s.push_back({d.satir, ALINMAZ, d.anahtar,
-                     d.baslik + u": "_s + ya_da_cizgi(d.eski) + u" → "_s + ya_da_cizgi(d.yeni) +
-                         u" (kaynağında değiştirin)"_s});
+        s.push_back(
+            {d.satir, ALINMAZ, d.anahtar,
+             d.baslik + u": "_s + ya_da_cizgi(d.eski) + u" → "_s + ya_da_cizgi(d.yeni) + u" (kaynağında değiştirin)"_s});
     std::stable_sort(s.begin(), s.end(), [](const Satir& a, const Satir& b) { return a.satir < b.satir; });
     return s;
 }
@@ -81,9 +83,7 @@ GeriAlisPenceresi::GeriAlisPenceresi(QWidget* ust, geri_alis::GeriOnizleme on_, 
     tablo->setRowCount(n);
     for (int r = 0; r < n; ++r) {
         const Satir& s = hepsi[size_t(r)];
-        const QColor zemin = s.durum == ALINMAZ                           ? GRI
-                             : s.durum == HATALI || s.durum == BULUNAMADI ? KIRMIZI
-                                                                          : QColor();
+        const QColor zemin = s.durum == ALINMAZ ? GRI : s.durum == HATALI || s.durum == BULUNAMADI ? KIRMIZI : QColor();
         const QString hucreler[] = {QString::number(s.satir), s.durum, s.kalem, s.aciklama};
         for (int c = 0; c < 4; ++c) {
             auto* oge = new QTableWidgetItem(hucreler[c]);

@@ -26,15 +26,15 @@ QString fiyat_metni(const katalog::Kayit& k) { return sayi::fiyat_yaz(k.birim_fi
 QStringList satir_metinleri(const katalog::Onizleme& on, const Satir& s) {
     const QString no = QString::number(s.no);
     switch (s.tur) {
-    case Tur::hatali:
-        return {no, u"hatalı"_s, {}, {}, {}, on.hatali[s.sira].second};
+    case Tur::hatali: return {no, u"hatalı"_s, {}, {}, {}, on.hatali[s.sira].second};
     case Tur::eklenecek: {
         const katalog::Kayit& k = on.eklenecek[s.sira].second;
         return {no, u"eklenecek"_s, k.kimlik().mid(2), k.tanim, fiyat_metni(k), {}};
     }
     case Tur::guncellenecek: {
         const katalog::Guncelleme& g = on.guncellenecek[s.sira];
-        return {no, u"güncellenecek"_s, g.yeni.kimlik().mid(2), g.yeni.tanim, fiyat_metni(g.yeni), _farklar(g.eski, g.yeni)};
+        return {no,           u"güncellenecek"_s,  g.yeni.kimlik().mid(2),
+                g.yeni.tanim, fiyat_metni(g.yeni), _farklar(g.eski, g.yeni)};
     }
     }
     return {};

@@ -37,8 +37,7 @@ QTableWidgetItem* hucre(const QString& metin, bool sag = false) {
 
 KarsilastirmaPenceresi::KarsilastirmaPenceresi(QWidget* ust, katalog::Katalog& katalog_, QString kimlik_,
                                                katalog::Kurlar kurlar_, Uyari uyari)
-    : QDialog(ust), katalog(katalog_), kimlik(std::move(kimlik_)), kurlar(std::move(kurlar_)),
-      uyari_(std::move(uyari)) {
+    : QDialog(ust), katalog(katalog_), kimlik(std::move(kimlik_)), kurlar(std::move(kurlar_)), uyari_(std::move(uyari)) {
     setWindowTitle(u"Tedarikçileri karşılaştır — "_s + kimlik.mid(2));
     resize(820, 360);
 

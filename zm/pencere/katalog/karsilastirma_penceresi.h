@@ -19,8 +19,7 @@ class KarsilastirmaPenceresi : public QDialog {
 public:
     static const QStringList SUTUNLAR;
 
-    KarsilastirmaPenceresi(QWidget* ust, katalog::Katalog& katalog, QString kimlik, katalog::Kurlar kurlar,
-                           Uyari uyari);
+    KarsilastirmaPenceresi(QWidget* ust, katalog::Katalog& katalog, QString kimlik, katalog::Kurlar kurlar, Uyari uyari);
 
     // Positions in katalog.kayitlar() of the records of `kimlik`, ascending.
     std::vector<qsizetype> siralar() const;

@@ -59,8 +59,8 @@ bool AnaPencere::katalog_ice_al(const QString& yol_) {
     gunluk::bilgi(u"Fiyat tablosu içe alındı"_s, dosya::dosya_adi(yol) + u" · "_s + on.ozet());
     katalog_degisti();
     sekmeler->setCurrentWidget(katalog_sayfasi);
-    QString metin = QString::number(eklenen) + u" kayıt eklendi, "_s + QString::number(guncellenen) +
-                    u" kayıt güncellendi"_s;
+    QString metin =
+        QString::number(eklenen) + u" kayıt eklendi, "_s + QString::number(guncellenen) + u" kayıt güncellendi"_s;
     if (!on.hatali.empty())
         metin += u", "_s + QString::number(on.hatali.size()) + u" satır hatalı olduğu için alınmadı"_s;
     bilgi(u"İçe alındı"_s, metin + u". Kataloğu kaydetmeyi unutmayın."_s);

@@ -14,8 +14,7 @@
 
 namespace zm::pencere {
 
-KayitPenceresi::KayitPenceresi(QWidget* ust, const katalog::Kayit& kayit, const QString& baslik)
-    : QDialog(ust) {
+KayitPenceresi::KayitPenceresi(QWidget* ust, const katalog::Kayit& kayit, const QString& baslik) : QDialog(ust) {
     setWindowTitle(baslik);
     auto* form = new QFormLayout(this);
     for (const katalog::Alan& alan : katalog::ALANLAR) {

@@ -32,8 +32,8 @@ constexpr int ILK_SUTUN_EN_COK = 420;
 
 void ListeSayfasi::_agac_kip(bool evet) {
     yigin->setCurrentWidget(evet ? static_cast<QWidget*>(agac) : static_cast<QWidget*>(tablo));
-    for (QWidget* w : {static_cast<QWidget*>(suzgec), static_cast<QWidget*>(fiyatsiz),
-                       static_cast<QWidget*>(kod_sorunlu)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(suzgec), static_cast<QWidget*>(fiyatsiz), static_cast<QWidget*>(kod_sorunlu)})
         w->setEnabled(!evet);
     suzgec->setToolTip(evet ? SUZME_YOK : QString());
     fiyatsiz->setToolTip(evet ? SUZME_YOK : QString());

@@ -33,8 +33,11 @@ constexpr int GOSTERILEN_UYARI = 8;
 
 // Header keys of the list shown in the header line, with their labels.
 const QList<std::pair<QString, QString>> UST_ALANLARI{
-    {u"tur"_s, u"Liste"_s},  {u"urun"_s, u"Yazan"_s},          {u"urun_surumu"_s, u"sürüm"_s},
-    {u"proje_kodu"_s, u"Proje"_s}, {u"makine_seri_no"_s, u"Makine"_s},
+    {u"tur"_s, u"Liste"_s},
+    {u"urun"_s, u"Yazan"_s},
+    {u"urun_surumu"_s, u"sürüm"_s},
+    {u"proje_kodu"_s, u"Proje"_s},
+    {u"makine_seri_no"_s, u"Makine"_s},
 };
 
 QPushButton* dugme(const QString& metin, const QString& ipucu = {}) {
@@ -94,8 +97,9 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     model = new Tablo(SUTUNLAR, this);
     tablo = _tablo_gorunumu(model);
     agac_kutusu = new QCheckBox(u"Ağaç görünümü"_s);
-    agac_kutusu->setToolTip(u"Montaj hiyerarşisi; alt toplam = kalem tutarlarının o yoldaki payı (fire, "
-                            u"işçilik, genel gider Maliyet sayfasında). ezl-1 ya da girintili CSV'de."_s);
+    agac_kutusu->setToolTip(
+        u"Montaj hiyerarşisi; alt toplam = kalem tutarlarının o yoldaki payı (fire, "
+        u"işçilik, genel gider Maliyet sayfasında). ezl-1 ya da girintili CSV'de."_s);
     agac_kutusu->setEnabled(false);
     ac_hepsi = dugme(u"Tümünü aç"_s);
     kapa_hepsi = dugme(u"Tümünü kapat"_s);
@@ -118,10 +122,9 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     duzen->addWidget(uyari);
     auto* sira = new QHBoxLayout();
     sira->addWidget(suzgec, 1);
-    for (QWidget* w : {static_cast<QWidget*>(fiyatsiz), static_cast<QWidget*>(kod_sorunlu),
-                       static_cast<QWidget*>(ekle), static_cast<QWidget*>(fark_dugmesi),
-                       static_cast<QWidget*>(agac_kutusu), static_cast<QWidget*>(ac_hepsi),
-                       static_cast<QWidget*>(kapa_hepsi)})
+    for (QWidget* w : {static_cast<QWidget*>(fiyatsiz), static_cast<QWidget*>(kod_sorunlu), static_cast<QWidget*>(ekle),
+                       static_cast<QWidget*>(fark_dugmesi), static_cast<QWidget*>(agac_kutusu),
+                       static_cast<QWidget*>(ac_hepsi), static_cast<QWidget*>(kapa_hepsi)})
         sira->addWidget(w);
     duzen->addLayout(sira);
     duzen->addWidget(yigin, 1);
@@ -209,15 +212,15 @@ void ListeSayfasi::yenile() {
         if (k.kestirim) durum << u"miktar kestirim"_s;
         const auto bulgu = bulgular.constFind(k.anahtar);
         metinler.append({k.tip, k.kod, k.uretici, k.siparis_no, k.tanim, k.malzeme, birimler.value(k.birim, k.birim),
-                         sayi::miktar_yaz(k.miktar), tur, sayi::fiyat_yaz(r.birim_fiyat), r.para,
-                         sayi::yaz(r.tutar_tl), r.kaynak, r.tedarikci, durum.join(u" · "_s),
+                         sayi::miktar_yaz(k.miktar), tur, sayi::fiyat_yaz(r.birim_fiyat), r.para, sayi::yaz(r.tutar_tl),
+                         r.kaynak, r.tedarikci, durum.join(u" · "_s),
                          bulgu != bulgular.cend() ? bulgu->metin : QString()});
         Tablo::Sayilar satir_sayilari(SUTUNLAR.size());
         satir_sayilari[sutun_no(ListeSutunu::miktar)] = k.miktar;
         satir_sayilari[sutun_no(ListeSutunu::birim_fiyat)] = r.birim_fiyat;
         satir_sayilari[sutun_no(ListeSutunu::tutar_tl)] = r.tutar_tl;
         sayilar.append(std::move(satir_sayilari));
-        renkler.append(r.hesap_disi()        ? std::optional<QColor>(GRI)
+        renkler.append(r.hesap_disi()       ? std::optional<QColor>(GRI)
                        : !r.durum.isEmpty() ? std::optional<QColor>(KIRMIZI)
                                             : std::nullopt);
     }
@@ -236,8 +239,7 @@ void ListeSayfasi::yenile() {
         for (const kod_bag::Bulgu& b : bulgular) sorunlu += b.sorunlu ? 1 : 0;
         o += u" · kodu sorunlu "_s + QString::number(sorunlu);
     }
-    o += u" · maliyet "_s + sayi::yaz(s.maliyet) + u" TL · <b>önerilen fiyat "_s + sayi::yaz(s.onerilen) +
-         u" TL</b>"_s;
+    o += u" · maliyet "_s + sayi::yaz(s.maliyet) + u" TL · <b>önerilen fiyat "_s + sayi::yaz(s.onerilen) + u" TL</b>"_s;
     ozet->setText(o);
 
     if (!agacli && agac_kutusu->isChecked())
@@ -254,9 +256,8 @@ void ListeSayfasi::_suz() {
             kosullar.push_back(satir_kosulu(satirlar, [](const maliyet::Satir& r) { return r.fiyatsiz(); }));
         if (kod_sorunlu->isChecked()) {
             const QHash<QString, kod_bag::Bulgu>& bulgular = p->kod_bulgulari();
-            kosullar.push_back(satir_kosulu(satirlar, [&bulgular](const maliyet::Satir& r) {
-                return bulgular.value(r.kalem->anahtar).sorunlu;
-            }));
+            kosullar.push_back(satir_kosulu(
+                satirlar, [&bulgular](const maliyet::Satir& r) { return bulgular.value(r.kalem->anahtar).sorunlu; }));
         }
     }
     Tablo::Kosul ek;

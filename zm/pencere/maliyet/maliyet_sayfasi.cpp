@@ -128,8 +128,7 @@ MaliyetSayfasi::MaliyetSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
     }
     sol->addWidget(hata);
     auto* sag = new QVBoxLayout();
-    sag->addWidget(new QLabel(
-        u"<b>Sonuç</b> — önerilen fiyat yalnız öneridir; teklif ve onay VELORA TERAVIN'de."_s));
+    sag->addWidget(new QLabel(u"<b>Sonuç</b> — önerilen fiyat yalnız öneridir; teklif ve onay VELORA TERAVIN'de."_s));
     sag->addWidget(sonuc, 1);
     sag->addWidget(new QLabel(u"<b>Sac levha planı</b> (LUMIKAR KESİM PLANI)"_s));
     sag->addWidget(levha);
@@ -154,8 +153,7 @@ MaliyetSayfasi::MaliyetSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
     _kur_girdileri = {kurlar, dugmeler[0][0], dugmeler[0][1]};
     for (QLineEdit* kutu : {proje, fire, genel, kar})
         connect(kutu, &QLineEdit::editingFinished, this, &MaliyetSayfasi::oku);
-    for (QTableWidget* t : {kurlar, iscilik, ek})
-        connect(t, &QTableWidget::itemChanged, this, [this] { oku(); });
+    for (QTableWidget* t : {kurlar, iscilik, ek}) connect(t, &QTableWidget::itemChanged, this, [this] { oku(); });
 }
 
 QTableWidget* MaliyetSayfasi::_tablo(const QStringList& basliklar) {
@@ -307,13 +305,13 @@ void MaliyetSayfasi::levha_goster() {
         int uygulanan = 0;
         if (p->sonuc)
             for (const maliyet::Satir& r : p->sonuc->satirlar) uygulanan += r.levha ? 1 : 0;
-        metin += u" · uygulanan grup: "_s + QString::number(uygulanan) + u" / "_s +
-                 QString::number(plan.gruplar.size()) +
+        metin += u" · uygulanan grup: "_s + QString::number(uygulanan) + u" / "_s + QString::number(plan.gruplar.size()) +
                  u". Sac miktarı levhaların brütü; genel fire yalnız plana girmeyen parçalara."_s;
     } else {
-        metin = u"Levha planı yok: sac hammaddesi net kütle + genel fireyle hesaplanıyor. LUMIKAR KESİM PLANI'nın "
-                u"<i>&lt;kök kod&gt;.levha.json</i> dosyası parça listesinin yanında ya da <i>..\\XLSX DOSYALARI</i> "
-                u"klasöründe olursa kendiliğinden bulunur."_s;
+        metin =
+            u"Levha planı yok: sac hammaddesi net kütle + genel fireyle hesaplanıyor. LUMIKAR KESİM PLANI'nın "
+            u"<i>&lt;kök kod&gt;.levha.json</i> dosyası parça listesinin yanında ya da <i>..\\XLSX DOSYALARI</i> "
+            u"klasöründe olursa kendiliğinden bulunur."_s;
     }
     const QStringList notlar = p->levha_notlari + (p->sonuc ? p->sonuc->levha_uyarilari : QStringList());
     if (!notlar.isEmpty()) {

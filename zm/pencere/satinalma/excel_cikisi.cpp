@@ -20,8 +20,7 @@ bool AnaPencere::satinalma_excel(const QString& yol_) {
     QString yol = yol_;
     if (yol.isEmpty())
         yol = dosya_sec(u"Satın alma listesini Excel'e çıkar"_s, SUZ_XLSX, true, u"Satın alma listesi.xlsx"_s);
-    if (yol.isEmpty())
-        return false;
+    if (yol.isEmpty()) return false;
     const satinalma::AlimSonucu& alim = *satinalma_sayfasi->sonuc;
     try {
         excel::satinalma_yaz(yol, alim, satinalma::karsilastirma(alim, &katalog), katalog.ad());

@@ -25,8 +25,7 @@ using satinalma::AlimSatiri;
 namespace {
 
 QString proje_durumu(const satinalma::ProjeDurumu& d) {
-    if (!d.hata.isEmpty())
-        return d.hata;
+    if (!d.hata.isEmpty()) return d.hata;
     const QString notlar = d.notlar.join(u"; "_s);
     return notlar.isEmpty() ? u"açıldı ("_s + d.ad + u')' : notlar;
 }
@@ -134,10 +133,8 @@ void SatinAlmaSayfasi::_yeniden_birlestir() {
 
 void SatinAlmaSayfasi::_kaldir() {
     std::set<qsizetype> sira;
-    for (const QModelIndex& i : projeler->selectionModel()->selectedIndexes())
-        sira.insert(i.row());
-    if (sira.empty())
-        return;
+    for (const QModelIndex& i : projeler->selectionModel()->selectedIndexes()) sira.insert(i.row());
+    if (sira.empty()) return;
     dosya.sil(std::vector<qsizetype>(sira.begin(), sira.end()));
     _yeniden_birlestir();
 }
@@ -145,16 +142,14 @@ void SatinAlmaSayfasi::_kaldir() {
 void SatinAlmaSayfasi::_tur_degisti() {
     QSet<QString> secili;
     for (const auto& [tur, kutu] : turler)
-        if (kutu->isChecked())
-            secili.insert(tur);
+        if (kutu->isChecked()) secili.insert(tur);
     dosya.turler = secili;
     dosya.degisti = true;
     _yeniden_birlestir();
 }
 
 void SatinAlmaSayfasi::_adet_degisti(QTableWidgetItem* h) {
-    if (h->column() != 1 || _yukleniyor)
-        return;
+    if (h->column() != 1 || _yukleniyor) return;
     try {
         const std::optional<Ondalik> d = sayi::coz(h->text());
         dosya.adet_yaz(h->row(), d.value_or(Ondalik()));
@@ -193,10 +188,8 @@ void SatinAlmaSayfasi::_projeleri_doldur() {
                                      d ? proje_durumu(*d) : QString()};
         for (int j = 0; j < 4; ++j) {
             auto* h = new QTableWidgetItem(metinler[j]);
-            if (j != 1)
-                h->setFlags(h->flags() & ~Qt::ItemIsEditable);
-            if (d && !d->hata.isEmpty())
-                h->setBackground(KIRMIZI);
+            if (j != 1) h->setFlags(h->flags() & ~Qt::ItemIsEditable);
+            if (d && !d->hata.isEmpty()) h->setBackground(KIRMIZI);
             projeler->setItem(static_cast<int>(i), j, h);
         }
     }
@@ -206,12 +199,10 @@ void SatinAlmaSayfasi::_projeleri_doldur() {
 
 void SatinAlmaSayfasi::_satirlari_doldur() {
     std::vector<const AlimSatiri*> satirlar;
-    for (const AlimSatiri& a : sonuc->satirlar)
-        satirlar.push_back(&a);
+    for (const AlimSatiri& a : sonuc->satirlar) satirlar.push_back(&a);
     const qsizetype alinan = static_cast<qsizetype>(satirlar.size());
     if (hammaddesiz->isChecked())
-        for (const AlimSatiri& a : sonuc->hammaddesiz)
-            satirlar.push_back(&a);
+        for (const AlimSatiri& a : sonuc->hammaddesiz) satirlar.push_back(&a);
 
     // A line's unit is written as its first project wrote it ("C62" from an ezl-1 list): shown as
     // the parts-list page shows it.
@@ -227,14 +218,16 @@ void SatinAlmaSayfasi::_satirlari_doldur() {
         const bool alinmaz = i >= alinan;
         const std::optional<Ondalik> siparis = a.paketli_siparis();
         const std::optional<Ondalik> paket = a.paket && !a.paket->sifir_mi() ? a.paket : std::nullopt;
-        metinler.append(QStringList{alinmaz ? u"— alınmaz"_s : a.tedarikci.isEmpty() ? satinalma::TEDARIKCISIZ : a.tedarikci,
-                         a.kod, a.uretici, a.siparis_no, a.tanim, birimler.value(a.birim, a.birim), sayi::miktar_yaz(a.miktar),
-                         sayi::miktar_yaz(siparis), sayi::miktar_yaz(paket), maliyet::tur_etiketi(a.tur),
-                         sayi::fiyat_yaz(a.birim_fiyat), a.para, sayi::yaz(a.tutar_tl), a.kaynak, a.proje_metni(),
-                         a.durum_metni()});
-        sayilar.append(Tablo::Sayilar{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, a.miktar,
-                        siparis, a.paket, std::nullopt, a.birim_fiyat, std::nullopt, a.tutar_tl, std::nullopt,
-                        std::nullopt, std::nullopt});
+        metinler.append(QStringList{alinmaz                 ? u"— alınmaz"_s
+                                    : a.tedarikci.isEmpty() ? satinalma::TEDARIKCISIZ
+                                                            : a.tedarikci,
+                                    a.kod, a.uretici, a.siparis_no, a.tanim, birimler.value(a.birim, a.birim),
+                                    sayi::miktar_yaz(a.miktar), sayi::miktar_yaz(siparis), sayi::miktar_yaz(paket),
+                                    maliyet::tur_etiketi(a.tur), sayi::fiyat_yaz(a.birim_fiyat), a.para,
+                                    sayi::yaz(a.tutar_tl), a.kaynak, a.proje_metni(), a.durum_metni()});
+        sayilar.append(Tablo::Sayilar{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                      std::nullopt, a.miktar, siparis, a.paket, std::nullopt, a.birim_fiyat,
+                                      std::nullopt, a.tutar_tl, std::nullopt, std::nullopt, std::nullopt});
         renkler.append(alinmaz ? std::optional(GRI) : !a.durum.isEmpty() ? std::optional(KIRMIZI) : std::nullopt);
     }
     model->doldur(std::move(metinler), std::move(sayilar), std::move(renkler));
@@ -249,12 +242,10 @@ QString SatinAlmaSayfasi::_ozet_metni() const {
     const satinalma::AlimSonucu& s = *sonuc;
     QString t = QString::number(s.satirlar.size()) + u" alınacak kalem · "_s + QString::number(s.gruplar().size()) +
                 u" tedarikçi grubu · fiyatı olmayan "_s + QString::number(s.fiyatsiz());
-    if (const QStringList kursuz = s.kursuz(); !kursuz.isEmpty())
-        t += u" · kuru yok: "_s + _html(kursuz.join(u", "_s));
+    if (const QStringList kursuz = s.kursuz(); !kursuz.isEmpty()) t += u" · kuru yok: "_s + _html(kursuz.join(u", "_s));
     if (!s.hammaddesiz.empty())
         t += u" · hammaddesi yazılmamış üretim parçası "_s + QString::number(s.hammaddesiz.size());
-    if (s.disarida != 0)
-        t += u" · süzgeç dışında "_s + QString::number(s.disarida);
+    if (s.disarida != 0) t += u" · süzgeç dışında "_s + QString::number(s.disarida);
     t += u" · <b>toplam "_s + sayi::yaz(s.toplam_tl()) + u" TL</b>"_s;
     if (!s.uyarilar.isEmpty())
         t += u"<br><span style='color:#8a4b00'>"_s + _html(s.uyarilar.mid(0, 5).join(u"; "_s)) + u"</span>"_s;
