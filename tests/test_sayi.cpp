@@ -285,6 +285,16 @@ TEST(Ondalik, MakineSozcuguSiniri) {
     EXPECT_EQ(D("18446744073709551616").double_degeri(), 18446744073709551616.0);
 }
 
+// The coefficient's digits on both sides of the machine word, as its text counts them.
+TEST(Ondalik, BasamakSayisi) {
+    for (const char* metin : {"0", "-0.00", "7", "1E+3", "-12.50", "9999999999999999999", "18446744073709551615",
+                              "18446744073709551616", "-100000000000000000000", "1.2345678901234567890123456789E-40"}) {
+        SCOPED_TRACE(metin);
+        const Ondalik d = D(metin);
+        EXPECT_EQ(d.basamak_sayisi(), static_cast<std::int64_t>(d.katsayi().str().size()));
+    }
+}
+
 // A large coefficient is shared by the copies of its value: each copy outlives the others.
 TEST(Ondalik, BuyukDegerKopyalari) {
     const char* metin = "0.3333333333333333333333333333";

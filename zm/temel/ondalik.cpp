@@ -223,6 +223,8 @@ Ondalik::Ondalik(bool negatif, Tamsayi katsayi, int us) : us_(us), negatif_(nega
 
 Tamsayi Ondalik::katsayi() const { return dolayli_ ? buyuk_->deger : Tamsayi(kucuk_); }
 
+int64_t Ondalik::basamak_sayisi() const { return basamak(*this); }
+
 Ondalik::Ondalik(std::string_view metin) {
     auto d = oku(metin);
     if (!d)

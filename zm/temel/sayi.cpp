@@ -105,7 +105,7 @@ std::optional<Ondalik> disaridan_oku(std::string_view metin) {
     if (static_cast<std::int64_t>(metin.size()) > METIN_SINIRI) return std::nullopt;
     auto d = Ondalik::oku(metin);
     if (!d) return d;
-    const auto basamak = static_cast<std::int64_t>(d->katsayi().str().size());
+    const std::int64_t basamak = d->basamak_sayisi();
     const std::int64_t ayarli = d->us() + (d->sifir_mi() ? 0 : basamak - 1);
     if (ayarli > US_SINIRI || ayarli < -US_SINIRI) return std::nullopt;
     // Our files write what was read in its file form, never in exponent notation: a short text

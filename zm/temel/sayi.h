@@ -75,6 +75,8 @@ public:
     bool sifir_mi() const noexcept { return !dolayli_ && kucuk_ == 0; }
     Tamsayi katsayi() const;
     int us() const noexcept { return us_; }
+    // Digits of the coefficient (1 for zero).
+    std::int64_t basamak_sayisi() const;
     // Digits after the point as written (12.50 → 2, 1E+3 → 0).
     int ondalik_basamak() const noexcept { return us_ < 0 ? -us_ : 0; }
 
