@@ -1,11 +1,12 @@
 // The window's actions behind the catalogue tab: comparing the suppliers of an item, importing a
 // price table and writing the catalogue as a workbook. Each reaches the user
 // through the window's hooks and changes the catalogue only after the user confirmed.
+#include "zm/pencere/ana/ana_pencere.h"
+
 #include "zm/kitaplar/excel_katalog.h"
 #include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog_ice.h"
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/ice_al_penceresi.h"
 #include "zm/pencere/katalog/karsilastirma_penceresi.h"

@@ -1,7 +1,8 @@
 // The window's export of the purchase tab's result as a workbook grouped by supplier.
+#include "zm/pencere/ana/ana_pencere.h"
+
 #include "zm/dosya/gunluk.h"
 #include "zm/temel/hata.h"
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 #include "zm/kitaplar/satinalma_excel.h"
