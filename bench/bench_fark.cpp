@@ -9,6 +9,7 @@
 #include "zm/fark/fark.h"
 #include "zm/fark/geri_alis.h"
 #include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/ana/sayfa_sahibi.h"
 #include "zm/pencere/fark/fark_penceresi.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ void BM_fark_penceresi(benchmark::State& state) {
     pencere::AnaPencere w(&ayarlar, false);
     for (auto _ : state) {
         const auto f = std::make_shared<const fark::Fark>(fark::karsilastir(o.liste, yeni, &*o.katalog, &o.dosya));
-        pencere::FarkPenceresi p(&w, f, nullptr);
+        pencere::FarkPenceresi p(&w, *w.sayfa_sahibi, f, nullptr);
         p.show();
         QApplication::processEvents();
     }

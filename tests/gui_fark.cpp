@@ -1,6 +1,7 @@
 // The revision-difference window and the main window's revision action, offscreen.
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
+#include "zm/pencere/ana/sayfa_sahibi.h"
 #include "zm/pencere/cerceve/tablo.h"
 #include "zm/pencere/fark/fark_penceresi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
@@ -63,7 +64,7 @@ QPushButton* dugme(const FarkPenceresi& w, const QString& metin) {
 
 TEST_F(PencereTesti, FarkPenceresiSatirlarSuzgecVeOzet) {
     auto& w0 = kur();
-    FarkPenceresi w(&w0, ornek_fark());
+    FarkPenceresi w(&w0, *w0.sayfa_sahibi, ornek_fark());
     EXPECT_EQ(w.windowTitle(), u"Revizyon farkı — eski.csv → yeni.csv"_s);
     EXPECT_EQ(w.silinen, 0);
     EXPECT_FALSE(w.ayni->isChecked());
@@ -102,7 +103,7 @@ TEST_F(PencereTesti, FarkPenceresiSatirlarSuzgecVeOzet) {
 TEST_F(PencereTesti, FarkPenceresiUyarilarKacirilir) {
     auto& w0 = kur();
     auto l = liste_(u"a<b>.csv"_s, {kalem(u"A"_s, "1")});
-    FarkPenceresi w(&w0, std::make_shared<const fark::Fark>(fark::karsilastir(l, l)));
+    FarkPenceresi w(&w0, *w0.sayfa_sahibi, std::make_shared<const fark::Fark>(fark::karsilastir(l, l)));
     EXPECT_TRUE(w.ozet->text().contains(u"<b>a&lt;b&gt;.csv</b>"_s)) << w.ozet->text().toStdString();
     EXPECT_TRUE(w.ozet->text().endsWith(u"<br><span style='color:#8a4b00'>İki dosya aynı (SHA aynı).</span>"_s));
 }
@@ -115,7 +116,7 @@ TEST_F(PencereTesti, FarkPenceresiSahipsizAyarlar) {
     for (int i = 0; i < 11; ++i) d.kalemler[u"gitti-"_s + QString::number(i).rightJustified(2, u'0')] = a;
     d.kalemler[u"k:A"_s] = a;
     d.degisti = false;
-    FarkPenceresi w(&w0, ornek_fark(&d), &d);
+    FarkPenceresi w(&w0, *w0.sayfa_sahibi, ornek_fark(&d), &d);
     EXPECT_TRUE(w.sahipsiz->isVisibleTo(&w));
     EXPECT_EQ(w.sahipsiz->text(), u"Sahipsiz ayarları sil (11)"_s);
 
@@ -139,7 +140,7 @@ TEST_F(PencereTesti, FarkPenceresiSahipsizAyarlar) {
 
 TEST_F(PencereTesti, FarkExcelDugmesiAyniKutusunuIzler) {
     auto& w0 = kur();
-    FarkPenceresi w(&w0, ornek_fark());
+    FarkPenceresi w(&w0, *w0.sayfa_sahibi, ornek_fark());
     secimler.push_back(yol(u"fark.xlsx"_s));
     dugme(w, u"Excel'e çıkar…"_s)->click();
     EXPECT_EQ(olaylari(u"sec"_s), QStringList{u"sec|Revizyon farkını Excel'e çıkar"_s});
@@ -158,7 +159,7 @@ TEST_F(PencereTesti, FarkExcelDugmesiAyniKutusunuIzler) {
 
 TEST_F(PencereTesti, FarkSuzgecindeEnterDugmeyeBasmaz) {
     auto& w0 = kur();
-    FarkPenceresi w(&w0, ornek_fark());
+    FarkPenceresi w(&w0, *w0.sayfa_sahibi, ornek_fark());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::keyClicks(w.suzgec, u"B"_s);
@@ -218,7 +219,7 @@ TEST_F(PencereTesti, FarkPenceresiBirimleriListeSayfasiGibi) {
     for (auto& k : eski->kalemler) k.birim = u"C62"_s;
     auto yeni = liste_(u"yeni.csv"_s, {kalem(u"A"_s, "2")});
     yeni->kalemler[0].birim = u"C62"_s;
-    FarkPenceresi w(&w0, std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni)));
+    FarkPenceresi w(&w0, *w0.sayfa_sahibi, std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni)));
     QHash<QString, QString> birimler;
     for (int r = 0; r < w.model->rowCount(); ++r)
         birimler.insert(w.model->index(r, 1).data().toString(), w.model->index(r, 5).data().toString());

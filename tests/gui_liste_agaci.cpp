@@ -124,7 +124,7 @@ TEST_F(AgacTesti, DalAcilincaBirKatKurulurVeYenidenKurulmaz) {
 TEST_F(AgacTesti, HesaptanSonraAcikDallarYoluylaAcilir) {
     s->agac->expand(kok(0)->child(0, 0)->index());
     s->agac->collapse(kok(1)->index());
-    s->p->hesapla();
+    p->hesapla();
     ASSERT_EQ(s->agac_model->rowCount(), 2);
     EXPECT_TRUE(acik(kok(0)));
     EXPECT_FALSE(acik(kok(1)));
@@ -135,13 +135,13 @@ TEST_F(AgacTesti, HesaptanSonraAcikDallarYoluylaAcilir) {
 
     // Only A open: afterwards only A, and B is a placeholder again.
     s->agac->collapse(b->index());
-    s->p->hesapla();
+    p->hesapla();
     EXPECT_EQ(s->_acik_yollar(), QSet<QString>{u"/A"_s});
     EXPECT_TRUE(kok(0)->child(0, 0)->child(0, 0)->text().isEmpty());
 
     // After collapse all nothing reopens, not even the roots.
     s->kapa_hepsi->click();
-    s->p->hesapla();
+    p->hesapla();
     EXPECT_TRUE(s->_acik_yollar().isEmpty());
 }
 
@@ -166,7 +166,7 @@ TEST_F(AgacTesti, TumunuAcHerDaliKurar) {
 }
 
 TEST_F(AgacTesti, AgacsizListeKutuyuKaldirir) {
-    ASSERT_TRUE(s->p->liste_ac(csv_listesi()));
+    ASSERT_TRUE(p->liste_ac(csv_listesi()));
     EXPECT_FALSE(s->agac_kutusu->isChecked());
     EXPECT_FALSE(s->agac_kutusu->isEnabled());
     EXPECT_EQ(s->yigin->currentWidget(), s->tablo);
@@ -179,7 +179,7 @@ TEST_F(AgacTesti, SutunGenislikleriHerDoldurmadaKalir) {
     // Widths the user gave stay through a recalculation's refill.
     s->agac->setColumnWidth(6, 321);
     s->agac->setColumnWidth(0, 123);
-    s->p->hesapla();
+    p->hesapla();
     EXPECT_EQ(s->agac->columnWidth(6), 321);
     EXPECT_EQ(s->agac->columnWidth(0), 123);
     EXPECT_EQ(s->agac_model->horizontalHeaderItem(6)->text(), u"Alt toplam (TL)"_s);
@@ -213,8 +213,8 @@ TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
         const QSet<QString> acik = s->_acik_yollar();
         const QList<QString> bekleyen = s->_bekleyen.keys();
         // The same content under a new list object is rebuilt from nothing.
-        s->p->liste = std::make_shared<zm::liste::ParcaListesi>(*s->p->liste);
-        s->p->hesapla();
+        p->liste = std::make_shared<zm::liste::ParcaListesi>(*p->liste);
+        p->hesapla();
         QStringList yeniden;
         dok(*s, s->agac_model->invisibleRootItem(), yeniden);
         EXPECT_EQ(yerinde, yeniden);
@@ -228,8 +228,8 @@ TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
     const QStandardItem* d = b->child(0, 0);
     zm::maliyet::KalemAyari fiyat;
     fiyat.birim_fiyat = Ondalik(7);
-    s->p->dosya.ayarla(u"D"_s, fiyat);
-    s->p->hesapla();
+    p->dosya.ayarla(u"D"_s, fiyat);
+    p->hesapla();
     EXPECT_EQ(kok(0)->child(0, 0)->child(0, 0), d);
     EXPECT_EQ(kok(0)->child(0, 0)->child(0, 6)->text(), u"28,00"_s);
     EXPECT_TRUE(kok(1)->child(0, 0)->text().isEmpty());  // E closed: its branch a placeholder again
@@ -238,8 +238,8 @@ TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
     // B open under a closed A: a rebuild would build neither, nor does the rewrite keep them.
     s->agac->expand(kok(0)->child(0, 0)->index());
     s->agac->collapse(kok(0)->index());
-    s->p->dosya.ayarla(u"D"_s, {});
-    s->p->hesapla();
+    p->dosya.ayarla(u"D"_s, {});
+    p->hesapla();
     EXPECT_TRUE(kok(0)->child(0, 0)->text().isEmpty());
     EXPECT_EQ(QSet<QString>(s->_bekleyen.keyBegin(), s->_bekleyen.keyEnd()), (QSet<QString>{u"/A"_s, u"/E"_s}));
     yeniden_kurulanla_ayni();

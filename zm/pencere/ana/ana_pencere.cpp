@@ -4,6 +4,7 @@
 #include "zm/dosya/gunluk.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/excel_cikisi.h"
+#include "zm/pencere/ana/sayfa_sahibi.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
@@ -26,7 +27,8 @@ namespace {
 double monoton_saniye() { return double(QDeadlineTimer::current().deadlineNSecs()) / 1e9; }
 }  // namespace
 
-AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_) : QMainWindow(nullptr) {
+AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_)
+    : QMainWindow(nullptr), sayfa_sahibi(std::make_unique<SayfaSahibi>(*this)) {
     ayarlar = ayarlar_ ? ayarlar_ : new QSettings(u"VELORA"_s, u"VeloraZembra"_s, this);
     saat = monoton_saniye;
     _varsayilan_etkilesimler();
@@ -38,10 +40,10 @@ AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_) : QMainWindow(null
     bant->hide();
     resize(1400, 860);
     sekmeler = new QTabWidget();
-    liste_sayfasi = new ListeSayfasi(this);
-    maliyet_sayfasi = new MaliyetSayfasi(this);
-    katalog_sayfasi = new KatalogSayfasi(this);
-    satinalma_sayfasi = new SatinAlmaSayfasi(this);
+    liste_sayfasi = new ListeSayfasi(*sayfa_sahibi);
+    maliyet_sayfasi = new MaliyetSayfasi(*sayfa_sahibi);
+    katalog_sayfasi = new KatalogSayfasi(*sayfa_sahibi);
+    satinalma_sayfasi = new SatinAlmaSayfasi(*sayfa_sahibi);
     sekmeler->addTab(liste_sayfasi, u"Parça Listesi"_s);
     sekmeler->addTab(maliyet_sayfasi, u"Maliyet"_s);
     sekmeler->addTab(katalog_sayfasi, u"Fiyat Kataloğu"_s);

@@ -40,6 +40,7 @@ class KatalogSayfasi;
 class KarsilastirmaPenceresi;
 class SatinAlmaSayfasi;
 class ExcelCikisi;
+class SayfaSahibi;
 
 // One shared document as the lock and save steps see it.
 struct OrtakBelge {
@@ -95,6 +96,8 @@ public:
     // ---- Widgets.
     QLabel* bant = nullptr;
     QTabWidget* sekmeler = nullptr;
+    // What the pages and the revision-difference dialog reach of the window.
+    const std::unique_ptr<SayfaSahibi> sayfa_sahibi;
     ListeSayfasi* liste_sayfasi = nullptr;
     MaliyetSayfasi* maliyet_sayfasi = nullptr;
     KatalogSayfasi* katalog_sayfasi = nullptr;

@@ -6,6 +6,7 @@
 #include "zm/kitaplar/excel_fark.h"
 #include "zm/fark/fark.h"
 #include "zm/dosya/gunluk.h"
+#include "zm/pencere/ana/sayfa_sahibi.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/fark/fark_penceresi.h"
 #include "zm/temel/pymetin.h"
@@ -78,7 +79,7 @@ std::shared_ptr<const fark::Fark> AnaPencere::revizyon_farki(QString eski_yol, Q
     nlohmann::ordered_json sayac = nlohmann::ordered_json::object();
     for (const auto& [durum, n] : f->sayac()) sayac[durum.toStdString()] = n;
     gunluk::bilgi(u"Revizyon farkı"_s, eski->ad() + u" → "_s + yeni->ad() + u" · "_s + pymetin::deger(sayac));
-    FarkPenceresi pencere(this, f, acik_liste ? &dosya : nullptr);
+    FarkPenceresi pencere(this, *sayfa_sahibi, f, acik_liste ? &dosya : nullptr);
     pencere_ac(&pencere);
     if (pencere.silinen > 0) hesapla();
     return f;

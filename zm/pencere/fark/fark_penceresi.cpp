@@ -1,6 +1,5 @@
 #include "zm/pencere/fark/fark_penceresi.h"
 
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/tablo.h"
@@ -32,8 +31,9 @@ std::optional<Ondalik> miktar(const liste::Kalem* k) { return k ? std::optional<
 
 }  // namespace
 
-FarkPenceresi::FarkPenceresi(AnaPencere* ust, std::shared_ptr<const fark::Fark> fark_, maliyet::MaliyetDosyasi* dosya_)
-    : QDialog(ust), p(ust), fark(std::move(fark_)), dosya(dosya_) {
+FarkPenceresi::FarkPenceresi(QWidget* ust, Sahip& sahip_, std::shared_ptr<const fark::Fark> fark_,
+                             maliyet::MaliyetDosyasi* dosya_)
+    : QDialog(ust), sahip(sahip_), fark(std::move(fark_)), dosya(dosya_) {
     setWindowTitle(u"Revizyon farkı — "_s + fark->eski_liste->ad() + u" → "_s + fark->yeni_liste->ad());
     resize(1300, 720);
 
@@ -65,7 +65,7 @@ FarkPenceresi::FarkPenceresi(AnaPencere* ust, std::shared_ptr<const fark::Fark> 
     dikey->addWidget(tablo, 1);
     dikey->addLayout(dugmeler);
 
-    connect(excel, &QPushButton::clicked, this, [this] { p->fark_excel(*fark, {}, ayni->isChecked()); });
+    connect(excel, &QPushButton::clicked, this, [this] { sahip.fark_excel(*fark, ayni->isChecked()); });
     connect(sahipsiz, &QPushButton::clicked, this, &FarkPenceresi::sahipsizleri_sil);
     connect(kapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(ayni, &QCheckBox::toggled, this, &FarkPenceresi::_suz);
@@ -138,7 +138,7 @@ void FarkPenceresi::sahipsizleri_sil() {
         u"Yeni revizyonda olmayan "_s + QString::number(anahtarlar.size()) + u" kalemin ayarı silinsin mi?\n"_s +
         anahtarlar.first(std::min(anahtarlar.size(), SORULAN_EN_COK)).join(u", "_s) +
         (anahtarlar.size() > SORULAN_EN_COK ? u" …"_s : QString()) + u"\n(Maliyeti kaydedince kalıcı olur.)"_s;
-    if (!p->soru(u"Sahipsiz ayarlar"_s, soru)) return;
+    if (!sahip.soru(u"Sahipsiz ayarlar"_s, soru)) return;
     silinen += fark::sahipsizleri_sil(*dosya, *fark->yeni_liste);
     doldur();
 }

@@ -7,6 +7,7 @@
 #include "zm/pencere/cerceve/sozluk.h"
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 class QCheckBox;
@@ -17,7 +18,6 @@ class QTableView;
 
 namespace zm::pencere {
 
-class AnaPencere;
 class Tablo;
 
 class FarkPenceresi : public QDialog {
@@ -25,10 +25,23 @@ class FarkPenceresi : public QDialog {
 public:
     static inline const SutunTablosu& SUTUNLAR = FARK_SUTUNLARI;
 
-    // `dosya`: the open cost file, given only when the new revision is the open parts list.
-    FarkPenceresi(AnaPencere* ust, std::shared_ptr<const fark::Fark> fark, maliyet::MaliyetDosyasi* dosya = nullptr);
+    // What the dialog reaches of the window that opened it: the workbook export and the replaceable
+    // question box.
+    class Sahip {
+    public:
+        // Asks for the path; `ayni_da`: the unchanged rows too.
+        virtual void fark_excel(const fark::Fark& fark, bool ayni_da) = 0;
+        virtual bool soru(const QString& baslik, const QString& metin) = 0;
 
-    AnaPencere* p;
+    protected:
+        ~Sahip() = default;
+    };
+
+    // `dosya`: the open cost file, given only when the new revision is the open parts list.
+    FarkPenceresi(QWidget* ust, Sahip& sahip, std::shared_ptr<const fark::Fark> fark,
+                  maliyet::MaliyetDosyasi* dosya = nullptr);
+
+    Sahip& sahip;
     std::shared_ptr<const fark::Fark> fark;
     maliyet::MaliyetDosyasi* dosya;
     QLabel* ozet;

@@ -1,11 +1,9 @@
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 
 #include "zm/temel/hata.h"
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
-#include "zm/pencere/katalog/karsilastirma_penceresi.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -25,7 +23,7 @@ SutunTablosu katalog_sutunlari() {
 
 }  // namespace
 
-KatalogSayfasi::KatalogSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
+KatalogSayfasi::KatalogSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) {
     ust = new QLabel;
     ust->setTextFormat(Qt::RichText);
     suzgec = new QLineEdit;
@@ -44,12 +42,12 @@ KatalogSayfasi::KatalogSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
         connect(d, &QPushButton::clicked, this, isle);
         satir->addWidget(d);
     };
-    dugme(u"Ekle…"_s, [this] { p->kayit_duzenle(std::nullopt); });
+    dugme(u"Ekle…"_s, [this] { sahip.kayit_duzenle(std::nullopt); });
     dugme(u"Düzelt…"_s, [this] { _duzelt(); });
     dugme(u"Sil"_s, [this] { _sil(); });
     dugme(u"Tedarikçileri karşılaştır…"_s, [this] { _karsilastir(); });
-    dugme(u"Fiyat tablosunu içe al…"_s, [this] { p->katalog_ice_al(); });
-    dugme(u"Excel'e çıkar…"_s, [this] { p->katalog_excel(); });
+    dugme(u"Fiyat tablosunu içe al…"_s, [this] { sahip.katalog_ice_al(); });
+    dugme(u"Excel'e çıkar…"_s, [this] { sahip.katalog_excel(); });
 
     auto* duzen = new QVBoxLayout(this);
     duzen->addWidget(ust);
@@ -60,13 +58,13 @@ KatalogSayfasi::KatalogSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
     connect(fiyatsiz, &QCheckBox::toggled, this, [this] { _suz(); });
     connect(tablo, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         const int kaynak = model->kaynak(i.row());
-        if (kaynak >= 0) p->kayit_duzenle(kaynak);
+        if (kaynak >= 0) sahip.kayit_duzenle(kaynak);
     });
     _ilk = true;
 }
 
 void KatalogSayfasi::yenile() {
-    const katalog::Katalog& k = p->katalog;
+    const katalog::Katalog& k = sahip.katalog();
     const qsizetype n = qsizetype(k.kayitlar().size());
 
     QList<QStringList> metinler;
@@ -130,17 +128,17 @@ void KatalogSayfasi::_suz() {
 
 void KatalogSayfasi::_duzelt() {
     const auto s = secili();
-    if (!s.empty()) p->kayit_duzenle(s.front());
+    if (!s.empty()) sahip.kayit_duzenle(s.front());
 }
 
 void KatalogSayfasi::_sil() {
     const auto s = secili();
     if (s.empty()) return;
-    if (!p->soru(u"Kayıtları sil"_s,
-                 QString::number(s.size()) + u" kayıt katalogdan silinsin mi? (Kaydedince kalıcı olur.)"_s))
+    if (!sahip.soru(u"Kayıtları sil"_s,
+                    QString::number(s.size()) + u" kayıt katalogdan silinsin mi? (Kaydedince kalıcı olur.)"_s))
         return;
-    p->katalog.sil(s);
-    p->katalog_degisti();
+    sahip.katalog().sil(s);
+    sahip.katalog_degisti();
 }
 
 void KatalogSayfasi::_karsilastir() {
@@ -148,13 +146,13 @@ void KatalogSayfasi::_karsilastir() {
     if (s.empty()) return;
     QString kimlik;
     try {
-        kimlik = p->katalog.kayitlar().at(std::size_t(s.front()))->kimlik();
+        kimlik = sahip.katalog().kayitlar().at(std::size_t(s.front()))->kimlik();
     } catch (const Hata& e) {
         // Without a code the identity needs the ezl-1 validator; a validator that cannot load is shown.
-        p->uyari(u"Katalog"_s, e.mesaj());
+        sahip.uyari(u"Katalog"_s, e.mesaj());
         return;
     }
-    p->tedarikci_karsilastir(kimlik);
+    sahip.tedarikci_karsilastir(kimlik);
 }
 
 }  // namespace zm::pencere

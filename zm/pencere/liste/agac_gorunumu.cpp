@@ -3,7 +3,6 @@
 // its path. After a rebuild the branches that were open are found again by their paths; a
 // recalculation of the same list rewrites the rows in place. Every walk keeps its own stack,
 // however deep the tree a file describes.
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
 
@@ -45,7 +44,7 @@ void ListeSayfasi::_agac_kip(bool evet) {
 
 void ListeSayfasi::agac_doldur() {
     const bool ilk = _agac_ilk;
-    if (!ilk && _agac && p->liste && p->sonuc && _agac->liste == p->liste) {
+    if (!ilk && _agac && sahip.liste() && sahip.sonuc() && _agac->liste == sahip.liste()) {
         _yerinde_tazele();
         return;
     }
@@ -55,10 +54,10 @@ void ListeSayfasi::agac_doldur() {
     if (agac_model->columnCount() != AGAC_SUTUNLARI.size()) agac_model->setHorizontalHeaderLabels(AGAC_SUTUNLARI);
     _bekleyen.clear();
     _agac.reset();
-    if (!p->liste || !p->sonuc) return;
+    if (!sahip.liste() || !sahip.sonuc()) return;
 
-    _agac = agac::kur(p->liste, &*p->sonuc);
-    _birimler = birim_adlari(*p->liste);
+    _agac = agac::kur(sahip.liste(), &*sahip.sonuc());
+    _birimler = birim_adlari(*sahip.liste());
     QStandardItem* kok = agac_model->invisibleRootItem();
     for (const agac::Dugum& d : _agac->kokler) kok->appendRow(_agac_satiri(d, QString()));
     _geri_ac(kok, acik, ilk);
@@ -82,7 +81,7 @@ void ListeSayfasi::_yerinde_tazele() {
     // The same list unfolds into the same tree: only amounts, statuses and colours change, so the
     // rows are rewritten where they stand. What a rebuild would not keep is dropped as it would
     // be: the built rows under a closed row go back to a placeholder.
-    _agac = agac::kur(p->liste, &*p->sonuc);
+    _agac = agac::kur(sahip.liste(), &*sahip.sonuc());
     _bekleyen.clear();
     struct Adim {
         QStandardItem* ust;
@@ -148,8 +147,8 @@ void ListeSayfasi::_satiri_yaz(const agac::Dugum& d, const QList<QStandardItem*>
     const liste::Kalem& k = *d.kalem;
     // Bounds-checked: the position comes from the result this tree was built from.
     const maliyet::Satir* satir = nullptr;
-    if (d.satir && p->sonuc && *d.satir >= 0 && size_t(*d.satir) < p->sonuc->satirlar.size())
-        satir = &p->sonuc->satirlar[size_t(*d.satir)];
+    if (d.satir && sahip.sonuc() && *d.satir >= 0 && size_t(*d.satir) < sahip.sonuc()->satirlar.size())
+        satir = &sahip.sonuc()->satirlar[size_t(*d.satir)];
     const QString durum = d.dahil ? u"parça fiyatına dahil"_s : satir ? satir->durum_metni() : QString();
 
     const QString metinler[] = {k.tanim.isEmpty() ? k.anahtar : k.tanim,

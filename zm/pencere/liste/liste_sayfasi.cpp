@@ -2,7 +2,6 @@
 
 #include "zm/maliyet/agac.h"
 #include "zm/maliyet/maliyet.h"
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 
@@ -73,7 +72,7 @@ QStringList guvenli(const QStringList& metinler) {
 
 }  // namespace
 
-ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
+ListeSayfasi::ListeSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) {
     // The three lines show file texts escaped: markup only, never guessed from the text.
     ust = new QLabel(ACILMADI);
     ust->setTextFormat(Qt::RichText);
@@ -135,29 +134,29 @@ ListeSayfasi::ListeSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
     connect(agac_kutusu, &QCheckBox::toggled, this, [this](bool evet) { _agac_kip(evet); });
     connect(ac_hepsi, &QPushButton::clicked, this, [this] { _hepsini_ac(); });
     connect(kapa_hepsi, &QPushButton::clicked, agac, &QTreeView::collapseAll);
-    connect(fark_dugmesi, &QPushButton::clicked, this, [this] { p->revizyon_farki(); });
+    connect(fark_dugmesi, &QPushButton::clicked, this, [this] { sahip.revizyon_farki(); });
     connect(agac, &QTreeView::doubleClicked, this, &ListeSayfasi::_agac_cift_tik);
     connect(agac, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         const QModelIndex kalem = i.siblingAtColumn(sutun_no(AgacSutunu::kalem));
         if (QStandardItem* oge = agac_model->itemFromIndex(kalem)) _cocuklari_kur(oge);
     });
-    connect(ekle, &QPushButton::clicked, this, [this] { p->fiyatsizlari_ekle(); });
+    connect(ekle, &QPushButton::clicked, this, [this] { sahip.fiyatsizlari_ekle(); });
     connect(suzgec, &QLineEdit::textChanged, this, [this] { _suz(); });
     connect(fiyatsiz, &QCheckBox::toggled, this, [this] { _suz(); });
     connect(kod_sorunlu, &QCheckBox::toggled, this, [this] { _suz(); });
     connect(tablo, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         // The source row: sorting and filtering never change which item is meant.
-        if (const int r = model->kaynak(i.row()); r >= 0) p->kalem_duzenle(r);
+        if (const int r = model->kaynak(i.row()); r >= 0) sahip.kalem_duzenle(r);
     });
 }
 
 void ListeSayfasi::yenile() {
-    if (!p->liste) {
+    if (!sahip.liste()) {
         model->doldur({});
         ozet->clear();
         return;
     }
-    const liste::ParcaListesi& pl = *p->liste;
+    const liste::ParcaListesi& pl = *sahip.liste();
 
     QStringList parcalar{u"<b>"_s + _html(pl.ad()) + u"</b> ("_s + _html(pl.bicim) + u")"_s,
                          QString::number(pl.kalemler.size()) + u" kalem"_s};
@@ -167,13 +166,13 @@ void ListeSayfasi::yenile() {
             parcalar << etiket + u": "_s + _html(bulunan->second.toString());
     }
     // Asked first: the first request sets the code scheme up.
-    const QHash<QString, kod_bag::Bulgu>& bulgular = p->kod_bulgulari();
-    parcalar << (p->kod_denetci ? u"Kod şeması: "_s + _html(p->kod_denetci->kaynak()) : KOD_SEMASI_YOK);
-    kod_sorunlu->setVisible(p->kod_denetci.has_value());
+    const QHash<QString, kod_bag::Bulgu>& bulgular = sahip.kod_bulgulari();
+    parcalar << (sahip.kod_denetci() ? u"Kod şeması: "_s + _html(sahip.kod_denetci()->kaynak()) : KOD_SEMASI_YOK);
+    kod_sorunlu->setVisible(sahip.kod_denetci().has_value());
     ust->setText(parcalar.join(u" · "_s));
 
     QStringList uyarilar = guvenli(pl.uyarilar);
-    for (const QString& u : p->kod_uyarilari) uyarilar << u"kod şeması: "_s + _html(u);
+    for (const QString& u : sahip.kod_uyarilari()) uyarilar << u"kod şeması: "_s + _html(u);
     if (!pl.taninmayan.isEmpty())
         uyarilar << u"Tanınmayan sütunlar (hesaba girmez): "_s + guvenli(pl.taninmayan).join(u", "_s);
     if (uyarilar.isEmpty()) {
@@ -188,15 +187,15 @@ void ListeSayfasi::yenile() {
 
     const bool agacli = agac::var_mi(&pl);
     agac_kutusu->setEnabled(agacli);
-    if (!p->sonuc) {
+    if (!sahip.sonuc()) {
         // No rows rather than prices of another state: the summary says why.
         model->doldur({});
         _suz();
-        ozet->setText(HATA_BASI + u"Maliyet hesaplanamadı: "_s + _html(p->hesap_hatasi) + HATA_SONU);
+        ozet->setText(HATA_BASI + u"Maliyet hesaplanamadı: "_s + _html(sahip.hesap_hatasi()) + HATA_SONU);
         if (agac_kutusu->isChecked()) agac_doldur();
         return;
     }
-    const maliyet::Sonuc& s = *p->sonuc;
+    const maliyet::Sonuc& s = *sahip.sonuc();
     const QMap<QString, QString>& birimler = birim_adlari(pl);
     QList<QStringList> metinler;
     QList<Tablo::Sayilar> sayilar;
@@ -234,7 +233,7 @@ void ListeSayfasi::yenile() {
     QString o = QString::number(s.yaprak) + u" fiyatlanan kalem · fiyatı olmayan "_s + QString::number(s.fiyatsiz);
     if (!s.kursuz.isEmpty()) o += u" · kuru girilmemiş: "_s + guvenli(s.kursuz).join(u", "_s);
     if (s.hatali != 0) o += u" · miktarı okunamayan "_s + QString::number(s.hatali);
-    if (p->kod_denetci) {
+    if (sahip.kod_denetci()) {
         int sorunlu = 0;
         for (const kod_bag::Bulgu& b : bulgular) sorunlu += b.sorunlu ? 1 : 0;
         o += u" · kodu sorunlu "_s + QString::number(sorunlu);
@@ -250,12 +249,12 @@ void ListeSayfasi::yenile() {
 
 void ListeSayfasi::_suz() {
     std::vector<Tablo::Kosul> kosullar;
-    if (p->sonuc) {
-        const std::vector<maliyet::Satir>& satirlar = p->sonuc->satirlar;
+    if (sahip.sonuc()) {
+        const std::vector<maliyet::Satir>& satirlar = sahip.sonuc()->satirlar;
         if (fiyatsiz->isChecked())
             kosullar.push_back(satir_kosulu(satirlar, [](const maliyet::Satir& r) { return r.fiyatsiz(); }));
         if (kod_sorunlu->isChecked()) {
-            const QHash<QString, kod_bag::Bulgu>& bulgular = p->kod_bulgulari();
+            const QHash<QString, kod_bag::Bulgu>& bulgular = sahip.kod_bulgulari();
             kosullar.push_back(satir_kosulu(
                 satirlar, [&bulgular](const maliyet::Satir& r) { return bulgular.value(r.kalem->anahtar).sorunlu; }));
         }
@@ -280,7 +279,7 @@ void ListeSayfasi::yeni_liste() {
 
 void ListeSayfasi::_agac_cift_tik(const QModelIndex& i) {
     const QVariant sira = i.siblingAtColumn(sutun_no(AgacSutunu::kalem)).data(SATIR_ROLU);
-    if (sira.isValid() && !sira.isNull()) p->kalem_duzenle(sira.toLongLong());
+    if (sira.isValid() && !sira.isNull()) sahip.kalem_duzenle(sira.toLongLong());
 }
 
 }  // namespace zm::pencere

@@ -1,6 +1,7 @@
 #pragma once
 // The "Parça Listesi" tab: the priced parts list as a fast flat table, or as the assembly tree with
-// subtotals. It reads the window's list, result and code findings and changes no document itself.
+// subtotals. It reads its owner's list, result and code findings and changes no document itself.
+#include "zm/kardes/kod_bag.h"
 #include "zm/maliyet/agac.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/pencere/cerceve/tablo.h"
@@ -10,7 +11,9 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -25,19 +28,39 @@ class QTreeView;
 
 namespace zm::pencere {
 
-class AnaPencere;
-
 class ListeSayfasi : public QWidget {
     Q_OBJECT
 public:
+    // What the page reaches of the window that owns it: the documents it shows and the actions of
+    // its buttons and double clicks.
+    class Sahip {
+    public:
+        virtual const std::shared_ptr<const liste::ParcaListesi>& liste() const = 0;
+        // None while the cost cannot be calculated; `hesap_hatasi` says why.
+        virtual const std::optional<maliyet::Sonuc>& sonuc() const = 0;
+        virtual const QString& hesap_hatasi() const = 0;
+        // The code scheme and its warnings, as the last request for findings left them.
+        virtual const std::optional<kod_bag::Denetci>& kod_denetci() const = 0;
+        virtual const QStringList& kod_uyarilari() const = 0;
+        // The open list's findings by item key; the first request sets the code scheme up.
+        virtual const QHash<QString, kod_bag::Bulgu>& kod_bulgulari() = 0;
+        // `sira`: the row's position in `sonuc()->satirlar`.
+        virtual void kalem_duzenle(qsizetype sira) = 0;
+        virtual void revizyon_farki() = 0;
+        virtual void fiyatsizlari_ekle() = 0;
+
+    protected:
+        ~Sahip() = default;
+    };
+
     inline static const SutunTablosu& SUTUNLAR = LISTE_SUTUNLARI;
     inline static const QStringList& AGAC_SUTUNLARI = zm::pencere::AGAC_SUTUNLARI;
     // The "Yalnız kodu sorunlu" box's own hint, given back when the tree is left.
     static const QString KOD_IPUCU;
 
-    explicit ListeSayfasi(AnaPencere* pencere);
+    explicit ListeSayfasi(Sahip& sahip);
 
-    // Redraws the page from the window's list and result.
+    // Redraws the page from its owner's list and result.
     void yenile();
     // Sets up the flat table's filter from the text box and the two check boxes.
     void _suz();
@@ -47,7 +70,7 @@ public:
     QSet<QString> _acik_yollar() const;
     void _agac_cift_tik(const QModelIndex& i);
 
-    // Rebuilds the assembly tree from the window's list and result, reopening the open branches.
+    // Rebuilds the assembly tree from its owner's list and result, reopening the open branches.
     void agac_doldur();
     // Shows the tree (`evet`) or the flat table; the filters rest while the tree shows.
     void _agac_kip(bool evet);
@@ -66,7 +89,7 @@ public:
     // Builds and opens every branch.
     void _hepsini_ac();
 
-    AnaPencere* p;
+    Sahip& sahip;
     bool _agac_ilk = true;
     bool _ilk = true;
 

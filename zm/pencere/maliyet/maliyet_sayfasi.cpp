@@ -4,7 +4,6 @@
 #include "zm/levha/levha.h"
 #include "zm/maliyet/maliyet.h"
 #include "zm/maliyet/maliyet_girdi.h"
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/temel/sayi.h"
@@ -78,7 +77,7 @@ QHBoxLayout* ekle_sil(QPushButton*& ekle, QPushButton*& sil) {
 
 }  // namespace
 
-MaliyetSayfasi::MaliyetSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
+MaliyetSayfasi::MaliyetSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) {
     proje = new QLineEdit();
     fire = _sayi_kutusu(u"0"_s);
     genel = _sayi_kutusu(u"0"_s);
@@ -140,8 +139,8 @@ MaliyetSayfasi::MaliyetSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencer
     duzen->addLayout(sol, 3);
     duzen->addLayout(sag, 2);
 
-    connect(levha_sec, &QPushButton::clicked, this, [this] { p->levha_plani_sec(); });
-    connect(levha_kaldir, &QPushButton::clicked, this, [this] { p->levha_plani_kaldir(); });
+    connect(levha_sec, &QPushButton::clicked, this, [this] { sahip.levha_plani_sec(); });
+    connect(levha_kaldir, &QPushButton::clicked, this, [this] { sahip.levha_plani_kaldir(); });
     connect(dugmeler[0][0], &QPushButton::clicked, this, &MaliyetSayfasi::_kur_ekle);
     connect(dugmeler[0][1], &QPushButton::clicked, this, &MaliyetSayfasi::_kur_sil);
     connect(dugmeler[1][0], &QPushButton::clicked, this, &MaliyetSayfasi::_iscilik_ekle);
@@ -180,7 +179,7 @@ int MaliyetSayfasi::_satir_ekle(QTableWidget* tablo, const QStringList& degerler
 }
 
 void MaliyetSayfasi::yukle() {
-    const maliyet::MaliyetDosyasi& d = p->dosya;
+    const maliyet::MaliyetDosyasi& d = sahip.dosya();
     _yukleniyor = true;
     proje->setText(d.proje_kodu);
     fire->setText(sayi::miktar_yaz(d.fire));
@@ -221,37 +220,37 @@ void MaliyetSayfasi::oku() {
             kurlar->setItem(r, 2, new QTableWidgetItem(gosterilen));
         _yukleniyor = false;
     }
-    maliyet::GirdiUygulamasi u = maliyet::girdileri_uygula(p->dosya, g, p->liste, &p->katalog);
+    maliyet::GirdiUygulamasi u = maliyet::girdileri_uygula(sahip.dosya(), g, sahip.liste(), &sahip.katalog());
     const QStringList sorunlar = g.sorunlar + u.sorunlar;
     if (sorunlar.isEmpty())
         hata->clear();
     else
         hata->setText(u"Uygulanmayan değerler: "_s + _html(sorunlar.join(u"; "_s)));
     if (u.sonuc)
-        p->hesaplandi(std::move(*u.sonuc));
+        sahip.hesaplandi(std::move(*u.sonuc));
     else
-        p->hesapla();
+        sahip.hesapla();
 }
 
 void MaliyetSayfasi::goster() {
     // Without a parts list the cost file can be neither saved nor asked about on closing: only the
     // rates, which the price transfers and the supplier comparison use, can be typed, and their
     // tool tip says that they are not kept.
-    const bool liste_var = p->liste != nullptr;
+    const bool liste_var = sahip.liste() != nullptr;
     for (QWidget* w : std::as_const(_girdiler)) {
         w->setEnabled(liste_var);
         w->setToolTip(liste_var ? QString() : u"Önce bir parça listesi açın."_s);
     }
     for (QWidget* w : std::as_const(_kur_girdileri)) w->setToolTip(liste_var ? QString() : LISTESIZ_KURLAR);
-    if (!p->sonuc) {
+    if (!sahip.sonuc()) {
         sonuc->setRowCount(1);
-        sonuc->setItem(0, 0, new QTableWidgetItem(u"Maliyet hesaplanamadı: "_s + p->hesap_hatasi));
+        sonuc->setItem(0, 0, new QTableWidgetItem(u"Maliyet hesaplanamadı: "_s + sahip.hesap_hatasi()));
         sonuc->setItem(0, 1, new QTableWidgetItem());
         levha_goster();
         return;
     }
-    const maliyet::Sonuc& s = *p->sonuc;
-    const maliyet::MaliyetDosyasi& d = p->dosya;
+    const maliyet::Sonuc& s = *sahip.sonuc();
+    const maliyet::MaliyetDosyasi& d = sahip.dosya();
     QList<std::pair<QString, std::optional<Ondalik>>> satirlar;
     for (const auto& [kod, ad] : maliyet::TURLER) satirlar.append({ad, s.turler.at(kod)});
     satirlar.append({u"Fire (malzemenin %"_s + sayi::miktar_yaz(d.fire) +
@@ -289,7 +288,7 @@ void MaliyetSayfasi::goster() {
 }
 
 void MaliyetSayfasi::levha_goster() {
-    const maliyet::MaliyetDosyasi& d = p->dosya;
+    const maliyet::MaliyetDosyasi& d = sahip.dosya();
     QString metin;
     if (d.plan) {
         const levha::LevhaPlani& plan = *d.plan;
@@ -303,8 +302,8 @@ void MaliyetSayfasi::levha_goster() {
         if (!kaynak.isEmpty())
             metin += u" ("_s + _html(kaynak.join(u' ')) + u", "_s + _html(tarih_yaz(plan.uretildi.left(10))) + u")"_s;
         int uygulanan = 0;
-        if (p->sonuc)
-            for (const maliyet::Satir& r : p->sonuc->satirlar) uygulanan += r.levha ? 1 : 0;
+        if (sahip.sonuc())
+            for (const maliyet::Satir& r : sahip.sonuc()->satirlar) uygulanan += r.levha ? 1 : 0;
         metin += u" · uygulanan grup: "_s + QString::number(uygulanan) + u" / "_s + QString::number(plan.gruplar.size()) +
                  u". Sac miktarı levhaların brütü; genel fire yalnız plana girmeyen parçalara."_s;
     } else {
@@ -313,7 +312,7 @@ void MaliyetSayfasi::levha_goster() {
             u"<i>&lt;kök kod&gt;.levha.json</i> dosyası parça listesinin yanında ya da <i>..\\XLSX DOSYALARI</i> "
             u"klasöründe olursa kendiliğinden bulunur."_s;
     }
-    const QStringList notlar = p->levha_notlari + (p->sonuc ? p->sonuc->levha_uyarilari : QStringList());
+    const QStringList notlar = sahip.levha_notlari() + (sahip.sonuc() ? sahip.sonuc()->levha_uyarilari : QStringList());
     if (!notlar.isEmpty()) {
         QStringList gosterilen;
         for (const QString& n : notlar.mid(0, GOSTERILEN_NOT)) gosterilen << _html(n);
@@ -324,7 +323,7 @@ void MaliyetSayfasi::levha_goster() {
     }
     levha->setText(metin);
     levha_kaldir->setEnabled(d.plan != nullptr);
-    levha_sec->setEnabled(p->liste && p->liste->bicim == u"ezl-1"_s);
+    levha_sec->setEnabled(sahip.liste() && sahip.liste()->bicim == u"ezl-1"_s);
 }
 
 void MaliyetSayfasi::_kur_ekle() {

@@ -1,12 +1,16 @@
 #pragma once
 // The "Maliyet" tab: the cost file's inputs on the left (project code, percentages, rates, labour,
 // extra lines), the cost summary and the sheet-plan panel on the right. Every finished edit is read
-// back into the window's cost file and the window recalculates.
+// back into the owner's cost file and the owner recalculates.
+#include "zm/maliyet/maliyet_hesap.h"
 #include "zm/pencere/cerceve/gorunum.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -15,22 +19,42 @@ class QTableWidget;
 
 namespace zm::pencere {
 
-class AnaPencere;
-
 class MaliyetSayfasi : public QWidget {
     Q_OBJECT
 public:
-    explicit MaliyetSayfasi(AnaPencere* pencere);
+    // What the page reaches of the window that owns it: the cost file it edits, the documents its
+    // cost is calculated from, the latest result, and the recalculation and sheet-plan actions.
+    class Sahip {
+    public:
+        virtual maliyet::MaliyetDosyasi& dosya() = 0;
+        virtual const std::shared_ptr<const liste::ParcaListesi>& liste() const = 0;
+        virtual const katalog::Katalog& katalog() const = 0;
+        // None while the cost cannot be calculated; `hesap_hatasi` says why.
+        virtual const std::optional<maliyet::Sonuc>& sonuc() const = 0;
+        virtual const QString& hesap_hatasi() const = 0;
+        // Notes on the sheet plan, left by opening or choosing it.
+        virtual const QStringList& levha_notlari() const = 0;
+        virtual void hesapla() = 0;
+        // Shows `yeni`, a result just calculated for the open documents.
+        virtual void hesaplandi(maliyet::Sonuc yeni) = 0;
+        virtual void levha_plani_sec() = 0;
+        virtual void levha_plani_kaldir() = 0;
+
+    protected:
+        ~Sahip() = default;
+    };
+
+    explicit MaliyetSayfasi(Sahip& sahip);
 
     // An input table: no rows, the headers, no row numbers, the last column stretched.
     static QTableWidget* _tablo(const QStringList& basliklar);
 
-    // Fills the inputs from the window's cost file; no read-back, no recalculation.
+    // Fills the inputs from the owner's cost file; no read-back, no recalculation.
     void yukle();
-    // Reads the inputs back into the window's cost file, lists what was refused and has the window
+    // Reads the inputs back into the owner's cost file, lists what was refused and has the owner
     // recalculate.
     void oku();
-    // Writes the window's latest result into `sonuc`, then the sheet-plan panel; the inputs but
+    // Writes the owner's latest result into `sonuc`, then the sheet-plan panel; the inputs but
     // the rates are usable only while a parts list is open.
     void goster();
     void levha_goster();
@@ -43,7 +67,7 @@ public:
     void _ek_ekle();
     void _ek_sil();
 
-    AnaPencere* p;
+    Sahip& sahip;
     bool _yukleniyor = false;
     QLineEdit* proje;
     QLineEdit* fire;

@@ -1,7 +1,6 @@
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
 
 #include "zm/maliyet/maliyet.h"
-#include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/gorunum.h"
 #include "zm/pencere/cerceve/gosterim.h"
 #include "zm/pencere/cerceve/tablo.h"
@@ -32,7 +31,7 @@ QString proje_durumu(const satinalma::ProjeDurumu& d) {
 
 }  // namespace
 
-SatinAlmaSayfasi::SatinAlmaSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pencere) {
+SatinAlmaSayfasi::SatinAlmaSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) {
     setObjectName(u"satinalma_sayfasi"_s);
     ust = new QLabel;
     ust->setObjectName(u"ust"_s);
@@ -54,11 +53,11 @@ SatinAlmaSayfasi::SatinAlmaSayfasi(AnaPencere* pencere) : QWidget(nullptr), p(pe
         connect(b, &QPushButton::clicked, this, yap);
         dugmeler->addWidget(b);
     };
-    dugme(u"Proje ekle…"_s, u"proje_ekle"_s, [this] { p->satinalma_proje_ekle(); });
+    dugme(u"Proje ekle…"_s, u"proje_ekle"_s, [this] { sahip.satinalma_proje_ekle(); });
     dugme(u"Kaldır"_s, u"kaldir"_s, [this] { _kaldir(); });
-    dugme(u"Aç…"_s, u"ac"_s, [this] { p->satinalma_ac(); });
-    dugme(u"Kaydet"_s, u"kaydet"_s, [this] { p->satinalma_kaydet(); });
-    dugme(u"Excel'e çıkar…"_s, u"excel"_s, [this] { p->satinalma_excel(); });
+    dugme(u"Aç…"_s, u"ac"_s, [this] { sahip.satinalma_ac(); });
+    dugme(u"Kaydet"_s, u"kaydet"_s, [this] { sahip.satinalma_kaydet(); });
+    dugme(u"Excel'e çıkar…"_s, u"excel"_s, [this] { sahip.satinalma_excel(); });
     dugmeler->addSpacing(16);
     dugmeler->addWidget(new QLabel(u"Türler:"_s));
     for (const QString& tur : satinalma::KALEM_TURLERI) {
@@ -121,11 +120,11 @@ void SatinAlmaSayfasi::_yeniden_birlestir() {
         sonuc.reset();
     } else {
         try {
-            sonuc = satinalma::hesapla(dosya, &p->katalog, satinalma::proje_yukle, &_bellek);
+            sonuc = satinalma::hesapla(dosya, &sahip.katalog(), satinalma::proje_yukle, &_bellek);
         } catch (const Hata& h) {
             // A missing sibling module or a broken project calculation: shown, not lost.
             sonuc.reset();
-            p->uyari(u"Satın alma"_s, h.mesaj());
+            sahip.uyari(u"Satın alma"_s, h.mesaj());
         }
     }
     goster();
@@ -154,7 +153,7 @@ void SatinAlmaSayfasi::_adet_degisti(QTableWidgetItem* h) {
         const std::optional<Ondalik> d = sayi::coz(h->text());
         dosya.adet_yaz(h->row(), d.value_or(Ondalik()));
     } catch (const DegerHatasi& e) {  // SayiHatasi among them
-        p->uyari(u"Adet"_s, e.mesaj());
+        sahip.uyari(u"Adet"_s, e.mesaj());
     }
     _yeniden_birlestir();
 }
@@ -165,7 +164,7 @@ void SatinAlmaSayfasi::goster() {
                  QString::number(dosya.projeler.size()) +
                  u" proje. Kalemler projelerden her seferinde yeniden hesaplanır; fiyat ve tedarikçi katalogdan "
                  u"(tercih, yoksa en ucuz)."_s);
-    p->kilit_durumu();
+    sahip.kilit_durumu();
     if (!sonuc) {
         model->doldur({});
         ozet->setText(u"Proje ekleyin (Proje ekle…): maliyet dosyası (.zembra.json) ya da parça listesi (ezl-1, CSV)."_s);

@@ -2,10 +2,12 @@
 // The "Satın Alma" tab: the projects of a combined purchase list with their counts, the cost types
 // it takes, and the merged purchase lines with order quantities, prices, suppliers and totals. The
 // lines are computed afresh from the projects on every change; every file operation goes through
-// the window.
+// the owner.
+#include "zm/katalog/katalog.h"
 #include "zm/pencere/cerceve/sozluk.h"
 #include "zm/satinalma/satinalma.h"
 
+#include <QString>
 #include <QWidget>
 #include <optional>
 #include <tsl/ordered_map.h>
@@ -19,7 +21,6 @@ class QTableWidgetItem;
 
 namespace zm::pencere {
 
-class AnaPencere;
 class Tablo;
 
 class SatinAlmaSayfasi : public QWidget {
@@ -28,11 +29,28 @@ public:
     // The lines table's columns.
     static inline const SutunTablosu& SUTUNLAR = SATINALMA_SUTUNLARI;
 
-    explicit SatinAlmaSayfasi(AnaPencere* pencere);
+    // What the page reaches of the window that owns it: the catalogue that prices the lines, the
+    // file actions of its buttons, the lock that follows the document, and the warning box.
+    class Sahip {
+    public:
+        virtual const katalog::Katalog& katalog() const = 0;
+        // After every redraw: the document's lock follows whether it holds unsaved changes.
+        virtual void kilit_durumu() = 0;
+        virtual void satinalma_proje_ekle() = 0;
+        virtual void satinalma_ac() = 0;
+        virtual void satinalma_kaydet() = 0;
+        virtual void satinalma_excel() = 0;
+        virtual void uyari(const QString& baslik, const QString& metin) = 0;
+
+    protected:
+        ~Sahip() = default;
+    };
+
+    explicit SatinAlmaSayfasi(Sahip& sahip);
 
     // Puts the document's cost-type filter into the boxes, without marking a change.
     void yukle();
-    // Recomputes the lines from the projects, read afresh, and the window's catalogue, then redraws.
+    // Recomputes the lines from the projects, read afresh, and the owner's catalogue, then redraws.
     void hesapla();
     // Redraws the projects, the header, the lines and the summary from `dosya` and `sonuc`.
     void goster();
@@ -41,7 +59,7 @@ public:
     void _tur_degisti();
     void _adet_degisti(QTableWidgetItem* h);
 
-    AnaPencere* p;
+    Sahip& sahip;
     satinalma::SatinAlmaDosyasi dosya;
     std::optional<satinalma::AlimSonucu> sonuc;
     QLabel* ust;
