@@ -1,9 +1,23 @@
 # The domain's layers: a family of zm/ includes only itself and the families below it in AILELER
 # (ZM_AILELER, bottom first, separated by commas), and never zm/pencere/. Every folder of zm/ but
-# pencere/ and simge/ is a family of AILELER. Called by CTest with -DKAYNAK=<source tree>
+# pencere/ and simge/ is a family of AILELER. In zm/pencere/ only ana/ knows the main window: a page
+# reaches it through its own owner interface. Called by CTest with -DKAYNAK=<source tree>
 # -DAILELER=…; with -DSINAMA=<folder> it plants faulty includes there first and expects each to be
 # named, so the check itself is tested.
 cmake_policy(VERSION 3.25)
+
+# Adds to the caller's `bulgular` the finding "<dosya>:<line's number>: <satir>: <neden>"; the number
+# is counted only for a finding.
+macro(bulgu_ekle kok dosya satir neden)
+  file(READ ${kok}/${dosya} _icerik)
+  string(FIND "${_icerik}" "${satir}" _konum)
+  string(SUBSTRING "${_icerik}" 0 ${_konum} _once)
+  string(REGEX MATCHALL "\n" _satir_sonlari "${_once}")
+  list(LENGTH _satir_sonlari _no)
+  math(EXPR _no "${_no} + 1")
+  string(STRIP "${satir}" _satir)
+  list(APPEND bulgular "${dosya}:${_no}: ${_satir}: ${neden}")
+endmacro()
 
 # The findings for the tree `kok`, one line each ("zm/temel/a.cpp:3: …"), into `sonuc`.
 function(katmanlari_denetle kok aileler sonuc)
@@ -33,16 +47,17 @@ function(katmanlari_denetle kok aileler sonuc)
         else()
           continue()
         endif()
-        # The line's number, counted only for a finding.
-        file(READ ${kok}/${dosya} icerik)
-        string(FIND "${icerik}" "${satir}" konum)
-        string(SUBSTRING "${icerik}" 0 ${konum} once)
-        string(REGEX MATCHALL "\n" satir_sonlari "${once}")
-        list(LENGTH satir_sonlari no)
-        math(EXPR no "${no} + 1")
-        string(STRIP "${satir}" satir)
-        list(APPEND bulgular "${dosya}:${no}: ${satir}: ${neden}")
+        bulgu_ekle(${kok} ${dosya} "${satir}" "${neden}")
       endforeach()
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE sayfalar RELATIVE ${kok} ${kok}/zm/pencere/*.h ${kok}/zm/pencere/*.cpp)
+  list(FILTER sayfalar EXCLUDE REGEX "^zm/pencere/ana/")
+  list(SORT sayfalar)
+  foreach(dosya IN LISTS sayfalar)
+    file(STRINGS ${kok}/${dosya} satirlar REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]zm/pencere/ana/")
+    foreach(satir IN LISTS satirlar)
+      bulgu_ekle(${kok} ${dosya} "${satir}" "ana pencereyi yalnız ana/ bilir; sayfa kendi Sahip arayüzünü kullanır")
     endforeach()
   endforeach()
   set(${sonuc} "${bulgular}" PARENT_SCOPE)
@@ -56,12 +71,16 @@ if(DEFINED SINAMA)
   file(WRITE ${SINAMA}/zm/temel/alt.cpp "#include \"zm/temel/alt.h\"\n\n// #include \"zm/dosya/ust.h\"\n  #  include <zm/dosya/ust.h>\n")
   file(WRITE ${SINAMA}/zm/dosya/ust.h "#pragma once\n#include \"zm/temel/alt.h\"\n#include \"zm/pencere/ana/ana_pencere.h\"\n#include \"zm/yok/x.h\"\n")
   file(MAKE_DIRECTORY ${SINAMA}/zm/yabanci)
+  file(WRITE ${SINAMA}/zm/pencere/ana/ana_pencere.h "#pragma once\n#include \"zm/pencere/liste/sayfa.h\"\n")
+  file(WRITE ${SINAMA}/zm/pencere/liste/sayfa.h "#pragma once\n#include \"zm/temel/alt.h\"\n")
+  file(WRITE ${SINAMA}/zm/pencere/liste/sayfa.cpp "#include \"zm/pencere/liste/sayfa.h\"\n#include \"zm/pencere/ana/ana_pencere.h\"\n")
   katmanlari_denetle(${SINAMA} "temel;dosya" bulgular)
   set(beklenen
       "zm/yabanci/: ZM_AILELER'de olmayan aile"
       "zm/temel/alt.cpp:4: #  include <zm/dosya/ust.h>: dosya ailesi temel ailesinin üstünde"
       "zm/dosya/ust.h:3: #include \"zm/pencere/ana/ana_pencere.h\": alan kodu pencere katmanını içeremez"
-      "zm/dosya/ust.h:4: #include \"zm/yok/x.h\": zm/yok/ ZM_AILELER'de yok")
+      "zm/dosya/ust.h:4: #include \"zm/yok/x.h\": zm/yok/ ZM_AILELER'de yok"
+      "zm/pencere/liste/sayfa.cpp:2: #include \"zm/pencere/ana/ana_pencere.h\": ana pencereyi yalnız ana/ bilir; sayfa kendi Sahip arayüzünü kullanır")
   if(NOT bulgular STREQUAL beklenen)
     list(JOIN bulgular "\n" b)
     list(JOIN beklenen "\n" e)
