@@ -4,7 +4,6 @@
 #include "destek_gui/pencere.h"
 #include "zm/dosya/dosya.h"
 #include "zm/katalog/katalog.h"
-#include "zm/dosya/kilit.h"
 #include "zm/pencere/katalog/katalog_sayfasi.h"
 #include "zm/pencere/liste/kalem_penceresi.h"
 #include "zm/pencere/liste/liste_sayfasi.h"
@@ -27,11 +26,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <nlohmann/json.hpp>
 
 using namespace Qt::StringLiterals;
 using zm::test::dosya_yaz;
 using zm::test::PencereTesti;
+using zm::test::yabanci_kilit;
 
 namespace {
 
@@ -44,20 +43,6 @@ QString katalog_yaz(const QString& yol, const QString& kod = u"A-1"_s) {
     k.ekle(kayit);
     k.kaydet(yol);
     return yol;
-}
-
-// A live lock of another user on another computer.
-void yabanci_kilit(const QString& belge) {
-    dosya_yaz(zm::dosya::kilit_yolu(belge),
-              QByteArray::fromStdString(nlohmann::ordered_json{{"bicim", "zembra-kilit-1"},
-                                                               {"kullanici", "tekniker"},
-                                                               {"bilgisayar", "BASKA-PC"},
-                                                               {"pid", 0},
-                                                               {"basladi", "2024-03-05T14:07:09+03:00"},
-                                                               {"surum", "0.1.2"},
-                                                               {"kimlik", "0123456789abcdef0123456789abcdef"}}
-                                            .dump() +
-                                        "\n"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "destek/dosya.h"
 
+#include "zm/dosya/kilit.h"
 #include "zm/xlsx/excel.h"
 #include "zm/xlsx/excel_ic.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zm::test {
 
@@ -30,6 +32,19 @@ void zaman_ayarla(const QString& yol, const QDateTime& zaman) {
     QFile f(yol);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << yol.toStdString();
     ASSERT_TRUE(f.setFileTime(zaman, QFileDevice::FileModificationTime));
+}
+
+void yabanci_kilit(const QString& belge) {
+    dosya_yaz(dosya::kilit_yolu(belge),
+              QByteArray::fromStdString(nlohmann::ordered_json{{"bicim", "zembra-kilit-1"},
+                                                               {"kullanici", "tekniker"},
+                                                               {"bilgisayar", "BASKA-PC"},
+                                                               {"pid", 0},
+                                                               {"basladi", "2024-03-05T14:07:09+03:00"},
+                                                               {"surum", "0.1.2"},
+                                                               {"kimlik", "0123456789abcdef0123456789abcdef"}}
+                                            .dump() +
+                                        "\n"));
 }
 
 QStringList gecici_kitaplar(const QString& hedef) {

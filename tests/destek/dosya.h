@@ -14,6 +14,9 @@ void dosya_yaz(const QString& yol, const QByteArray& icerik);
 QByteArray dosya_oku(const QString& yol);
 // Sets the file's modification time.
 void zaman_ayarla(const QString& yol, const QDateTime& zaman);
+// A live lock of the document `belge` held by "tekniker" on another computer ("BASKA-PC"), started
+// 05.03.2024 14:07 Turkish time.
+void yabanci_kilit(const QString& belge);
 // The temporary files that saves of the workbook `hedef` left beside it, by name.
 QStringList gecici_kitaplar(const QString& hedef);
 
