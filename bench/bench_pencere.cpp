@@ -97,8 +97,8 @@ void BM_excel_cikar(benchmark::State& state) {
     for (auto _ : state) {
         if (!p.excel_cikar(yol)) state.SkipWithError("dışa aktarma başlamadı");
         if (!p.arka_plan) continue;
-        while (!p._cikis->durum->bitti.load(std::memory_order_acquire)) QApplication::processEvents();
-        p._cikis->bak();
+        while (!p.cikis()->durum->bitti.load(std::memory_order_acquire)) QApplication::processEvents();
+        p.cikis()->bak();
     }
     state.counters["satir"] = double(p.sonuc->satirlar.size());
     if (p.arka_plan) olcum::hedef_gercek_ms(state, 300);

@@ -59,10 +59,10 @@ TEST_F(PencereTesti, YeniPencereDortSekmeBaslikVeZamanlayici) {
     EXPECT_TRUE(w.bant->isHidden());
     EXPECT_EQ(w.liste, nullptr);
     EXPECT_TRUE(w.sonuc.has_value());
-    EXPECT_TRUE(w._zaman->isActive());
-    EXPECT_EQ(w._zaman->interval(), 60000);
+    EXPECT_TRUE(w.ortak_klasor().calisiyor());
+    EXPECT_EQ(w.ortak_klasor().aralik_ms(), 60000);
     EXPECT_FALSE(w.kod_denetci.has_value());
-    EXPECT_FALSE(w._kod_kuruldu);
+    EXPECT_FALSE(w.kod_kuruldu());
 }
 
 TEST_F(PencereTesti, SonKatalogYalnizIstenirseAcilir) {
@@ -238,14 +238,14 @@ TEST_F(PencereTesti, DiskteDegisenKatalogSorulurYaDaYenilenir) {
     baska.kaydet(k);
 
     w.katalog.degisti = true;
-    w.ortak_denetle();
-    EXPECT_TRUE(w._diskte.value(u"katalog"_s));
+    w.ortak_klasor().denetle();
+    EXPECT_TRUE(w.ortak_klasor().diskte(u"katalog"_s));
     EXPECT_EQ(w.katalog.kayitlar().size(), 1u);
     EXPECT_TRUE(w.bant->text().contains(u"siz açtıktan sonra başka biri tarafından kaydedildi: kaydederken sorulur."_s));
 
     w.katalog.degisti = false;
-    w.ortak_denetle();
-    EXPECT_FALSE(w._diskte.value(u"katalog"_s));
+    w.ortak_klasor().denetle();
+    EXPECT_FALSE(w.ortak_klasor().diskte(u"katalog"_s));
     EXPECT_EQ(w.katalog.kayitlar().size(), 2u);
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith(u"Katalog yenilendi (k.katalog.json; son kayıt: "_s));
     EXPECT_TRUE(w.bant->isHidden());
@@ -267,13 +267,13 @@ TEST_F(PencereTesti, EtkinlesinceDenetimBesSaniyedenSonra) {
     if (!w.isActiveWindow()) GTEST_SKIP() << "bu platform eklentisi pencereyi etkin yapmıyor";
     QEvent olay(QEvent::ActivationChange);
     w.changeEvent(&olay);
-    EXPECT_EQ(w._son_denetim, 1000.0);
+    EXPECT_EQ(w.ortak_klasor().son_denetim(), 1000.0);
     simdi = 1005.0;
     w.changeEvent(&olay);
-    EXPECT_EQ(w._son_denetim, 1000.0);
+    EXPECT_EQ(w.ortak_klasor().son_denetim(), 1000.0);
     simdi = 1005.001;
     w.changeEvent(&olay);
-    EXPECT_EQ(w._son_denetim, 1005.001);
+    EXPECT_EQ(w.ortak_klasor().son_denetim(), 1005.001);
 }
 
 TEST_F(PencereTesti, KapanisSorulariSirayla) {
@@ -303,7 +303,7 @@ TEST_F(PencereTesti, KapanisSorulariSirayla) {
         QApplication::sendEvent(&w, &olay);
         EXPECT_EQ(olaylar, d.sorulanlar);
         EXPECT_EQ(olay.isAccepted(), d.kapandi);
-        EXPECT_EQ(w._zaman->isActive(), !d.kapandi);
+        EXPECT_EQ(w.ortak_klasor().calisiyor(), !d.kapandi);
     }
 }
 
@@ -377,9 +377,9 @@ TEST_F(PencereTesti, CsvListesindeLevhaPlaniSorulmazVeKaldirilacakPlanYok) {
 TEST_F(PencereTesti, KodBulgulariListesizKurulmaz) {
     auto& w = kur();
     EXPECT_TRUE(w.kod_bulgulari().isEmpty());
-    EXPECT_FALSE(w._kod_kuruldu);
+    EXPECT_FALSE(w.kod_kuruldu());
     ASSERT_TRUE(w.liste_ac(csv_listesi()));
-    EXPECT_TRUE(w._kod_kuruldu);
+    EXPECT_TRUE(w.kod_kuruldu());
     EXPECT_FALSE(w.kod_denetci.has_value());
     EXPECT_EQ(&w.kod_bulgulari(), &w.kod_bulgulari());
 }
@@ -418,8 +418,8 @@ TEST_F(PencereTesti, KalemAyariPencereyleSaklanir) {
     EXPECT_TRUE(w.windowTitle().contains(u"Yeni maliyet *"_s));
 
     w.kalem_duzenle(99);
-    EXPECT_EQ(w._kurlar().size(), 1u);
-    EXPECT_EQ(w._kurlar().at(u"TRY"_s), zm::Ondalik(1));
+    EXPECT_EQ(zm::maliyet::gecerli_kurlar(w.dosya).size(), 1u);
+    EXPECT_EQ(zm::maliyet::gecerli_kurlar(w.dosya).at(u"TRY"_s), zm::Ondalik(1));
 }
 
 TEST_F(PencereTesti, SatinAlmaProjeleriEklenirAyniYolBirKez) {

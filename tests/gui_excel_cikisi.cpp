@@ -73,7 +73,7 @@ struct ExcelCikisi : PencereTesti {
     }
     // Lets the timer drive the poll until the export has been reported.
     static bool rapor_bekle(pencere::AnaPencere& w) {
-        return QTest::qWaitFor([&] { return w._cikis->raporlandi(); }, 30000);
+        return QTest::qWaitFor([&] { return w.cikis()->raporlandi(); }, 30000);
     }
     static QStringList sayfalar(const QString& yol) { return xlsx::Okuyucu(yol).sayfa_adlari(); }
 };
@@ -86,7 +86,7 @@ TEST_F(ExcelCikisi, ListeYokkenYalnizBilgi) {
     auto& w = kur();
     EXPECT_FALSE(w.excel_cikar(yol(u"x.xlsx"_s)));
     EXPECT_EQ(olaylar, QStringList{u"bilgi|Excel'e çıkar|Önce bir parça listesi açın."_s});
-    EXPECT_FALSE(w._cikis);
+    EXPECT_FALSE(w.cikis());
 }
 
 TEST_F(ExcelCikisi, OnerilenAdProjeKoduYaDaListeninIkiUzantisizAdi) {
@@ -120,7 +120,7 @@ TEST_F(ExcelCikisi, OnerilenAdProjeKoduYaDaListeninIkiUzantisizAdi) {
         EXPECT_FALSE(w.excel_cikar({}));
         EXPECT_EQ(sorulan, QStringList{d.ad});
     }
-    EXPECT_FALSE(w._cikis);
+    EXPECT_FALSE(w.cikis());
     EXPECT_TRUE(olaylar.isEmpty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(ExcelCikisi, SatirIcindeDonunceYazilmisOlur) {
     w.arka_plan = false;
     const QString hedef = yol(u"cikis.xlsx"_s);
     ASSERT_TRUE(w.excel_cikar(hedef));
-    EXPECT_FALSE(w._cikis);
+    EXPECT_FALSE(w.cikis());
     EXPECT_EQ(sayfalar(hedef), SAYFALAR);
     EXPECT_TRUE(test::gunluk_metni().contains(u"Excel'e çıkarıldı | cikis.xlsx · 2 satır"_s));
     EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
@@ -143,13 +143,13 @@ TEST_F(ExcelCikisi, ArkaPlandaYazilirVeZamanlayiciRaporlar) {
     auto& w = acik();
     const QString hedef = yol(u"arka.xlsx"_s);
     ASSERT_TRUE(w.excel_cikar(hedef));
-    ASSERT_TRUE(w._cikis);
+    ASSERT_TRUE(w.cikis());
     // The worker writes from copies: what the window does meanwhile never reaches it.
-    EXPECT_NE(w._cikis->girdi.dosya.get(), &w.dosya);
-    EXPECT_NE(w._cikis->girdi.sonuc.get(), &*w.sonuc);
-    EXPECT_EQ(w._cikis->girdi.liste, w.liste);
+    EXPECT_NE(w.cikis()->girdi.dosya.get(), &w.dosya);
+    EXPECT_NE(w.cikis()->girdi.sonuc.get(), &*w.sonuc);
+    EXPECT_EQ(w.cikis()->girdi.liste, w.liste);
 
-    QProgressDialog* d = w._cikis->ilerleme;
+    QProgressDialog* d = w.cikis()->ilerleme;
     EXPECT_EQ(d->windowTitle(), u"Excel'e çıkar"_s);
     EXPECT_EQ(d->labelText(), u"Excel dosyası yazılıyor…"_s);
     EXPECT_EQ(d->minimum(), 0);
@@ -160,10 +160,10 @@ TEST_F(ExcelCikisi, ArkaPlandaYazilirVeZamanlayiciRaporlar) {
     EXPECT_FALSE(d->autoReset());
     EXPECT_TRUE(d->findChildren<QPushButton*>().isEmpty());
     EXPECT_EQ(d->parent(), &w);
-    EXPECT_EQ(w._cikis->zaman->interval(), 100);
+    EXPECT_EQ(w.cikis()->zaman->interval(), 100);
 
     ASSERT_TRUE(rapor_bekle(w));
-    EXPECT_FALSE(w._cikis->zaman->isActive());
+    EXPECT_FALSE(w.cikis()->zaman->isActive());
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(sayfalar(hedef), SAYFALAR);
     EXPECT_TRUE(test::gecici_kitaplar(hedef).isEmpty());
@@ -173,7 +173,7 @@ TEST_F(ExcelCikisi, ArkaPlandaYazilirVeZamanlayiciRaporlar) {
 
     // Reported once: later ticks change nothing.
     w.statusBar()->clearMessage();
-    w._cikis->bak();
+    w.cikis()->bak();
     EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
 }
 
@@ -184,14 +184,14 @@ TEST_F(ExcelCikisi, IlerlemeYuzdesiKesilirIkinciCikisReddedilir) {
 
     // Only the poll reads the record; the worker waits before its 1.0.
     const auto oran = [&](double o) {
-        w._cikis->durum->oran = o;
-        w._cikis->bak();
-        return w._cikis->ilerleme->value();
+        w.cikis()->durum->oran = o;
+        w.cikis()->bak();
+        return w.cikis()->ilerleme->value();
     };
     EXPECT_EQ(oran(0.456), 45);
     EXPECT_EQ(oran(0.999), 99);
     EXPECT_EQ(oran(1.0), 100);
-    EXPECT_FALSE(w._cikis->raporlandi());
+    EXPECT_FALSE(w.cikis()->raporlandi());
 
     // A second export while one runs would share its temporary file: refused before any chooser.
     EXPECT_FALSE(w.excel_cikar(hedef));
@@ -222,7 +222,7 @@ TEST_F(ExcelCikisi, HataPencereKapandiktanSonraUyarilirVeGunluge) {
     bool kapaliydi = false;
     w.uyari = [&](const QString& baslik, const QString& metin) {
         olaylar << u"uyari|"_s + baslik + u'|' + metin;
-        kapaliydi = !w._cikis->ilerleme->isVisible() && !w._cikis->zaman->isActive();
+        kapaliydi = !w.cikis()->ilerleme->isVisible() && !w.cikis()->zaman->isActive();
     };
     ASSERT_TRUE(w.excel_cikar(hedef));
     ASSERT_TRUE(rapor_bekle(w));
@@ -247,7 +247,7 @@ TEST_F(ExcelCikisi, PencereKapanirkenCalisanCikisBeklenir) {
     w.dosya.degisti = true;
     bool calisiyordu = false;
     w.kapanis_sorusu = [&](const QString&) {
-        calisiyordu = !w._cikis->raporlandi() && test::gecici_kitaplar(hedef).size() == 1 && !QFileInfo::exists(hedef);
+        calisiyordu = !w.cikis()->raporlandi() && test::gecici_kitaplar(hedef).size() == 1 && !QFileInfo::exists(hedef);
         tutan.serbest();
         return u"kaydetme"_s;
     };
@@ -257,8 +257,8 @@ TEST_F(ExcelCikisi, PencereKapanirkenCalisanCikisBeklenir) {
     EXPECT_TRUE(calisiyordu);
 
     // Joined before the window went: the whole workbook, no temporary file, reported in the log.
-    EXPECT_TRUE(w._cikis->raporlandi());
-    EXPECT_FALSE(w._cikis->zaman->isActive());
+    EXPECT_TRUE(w.cikis()->raporlandi());
+    EXPECT_FALSE(w.cikis()->zaman->isActive());
     EXPECT_EQ(sayfalar(hedef), SAYFALAR);
     EXPECT_TRUE(test::gecici_kitaplar(hedef).isEmpty());
     EXPECT_TRUE(test::gunluk_metni().contains(u"Excel'e çıkarıldı | kapanis.xlsx · 2 satır"_s));
@@ -270,7 +270,7 @@ TEST_F(ExcelCikisi, KodDenetimiOlmadanDaYazilir) {
     auto& w = acik();
     ASSERT_FALSE(w.kod_denetci);
     ASSERT_TRUE(w.excel_cikar(yol(u"kodsuz.xlsx"_s)));
-    EXPECT_TRUE(w._cikis->girdi.kod_denetimi->isEmpty());
+    EXPECT_TRUE(w.cikis()->girdi.kod_denetimi->isEmpty());
     ASSERT_TRUE(rapor_bekle(w));
     EXPECT_EQ(sayfalar(yol(u"kodsuz.xlsx"_s)), SAYFALAR);
 }

@@ -83,7 +83,7 @@ TEST_F(KatalogIslemleri, KarsilastirmaMaliyetKurlariylaVeDegisinceYenilenir) {
     euro->para = u"EUR"_s;
     auto& w = ac({kayit(u"A"_s, "100", u"X"_s), euro});
     w.dosya.kurlar.insert({u"EUR"_s, {zm::Ondalik(std::string_view("40")), u"2026-11-01"_s}});
-    EXPECT_EQ(w._kurlar().size(), 2u);
+    EXPECT_EQ(zm::maliyet::gecerli_kurlar(w.dosya).size(), 2u);
     w.pencere_ac = [](QDialog* d) {
         auto* k = qobject_cast<zm::pencere::KarsilastirmaPenceresi*>(d);
         EXPECT_EQ(k->tablo->item(1, 3)->text(), u"80,00"_s);
@@ -108,7 +108,7 @@ TEST_F(KatalogIslemleri, SifirVeEksiKurKarsilastirmadaYokSayilir) {
     for (const char* kur : {"0", "-35"}) {
         SCOPED_TRACE(kur);
         w.dosya.kurlar[u"EUR"_s] = {zm::Ondalik(std::string_view(kur)), u"2026-11-01"_s};
-        EXPECT_FALSE(w._kurlar().contains(u"EUR"_s));
+        EXPECT_FALSE(zm::maliyet::gecerli_kurlar(w.dosya).contains(u"EUR"_s));
         w.pencere_ac = [](QDialog* d) {
             auto* k = qobject_cast<zm::pencere::KarsilastirmaPenceresi*>(d);
             EXPECT_EQ(k->tablo->item(0, 6)->text(), u"◀ bu"_s);

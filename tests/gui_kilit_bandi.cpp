@@ -42,7 +42,7 @@ struct KilitBandi : PencereTesti {
         p->kilit_durumu();
     }
     bool tutulan() const {
-        const auto& k = p->_kilitler.at(u"katalog"_s);
+        const zm::dosya::Kilit* k = p->ortak_klasor().kilit(u"katalog"_s);
         return k && k->bende && QFileInfo::exists(kilit);
     }
     void klasor_gider() { ASSERT_TRUE(QDir(klasor.path()).rename(u"ortak"_s, u"uzakta"_s)); }
@@ -61,13 +61,15 @@ struct YazilamayanKilit : zm::sistem::Islemler {
 
 TEST_F(KilitBandi, KlasorGidipGelinceKendiKilidiGeriAlinir) {
     klasor_gider();
-    p->ortak_denetle();
-    EXPECT_FALSE(p->_kilitler.at(u"katalog"_s)->bende);
+    p->ortak_klasor().denetle();
+    const zm::dosya::Kilit* k = p->ortak_klasor().kilit(u"katalog"_s);
+    ASSERT_NE(k, nullptr);
+    EXPECT_FALSE(k->bende);
     EXPECT_TRUE(p->bant->text().contains(u"artık yerinde yok"_s)) << p->bant->text().toStdString();
     klasor_doner();
 
     // The file left there is this window's own: held again, nobody named, saving allowed.
-    p->ortak_denetle();
+    p->ortak_klasor().denetle();
     EXPECT_TRUE(tutulan());
     EXPECT_TRUE(p->bant->isHidden()) << p->bant->text().toStdString();
     olaylar.clear();
@@ -79,7 +81,7 @@ TEST_F(KilitBandi, KlasorGidipGelinceKendiKilidiGeriAlinir) {
     degistir();
     ASSERT_TRUE(tutulan());
     klasor_gider();
-    p->ortak_denetle();
+    p->ortak_klasor().denetle();
     klasor_doner();
     QCloseEvent olay;
     QApplication::sendEvent(p.get(), &olay);
@@ -97,7 +99,9 @@ TEST_F(KilitBandi, YazilamayanKilitBantaCikarSonraAlinir) {
         YazilamayanKilit yazilamayan;
         const zm::sistem::IslemlerYerine yerine(yazilamayan);
         EXPECT_NO_THROW(degistir());
-        EXPECT_FALSE(p->_kilitler.at(u"katalog"_s)->bende);
+        const zm::dosya::Kilit* k = p->ortak_klasor().kilit(u"katalog"_s);
+        ASSERT_NE(k, nullptr);
+        EXPECT_FALSE(k->bende);
         EXPECT_EQ(p->bant->text(), u"Katalog (Fiyatlar.katalog.json): kilit yazılamadı ("_s + kilit +
                                        u": diskte yer kalmadı); aynı anda düzenleme denetlenemiyor, kaydederken "
                                        u"\"başkası değiştirdi mi\" denetimi yine yapılır."_s);
@@ -107,7 +111,7 @@ TEST_F(KilitBandi, YazilamayanKilitBantaCikarSonraAlinir) {
         EXPECT_FALSE(p->bant->isHidden());
     }
     // The folder recovered: the minute check takes the lock and the line goes.
-    p->ortak_denetle();
+    p->ortak_klasor().denetle();
     EXPECT_TRUE(tutulan());
     EXPECT_TRUE(p->bant->isHidden()) << p->bant->text().toStdString();
     EXPECT_EQ(zm::test::gunluk_metni().count(gunluk_olayi), onceki + 1);
@@ -116,18 +120,18 @@ TEST_F(KilitBandi, YazilamayanKilitBantaCikarSonraAlinir) {
 TEST_F(KilitBandi, SilinenDosyaBantaYerindeYokDiye) {
     ASSERT_TRUE(p->katalog_kaydet());
     ASSERT_TRUE(QFile::remove(belge));
-    p->ortak_denetle();
+    p->ortak_klasor().denetle();
     EXPECT_EQ(p->bant->text(),
               u"Katalog (Fiyatlar.katalog.json) artık yerinde yok: silinmiş ya da taşınmış. Elinizdeki "
               u"hâlini saklamak için kaydedin."_s);
     degistir();
-    p->ortak_denetle();
+    p->ortak_klasor().denetle();
     EXPECT_TRUE(
         p->bant->text().startsWith(u"Katalog (Fiyatlar.katalog.json) artık yerinde yok: silinmiş ya da "
                                    u"taşınmış. Kaydederseniz bu adla yeniden yazılır."_s))
         << p->bant->text().toStdString();
     EXPECT_FALSE(p->bant->text().contains(u"başka biri tarafından kaydedildi"_s));
     ASSERT_TRUE(p->katalog_kaydet());
-    p->ortak_denetle();
+    p->ortak_klasor().denetle();
     EXPECT_TRUE(p->bant->isHidden()) << p->bant->text().toStdString();
 }

@@ -151,10 +151,10 @@ TEST_F(PencereTesti, ListesizYalnizKurlarGirilir) {
     m->_kur_ekle();
     ASSERT_EQ(m->kurlar->item(1, 0)->text(), u"EUR"_s);
     m->kurlar->item(1, 1)->setText(u"35,5"_s);
-    EXPECT_EQ(w._kurlar().at(u"EUR"_s), Ondalik("35.5"));
+    EXPECT_EQ(zm::maliyet::gecerli_kurlar(w.dosya).at(u"EUR"_s), Ondalik("35.5"));
     m->kurlar->setCurrentCell(1, 0);
     m->_kur_sil();
-    EXPECT_FALSE(w._kurlar().contains(u"EUR"_s));
+    EXPECT_FALSE(zm::maliyet::gecerli_kurlar(w.dosya).contains(u"EUR"_s));
     m->_kur_ekle();
     m->kurlar->item(1, 1)->setText(u"36"_s);
 

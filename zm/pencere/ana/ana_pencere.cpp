@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zm::pencere {
@@ -28,7 +27,7 @@ double monoton_saniye() { return double(QDeadlineTimer::current().deadlineNSecs(
 }  // namespace
 
 AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_)
-    : QMainWindow(nullptr), sayfa_sahibi(std::make_unique<SayfaSahibi>(*this)) {
+    : QMainWindow(nullptr), sayfa_sahibi(std::make_unique<SayfaSahibi>(*this)), _ortak([this] { return saat(); }) {
     ayarlar = ayarlar_ ? ayarlar_ : new QSettings(u"VELORA"_s, u"VeloraZembra"_s, this);
     saat = monoton_saniye;
     _varsayilan_etkilesimler();
@@ -55,6 +54,7 @@ AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_)
     duzen->addWidget(bant);
     duzen->addWidget(sekmeler, 1);
     setCentralWidget(orta);
+    _ortak_klasoru_kur();
 
     _menuler();
     if (katalog_ac_) _son_katalogu_ac();
@@ -62,11 +62,6 @@ AnaPencere::AnaPencere(QSettings* ayarlar_, bool katalog_ac_)
     maliyet_sayfasi->yukle();
     hesapla();
     katalog_sayfasi->yenile();
-
-    _zaman = new QTimer(this);
-    _zaman->setInterval(dosya::TAZELEME * 1000);
-    connect(_zaman, &QTimer::timeout, this, &AnaPencere::ortak_denetle);
-    _zaman->start();
 }
 
 // A running export is waited for (through `_cikis`) before the window's widgets go.
@@ -76,7 +71,7 @@ AnaPencere::~AnaPencere() {
     // event loop ended with the window open.
     for (QObject* o : findChildren<QObject*>()) o->blockSignals(true);
     try {
-        _kilitleri_birak();
+        _ortak.kilitleri_birak();
     } catch (const std::exception& h) {
         gunluk::uyari(u"Kilit bırakılamadı"_s, QString::fromUtf8(h.what()));
     }

@@ -3,7 +3,7 @@
 // the purchase list through its tab), keeps the locks of the shared ones in step, checks the shared
 // folder once a minute and reaches the user only through its replaceable interaction members.
 #include "zm/katalog/katalog.h"
-#include "zm/dosya/kilit.h"
+#include "zm/dosya/ortak_klasor.h"
 #include "zm/kardes/kod_bag.h"
 #include "zm/liste/liste.h"
 #include "zm/maliyet/maliyet_dosya.h"
@@ -11,22 +11,18 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
-#include <vector>
 
 class QAction;
 class QDialog;
 class QLabel;
 class QSettings;
 class QTabWidget;
-class QTimer;
 
 namespace zm::fark {
 struct Fark;
@@ -41,15 +37,6 @@ class KarsilastirmaPenceresi;
 class SatinAlmaSayfasi;
 class ExcelCikisi;
 class SayfaSahibi;
-
-// One shared document as the lock and save steps see it.
-struct OrtakBelge {
-    QString rol;     // "katalog", "maliyet", "satinalma"
-    QString etiket;  // "Katalog", "Maliyet", "Satın alma listesi"
-    std::function<std::optional<QString>()> yol;
-    std::function<bool()> degisti;
-    std::function<std::optional<dosya::Iz>()> iz;
-};
 
 class AnaPencere : public QMainWindow {
     Q_OBJECT
@@ -83,15 +70,10 @@ public:
     QString hesap_hatasi;
     QStringList levha_notlari;
     bool arka_plan = true;
-    std::map<QString, std::unique_ptr<dosya::Kilit>> _kilitler;
-    QHash<QString, bool> _diskte;
-    // Roles whose file is no longer there at all (a subset of those changed on disk).
-    QSet<QString> _yerinde_yok;
-    QSet<QString> _kilit_hatasi;
-    double _son_denetim = 0.0;
     std::optional<kod_bag::Denetci> kod_denetci;
     QStringList kod_uyarilari;
-    bool _kod_kuruldu = false;
+    // Whether the code scheme was set up (`kod_kur`): once, when first needed.
+    bool kod_kuruldu() const;
 
     // ---- Widgets.
     QLabel* bant = nullptr;
@@ -102,7 +84,6 @@ public:
     MaliyetSayfasi* maliyet_sayfasi = nullptr;
     KatalogSayfasi* katalog_sayfasi = nullptr;
     SatinAlmaSayfasi* satinalma_sayfasi = nullptr;
-    QTimer* _zaman = nullptr;
     QAction* destek_eylemi = nullptr;
 
     // ---- Recalculation and title.
@@ -122,32 +103,21 @@ public:
     bool maliyet_ac(const QString& yol = {});
     bool levha_plani_sec(const QString& yol = {});
     bool levha_plani_kaldir();
-    void _levha_gunluk();
 
     // ---- Saving.
     bool maliyet_kaydet(bool farkli = false);
     bool katalog_kaydet(bool farkli = false);
     bool satinalma_kaydet(bool farkli = false);
-    // `kaydet(yol, zorla)` writes the document; `ad` is its label in every message.
-    bool _kaydet(const std::function<void(const QString& yol, bool zorla)>& kaydet, const QString& yol,
-                 const QString& ad);
 
-    // ---- Locks and the band.
-    std::vector<OrtakBelge> _ortak_nesneler();
+    // ---- Shared folder: the documents' locks, the band, the once-a-minute check.
+    dosya::OrtakKlasor& ortak_klasor();
+    // Brings the locks in step with the documents and rewrites the band; after every change.
     void kilit_durumu();
-    void _bant_yaz();
-    // Frees every lock, a lost own one that came back with the folder included.
-    void _kilitleri_birak();
-
-    // ---- Shared folder.
-    void ortak_denetle();
-    bool _katalog_yenile();
 
     // ---- Catalogue and purchase list.
     // The purchase list of the tab as a workbook grouped by supplier, with the supplier comparison.
     bool satinalma_excel(const QString& yol = {});
     void katalog_degisti();
-    bool _katalog_birak();
     void katalog_yeni();
     bool katalog_ac(const QString& yol = {});
     bool satinalma_ac(const QString& yol = {});
@@ -159,9 +129,6 @@ public:
     void kalem_duzenle(qsizetype sira);
     // `sira`: the record's position in `katalog.kayitlar`; none adds a record.
     bool kayit_duzenle(std::optional<qsizetype> sira = std::nullopt);
-    // The cost file's rates that price anything, as the cost calculation takes them (none of zero
-    // or below): the transfers and the supplier comparison choose and convert with them.
-    katalog::Kurlar _kurlar() const;
 
     // ---- Catalogue tab's actions.
     std::unique_ptr<KarsilastirmaPenceresi> tedarikci_karsilastir(const QString& kimlik);
@@ -186,8 +153,6 @@ public:
     QString destek_talebi();
 
     // ---- Revision difference.
-    // The list at `yol`, or null after a warning titled `baslik` naming at most 25 problems.
-    std::shared_ptr<const liste::ParcaListesi> _liste_yukle(const QString& yol, const QString& baslik);
     // Writes the difference as a workbook (asking for the path when none is given); false when
     // cancelled or refused.
     bool fark_excel(const fark::Fark& fark, QString yol = {}, bool ayni_da = false);
@@ -199,10 +164,8 @@ public:
     // True when written (inline) or started (background); the background outcome is reported by
     // the poll. One export at a time.
     bool excel_cikar(const QString& yol = {});
-    // The running export, or the last one reported.
-    std::unique_ptr<ExcelCikisi> _cikis;
-    // Waits for a running export; its outcome goes to the log.
-    void _cikisi_bitir();
+    // The running export, or the last one reported; null before the first background export.
+    ExcelCikisi* cikis();
 
     // ---- Excel read-back: (settings written, catalogue prices written) once a preview was applied.
     std::optional<std::pair<int, int>> excel_geri_al(const QString& yol = {});
@@ -212,6 +175,21 @@ protected:
     void closeEvent(QCloseEvent* olay) override;
 
 private:
+    void _levha_gunluk();
+    // `kaydet(yol, zorla)` writes the document; `ad` is its label in every message.
+    bool _kaydet(const std::function<void(const QString& yol, bool zorla)>& kaydet, const QString& yol,
+                 const QString& ad);
+    // Hands the shared documents to `_ortak` and shows what it reports.
+    void _ortak_klasoru_kur();
+    bool _katalog_yenile();
+    bool _katalog_birak();
+    // The cost file's rates that price anything, as the cost calculation takes them (none of zero
+    // or below): the transfers and the supplier comparison choose and convert with them.
+    katalog::Kurlar _kurlar() const;
+    // The list at `yol`, or null after a warning titled `baslik` naming at most 25 problems.
+    std::shared_ptr<const liste::ParcaListesi> _liste_yukle(const QString& yol, const QString& baslik);
+    // Waits for a running export; its outcome goes to the log.
+    void _cikisi_bitir();
     // Redraws the pages from `sonuc` and rewrites the title.
     void _hesabi_goster();
     // Whether the open list has its cost; otherwise tells why under `baslik`: `listesiz` when no
@@ -224,6 +202,9 @@ private:
     void _klasoru_hatirla(const QString& yol);
     QString _son_klasor() const;
 
+    dosya::OrtakKlasor _ortak;
+    bool _kod_kuruldu = false;
+    std::unique_ptr<ExcelCikisi> _cikis;
     // Key of the cached findings: the list object and the generation of the checker.
     std::shared_ptr<const liste::ParcaListesi> _kod_liste;
     int _kod_nesli = 0;

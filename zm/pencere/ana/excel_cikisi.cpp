@@ -157,6 +157,8 @@ bool AnaPencere::excel_cikar(const QString& yol_) {
     return true;
 }
 
+ExcelCikisi* AnaPencere::cikis() { return _cikis.get(); }
+
 void AnaPencere::_cikisi_bitir() {
     if (_cikis) _cikis->kapanirken();
 }

@@ -72,13 +72,7 @@ bool AnaPencere::satinalma_kaydet(bool farkli) {
 }
 
 bool AnaPencere::_kaydet(const std::function<void(const QString&, bool)>& kaydet, const QString& yol, const QString& ad) {
-    const QString hedef = sistem::yol_bicimi(dosya::mutlak_yol(yol));
-    dosya::Kilit* kilit = nullptr;
-    for (const auto& [rol, k] : _kilitler)
-        if (k && sistem::yol_bicimi(k->dosya) == hedef) {
-            kilit = k.get();
-            break;
-        }
+    dosya::Kilit* kilit = _ortak.yoldaki_kilit(yol);
     std::optional<dosya::Kilit> yalniz_denetim;
     if (!kilit) kilit = &yalniz_denetim.emplace(yol);
     if (!kilit->bende) {

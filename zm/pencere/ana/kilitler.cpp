@@ -1,4 +1,4 @@
-// The shared documents' locks, the lock band, the once-a-minute shared-folder check and closing.
+// The shared folder wired to the window (band, status bar, the catalogue's reload) and closing.
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include "zm/dosya/gunluk.h"
@@ -7,10 +7,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace zm::pencere {
 
@@ -18,110 +16,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int ORTAK_NOT_MS = 30000;
-constexpr double ETKIN_ARA = 5.0;
 }  // namespace
 
-std::vector<OrtakBelge> AnaPencere::_ortak_nesneler() {
-    std::vector<OrtakBelge> belgeler;
-    belgeler.push_back({u"katalog"_s, u"Katalog"_s, [this] { return katalog.yol; }, [this] { return katalog.degisti; },
-                        [this] { return katalog.iz; }});
-    belgeler.push_back({u"maliyet"_s, u"Maliyet"_s, [this] { return dosya.yol; }, [this] { return dosya.degisti; },
-                        [this] { return dosya.iz; }});
-    // The purchase tab does not exist yet while the constructor builds it.
-    if (satinalma_sayfasi) {
-        const satinalma::SatinAlmaDosyasi* s = &satinalma_sayfasi->dosya;
-        belgeler.push_back({u"satinalma"_s, u"Satın alma listesi"_s, [s] { return s->yol; }, [s] { return s->degisti; },
-                            [s] { return s->iz; }});
-    }
-    return belgeler;
+void AnaPencere::_ortak_klasoru_kur() {
+    _ortak.bant_yaz = [this](const QString& metin) {
+        bant->setText(metin);
+        bant->setVisible(!metin.isEmpty());
+    };
+    _ortak.not_yaz = [this](const QString& metin) { statusBar()->showMessage(metin, ORTAK_NOT_MS); };
+    _ortak.ertele = [] { return QApplication::activeModalWidget() != nullptr; };
+    _ortak.ekle({u"katalog"_s, u"Katalog"_s, [this] { return katalog.yol; }, [this] { return katalog.degisti; },
+                 [this] { return katalog.iz; }, [this] { return _katalog_yenile(); }});
+    _ortak.ekle({u"maliyet"_s,
+                 u"Maliyet"_s,
+                 [this] { return dosya.yol; },
+                 [this] { return dosya.degisti; },
+                 [this] { return dosya.iz; },
+                 {}});
+    const satinalma::SatinAlmaDosyasi* s = &satinalma_sayfasi->dosya;
+    _ortak.ekle({u"satinalma"_s,
+                 u"Satın alma listesi"_s,
+                 [s] { return s->yol; },
+                 [s] { return s->degisti; },
+                 [s] { return s->iz; },
+                 {}});
+    _ortak.basla();
 }
 
-void AnaPencere::kilit_durumu() {
-    for (const OrtakBelge& b : _ortak_nesneler()) {
-        auto& yer = _kilitler[b.rol];
-        dosya::Esleme e = dosya::esle(std::move(yer), b.yol().value_or(QString()), b.degisti());
-        yer = std::move(e.kilit);
-        if (!yer) continue;
-        const QString ad = dosya::dosya_adi(yer->dosya);
-        if (yer->devralinan) {
-            const QString eski = yer->devralinan->metin();
-            gunluk::uyari(u"Bayat kilit devralındı"_s, ad + u" · "_s + eski);
-            statusBar()->showMessage(b.etiket + u" dosyasındaki bayat kilit devralındı ("_s + eski + u")."_s,
-                                     ORTAK_NOT_MS);
-            yer->devralinan.reset();
-        }
-        if (!yer->hata.isEmpty() && !_kilit_hatasi.contains(yer->yol)) {
-            _kilit_hatasi.insert(yer->yol);
-            gunluk::uyari(u"Kilit yazılamadı"_s, ad + u" · "_s + yer->hata);
-        }
-    }
-    _bant_yaz();
-}
+dosya::OrtakKlasor& AnaPencere::ortak_klasor() { return _ortak; }
 
-void AnaPencere::_bant_yaz() {
-    QStringList satirlar;
-    for (const OrtakBelge& b : _ortak_nesneler()) {
-        const auto bulunan = _kilitler.find(b.rol);
-        const dosya::Kilit* k = bulunan != _kilitler.end() ? bulunan->second.get() : nullptr;
-        const auto yol = b.yol();
-        if (!k || !yol || yol->isEmpty()) continue;
-        const QString bas = b.etiket + u" ("_s + dosya::dosya_adi(*yol) + u")"_s;
-        const bool degisti = b.degisti();
-        if (!k->bende && k->son) {
-            satirlar << bas + u" şu anda "_s + k->son->metin() +
-                            (degisti ? u" tarafından düzenleniyor: değişikliğiniz bu dosyaya kaydedilemez. O kaydedip "
-                                       u"bırakınca yeniden kaydedin ya da \"Farklı kaydet\" ile başka bir ada kaydedin."_s
-                                     : u" tarafından düzenleniyor. Değişiklik yaparsanız bu dosyaya kaydedemezsiniz."_s);
-        }
-        if (_diskte.value(b.rol) && _yerinde_yok.contains(b.rol))
-            satirlar << bas + u" artık yerinde yok: silinmiş ya da taşınmış. "_s +
-                            (degisti ? u"Kaydederseniz bu adla yeniden yazılır."_s
-                                     : u"Elinizdeki hâlini saklamak için kaydedin."_s);
-        else if (_diskte.value(b.rol))
-            satirlar << bas + u" siz açtıktan sonra başka biri tarafından kaydedildi: "_s +
-                            (degisti ? u"kaydederken sorulur."_s : u"son hâlini görmek için yeniden açın."_s);
-        if (!k->hata.isEmpty())
-            satirlar << bas + u": kilit yazılamadı ("_s + k->hata +
-                            u"); aynı anda düzenleme denetlenemiyor, kaydederken \"başkası değiştirdi mi\" denetimi "
-                            u"yine yapılır."_s;
-    }
-    bant->setText(satirlar.join(u'\n'));
-    bant->setVisible(!satirlar.isEmpty());
-}
-
-void AnaPencere::ortak_denetle() {
-    if (QApplication::activeModalWidget()) return;
-    _son_denetim = saat();
-    for (const OrtakBelge& b : _ortak_nesneler()) {
-        const auto yol = b.yol();
-        _yerinde_yok.remove(b.rol);
-        if (!yol || yol->isEmpty()) {
-            _diskte[b.rol] = false;
-            continue;
-        }
-        const auto bulunan = _kilitler.find(b.rol);
-        dosya::Kilit* k = bulunan != _kilitler.end() ? bulunan->second.get() : nullptr;
-        try {
-            if (k && k->bende && !k->tazele())
-                gunluk::uyari(u"Kilit kaybedildi"_s, dosya::dosya_adi(*yol) + u" (bayat sanılıp devralınmış olabilir)"_s);
-            if (k && !k->bende) k->baskasi();
-        } catch (const Hata&) {
-            // An unreachable folder: the next check tries again.
-        }
-        bool degisti = false;
-        if (const auto iz = b.iz()) {
-            try {
-                degisti = iz->degisti_mi(*yol);
-                if (degisti && !QFileInfo::exists(*yol)) _yerinde_yok.insert(b.rol);
-            } catch (const Hata&) {
-                degisti = false;
-            }
-        }
-        if (degisti && b.rol == u"katalog"_s && !katalog.degisti && _katalog_yenile()) degisti = false;
-        _diskte[b.rol] = degisti;
-    }
-    kilit_durumu();
-}
+void AnaPencere::kilit_durumu() { _ortak.kilit_durumu(); }
 
 bool AnaPencere::_katalog_yenile() {
     katalog::Katalog yeni;
@@ -150,17 +74,7 @@ bool AnaPencere::_katalog_yenile() {
 
 void AnaPencere::changeEvent(QEvent* olay) {
     QMainWindow::changeEvent(olay);
-    if (olay->type() == QEvent::ActivationChange && _zaman && isActiveWindow() && saat() - _son_denetim > ETKIN_ARA)
-        ortak_denetle();
-}
-
-void AnaPencere::_kilitleri_birak() {
-    for (auto& [rol, k] : _kilitler) {
-        if (!k) continue;
-        // A lock lost while the folder was unreachable may be back on disk, still ours.
-        if (!k->bende && !k->kimlik.isEmpty()) k->baskasi();
-        k->birak();
-    }
+    if (olay->type() == QEvent::ActivationChange && isActiveWindow()) _ortak.etkinlesti();
 }
 
 void AnaPencere::closeEvent(QCloseEvent* olay) {
@@ -185,8 +99,7 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         }
     }
     _cikisi_bitir();
-    _kilitleri_birak();
-    _zaman->stop();
+    _ortak.kapat();
     olay->accept();
 }
 

@@ -33,6 +33,8 @@ void AnaPencere::kod_kur() {
     for (const QString& u : kod_uyarilari) gunluk::uyari(KOD_SEMASI, u);
 }
 
+bool AnaPencere::kod_kuruldu() const { return _kod_kuruldu; }
+
 const QHash<QString, kod_bag::Bulgu>& AnaPencere::kod_bulgulari() {
     static const QHash<QString, kod_bag::Bulgu> bos;
     if (!liste) return bos;
