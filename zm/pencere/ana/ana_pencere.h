@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
+#include <utility>
 
 class QAction;
 class QDialog;
