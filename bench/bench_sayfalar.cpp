@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -103,7 +104,7 @@ void AgaciTumAc(benchmark::State& durum) {
     w.liste_sayfasi->agac_kutusu->setChecked(true);
     for (auto _ : durum) {
         w.liste_sayfasi->agac_doldur();
-        w.liste_sayfasi->_hepsini_ac();
+        w.liste_sayfasi->ac_hepsi->click();
     }
     w.liste_sayfasi->agac_kutusu->setChecked(false);
 }
@@ -115,7 +116,7 @@ void KalemDuzenleAgacAcik(benchmark::State& durum) {
     auto& w = pencere();
     w.show();
     w.liste_sayfasi->agac_kutusu->setChecked(true);
-    w.liste_sayfasi->_hepsini_ac();
+    w.liste_sayfasi->ac_hepsi->click();
     QApplication::processEvents();
     const QString anahtar = u"M7-P3"_s;
     long long fiyat = 10;

@@ -101,7 +101,7 @@ TEST_F(AgacTesti, IlkDoldurmaKokleriBirKatAcar) {
     EXPECT_EQ(a->child(0, 3)->textAlignment(), zm::pencere::SAG);
     ASSERT_EQ(b->rowCount(), 1);
     EXPECT_TRUE(b->child(0, 0)->text().isEmpty());  // the placeholder, not D
-    EXPECT_EQ(s->_bekleyen.keys(), QStringList{u"/A/B"_s});
+    EXPECT_EQ(s->bekleyen_yollar(), QSet<QString>{u"/A/B"_s});
 
     // Position 0 is a value, not "no row".
     const QVariant satir = a->data(zm::pencere::SATIR_ROLU);
@@ -114,7 +114,7 @@ TEST_F(AgacTesti, DalAcilincaBirKatKurulurVeYenidenKurulmaz) {
     s->agac->expand(b->index());
     EXPECT_EQ(yollar(b), QStringList{u"/A/B/D"_s});
     EXPECT_EQ(b->child(0, 0)->text(), u"Parça D"_s);
-    EXPECT_TRUE(s->_bekleyen.isEmpty());
+    EXPECT_TRUE(s->bekleyen_yollar().isEmpty());
     QStandardItem* d = b->child(0, 0);
     s->agac->collapse(b->index());
     s->agac->expand(b->index());
@@ -131,23 +131,23 @@ TEST_F(AgacTesti, HesaptanSonraAcikDallarYoluylaAcilir) {
     QStandardItem* b = kok(0)->child(0, 0);
     EXPECT_TRUE(acik(b));
     EXPECT_EQ(yollar(b), QStringList{u"/A/B/D"_s});
-    EXPECT_EQ(s->_acik_yollar(), (QSet<QString>{u"/A"_s, u"/A/B"_s}));
+    EXPECT_EQ(s->acik_yollar(), (QSet<QString>{u"/A"_s, u"/A/B"_s}));
 
     // Only A open: afterwards only A, and B is a placeholder again.
     s->agac->collapse(b->index());
     p->hesapla();
-    EXPECT_EQ(s->_acik_yollar(), QSet<QString>{u"/A"_s});
+    EXPECT_EQ(s->acik_yollar(), QSet<QString>{u"/A"_s});
     EXPECT_TRUE(kok(0)->child(0, 0)->child(0, 0)->text().isEmpty());
 
     // After collapse all nothing reopens, not even the roots.
     s->kapa_hepsi->click();
     p->hesapla();
-    EXPECT_TRUE(s->_acik_yollar().isEmpty());
+    EXPECT_TRUE(s->acik_yollar().isEmpty());
 }
 
 TEST_F(AgacTesti, GorunumDegisinceAyniDallarAcilir) {
     s->agac->expand(kok(0)->child(0, 0)->index());
-    const QSet<QString> once = s->_acik_yollar();
+    const QSet<QString> once = s->acik_yollar();
     s->agac_kutusu->setChecked(false);
     EXPECT_EQ(s->yigin->currentWidget(), s->tablo);
     EXPECT_TRUE(s->suzgec->isEnabled());
@@ -155,13 +155,13 @@ TEST_F(AgacTesti, GorunumDegisinceAyniDallarAcilir) {
     EXPECT_EQ(s->kod_sorunlu->toolTip(), zm::pencere::ListeSayfasi::KOD_IPUCU);
     EXPECT_FALSE(s->ac_hepsi->isVisibleTo(s));
     s->agac_kutusu->setChecked(true);
-    EXPECT_EQ(s->_acik_yollar(), once);
+    EXPECT_EQ(s->acik_yollar(), once);
 }
 
 TEST_F(AgacTesti, TumunuAcHerDaliKurar) {
     s->ac_hepsi->click();
-    EXPECT_TRUE(s->_bekleyen.isEmpty());
-    EXPECT_EQ(s->_acik_yollar(), (QSet<QString>{u"/A"_s, u"/A/B"_s, u"/E"_s}));
+    EXPECT_TRUE(s->bekleyen_yollar().isEmpty());
+    EXPECT_EQ(s->acik_yollar(), (QSet<QString>{u"/A"_s, u"/A/B"_s, u"/E"_s}));
     EXPECT_EQ(yollar(kok(0)->child(0, 0)), QStringList{u"/A/B/D"_s});
 }
 
@@ -210,17 +210,16 @@ TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
     const auto yeniden_kurulanla_ayni = [this] {
         QStringList yerinde;
         dok(*s, s->agac_model->invisibleRootItem(), yerinde);
-        const QSet<QString> acik = s->_acik_yollar();
-        const QList<QString> bekleyen = s->_bekleyen.keys();
+        const QSet<QString> acik = s->acik_yollar();
+        const QSet<QString> bekleyen = s->bekleyen_yollar();
         // The same content under a new list object is rebuilt from nothing.
         p->liste = std::make_shared<zm::liste::ParcaListesi>(*p->liste);
         p->hesapla();
         QStringList yeniden;
         dok(*s, s->agac_model->invisibleRootItem(), yeniden);
         EXPECT_EQ(yerinde, yeniden);
-        EXPECT_EQ(s->_acik_yollar(), acik);
-        EXPECT_EQ(QSet<QString>(bekleyen.begin(), bekleyen.end()),
-                  QSet<QString>(s->_bekleyen.keyBegin(), s->_bekleyen.keyEnd()));
+        EXPECT_EQ(s->acik_yollar(), acik);
+        EXPECT_EQ(s->bekleyen_yollar(), bekleyen);
     };
     QStandardItem* b = kok(0)->child(0, 0);
     s->agac->expand(b->index());
@@ -241,6 +240,6 @@ TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
     p->dosya.ayarla(u"D"_s, {});
     p->hesapla();
     EXPECT_TRUE(kok(0)->child(0, 0)->text().isEmpty());
-    EXPECT_EQ(QSet<QString>(s->_bekleyen.keyBegin(), s->_bekleyen.keyEnd()), (QSet<QString>{u"/A"_s, u"/E"_s}));
+    EXPECT_EQ(s->bekleyen_yollar(), (QSet<QString>{u"/A"_s, u"/E"_s}));
     yeniden_kurulanla_ayni();
 }

@@ -48,7 +48,7 @@ void ListeSayfasi::agac_doldur() {
         _yerinde_tazele();
         return;
     }
-    const QSet<QString> acik = ilk ? QSet<QString>() : _acik_yollar();
+    const QSet<QString> acik = ilk ? QSet<QString>() : acik_yollar();
     // Rows only: the columns, and the widths the user gave them, stay through every refill.
     agac_model->removeRows(0, agac_model->rowCount());
     if (agac_model->columnCount() != AGAC_SUTUNLARI.size()) agac_model->setHorizontalHeaderLabels(AGAC_SUTUNLARI);
@@ -205,7 +205,7 @@ void ListeSayfasi::_geri_ac(QStandardItem* ata, const QSet<QString>& acik, bool 
     }
 }
 
-QSet<QString> ListeSayfasi::_acik_yollar() const {
+QSet<QString> ListeSayfasi::acik_yollar() const {
     QSet<QString> yollar;
     std::vector<QModelIndex> yigit{QModelIndex()};
     while (!yigit.empty()) {
@@ -221,6 +221,8 @@ QSet<QString> ListeSayfasi::_acik_yollar() const {
     }
     return yollar;
 }
+
+QSet<QString> ListeSayfasi::bekleyen_yollar() const { return {_bekleyen.keyBegin(), _bekleyen.keyEnd()}; }
 
 void ListeSayfasi::_hepsini_ac() {
     std::vector<QStandardItem*> yigit;

@@ -62,36 +62,17 @@ public:
 
     // Redraws the page from its owner's list and result.
     void yenile();
-    // Sets up the flat table's filter from the text box and the two check boxes.
-    void _suz();
     // Prepares the page for a newly opened list or cost file (the redraw follows).
     void yeni_liste();
     // Paths of the expanded tree rows whose ancestors are all expanded.
-    QSet<QString> _acik_yollar() const;
-    void _agac_cift_tik(const QModelIndex& i);
+    QSet<QString> acik_yollar() const;
+    // Paths of the tree rows whose branches are not built yet.
+    QSet<QString> bekleyen_yollar() const;
 
     // Rebuilds the assembly tree from its owner's list and result, reopening the open branches.
     void agac_doldur();
-    // Shows the tree (`evet`) or the flat table; the filters rest while the tree shows.
-    void _agac_kip(bool evet);
-    // The nine cells of node `d` under the parent path `yol` ("" for a root); parks a node with children.
-    QList<QStandardItem*> _agac_satiri(const agac::Dugum& d, const QString& yol);
-    // Writes node `d`'s texts, row position and colours into its nine cells, changing only what differs.
-    void _satiri_yaz(const agac::Dugum& d, const QList<QStandardItem*>& ogeler);
-    // After a recalculation of the list the tree shows: the rows rewritten where they stand.
-    void _yerinde_tazele();
-    // Appends the note on a tree cut at the node limit to the summary line, once.
-    void _kesildi_notu();
-    // Builds the child rows of the row whose first cell is `oge`, when it is still parked.
-    void _cocuklari_kur(QStandardItem* oge);
-    // Opens the rows under `ata` whose paths are in `acik` (every top row when `ilk`), depth first.
-    void _geri_ac(QStandardItem* ata, const QSet<QString>& acik, bool ilk);
-    // Builds and opens every branch.
-    void _hepsini_ac();
 
     Sahip& sahip;
-    bool _agac_ilk = true;
-    bool _ilk = true;
 
     QLabel* ust;
     QLabel* uyari;
@@ -110,6 +91,29 @@ public:
     QStackedWidget* yigin;
     QLabel* ozet;
 
+private:
+    // Sets up the flat table's filter from the text box and the two check boxes.
+    void _suz();
+    void _agac_cift_tik(const QModelIndex& i);
+    // Shows the tree (`evet`) or the flat table; the filters rest while the tree shows.
+    void _agac_kip(bool evet);
+    // The nine cells of node `d` under the parent path `yol` ("" for a root); parks a node with children.
+    QList<QStandardItem*> _agac_satiri(const agac::Dugum& d, const QString& yol);
+    // Writes node `d`'s texts, row position and colours into its nine cells, changing only what differs.
+    void _satiri_yaz(const agac::Dugum& d, const QList<QStandardItem*>& ogeler);
+    // After a recalculation of the list the tree shows: the rows rewritten where they stand.
+    void _yerinde_tazele();
+    // Appends the note on a tree cut at the node limit to the summary line, once.
+    void _kesildi_notu();
+    // Builds the child rows of the row whose first cell is `oge`, when it is still parked.
+    void _cocuklari_kur(QStandardItem* oge);
+    // Opens the rows under `ata` whose paths are in `acik` (every top row when `ilk`), depth first.
+    void _geri_ac(QStandardItem* ata, const QSet<QString>& acik, bool ilk);
+    // Builds and opens every branch.
+    void _hepsini_ac();
+
+    bool _agac_ilk = true;
+    bool _ilk = true;
     // The tree on screen; the parked nodes point into it.
     std::optional<agac::Agac> _agac;
     // Path → node whose row still holds the placeholder.
