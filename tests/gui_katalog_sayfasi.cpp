@@ -72,7 +72,6 @@ TEST_F(KatalogSayfasiTesti, BosKatalogVeDuzen) {
     s = w.katalog_sayfasi;
     EXPECT_EQ(s->ust->text(), u"<b>Yeni katalog</b> · 0 kayıt · kaydedilmedi"_s);
     EXPECT_EQ(s->model->rowCount(), 0);
-    EXPECT_TRUE(s->_ilk);
     EXPECT_EQ(s->suzgec->placeholderText(), u"Süz: kod, üretici, sipariş no, tanım, tedarikçi…"_s);
     EXPECT_TRUE(s->suzgec->isClearButtonEnabled());
     EXPECT_EQ(s->fiyatsiz->text(), u"Yalnız fiyatı olmayanlar"_s);
@@ -87,6 +86,10 @@ TEST_F(KatalogSayfasiTesti, BosKatalogVeDuzen) {
     // Without a selection the selection buttons do nothing.
     for (const QString& d : {u"Düzelt…"_s, u"Sil"_s, u"Tedarikçileri karşılaştır…"_s}) dugme(d)->click();
     EXPECT_TRUE(olaylar.isEmpty()) << olaylar.join(u'\n').toStdString();
+    // The empty catalogue left the columns to be sized by the first one with records.
+    w.katalog = Katalog({kayit(u"A"_s, "1", QString(400, u'x'))});
+    w.katalog_degisti();
+    EXPECT_EQ(s->tablo->columnWidth(10), 380);
 }
 
 TEST_F(KatalogSayfasiTesti, OzetSatiriVeFiyatsizlar) {
@@ -119,12 +122,12 @@ TEST_F(KatalogSayfasiTesti, SecilenlerSorulupSilinir) {
     sec({0, 2, 3});
     EXPECT_EQ(s->secili(), (std::vector<qsizetype>{0, 2, 3}));
     cevaplar = {false};
-    s->_sil();
+    dugme(u"Sil"_s)->click();
     EXPECT_EQ(olaylar, QStringList{u"soru|Kayıtları sil|3 kayıt katalogdan silinsin mi? (Kaydedince kalıcı olur.)"_s});
     EXPECT_EQ(w.katalog.kayitlar().size(), 4u);
     EXPECT_FALSE(w.katalog.degisti);
 
-    s->_sil();
+    dugme(u"Sil"_s)->click();
     EXPECT_EQ(sutun(0), QStringList{u"B"_s});
     EXPECT_EQ(s->ust->text(), u"<b>Yeni katalog</b> * · 1 kayıt · kaydedilmedi"_s);
     EXPECT_TRUE(w.katalog.degisti);
@@ -137,8 +140,8 @@ TEST_F(KatalogSayfasiTesti, EylemlerKatalogSirasindakiIlkSeciliyiKullanir) {
     EXPECT_EQ(sutun(6), (QStringList{u"3,00"_s, u"2,00"_s, u"1,00"_s}));
     sec({0, 1});  // records 2 and 1 on screen
     EXPECT_EQ(s->secili(), (std::vector<qsizetype>{1, 2}));
-    s->_duzelt();
-    s->_karsilastir();
+    dugme(u"Düzelt…"_s)->click();
+    dugme(u"Tedarikçileri karşılaştır…"_s)->click();
     // A double-click edits the row under the pointer, whatever is selected.
     emit s->tablo->doubleClicked(s->model->index(2, 3));
     dugme(u"Ekle…"_s)->click();
@@ -191,7 +194,6 @@ TEST_F(KatalogSayfasiTesti, SuzgecVeFiyatsizKutusu) {
 TEST_F(KatalogSayfasiTesti, SiralamaVeSutunGenislikleriKalir) {
     const QString uzun(400, u'x');
     auto& w = ac({kayit(u"B"_s, "2"), kayit(u"A"_s, "1", uzun)});
-    EXPECT_FALSE(s->_ilk);
     EXPECT_EQ(s->tablo->columnWidth(10), 380);
     s->tablo->sortByColumn(0, Qt::AscendingOrder);
     s->tablo->setColumnWidth(0, 222);

@@ -33,7 +33,7 @@ bool AnaPencere::katalog_ac(const QString& yol_) {
     ayarlar->setValue(u"katalog/son"_s, dosya::mutlak_yol(yol));
     gunluk::bilgi(u"Katalog açıldı"_s,
                   katalog.ad() + u" · "_s + QString::number(qsizetype(katalog.kayitlar().size())) + u" kayıt"_s);
-    katalog_sayfasi->_ilk = true;
+    katalog_sayfasi->yeni_katalog();
     katalog_degisti();
     return true;
 }

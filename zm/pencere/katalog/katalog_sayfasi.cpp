@@ -108,6 +108,8 @@ void KatalogSayfasi::yenile() {
     }
 }
 
+void KatalogSayfasi::yeni_katalog() { _ilk = true; }
+
 std::vector<qsizetype> KatalogSayfasi::secili() const {
     std::vector<qsizetype> s;
     for (const QModelIndex& i : tablo->selectionModel()->selectedRows()) {

@@ -45,10 +45,8 @@ public:
     void yenile();
     // Source indexes of the selected rows, distinct and ascending: catalogue order, not screen order.
     std::vector<qsizetype> secili() const;
-    void _suz();
-    void _duzelt();
-    void _sil();
-    void _karsilastir();
+    // Prepares the page for a newly opened catalogue: the next redraw sizes the columns again.
+    void yeni_katalog();
 
     Sahip& sahip;
     QLabel* ust;
@@ -56,10 +54,15 @@ public:
     QCheckBox* fiyatsiz;
     Tablo* model;
     QTableView* tablo;
-    // True until the column widths have been set from the contents of an opened catalogue.
-    bool _ilk = true;
 
 private:
+    void _suz();
+    void _duzelt();
+    void _sil();
+    void _karsilastir();
+
+    // True until the column widths have been set from the contents of an opened catalogue.
+    bool _ilk = true;
     // Whether each row the model was last filled with is unpriced; the filter reads it, so it
     // always judges the rows it filters, whatever catalogue the owner holds meanwhile.
     std::vector<bool> _fiyatsizlar;
