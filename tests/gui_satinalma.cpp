@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -127,19 +128,19 @@ TEST_F(SatinAlmaTesti, Kaldir) {
           liste(u"c.csv"_s, "Kod;Adet\nC;1\n")});
     SatinAlmaSayfasi& s = sayfa();
     s.dosya.degisti = false;
-    s._kaldir();  // nothing selected: nothing changes
+    s.findChild<QPushButton*>(u"kaldir"_s)->click();  // nothing selected: nothing changes
     EXPECT_FALSE(s.dosya.degisti);
     EXPECT_EQ(s.dosya.projeler.size(), 3u);
 
     s.projeler->selectionModel()->select(s.projeler->model()->index(2, 1), QItemSelectionModel::Select);
     s.projeler->selectionModel()->select(s.projeler->model()->index(0, 3), QItemSelectionModel::Select);
-    s._kaldir();
+    s.findChild<QPushButton*>(u"kaldir"_s)->click();
     ASSERT_EQ(s.dosya.projeler.size(), 1u);
     EXPECT_TRUE(s.dosya.projeler[0].yol.endsWith(u"b.csv"_s));
     EXPECT_TRUE(s.dosya.degisti);
 
     s.projeler->selectRow(0);
-    s._kaldir();
+    s.findChild<QPushButton*>(u"kaldir"_s)->click();
     EXPECT_FALSE(s.sonuc);
     EXPECT_EQ(s.model->rowCount(), 0);
     EXPECT_TRUE(s.ozet->text().startsWith(u"Proje ekleyin"_s));

@@ -55,10 +55,6 @@ public:
     // Redraws the projects, the header, the lines and the summary from `dosya` and `sonuc`.
     void goster();
 
-    void _kaldir();
-    void _tur_degisti();
-    void _adet_degisti(QTableWidgetItem* h);
-
     Sahip& sahip;
     satinalma::SatinAlmaDosyasi dosya;
     std::optional<satinalma::AlimSonucu> sonuc;
@@ -70,17 +66,21 @@ public:
     Tablo* model;
     QTableView* tablo;
     QLabel* ozet;
-    bool _yukleniyor = false;
-    bool _ilk = true;
-    satinalma::ProjeBellegi _bellek;
 
 private:
+    void _kaldir();
+    void _tur_degisti();
+    void _adet_degisti(QTableWidgetItem* h);
     // Recomputes after a change of counts, types or which projects take part: a project opened and
     // priced by an earlier calculation is taken again while everything it was read from is as it was.
     void _yeniden_birlestir();
     void _projeleri_doldur();
     void _satirlari_doldur();
     QString _ozet_metni() const;
+
+    bool _yukleniyor = false;
+    bool _ilk = true;
+    satinalma::ProjeBellegi _bellek;
 };
 
 }  // namespace zm::pencere
