@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
 
@@ -24,9 +25,9 @@ namespace zm::kurulum {
 Ek maliyet(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     pencere::MaliyetSayfasi& sayfa = *p.maliyet_sayfasi;
-    sayfa._kur_ekle();  // EUR
+    sayfa.kur_ekle_dugmesi->click();  // EUR
     sayfa.kurlar->item(1, 1)->setText(u"48,10"_s);
-    sayfa._kur_ekle();  // USD
+    sayfa.kur_ekle_dugmesi->click();  // USD
     sayfa.kurlar->item(2, 1)->setText(u"41,85"_s);
     sayfa.kar->setText(u"20"_s);
     sayfa.fire->setText(u"3"_s);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,14 @@ namespace {
 QString hucre(const QTableWidget* t, int r, int c) {
     const QTableWidgetItem* o = t->item(r, c);
     return o ? o->text() : QString();
+}
+
+// Appends a row typed in whole, with no read-back until the test asks for one.
+void satir_yaz(QTableWidget* t, const QStringList& degerler) {
+    const QSignalBlocker sus(t);
+    const int r = t->rowCount();
+    t->insertRow(r);
+    for (int c = 0; c < degerler.size(); ++c) t->setItem(r, c, new QTableWidgetItem(degerler[c]));
 }
 
 // A cost file whose rates stand EUR before TRY, loaded into the page.
@@ -40,13 +49,15 @@ TEST_F(PencereTesti, MaliyetDosyasiYuklenirDolumDuzenlemeSayilmaz) {
     auto& w = kur();
     auto& m = yuklenmis(w);
     EXPECT_FALSE(w.dosya.degisti);
-    EXPECT_FALSE(m._yukleniyor);
     EXPECT_EQ(m.fire->text(), u"3"_s);
     ASSERT_EQ(m.kurlar->rowCount(), 2);
     EXPECT_EQ(hucre(m.kurlar, 0, 0), u"TRY"_s);
     EXPECT_EQ(hucre(m.kurlar, 1, 0), u"EUR"_s);
     EXPECT_EQ(hucre(m.kurlar, 1, 1), u"35,5"_s);
     EXPECT_EQ(hucre(m.kurlar, 1, 2), u"05.03.2024"_s);
+    // Once loaded, an edit is read back again.
+    m.kurlar->item(1, 1)->setText(u"36"_s);
+    EXPECT_EQ(w.dosya.kurlar.at(u"EUR"_s).kur, Ondalik(36));
 }
 
 TEST_F(PencereTesti, MaliyetGirdileriIcerikleKarsilastirilir) {
@@ -75,7 +86,7 @@ TEST_F(PencereTesti, MaliyetGirdileriUygulanirReddedilenKalir) {
 
     // A refused value keeps the stored one, and what the user typed is escaped in the red label.
     m.genel->setText(u"-5"_s);
-    m._satir_ekle(m.ek, {u"Nakliye"_s, u"<b>Yol</b>"_s, u"100"_s, u"TRY"_s});
+    satir_yaz(m.ek, {u"Nakliye"_s, u"<b>Yol</b>"_s, u"100"_s, u"TRY"_s});
     m.oku();
     EXPECT_EQ(w.dosya.genel_gider, Ondalik());
     EXPECT_TRUE(w.dosya.ek_satirlar.empty());
@@ -131,7 +142,7 @@ const zm::liste::Kalem& kalem(const zm::pencere::AnaPencere& w, const QString& k
 
 // Adds a rate row for the next currency and types `kur` into it; returns the row.
 int kur_yaz(zm::pencere::MaliyetSayfasi& m, const QString& kur) {
-    m._kur_ekle();
+    m.kur_ekle_dugmesi->click();
     const int r = m.kurlar->rowCount() - 1;
     m.kurlar->item(r, 1)->setText(kur);
     return r;
@@ -146,9 +157,9 @@ TEST_F(PencereTesti, MaliyetGirdileriHerRettenIletiVerir) {
     ASSERT_TRUE(w.liste_ac(csv_listesi()));
     auto& m = *w.maliyet_sayfasi;
     kur_yaz(m, u"-35"_s);
-    m._satir_ekle(m.iscilik, {u"Kaynak"_s, u"on"_s, u"-250"_s});
-    m._satir_ekle(m.ek, {u"Boya"_s, u"fason"_s, u"100"_s, u"TRY"_s});
-    m._satir_ekle(m.ek, {u"Yol"_s, u"A & B > C"_s, u"abc"_s, u"TRY"_s});
+    satir_yaz(m.iscilik, {u"Kaynak"_s, u"on"_s, u"-250"_s});
+    satir_yaz(m.ek, {u"Boya"_s, u"fason"_s, u"100"_s, u"TRY"_s});
+    satir_yaz(m.ek, {u"Yol"_s, u"A & B > C"_s, u"abc"_s, u"TRY"_s});
     m.oku();
     // A typo in the hours no longer lowers the price silently; the type code is taken; what was
     // typed shows as typed.

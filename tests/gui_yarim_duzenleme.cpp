@@ -92,7 +92,7 @@ TEST_F(YarimDuzenleme, KaydetKisayoluKutudakiDegeriYazar) {
 }
 
 TEST_F(YarimDuzenleme, AcikKurHucresiBaskaListeAcmadanOnceIslenir) {
-    m->_kur_ekle();
+    m->kur_ekle_dugmesi->click();
     const int r = m->kurlar->rowCount() - 1;
     ASSERT_EQ(m->kurlar->item(r, 0)->text(), u"EUR"_s);
     kur_yaz(r, u"35,5"_s);
@@ -148,14 +148,14 @@ TEST_F(PencereTesti, ListesizYalnizKurlarGirilir) {
     }
     EXPECT_EQ(kur_dugmeleri, 2);
 
-    m->_kur_ekle();
+    m->kur_ekle_dugmesi->click();
     ASSERT_EQ(m->kurlar->item(1, 0)->text(), u"EUR"_s);
     m->kurlar->item(1, 1)->setText(u"35,5"_s);
     EXPECT_EQ(zm::maliyet::gecerli_kurlar(w.dosya).at(u"EUR"_s), Ondalik("35.5"));
     m->kurlar->setCurrentCell(1, 0);
-    m->_kur_sil();
+    m->kur_sil_dugmesi->click();
     EXPECT_FALSE(zm::maliyet::gecerli_kurlar(w.dosya).contains(u"EUR"_s));
-    m->_kur_ekle();
+    m->kur_ekle_dugmesi->click();
     m->kurlar->item(1, 1)->setText(u"36"_s);
 
     // A cost file without a list is never saved: closing asks nothing.
@@ -166,7 +166,7 @@ TEST_F(PencereTesti, ListesizYalnizKurlarGirilir) {
 
     // A list opened in the same window starts its own cost file: asked first, as for any change.
     auto& w2 = kur();
-    w2.maliyet_sayfasi->_kur_ekle();
+    w2.maliyet_sayfasi->kur_ekle_dugmesi->click();
     w2.maliyet_sayfasi->kurlar->item(1, 1)->setText(u"36"_s);
     ASSERT_TRUE(w2.liste_ac(csv_listesi()));
     ASSERT_EQ(olaylari(u"soru"_s).size(), 1);

@@ -125,6 +125,8 @@ MaliyetSayfasi::MaliyetSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) 
         sol->addWidget(tablolar[i].second);
         sol->addLayout(ekle_sil(dugmeler[i][0], dugmeler[i][1]));
     }
+    kur_ekle_dugmesi = dugmeler[0][0];
+    kur_sil_dugmesi = dugmeler[0][1];
     sol->addWidget(hata);
     auto* sag = new QVBoxLayout();
     sag->addWidget(new QLabel(u"<b>Sonuç</b> — önerilen fiyat yalnız öneridir; teklif ve onay VELORA TERAVIN'de."_s));

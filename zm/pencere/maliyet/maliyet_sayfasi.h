@@ -46,9 +46,6 @@ public:
 
     explicit MaliyetSayfasi(Sahip& sahip);
 
-    // An input table: no rows, the headers, no row numbers, the last column stretched.
-    static QTableWidget* _tablo(const QStringList& basliklar);
-
     // Fills the inputs from the owner's cost file; no read-back, no recalculation.
     void yukle();
     // Reads the inputs back into the owner's cost file, lists what was refused and has the owner
@@ -58,6 +55,27 @@ public:
     // the rates are usable only while a parts list is open.
     void goster();
     void levha_goster();
+
+    Sahip& sahip;
+    QLineEdit* proje;
+    QLineEdit* fire;
+    QLineEdit* genel;
+    QLineEdit* kar;
+    QTableWidget* kurlar;
+    // The rates table's "Ekle" and "Sil".
+    QPushButton* kur_ekle_dugmesi;
+    QPushButton* kur_sil_dugmesi;
+    QTableWidget* iscilik;
+    QTableWidget* ek;
+    QTableWidget* sonuc;
+    QLabel* hata;
+    QLabel* levha;
+    QPushButton* levha_sec;
+    QPushButton* levha_kaldir;
+
+private:
+    // An input table: no rows, the headers, no row numbers, the last column stretched.
+    static QTableWidget* _tablo(const QStringList& basliklar);
     // Appends a row holding an item in every column; returns its index. Never reads back.
     int _satir_ekle(QTableWidget* tablo, const QStringList& degerler);
     void _kur_ekle();
@@ -67,24 +85,9 @@ public:
     void _ek_ekle();
     void _ek_sil();
 
-    Sahip& sahip;
     bool _yukleniyor = false;
-    QLineEdit* proje;
-    QLineEdit* fire;
-    QLineEdit* genel;
-    QLineEdit* kar;
-    QTableWidget* kurlar;
-    QTableWidget* iscilik;
-    QTableWidget* ek;
     SecimTemsilcisi* _tur_temsilcisi;
     SecimTemsilcisi* _para_temsilcisi;
-    QTableWidget* sonuc;
-    QLabel* hata;
-    QLabel* levha;
-    QPushButton* levha_sec;
-    QPushButton* levha_kaldir;
-
-private:
     // Every input but the rates, with its buttons: usable only while a parts list is open.
     QList<QWidget*> _girdiler;
     // The rates table with its buttons: always usable, for the price transfers too.
