@@ -400,12 +400,12 @@ TEST_F(PencereTesti, KalemAyariPencereyleSaklanir) {
     w.pencere_ac = [](QDialog* d) {
         auto* k = qobject_cast<zm::pencere::KalemPenceresi*>(d);
         k->fiyat->setText(u"-1"_s);
-        k->_tamam();
+        zm::test::tamam(*k);
         EXPECT_EQ(k->hata->text(), u"fiyat eksi olamaz"_s);
         k->fiyat->setText(u"12,5"_s);
         k->para->setCurrentText(u"€"_s);
         k->not_->setText(u"  elle  "_s);
-        k->_tamam();
+        zm::test::tamam(*k);
         return k->result() == QDialog::Accepted;
     };
     w.kalem_duzenle(kaynak);

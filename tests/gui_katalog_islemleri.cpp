@@ -42,7 +42,7 @@ struct KatalogIslemleri : zm::test::PencereTesti {
             auto* k = qobject_cast<KayitPenceresi*>(d);
             olaylar << u"pencere|"_s + d->windowTitle();
             for (const auto& [alan, metin] : girdiler) qobject_cast<QLineEdit*>(k->kutular.value(alan))->setText(metin);
-            k->_tamam();
+            zm::test::tamam(*k);
             return k->result() == QDialog::Accepted;
         };
     }

@@ -191,7 +191,7 @@ TEST_F(PencereTesti, DosyaninTutamayacagiSayiGirilmezKaydedilenYenidenAcilir) {
     w.pencere_ac = [&dialog_hatasi](QDialog* d) {
         auto* k = qobject_cast<zm::pencere::KalemPenceresi*>(d);
         k->fiyat->setText(u"1.000.000.000.000.000"_s);
-        k->_tamam();
+        zm::test::tamam(*k);
         dialog_hatasi = k->hata->text();
         return k->result() == QDialog::Accepted;
     };
@@ -245,11 +245,11 @@ TEST_F(PencereTesti, HesabiTasiranProjeFiyatiPenceredeKalir) {
         auto* k = qobject_cast<zm::pencere::KalemPenceresi*>(d);
         k->para->setCurrentText(u"EUR"_s);
         k->fiyat->setText(EN_BUYUK);
-        k->_tamam();
+        zm::test::tamam(*k);
         hatalar << k->hata->text();
         if (k->result() == QDialog::Accepted) return true;
         k->fiyat->setText(u"5"_s);
-        k->_tamam();
+        zm::test::tamam(*k);
         return k->result() == QDialog::Accepted;
     };
     w.kalem_duzenle(0);

@@ -4,7 +4,10 @@
 #include "zm/dosya/gunluk.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,8 @@ QString gorunen_metin(const QLabel* etiket) {
     }
     return etiket->text();
 }
+
+void tamam(QDialog& pencere) { pencere.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
 
 QString gunluk_metni() {
     static QTemporaryDir gunluk_klasoru;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 
+class QDialog;
 class QLabel;
 
 namespace zm::test {
@@ -18,6 +19,9 @@ namespace zm::test {
 // What `etiket` shows: its text as markup when QLabel takes it as such (rich text set, or left
 // automatic and looking like markup), else as written.
 QString gorunen_metin(const QLabel* etiket);
+
+// Clicks the OK button of `pencere`'s button box, as the user does.
+void tamam(QDialog& pencere);
 
 // The day log of this test process, opened once in a folder of its own.
 QString gunluk_metni();

@@ -66,7 +66,7 @@ AktarimPenceresi::AktarimPenceresi(QWidget* ust, aktarim::Onizleme on_, const QS
     tablo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tablo->horizontalHeader()->setStretchLastSection(true);
 
-    const OnayKutusu kutu = _onay_kutusu(this, u"Aktar"_s);
+    const OnayKutusu kutu = onay_kutusu(this, u"Aktar"_s);
     dugmeler = kutu.kutu;
     uygula = kutu.onay;
 

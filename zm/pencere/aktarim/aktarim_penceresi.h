@@ -43,6 +43,8 @@ public:
 
     // Summary, table and the "Aktar" button from `on` as it is now.
     void doldur();
+
+private:
     void _yeniden(bool evet);
     void _farkli(bool evet);
 };

@@ -66,7 +66,7 @@ TeravinPenceresi::TeravinPenceresi(QWidget* ust, std::shared_ptr<const liste::Pa
     tablo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tablo->horizontalHeader()->setSectionResizeMode(sutun_no(TeravinSutunu::tanim), QHeaderView::Stretch);
 
-    const OnayKutusu kutu = _onay_kutusu(this, u"Kaydet…"_s);
+    const OnayKutusu kutu = onay_kutusu(this, u"Kaydet…"_s);
     dugmeler = kutu.kutu;
     kaydet = kutu.onay;
 

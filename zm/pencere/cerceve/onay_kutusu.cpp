@@ -2,7 +2,7 @@
 
 namespace zm::pencere {
 
-OnayKutusu _onay_kutusu(QDialog* pencere, const QString& onay) {
+OnayKutusu onay_kutusu(QDialog* pencere, const QString& onay) {
     auto* kutu = new QDialogButtonBox;
     QPushButton* dugme = kutu->addButton(onay, QDialogButtonBox::AcceptRole);
     kutu->addButton(QStringLiteral("Vazgeç"), QDialogButtonBox::RejectRole);

@@ -13,6 +13,6 @@ struct OnayKutusu {
     QPushButton* onay;
 };
 // `onay` accepts `pencere`, "Vazgeç" rejects it.
-OnayKutusu _onay_kutusu(QDialog* pencere, const QString& onay);
+OnayKutusu onay_kutusu(QDialog* pencere, const QString& onay);
 
 }  // namespace zm::pencere

@@ -55,6 +55,8 @@ public:
 
     void doldur();
     void sahipsizleri_sil();
+
+private:
     void _suz();
 };
 

@@ -72,7 +72,7 @@ IceAlPenceresi::IceAlPenceresi(QWidget* ust, const katalog::Katalog& katalog_, c
     ust_satir->addWidget(para);
     ust_satir->addStretch(1);
 
-    const OnayKutusu kutu = _onay_kutusu(this, u"Uygula"_s);
+    const OnayKutusu kutu = onay_kutusu(this, u"Uygula"_s);
     dugmeler = kutu.kutu;
     uygula = kutu.onay;
 

@@ -30,8 +30,6 @@ public:
     IceAlPenceresi(QWidget* ust, const katalog::Katalog& katalog, const QString& yol, Uyari uyari);
 
     katalog::Eslesme secilen_eslesme() const;
-    void _sayfa_degisti(const QString& ad);
-    void _sayfa_kur(bool baslik_bul);
     void yenile();
 
     const katalog::Katalog& katalog;
@@ -51,6 +49,9 @@ public:
     std::optional<katalog::Onizleme> on;
 
 private:
+    void _sayfa_degisti(const QString& ad);
+    void _sayfa_kur(bool baslik_bul);
+
     Uyari uyari_;
 };
 

@@ -24,9 +24,8 @@ public:
     // Set only by an OK that passes every check.
     std::optional<katalog::Kayit> sonuc;
 
-    void _tamam();
-
 private:
+    void _tamam();
     QString _metin(const QString& alan) const;
 };
 

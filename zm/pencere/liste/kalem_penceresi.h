@@ -19,9 +19,6 @@ class KalemPenceresi : public QDialog {
 public:
     KalemPenceresi(QWidget* ust, const maliyet::Satir& satir, const maliyet::KalemAyari& ayar);
 
-    // Reads the inputs; on success sets `sonuc` and accepts, else shows the first fault in `hata`.
-    void _tamam();
-
     QComboBox* tur;
     QLineEdit* fiyat;
     QComboBox* para;
@@ -31,6 +28,10 @@ public:
     // Set by the opener: why the cost could not be calculated with a setting, or none. A setting
     // it refuses is not accepted, and the dialog stays open for it to be corrected.
     std::function<std::optional<QString>(const maliyet::KalemAyari&)> denetle;
+
+private:
+    // Reads the inputs; on success sets `sonuc` and accepts, else shows the first fault in `hata`.
+    void _tamam();
 };
 
 }  // namespace zm::pencere
