@@ -11,7 +11,7 @@ using namespace zm::pencere;
 
 TEST(TabloGorunumu, DoldurmaSirasindaBaslarBasliklaSiralar) {
     Tablo model({{u"Ad"_s, false}});
-    std::unique_ptr<QTableView> g(_tablo_gorunumu(&model));
+    std::unique_ptr<QTableView> g(tablo_gorunumu(&model));
     EXPECT_EQ(g->horizontalHeader()->sortIndicatorSection(), -1);
     EXPECT_FALSE(g->verticalHeader()->isVisible());
     EXPECT_EQ(g->verticalHeader()->defaultSectionSize(), 22);
@@ -24,7 +24,7 @@ TEST(TabloGorunumu, DoldurmaSirasindaBaslarBasliklaSiralar) {
     g->sortByColumn(0, Qt::DescendingOrder);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), u"b"_s);
 
-    _genislik_ayarla(g.get(), &model);
+    genislik_ayarla(g.get(), &model);
     EXPECT_EQ(g->columnWidth(0), model.genislikler(g->fontMetrics()).at(0));
 }
 
@@ -34,7 +34,7 @@ TEST(TabloGorunumu, PenceredekiTabloMetinleriKadarGenis) {
     t.setItem(0, 0, new QTableWidgetItem(u"WMWMWMWMWMWM GmbH"_s));
     t.setItem(1, 1, new QTableWidgetItem(u"TRY"_s));
     t.setColumnWidth(2, 77);
-    _genislik_ayarla(&t);
+    genislik_ayarla(&t);
     const QFontMetrics olcu = t.fontMetrics();
     EXPECT_EQ(t.columnWidth(0), olcu.horizontalAdvance(u"WMWMWMWMWMWM GmbH"_s) + 18);
     EXPECT_EQ(t.columnWidth(1), std::max(olcu.horizontalAdvance(u"Para"_s), olcu.horizontalAdvance(u"TRY"_s)) + 18);
@@ -42,7 +42,7 @@ TEST(TabloGorunumu, PenceredekiTabloMetinleriKadarGenis) {
 }
 
 TEST(SayiKutusu, SagaYasliVeBos) {
-    std::unique_ptr<QLineEdit> k(_sayi_kutusu(u"0"_s));
+    std::unique_ptr<QLineEdit> k(sayi_kutusu(u"0"_s));
     EXPECT_EQ(k->placeholderText(), u"0"_s);
     EXPECT_EQ(k->alignment(), Qt::AlignRight);
     EXPECT_TRUE(k->text().isEmpty());
@@ -72,7 +72,7 @@ TEST(SecimTemsilcisi, SecenekDisiMetinIlkSecenegeAcilir) {
 }
 
 TEST(Gosterim, HtmlVeTarih) {
-    EXPECT_EQ(_html(u"a<b> & \"c\" &lt;"_s), u"a&lt;b&gt; &amp; \"c\" &amp;lt;"_s);
+    EXPECT_EQ(html(u"a<b> & \"c\" &lt;"_s), u"a&lt;b&gt; &amp; \"c\" &amp;lt;"_s);
     struct Durum {
         std::optional<QString> girdi;
         QString beklenen;
@@ -94,9 +94,9 @@ std::optional<zm::Ondalik> d(const char* s) { return zm::Ondalik(std::string_vie
 
 TEST(Gosterim, KayitMetni) {
     zm::katalog::Kayit k;
-    EXPECT_EQ(_kayit_metni(k, u"birim_fiyat"_s), QString());
-    EXPECT_EQ(_kayit_metni(k, u"paket"_s), QString());
-    EXPECT_EQ(_kayit_metni(k, u"tercih"_s), QString());
+    EXPECT_EQ(kayit_metni(k, u"birim_fiyat"_s), QString());
+    EXPECT_EQ(kayit_metni(k, u"paket"_s), QString());
+    EXPECT_EQ(kayit_metni(k, u"tercih"_s), QString());
     struct Durum {
         const char* fiyat;
         QString beklenen;
@@ -104,29 +104,29 @@ TEST(Gosterim, KayitMetni) {
     for (const auto& [fiyat, beklenen] : {Durum{"100", u"100,00"_s}, Durum{"8113.1", u"8.113,10"_s},
                                           Durum{"185.333", u"185,333"_s}, Durum{"1.23456", u"1,2346"_s}}) {
         k.birim_fiyat = d(fiyat);
-        EXPECT_EQ(_kayit_metni(k, u"birim_fiyat"_s), beklenen);
+        EXPECT_EQ(kayit_metni(k, u"birim_fiyat"_s), beklenen);
     }
     k.paket = d("6.000");
     k.tercih = true;
     k.tarih = u"2026-11-01"_s;
     k.tedarikci = u"Demir A.Ş."_s;
-    EXPECT_EQ(_kayit_metni(k, u"paket"_s), u"6"_s);
-    EXPECT_EQ(_kayit_metni(k, u"tercih"_s), u"evet"_s);
-    EXPECT_EQ(_kayit_metni(k, u"tarih"_s), u"01.11.2026"_s);
-    EXPECT_EQ(_kayit_metni(k, u"tedarikci"_s), u"Demir A.Ş."_s);
+    EXPECT_EQ(kayit_metni(k, u"paket"_s), u"6"_s);
+    EXPECT_EQ(kayit_metni(k, u"tercih"_s), u"evet"_s);
+    EXPECT_EQ(kayit_metni(k, u"tarih"_s), u"01.11.2026"_s);
+    EXPECT_EQ(kayit_metni(k, u"tedarikci"_s), u"Demir A.Ş."_s);
 }
 
 TEST(Gosterim, Farklar) {
     zm::katalog::Kayit eski;
     eski.birim_fiyat = d("12.5");
-    EXPECT_EQ(_farklar(eski, eski), QString());
+    EXPECT_EQ(farklar(eski, eski), QString());
     zm::katalog::Kayit yeni = eski;
     yeni.birim_fiyat = d("12.50");
-    EXPECT_EQ(_farklar(eski, yeni), QString());
+    EXPECT_EQ(farklar(eski, yeni), QString());
 
     yeni.birim_fiyat = d("13");
     yeni.para = u"EUR"_s;
-    EXPECT_EQ(_farklar(eski, yeni), u"Alış fiyatı: 12,5 → 13; Para: TRY → EUR"_s);
+    EXPECT_EQ(farklar(eski, yeni), u"Alış fiyatı: 12,5 → 13; Para: TRY → EUR"_s);
 
     zm::katalog::Kayit bos;
     zm::katalog::Kayit dolu;
@@ -134,9 +134,9 @@ TEST(Gosterim, Farklar) {
     dolu.tanim = u"Vida"_s;
     dolu.tarih = u"2026-11-01"_s;
     bos.tarih = u"2026-10-01"_s;
-    EXPECT_EQ(_farklar(bos, dolu), u"Tanım: — → Vida; Alış fiyatı: — → 12,5; Tarih: 2026-10-01 → 2026-11-01"_s);
+    EXPECT_EQ(farklar(bos, dolu), u"Tanım: — → Vida; Alış fiyatı: — → 12,5; Tarih: 2026-10-01 → 2026-11-01"_s);
 
     zm::katalog::Kayit tercihli;
     tercihli.tercih = true;
-    EXPECT_EQ(_farklar(zm::katalog::Kayit{}, tercihli), u"Tercih: hayır → evet"_s);
+    EXPECT_EQ(farklar(zm::katalog::Kayit{}, tercihli), u"Tercih: hayır → evet"_s);
 }

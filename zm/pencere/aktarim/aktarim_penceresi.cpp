@@ -125,8 +125,8 @@ void AktarimPenceresi::doldur() {
         satirlar.push_back({AKTARILMAZ, a.ad, QString(), QString(), a.neden});
     }
 
-    ozet->setText(u"<b>Önizleme:</b> "_s + _html(on.ozet()) +
-                  (para_eki.isEmpty() ? QString() : u" · hedef para"_s + _html(para_eki)) +
+    ozet->setText(u"<b>Önizleme:</b> "_s + html(on.ozet()) +
+                  (para_eki.isEmpty() ? QString() : u" · hedef para"_s + html(para_eki)) +
                   u". Aktar'a basmadan hiçbir dosya değişmez."_s);
 
     tablo->setRowCount(int(satirlar.size()));
@@ -139,7 +139,7 @@ void AktarimPenceresi::doldur() {
             tablo->setItem(r, c, h);
         }
     }
-    _genislik_ayarla(tablo);
+    genislik_ayarla(tablo);
     uygula->setEnabled(on.yazilacak_var());
 }
 

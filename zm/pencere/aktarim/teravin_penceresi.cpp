@@ -97,8 +97,8 @@ void TeravinPenceresi::doldur() {
         return;
     }
     const teravin::EztOnizleme& o = *on;
-    const QString para_eki = u' ' + _html(o.para);
-    QString metin = u"<b>"_s + _html(o.ozet()) + u"</b>"_s;
+    const QString para_eki = u' ' + html(o.para);
+    QString metin = u"<b>"_s + html(o.ozet()) + u"</b>"_s;
     if (const Ondalik fark = o.ceviri_farki(); !fark.sifir_mi())
         metin += u" · satırlar ayrı çevrildiği için yuvarlama farkı "_s + sayi::yaz(fark) + para_eki;
     metin += u" · önerilen fiyat (bilgi) "_s + sayi::yaz(o.onerilen) + para_eki;

@@ -20,9 +20,9 @@ const QString DARVENTO_OLMADI = u"DARVENTO'e aktarılamadı"_s;
 const QString DV_ICE_AL = u"Katalog ▸ Firma kataloğu… ▸ \"Excel / CSV'den…\""_s;
 
 QString lumikar_aciklamasi(const QString& yol, const liste::ParcaListesi* liste, const QString& para) {
-    QString m = u"<b>"_s + _html(yol) + u"</b><br>\"Hazır ve Norm\" sayfası kodla değişir (fiyat ve boş açıklama). "_s;
+    QString m = u"<b>"_s + html(yol) + u"</b><br>\"Hazır ve Norm\" sayfası kodla değişir (fiyat ve boş açıklama). "_s;
     if (liste)
-        m += u"\"Malzeme\" sayfasında yalnız Fiyat (TL/kg): açık parça listesinin ("_s + _html(liste->ad()) +
+        m += u"\"Malzeme\" sayfasında yalnız Fiyat (TL/kg): açık parça listesinin ("_s + html(liste->ad()) +
              u") hammaddelerinden, malzeme adı başına; ölçüleri farklı fiyatlıysa en yüksek. Yeni malzeme satırının "
              u"yoğunluğu boş kalır (LUMIKAR malzeme kartından alır)."_s;
     else
@@ -30,7 +30,7 @@ QString lumikar_aciklamasi(const QString& yol, const liste::ParcaListesi* liste,
     return m +
            u" İşçilik ve Ayarlar sayfalarına dokunulmaz. Önce aynı klasöre tarihli yedek alınır. Başka paradaki "
            u"fiyatlar Maliyet sayfasındaki kurlarla "_s +
-           _html(para) + u"'ye çevrilir."_s;
+           html(para) + u"'ye çevrilir."_s;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ QString AnaPencere::darvento_aktar(QString dv_yol, QString yol) {
         uyari(DARVENTO_OLMADI, h.mesaj());
         return {};
     }
-    const QString aciklama = u"DARVENTO kataloğu (salt okunur): <b>"_s + _html(dv_yol) +
+    const QString aciklama = u"DARVENTO kataloğu (salt okunur): <b>"_s + html(dv_yol) +
                              u"</b><br>ZEMBRA bir Excel dosyası yazar; DARVENTO'te "_s + DV_ICE_AL +
                              u" ile içe alırsınız. Var olan kayıtlar kendi türüyle yazılır: teknik değerleri korunur."_s;
     // Read again at each toggle, with the catalogue and rates the window holds at that moment.

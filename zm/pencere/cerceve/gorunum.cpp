@@ -28,7 +28,7 @@ protected:
 
 void enter_kutuda_kalsin(QWidget* kutu) { kutu->installEventFilter(new EnterTutucu(kutu)); }
 
-QTableView* _tablo_gorunumu(Tablo* model) {
+QTableView* tablo_gorunumu(Tablo* model) {
     auto* gorunum = new QTableView;
     gorunum->setModel(model);
     gorunum->setSortingEnabled(true);
@@ -44,12 +44,12 @@ QTableView* _tablo_gorunumu(Tablo* model) {
     return gorunum;
 }
 
-void _genislik_ayarla(QTableView* gorunum, const Tablo* model) {
+void genislik_ayarla(QTableView* gorunum, const Tablo* model) {
     const QList<int> genislik = model->genislikler(gorunum->fontMetrics());
     for (int i = 0; i < genislik.size(); ++i) gorunum->setColumnWidth(i, genislik.at(i));
 }
 
-void _genislik_ayarla(QTableWidget* tablo) {
+void genislik_ayarla(QTableWidget* tablo) {
     const QFontMetrics olcu = tablo->fontMetrics();
     for (int c = 0; c + 1 < tablo->columnCount(); ++c) {
         const QTableWidgetItem* baslik = tablo->horizontalHeaderItem(c);
@@ -61,7 +61,7 @@ void _genislik_ayarla(QTableWidget* tablo) {
     }
 }
 
-QLineEdit* _sayi_kutusu(const QString& yer_tutucu) {
+QLineEdit* sayi_kutusu(const QString& yer_tutucu) {
     auto* kutu = new QLineEdit;
     kutu->setPlaceholderText(yer_tutucu);
     kutu->setAlignment(Qt::AlignRight);

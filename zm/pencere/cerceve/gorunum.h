@@ -13,11 +13,11 @@ namespace zm::pencere {
 
 // A new parentless view over `model`: sortable by header click, whole-row selection, no editing,
 // fixed 22-pixel rows, no row numbers and no sort arrow, so rows stay in fill order at first.
-QTableView* _tablo_gorunumu(Tablo* model);
-void _genislik_ayarla(QTableView* gorunum, const Tablo* model);
+QTableView* tablo_gorunumu(Tablo* model);
+void genislik_ayarla(QTableView* gorunum, const Tablo* model);
 // A dialog's table: every column but the last, which stretches, as wide as its texts.
-void _genislik_ayarla(QTableWidget* tablo);
-QLineEdit* _sayi_kutusu(const QString& yer_tutucu = {});
+void genislik_ayarla(QTableWidget* tablo);
+QLineEdit* sayi_kutusu(const QString& yer_tutucu = {});
 // Return and Enter in `kutu`, a dialog's filter, search or number box, end there: the box takes
 // the key as it always does, and the dialog's default button is not pressed by it.
 void enter_kutuda_kalsin(QWidget* kutu);

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace zm::pencere {
 
-QString _html(const QString& metin) {
+QString html(const QString& metin) {
     QString s = metin;
     s.replace(u"&"_s, u"&amp;"_s);
     s.replace(u"<"_s, u"&lt;"_s);
@@ -39,7 +39,7 @@ QString tarih_yaz(const std::optional<QString>& iso) {
     return parca.at(2) + u'.' + parca.at(1) + u'.' + parca.at(0);
 }
 
-QString _kayit_metni(const katalog::Kayit& k, const QString& a) {
+QString kayit_metni(const katalog::Kayit& k, const QString& a) {
     if (a == u"birim_fiyat"_s) return sayi::fiyat_yaz(k.birim_fiyat);
     if (a == u"liste_fiyati"_s) return sayi::fiyat_yaz(k.liste_fiyati);
     if (a == u"iskonto_yuzde"_s) return sayi::miktar_yaz(k.iskonto_yuzde);
@@ -62,7 +62,7 @@ QString deger_metni(bool b) { return b ? u"evet"_s : u"hayır"_s; }
 
 }  // namespace
 
-QString _farklar(const katalog::Kayit& eski, const katalog::Kayit& yeni) {
+QString farklar(const katalog::Kayit& eski, const katalog::Kayit& yeni) {
     QStringList parcalar;
     for (const katalog::Alan& alan : katalog::GORUNEN) {
         QString onceki, sonraki;

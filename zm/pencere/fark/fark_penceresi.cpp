@@ -46,7 +46,7 @@ FarkPenceresi::FarkPenceresi(QWidget* ust, Sahip& sahip_, std::shared_ptr<const 
     suzgec->setClearButtonEnabled(true);
     enter_kutuda_kalsin(suzgec);
     model = new Tablo(SUTUNLAR, this);
-    tablo = _tablo_gorunumu(model);
+    tablo = tablo_gorunumu(model);
     auto* excel = new QPushButton(u"Excel'e çıkar…"_s, this);
     sahipsiz = new QPushButton(this);
     auto* kapat = new QPushButton(u"Kapat"_s, this);
@@ -109,11 +109,11 @@ void FarkPenceresi::doldur() {
     }
     model->doldur(std::move(metinler), std::move(sayilar), std::move(renkler));
     _suz();
-    _genislik_ayarla(tablo, model);
+    genislik_ayarla(tablo, model);
 
     // Names and warnings come from files: escaped before they enter the rich text.
     QString metin =
-        u"<b>"_s + _html(fark->eski_liste->ad()) + u"</b> → <b>"_s + _html(fark->yeni_liste->ad()) + u"</b> · "_s;
+        u"<b>"_s + html(fark->eski_liste->ad()) + u"</b> → <b>"_s + html(fark->yeni_liste->ad()) + u"</b> · "_s;
     metin += QString::number(sayac.at(fark::EKLENDI)) + u" eklendi · "_s + QString::number(sayac.at(fark::CIKTI)) +
              u" çıktı · "_s + QString::number(sayac.at(fark::DEGISTI)) + u" değişti · "_s +
              QString::number(sayac.at(fark::AYNI)) + u" aynı<br>Maliyet "_s;
@@ -121,7 +121,7 @@ void FarkPenceresi::doldur() {
              isaretli(fark->maliyet_farki()) + u" TL</b>); önerilen fiyat farkı "_s;
     metin += isaretli(fark->onerilen_farki()) + u" TL. İki liste aynı katalog ve maliyet ayarıyla hesaplandı."_s;
     if (!fark->uyarilar.isEmpty())
-        metin += u"<br><span style='color:#8a4b00'>"_s + _html(fark->uyarilar.join(u"; "_s)) + u"</span>"_s;
+        metin += u"<br><span style='color:#8a4b00'>"_s + html(fark->uyarilar.join(u"; "_s)) + u"</span>"_s;
     ozet->setText(metin);
 
     const qsizetype sahipsiz_sayisi = dosya ? fark::sahipsiz_ayarlar(*dosya, *fark->yeni_liste).size() : 0;

@@ -59,11 +59,11 @@ GeriAlisPenceresi::GeriAlisPenceresi(QWidget* ust, geri_alis::GeriOnizleme on_, 
     setWindowTitle(u"Excel'den geri al — "_s + dosya::dosya_adi(yol));
     resize(1100, 640);
 
-    QString metin = u"<b>Önizleme:</b> "_s + _html(on.ozet()) + ACIKLAMA;
+    QString metin = u"<b>Önizleme:</b> "_s + html(on.ozet()) + ACIKLAMA;
     if (!on.notlar.isEmpty()) {
         // The notes come from the workbook: escaped before they enter the rich text.
         QStringList notlar;
-        for (const QString& n : on.notlar) notlar << _html(n);
+        for (const QString& n : on.notlar) notlar << html(n);
         metin += UYARI_BASI + notlar.join(u"<br>"_s) + UYARI_SONU;
     }
     auto* ozet = new QLabel(metin);
@@ -91,7 +91,7 @@ GeriAlisPenceresi::GeriAlisPenceresi(QWidget* ust, geri_alis::GeriOnizleme on_, 
             tablo->setItem(r, c, oge);
         }
     }
-    _genislik_ayarla(tablo);
+    genislik_ayarla(tablo);
 
     auto* dugmeler = new QDialogButtonBox();
     QPushButton* uygula = dugmeler->addButton(u"Uygula"_s, QDialogButtonBox::AcceptRole);

@@ -34,7 +34,7 @@ QStringList satir_metinleri(const katalog::Onizleme& on, const Satir& s) {
     case Tur::guncellenecek: {
         const katalog::Guncelleme& g = on.guncellenecek[s.sira];
         return {no,           u"güncellenecek"_s,  g.yeni.kimlik().mid(2),
-                g.yeni.tanim, fiyat_metni(g.yeni), _farklar(g.eski, g.yeni)};
+                g.yeni.tanim, fiyat_metni(g.yeni), farklar(g.eski, g.yeni)};
     }
     }
     return {};
@@ -48,12 +48,12 @@ void IceAlPenceresi::yenile() {
     } catch (const Hata& e) {
         // Besides the two mapping refusals, an ezl-1 validator that cannot load lands here too.
         on.reset();
-        ozet->setText(HATA_BASI + _html(e.mesaj()) + HATA_SONU);
+        ozet->setText(HATA_BASI + html(e.mesaj()) + HATA_SONU);
         onizleme->setRowCount(0);
         uygula->setEnabled(false);
         return;
     }
-    ozet->setText(u"<b>Önizleme:</b> "_s + _html(on->ozet()) + u". Katalog, Uygula'ya basmadan değişmez."_s);
+    ozet->setText(u"<b>Önizleme:</b> "_s + html(on->ozet()) + u". Katalog, Uygula'ya basmadan değişmez."_s);
 
     std::vector<Satir> satirlar_;
     satirlar_.reserve(on->hatali.size() + on->eklenecek.size() + on->guncellenecek.size());
@@ -75,7 +75,7 @@ void IceAlPenceresi::yenile() {
             onizleme->setItem(r, c, h);
         }
     }
-    _genislik_ayarla(onizleme);
+    genislik_ayarla(onizleme);
     uygula->setEnabled(!on->eklenecek.empty() || !on->guncellenecek.empty());
 }
 

@@ -87,7 +87,7 @@ void KarsilastirmaPenceresi::yenile() {
     } catch (const Hata& e) {
         // An identity without a code needs the ezl-1 validator; a validator that cannot load is shown.
         tablo->setRowCount(0);
-        ozet->setText(HATA_BASI + _html(e.mesaj()) + HATA_SONU);
+        ozet->setText(HATA_BASI + html(e.mesaj()) + HATA_SONU);
         return;
     }
     katalog::KayitP secilen;
@@ -107,11 +107,11 @@ void KarsilastirmaPenceresi::yenile() {
         const bool maliyette = kayitlar[std::size_t(r)] == secilen;
         tablo->setItem(r, sutun_no(KarsilastirmaSutunu::maliyette), hucre(maliyette ? u"◀ bu"_s : QString()));
     }
-    _genislik_ayarla(tablo);
+    genislik_ayarla(tablo);
 
     const QString tedarikci = secilen && !secilen->tedarikci.isEmpty() ? secilen->tedarikci : u"—"_s;
     ozet->setText(u"<b>"_s + QString::number(kayitlar.size()) + u" tedarikçi.</b> Maliyette kullanılan: "_s +
-                  _html(tedarikci) + u" ("_s + neden +
+                  html(tedarikci) + u" ("_s + neden +
                   u"). Kural: tercih edilen; yoksa TL karşılığı en düşük olan (kurlar maliyet sayfasından)."_s);
 }
 

@@ -31,7 +31,7 @@ KatalogSayfasi::KatalogSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) 
     suzgec->setClearButtonEnabled(true);
     fiyatsiz = new QCheckBox(u"Yalnız fiyatı olmayanlar"_s);
     model = new Tablo(katalog_sutunlari(), this);
-    tablo = _tablo_gorunumu(model);
+    tablo = tablo_gorunumu(model);
     tablo->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     auto* satir = new QHBoxLayout;
@@ -82,7 +82,7 @@ void KatalogSayfasi::yenile() {
         metin.reserve(qsizetype(katalog::GORUNEN.size()));
         sayi.reserve(qsizetype(katalog::GORUNEN.size()));
         for (const katalog::Alan& a : katalog::GORUNEN) {
-            metin.append(_kayit_metni(r, a.ad));
+            metin.append(kayit_metni(r, a.ad));
             sayi.append(a.sayi ? r.*(a.sayi) : std::nullopt);
         }
         metinler.append(std::move(metin));
@@ -94,16 +94,16 @@ void KatalogSayfasi::yenile() {
         renkler.append(fiyatsiz_mi ? std::optional<QColor>(KIRMIZI) : std::nullopt);
     }
 
-    QString ozet = u"<b>"_s + _html(k.ad()) + u"</b>"_s + (k.degisti ? u" *"_s : QString()) + u" · "_s +
+    QString ozet = u"<b>"_s + html(k.ad()) + u"</b>"_s + (k.degisti ? u" *"_s : QString()) + u" · "_s +
                    QString::number(n) + u" kayıt"_s;
     if (fiyatsiz_sayisi) ozet += u" · fiyatı olmayan "_s + QString::number(fiyatsiz_sayisi);
-    ozet += k.yol && !k.yol->isEmpty() ? u" · "_s + _html(*k.yol) : u" · kaydedilmedi"_s;
+    ozet += k.yol && !k.yol->isEmpty() ? u" · "_s + html(*k.yol) : u" · kaydedilmedi"_s;
     ust->setText(ozet);
 
     model->doldur(std::move(metinler), std::move(sayilar), std::move(renkler));
     _suz();
     if (_ilk && n > 0) {
-        _genislik_ayarla(tablo, model);
+        genislik_ayarla(tablo, model);
         _ilk = false;
     }
 }

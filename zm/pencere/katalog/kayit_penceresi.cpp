@@ -26,7 +26,7 @@ KayitPenceresi::KayitPenceresi(QWidget* ust, const katalog::Kayit& kayit, const 
             secim->setCurrentText(kayit.para.isEmpty() ? u"TRY"_s : kayit.para);
             kutu = secim;
         } else if (alan.sayi) {
-            auto* satir = _sayi_kutusu();
+            auto* satir = sayi_kutusu();
             satir->setText(sayi::miktar_yaz(kayit.*(alan.sayi)));
             kutu = satir;
         } else {

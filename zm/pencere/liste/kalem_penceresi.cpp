@@ -27,7 +27,7 @@ KalemPenceresi::KalemPenceresi(QWidget* ust, const maliyet::Satir& satir, const 
     for (const auto& [kod, ad] : maliyet::TURLER)
         if (kod != maliyet::ISCILIK) tur->addItem(ad, kod);
     tur->setCurrentIndex(std::max(0, tur->findData(ayar.tur)));
-    fiyat = _sayi_kutusu(u"boş = katalogdan"_s);
+    fiyat = sayi_kutusu(u"boş = katalogdan"_s);
     if (ayar.birim_fiyat) fiyat->setText(sayi::miktar_yaz(ayar.birim_fiyat));
     para = new QComboBox();
     para->setEditable(true);
@@ -43,8 +43,8 @@ KalemPenceresi::KalemPenceresi(QWidget* ust, const maliyet::Satir& satir, const 
     const QString ad = maliyet::kalem_adi(k);
     const QString kaynak = !satir.kaynak.isEmpty() && satir.kaynak != u"proje"_s ? satir.kaynak : u"yok"_s;
     // Code, description and source come from files: escaped before they enter the rich text.
-    auto* baslik = new QLabel(u"<b>"_s + _html(ad) + u"</b> — "_s + _html(k.tanim) + u"<br>Toplam miktar "_s +
-                              sayi::miktar_yaz(k.miktar) + u" · katalog: "_s + _html(kaynak));
+    auto* baslik = new QLabel(u"<b>"_s + html(ad) + u"</b> — "_s + html(k.tanim) + u"<br>Toplam miktar "_s +
+                              sayi::miktar_yaz(k.miktar) + u" · katalog: "_s + html(kaynak));
     baslik->setTextFormat(Qt::RichText);
     form->addRow(baslik);
     if (k.hammaddeli) {

@@ -66,7 +66,7 @@ Tablo::Kosul satir_kosulu(const std::vector<maliyet::Satir>& satirlar,
 QStringList guvenli(const QStringList& metinler) {
     QStringList s;
     s.reserve(metinler.size());
-    for (const QString& m : metinler) s << _html(m);
+    for (const QString& m : metinler) s << html(m);
     return s;
 }
 
@@ -94,7 +94,7 @@ ListeSayfasi::ListeSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) {
                          u"Bu maliyet kaydedildikten sonra parça listesi değişmiş: eski dosyayı seçin"_s);
     fark_dugmesi->hide();
     model = new Tablo(SUTUNLAR, this);
-    tablo = _tablo_gorunumu(model);
+    tablo = tablo_gorunumu(model);
     agac_kutusu = new QCheckBox(u"Ağaç görünümü"_s);
     agac_kutusu->setToolTip(
         u"Montaj hiyerarşisi; alt toplam = kalem tutarlarının o yoldaki payı (fire, "
@@ -158,21 +158,21 @@ void ListeSayfasi::yenile() {
     }
     const liste::ParcaListesi& pl = *sahip.liste();
 
-    QStringList parcalar{u"<b>"_s + _html(pl.ad()) + u"</b> ("_s + _html(pl.bicim) + u")"_s,
+    QStringList parcalar{u"<b>"_s + html(pl.ad()) + u"</b> ("_s + html(pl.bicim) + u")"_s,
                          QString::number(pl.kalemler.size()) + u" kalem"_s};
     for (const auto& [anahtar, etiket] : UST_ALANLARI) {
         const auto bulunan = pl.ust.find(anahtar);
         if (bulunan != pl.ust.end() && dolu(bulunan->second))
-            parcalar << etiket + u": "_s + _html(bulunan->second.toString());
+            parcalar << etiket + u": "_s + html(bulunan->second.toString());
     }
     // Asked first: the first request sets the code scheme up.
     const QHash<QString, kod_bag::Bulgu>& bulgular = sahip.kod_bulgulari();
-    parcalar << (sahip.kod_denetci() ? u"Kod şeması: "_s + _html(sahip.kod_denetci()->kaynak()) : KOD_SEMASI_YOK);
+    parcalar << (sahip.kod_denetci() ? u"Kod şeması: "_s + html(sahip.kod_denetci()->kaynak()) : KOD_SEMASI_YOK);
     kod_sorunlu->setVisible(sahip.kod_denetci().has_value());
     ust->setText(parcalar.join(u" · "_s));
 
     QStringList uyarilar = guvenli(pl.uyarilar);
-    for (const QString& u : sahip.kod_uyarilari()) uyarilar << u"kod şeması: "_s + _html(u);
+    for (const QString& u : sahip.kod_uyarilari()) uyarilar << u"kod şeması: "_s + html(u);
     if (!pl.taninmayan.isEmpty())
         uyarilar << u"Tanınmayan sütunlar (hesaba girmez): "_s + guvenli(pl.taninmayan).join(u", "_s);
     if (uyarilar.isEmpty()) {
@@ -191,7 +191,7 @@ void ListeSayfasi::yenile() {
         // No rows rather than prices of another state: the summary says why.
         model->doldur({});
         _suz();
-        ozet->setText(HATA_BASI + u"Maliyet hesaplanamadı: "_s + _html(sahip.hesap_hatasi()) + HATA_SONU);
+        ozet->setText(HATA_BASI + u"Maliyet hesaplanamadı: "_s + html(sahip.hesap_hatasi()) + HATA_SONU);
         if (agac_kutusu->isChecked()) agac_doldur();
         return;
     }
@@ -226,7 +226,7 @@ void ListeSayfasi::yenile() {
     model->doldur(std::move(metinler), std::move(sayilar), std::move(renkler));
     _suz();
     if (_ilk) {
-        _genislik_ayarla(tablo, model);
+        genislik_ayarla(tablo, model);
         _ilk = false;
     }
 

@@ -79,9 +79,9 @@ QHBoxLayout* ekle_sil(QPushButton*& ekle, QPushButton*& sil) {
 
 MaliyetSayfasi::MaliyetSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahip_) {
     proje = new QLineEdit();
-    fire = _sayi_kutusu(u"0"_s);
-    genel = _sayi_kutusu(u"0"_s);
-    kar = _sayi_kutusu(u"0"_s);
+    fire = sayi_kutusu(u"0"_s);
+    genel = sayi_kutusu(u"0"_s);
+    kar = sayi_kutusu(u"0"_s);
     kurlar = _tablo({u"Para"_s, u"Kur (1 birim = TL)"_s, u"Tarih"_s});
     iscilik = _tablo({u"İş"_s, u"Saat"_s, u"Saat ücreti (TL)"_s});
     ek = _tablo({u"Tanım"_s, u"Tür"_s, u"Tutar"_s, u"Para"_s});
@@ -227,7 +227,7 @@ void MaliyetSayfasi::oku() {
     if (sorunlar.isEmpty())
         hata->clear();
     else
-        hata->setText(u"Uygulanmayan değerler: "_s + _html(sorunlar.join(u"; "_s)));
+        hata->setText(u"Uygulanmayan değerler: "_s + html(sorunlar.join(u"; "_s)));
     if (u.sonuc)
         sahip.hesaplandi(std::move(*u.sonuc));
     else
@@ -294,7 +294,7 @@ void MaliyetSayfasi::levha_goster() {
     QString metin;
     if (d.plan) {
         const levha::LevhaPlani& plan = *d.plan;
-        metin = bicimli(_html(plan.ad()));
+        metin = bicimli(html(plan.ad()));
         QStringList kaynak;
         for (const char* anahtar : {"urun", "surum"}) {
             const auto k = plan.kaynak.find(anahtar);
@@ -302,7 +302,7 @@ void MaliyetSayfasi::levha_goster() {
                 kaynak << QString::fromStdString(k->get<std::string>());
         }
         if (!kaynak.isEmpty())
-            metin += u" ("_s + _html(kaynak.join(u' ')) + u", "_s + _html(tarih_yaz(plan.uretildi.left(10))) + u")"_s;
+            metin += u" ("_s + html(kaynak.join(u' ')) + u", "_s + html(tarih_yaz(plan.uretildi.left(10))) + u")"_s;
         int uygulanan = 0;
         if (sahip.sonuc())
             for (const maliyet::Satir& r : sahip.sonuc()->satirlar) uygulanan += r.levha ? 1 : 0;
@@ -317,7 +317,7 @@ void MaliyetSayfasi::levha_goster() {
     const QStringList notlar = sahip.levha_notlari() + (sahip.sonuc() ? sahip.sonuc()->levha_uyarilari : QStringList());
     if (!notlar.isEmpty()) {
         QStringList gosterilen;
-        for (const QString& n : notlar.mid(0, GOSTERILEN_NOT)) gosterilen << _html(n);
+        for (const QString& n : notlar.mid(0, GOSTERILEN_NOT)) gosterilen << html(n);
         QString ek_ = gosterilen.join(u"<br>"_s);
         if (notlar.size() > GOSTERILEN_NOT)
             ek_ += u"<br>… (+"_s + QString::number(notlar.size() - GOSTERILEN_NOT) + u")"_s;

@@ -81,7 +81,7 @@ SatinAlmaSayfasi::SatinAlmaSayfasi(Sahip& sahip_) : QWidget(nullptr), sahip(sahi
     suzgec->setClearButtonEnabled(true);
     model = new Tablo(SUTUNLAR, this);
     connect(suzgec, &QLineEdit::textChanged, this, [this](const QString& t) { model->suz(t); });
-    tablo = _tablo_gorunumu(model);
+    tablo = tablo_gorunumu(model);
     tablo->setObjectName(u"tablo"_s);
     ozet = new QLabel;
     ozet->setObjectName(u"ozet"_s);
@@ -160,7 +160,7 @@ void SatinAlmaSayfasi::_adet_degisti(QTableWidgetItem* h) {
 
 void SatinAlmaSayfasi::goster() {
     _projeleri_doldur();
-    ust->setText(u"<b>"_s + _html(dosya.ad()) + u"</b>"_s + (dosya.degisti ? u" *"_s : QString()) + u" · "_s +
+    ust->setText(u"<b>"_s + html(dosya.ad()) + u"</b>"_s + (dosya.degisti ? u" *"_s : QString()) + u" · "_s +
                  QString::number(dosya.projeler.size()) +
                  u" proje. Kalemler projelerden her seferinde yeniden hesaplanır; fiyat ve tedarikçi katalogdan "
                  u"(tercih, yoksa en ucuz)."_s);
@@ -232,7 +232,7 @@ void SatinAlmaSayfasi::_satirlari_doldur() {
     model->doldur(std::move(metinler), std::move(sayilar), std::move(renkler));
     model->suz(suzgec->text());
     if (_ilk && !satirlar.empty()) {
-        _genislik_ayarla(tablo, model);
+        genislik_ayarla(tablo, model);
         _ilk = false;
     }
 }
@@ -241,13 +241,13 @@ QString SatinAlmaSayfasi::_ozet_metni() const {
     const satinalma::AlimSonucu& s = *sonuc;
     QString t = QString::number(s.satirlar.size()) + u" alınacak kalem · "_s + QString::number(s.gruplar().size()) +
                 u" tedarikçi grubu · fiyatı olmayan "_s + QString::number(s.fiyatsiz());
-    if (const QStringList kursuz = s.kursuz(); !kursuz.isEmpty()) t += u" · kuru yok: "_s + _html(kursuz.join(u", "_s));
+    if (const QStringList kursuz = s.kursuz(); !kursuz.isEmpty()) t += u" · kuru yok: "_s + html(kursuz.join(u", "_s));
     if (!s.hammaddesiz.empty())
         t += u" · hammaddesi yazılmamış üretim parçası "_s + QString::number(s.hammaddesiz.size());
     if (s.disarida != 0) t += u" · süzgeç dışında "_s + QString::number(s.disarida);
     t += u" · <b>toplam "_s + sayi::yaz(s.toplam_tl()) + u" TL</b>"_s;
     if (!s.uyarilar.isEmpty())
-        t += u"<br><span style='color:#8a4b00'>"_s + _html(s.uyarilar.mid(0, 5).join(u"; "_s)) + u"</span>"_s;
+        t += u"<br><span style='color:#8a4b00'>"_s + html(s.uyarilar.mid(0, 5).join(u"; "_s)) + u"</span>"_s;
     return t;
 }
 
