@@ -5,6 +5,7 @@
 #include "zm/dosya/gunluk.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <exception>
 
 int main(int argc, char** argv) {
@@ -17,11 +18,16 @@ int main(int argc, char** argv) {
                 QStringLiteral("VeloraZembra: --duman bir rapor dosyası bekler (--duman rapor.json).\n"), true);
             return 1;
         }
+        const QString kullanici_gunlugu = qEnvironmentVariable("VL_ZEMBRA_GUNLUK");
         try {
             return zm::kurulum::duman(argumanlar[i + 1]);
         } catch (...) {
-            // No report was written; the log (or standard error) keeps the reason.
-            zm::gunluk::beklenmeyen(std::current_exception());
+            const std::exception_ptr hata = std::current_exception();
+            zm::sistem::konsola_yaz(QStringLiteral("VeloraZembra: duman testi yarıda kaldı, rapor yazılmadı: ") +
+                                        zm::gunluk::istisna_satiri(hata) + u'\n',
+                                    true);
+            // The trace goes only into the run's own log folder: the user's log is never written.
+            if (qEnvironmentVariable("VL_ZEMBRA_GUNLUK") != kullanici_gunlugu) zm::gunluk::beklenmeyen(hata);
             return 1;
         }
     }

@@ -174,6 +174,14 @@ Ek aktarim(Ortam& o) {
             u"LUMIKAR: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s +
                 QString::number(beklenen.size()) + u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
 
+    // A converted price against the sample record and the typed rate, not against the preview.
+    const katalog::Kayit& eur = kodlu_eur_kaydi(p.katalog);
+    const auto eur_satiri =
+        std::ranges::find_if(lumikar_satirlari, [&eur](const xlsx::Satir& s) { return hucre_metni(s, 0) == eur.kod; });
+    const QString yazilan_fiyat = eur_satiri == lumikar_satirlari.end() ? u"satır yok"_s : fiyat_metni(*eur_satiri, 1);
+    const QString tl_fiyat = sade(sayi::kurus(*eur.birim_fiyat * EUR_KURU));
+    dogrula(yazilan_fiyat == tl_fiyat, u"LUMIKAR: "_s + eur.kod + u": "_s + yazilan_fiyat + u" ≠ "_s + tl_fiyat);
+
     const QString dv_katalog = gecici_yol(o, u"firma_katalogu.json"_s);
     dosya_yaz(dv_katalog, R"({"bicim": "dv-katalog-1", "kayitlar": []})");
     // DARVENTO's catalogue holds nothing yet: only records offered as new ones can be written.
@@ -233,6 +241,17 @@ Ek teravin(Ortam& o) {
     dogrula(kaynak.is_object() && kaynak.value("kimlik", Ek()) == p.dosya.kimlik.toStdString());
     const QStringList hatalar = teravin::denetle(veri);
     dogrula(hatalar.isEmpty(), u"["_s + hatalar.join(u", "_s) + u"]"_s);
+    // The window's rows added up by hand: one row per cost type and one for the scrap, each turned
+    // into EUR at the typed rate by itself; the TL total is the cost before the margin.
+    const ElleToplam tl = elle_topla(*p.sonuc);
+    Ondalik eur = sayi::kurus(tl.fire / EUR_KURU);
+    for (const auto& [tur, tutar] : tl.turler) eur += sayi::kurus(tutar / EUR_KURU);
+    const auto dosyada = [&veri](const char* anahtar) {
+        const Ek deger = veri.value(anahtar, Ek());
+        return deger.is_string() ? sayi::disaridan_oku(deger.get<std::string>()) : std::nullopt;
+    };
+    dogrula(dosyada("toplam_try") == tl.maliyet && dosyada("toplam") == eur,
+            Ek::array({veri.value("toplam_try", Ek()), tl.maliyet, veri.value("toplam", Ek()), eur}));
     return {{"satir", veri.value("satirlar", Ek::array()).size()},
             {"toplam_eur", veri.value("toplam", Ek())},
             {"toplam_try", veri.value("toplam_try", Ek())}};

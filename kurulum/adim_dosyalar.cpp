@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -22,17 +23,34 @@ using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
+namespace {
+
+// The first coded item priced in EUR by the sample catalogue costs its quantity in the machine ×
+// its price × the typed EUR rate, in TL.
+void eur_tutari_denetle(const pencere::AnaPencere& p, const QString& liste) {
+    const katalog::Kayit& k = kodlu_eur_kaydi(p.katalog);
+    const Ondalik beklenen = sayi::kurus(toplam_miktarlar(liste).value(k.kod) * *k.birim_fiyat * EUR_KURU);
+    const maliyet::Satir& satir = satir_bul(*p.sonuc, k.kod);
+    dogrula(satir.tutar_tl == beklenen, Ek::array({satir_metni(satir), beklenen}));
+}
+
+}  // namespace
+
 Ek maliyet(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     pencere::MaliyetSayfasi& sayfa = *p.maliyet_sayfasi;
     sayfa.kur_ekle_dugmesi->click();  // EUR
-    sayfa.kurlar->item(1, 1)->setText(u"48,10"_s);
+    sayfa.kurlar->item(1, 1)->setText(sayi::yaz(EUR_KURU));
     sayfa.kur_ekle_dugmesi->click();  // USD
-    sayfa.kurlar->item(2, 1)->setText(u"41,85"_s);
-    sayfa.kar->setText(u"20"_s);
-    sayfa.fire->setText(u"3"_s);
+    sayfa.kurlar->item(2, 1)->setText(sayi::yaz(USD_KURU));
+    sayfa.kar->setText(QString::number(KAR));
+    sayfa.fire->setText(QString::number(FIRE));
     sayfa.oku();
     dogrula(p.sonuc->kursuz.isEmpty(), Ek(p.sonuc->kursuz));
+    eur_tutari_denetle(p, o.yol);
+    // The margin on the rows' amounts and the scrap on the material's.
+    const Ondalik onerilen = sayi::kurus(elle_topla(*p.sonuc).maliyet * Ondalik(100 + KAR) / Ondalik(100));
+    dogrula(p.sonuc->onerilen == onerilen, Ek::array({p.sonuc->onerilen, onerilen}));
 
     const QString yol = gecici_yol(o, u"ornek.zembra.json"_s);
     p.dosya_sec = [yol](const QString&, const QString&, bool, const QString&) { return yol; };
@@ -64,6 +82,23 @@ Ek katalog_gidis_donus(Ortam& o) {
     return {{"ayni", on.ayni}};
 }
 
+namespace {
+
+// Whether the sheet switches Excel's number-stored-as-text warning off for some cells: an
+// ignoredError with a range whose numberStoredAsText is true, as Excel reads the attribute.
+bool metin_sayi_uyarisi_kapali(const QByteArray& sayfa) {
+    QXmlStreamReader xml(sayfa);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"ignoredError"_s) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QStringView deger = a.value(u"numberStoredAsText"_s);
+        if (!a.value(u"sqref"_s).trimmed().isEmpty() && (deger == u"1"_s || deger == u"true"_s)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Ek xlsx(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const QString yol = gecici_yol(o, u"cikis.xlsx"_s);
@@ -73,7 +108,7 @@ Ek xlsx(Ortam& o) {
     const long long ms = milisaniye(saat);
     dogrula(yazildi);
     const long long kb = std::llround(std::nearbyint(double(QFileInfo(yol).size()) / 1000));
-    dogrula(xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s).contains("numberStoredAsText"));
+    dogrula(metin_sayi_uyarisi_kapali(xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s)));
     const QStringList adlar = xlsx::Okuyucu(yol).sayfa_adlari();
     dogrula(adlar == QStringList{u"Parça Listesi"_s, u"Maliyet"_s}, Ek(adlar));
     return {{"ms", ms}, {"kb", kb}};

@@ -38,6 +38,16 @@ Ek revizyon(Ortam& o) {
     if (f)
         for (const auto& [durum, adet] : f->sayac()) sayac[durum.toStdString()] = adet;
     dogrula(f && f->sayac().at(u"değişti"_s) >= 40, sayac);
+    // Exactly the items whose total quantity differs between the two files changed.
+    const QHash<QString, Ondalik> yeni = toplam_miktarlar(o.yol), eski_miktar = toplam_miktarlar(eski);
+    dogrula(f->satirlar.size() == std::size_t(yeni.size()), sayac);
+    const auto beklenen = [&](const fark::FarkSatiri& satir) {
+        return yeni.value(satir.anahtar) == eski_miktar.value(satir.anahtar) ? u"aynı"_s : u"değişti"_s;
+    };
+    const auto yanlis =
+        std::ranges::find_if(f->satirlar, [&](const fark::FarkSatiri& satir) { return satir.durum != beklenen(satir); });
+    dogrula(yanlis == f->satirlar.end(),
+            yanlis == f->satirlar.end() ? Ek() : Ek::array({yanlis->anahtar, yanlis->durum, beklenen(*yanlis)}));
     return {{"degisti", f->sayac().at(u"değişti"_s)}, {"maliyet_farki", f->maliyet_farki()}};
 }
 
@@ -53,6 +63,18 @@ Ek satinalma(Ortam& o) {
     dogrula(sonuc && !sonuc->satirlar.empty() &&
             std::all_of(sonuc->projeler.begin(), sonuc->projeler.end(),
                         [](const satinalma::ProjeDurumu& d) { return d.hata.isEmpty(); }));
+    // Both projects are the sample at multiplier 1: each item's line buys its quantity twice. The
+    // sample keys a part by its code and a bought item by its maker and order number.
+    const QHash<QString, Ondalik> miktarlar = toplam_miktarlar(o.yol);
+    const auto kalem = [](const satinalma::AlimSatiri& satir) {
+        return satir.kod.isEmpty() ? satir.uretici + u'|' + satir.siparis_no : satir.kod;
+    };
+    const auto iki_kat = [&](const satinalma::AlimSatiri& satir) { return miktarlar.value(kalem(satir)) * Ondalik(2); };
+    const auto yanlis = std::ranges::find_if(sonuc->satirlar, [&](const satinalma::AlimSatiri& satir) {
+        return !miktarlar.contains(kalem(satir)) || satir.miktar != iki_kat(satir);
+    });
+    dogrula(yanlis == sonuc->satirlar.end(),
+            yanlis == sonuc->satirlar.end() ? Ek() : Ek::array({kalem(*yanlis), yanlis->miktar, iki_kat(*yanlis)}));
     dogrula(p.satinalma_excel(gecici_yol(o, u"alim.xlsx"_s)));
     sayfa.dosya.degisti = false;  // counts as saved for the rest of the run
     return {{"kalem", sonuc->satirlar.size()}, {"tedarikci", sonuc->gruplar().size()}};

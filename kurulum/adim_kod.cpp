@@ -59,9 +59,10 @@ Ek kod_denetimi(Ortam& o) {
 
     pencere::AnaPencere& p = o.pencere();
     dogrula(p.liste_ac(o.yol));
+    // Counted from the list itself, not from the checker's table of what it checks.
     qsizetype denetlenen = 0;
     for (const liste::Kalem& k : p.liste->kalemler)
-        if (!k.kod.isEmpty() && kod_bag::BEKLENEN.contains(k.tip)) ++denetlenen;
+        if (!k.kod.isEmpty() && (k.tip == u"uretim"_s || k.tip == u"montaj"_s)) ++denetlenen;
 
     for (const auto& [ayirici, beklenen] : {std::pair{".", denetlenen}, std::pair{"-", qsizetype{0}}}) {
         Ek sema = Ek::parse(motor.VARSAYILAN_SEMA().dump());

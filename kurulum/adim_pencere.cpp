@@ -1,6 +1,7 @@
 // The hidden main window on the 5,000-item sample: open and price, sort and filter, assembly tree.
 #include "kurulum/adim_yardim.h"
 
+#include "zm/dosya/dosya.h"
 #include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/tablo.h"
@@ -60,7 +61,8 @@ Ek pencere(Ortam& o) {
 
     QElapsedTimer saat;
     saat.start();
-    dogrula(p.liste_ac(yol), o.iletiler_eki());
+    const bool acildi = p.liste_ac(yol);  // before the messages are read: they come from opening
+    dogrula(acildi, o.iletiler_eki());
     QCoreApplication::processEvents();
     p.liste_sayfasi->tablo->viewport()->repaint();  // the first screen of rows is part of the time
     o.p = &p;
@@ -73,6 +75,30 @@ Ek pencere(Ortam& o) {
     return ek;
 }
 
+namespace {
+
+// The bought items of the maker in the sample file: no other column of its rows holds "rulman".
+int rulmanlar(const QString& yol) {
+    const Ek belge = dosya::json_oku(yol).first;
+    int adet = 0;
+    for (const Ek& k : belge.at("kalemler")) adet += k.value("uretici", "") == "ÖRNEK RULMAN";
+    return adet;
+}
+
+// The first row, read as the table shows it, whose amount is above the one before or follows a row
+// without one; -1 when the rows run from the largest amount down, the rows without one last.
+int siralanmamis(const pencere::Tablo& model) {
+    std::optional<Ondalik> onceki = sayi::coz(model.index(0, TUTAR_SUTUNU).data().toString());
+    for (int r = 1; r < model.rowCount(); ++r) {
+        const std::optional<Ondalik> tutar = sayi::coz(model.index(r, TUTAR_SUTUNU).data().toString());
+        if (tutar && (!onceki || *tutar > *onceki)) return r;
+        onceki = tutar;
+    }
+    return -1;
+}
+
+}  // namespace
+
 Ek sirala_suz(Ortam& o) {
     pencere::ListeSayfasi& sayfa = *o.pencere().liste_sayfasi;
     sayfa.model->sort(TUTAR_SUTUNU, Qt::DescendingOrder);
@@ -81,6 +107,10 @@ Ek sirala_suz(Ortam& o) {
     const int suzulen = sayfa.model->rowCount();
     sayfa.suzgec->setText(QString());  // later steps see every row, still sorted by amount
     dogrula(suzulen > 0 && suzulen < KALEM);
+    const int beklenen = rulmanlar(o.yol);
+    dogrula(suzulen == beklenen, Ek::array({suzulen, beklenen}));
+    const int satir = siralanmamis(*sayfa.model);
+    dogrula(satir < 0, u"Tutar (TL) azalan sırada değil: "_s + QString::number(satir + 1) + u". satır"_s);
     return {{"suzulen", suzulen}};
 }
 

@@ -10,6 +10,37 @@ using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
+QHash<QString, Ondalik> toplam_miktarlar(const QString& yol) {
+    const Ek belge = dosya::json_oku(yol).first;
+    QHash<QString, Ondalik> toplam;
+    for (const Ek& kok : belge.at("kokler")) toplam[QString::fromStdString(kok.get<std::string>())] = Ondalik(1);
+    for (const Ek& kenar : belge.at("agac")) {
+        const QString ust = QString::fromStdString(kenar.at("ust").get<std::string>());
+        dogrula(toplam.contains(ust), u"üst kalemi önce gelmeyen kenar: "_s + ust);
+        toplam[QString::fromStdString(kenar.at("alt").get<std::string>())] +=
+            Ondalik(kenar.at("miktar").get<long long>()) * toplam.value(ust);
+    }
+    return toplam;
+}
+
+ElleToplam elle_topla(const maliyet::Sonuc& sonuc) {
+    ElleToplam t;
+    for (const maliyet::Satir& s : sonuc.satirlar)
+        if (s.tutar_tl) t.turler[s.tur] += *s.tutar_tl;
+    t.fire = sayi::kurus(t.turler[u"malzeme"_s] * Ondalik(FIRE) / Ondalik(100));
+    t.maliyet = t.fire;
+    for (const auto& [tur, tutar] : t.turler) t.maliyet += tutar;
+    return t;
+}
+
+const katalog::Kayit& kodlu_eur_kaydi(const katalog::Katalog& katalog) {
+    const auto& kayitlar = katalog.kayitlar();
+    const auto kayit = std::ranges::find_if(
+        kayitlar, [](const auto& k) { return !k->kod.isEmpty() && k->para == u"EUR"_s && k->birim_fiyat.has_value(); });
+    dogrula(kayit != kayitlar.end(), u"katalogda kodlu kalemin EUR fiyatı yok"_s);
+    return **kayit;
+}
+
 QString gecici_yol(const Ortam& o, const QString& ad) {
     return QDir(QString::fromStdU16String(o.gecici.u16string())).filePath(ad);
 }

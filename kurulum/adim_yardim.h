@@ -10,11 +10,36 @@
 #include "zm/temel/sayi.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 namespace zm::kurulum {
+
+// What the cost-file step types into the cost page: later steps work out what they expect from it.
+inline const Ondalik EUR_KURU("48.10");
+inline const Ondalik USD_KURU("41.85");
+inline constexpr int KAR = 20;
+inline constexpr int FIRE = 3;
+
+// Each item's total quantity in the machine of the ezl-1 file `yol`: the product of the quantities
+// along its edges from a root, summed over its places. An edge must come after one that reaches its
+// parent, as in the sample; one that does not ends the step.
+QHash<QString, Ondalik> toplam_miktarlar(const QString& yol);
+
+// The TL amounts of a result's rows added up by hand, with the scrap at FIRE % of the material:
+// what the totals must be when nothing but the cost page's rates, margin and scrap is set.
+struct ElleToplam {
+    std::map<QString, Ondalik> turler;  // cost type → its rows' amounts
+    Ondalik fire;
+    Ondalik maliyet;  // every row and the scrap
+};
+ElleToplam elle_topla(const maliyet::Sonuc& sonuc);
+
+// The catalogue's first priced record of a coded item in EUR; none ends the step.
+const katalog::Kayit& kodlu_eur_kaydi(const katalog::Katalog& katalog);
 
 // The path of `ad` in the run's folder.
 QString gecici_yol(const Ortam& o, const QString& ad);

@@ -1,10 +1,12 @@
 // The program's start: the command line as a table, and the built executable's exit codes and log.
 #include "velora_zembra.h"
 
+#include "destek/dosya.h"
 #include "destek/ortam.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using zm::velora_zembra::komut_coz;
@@ -123,13 +128,23 @@ struct Calisma {
     QString hata;
 };
 
-Calisma calistir(const QStringList& argumanlar, const QString& gunluk_klasoru, int sure_ms = 120000) {
+// Variables set for one run over the defaults below; a none value removes the variable.
+using Degiskenler = std::vector<std::pair<QString, std::optional<QString>>>;
+
+Calisma calistir(const QStringList& argumanlar, const QString& gunluk_klasoru, int sure_ms = 120000,
+                 const Degiskenler& degiskenler = {}) {
     QProcess surec;
     auto ortam = QProcessEnvironment::systemEnvironment();
     ortam.insert(u"VL_ZEMBRA_GUNLUK"_s, gunluk_klasoru);
     ortam.insert(u"VL_ZEMBRA_PROFIL"_s, u"yok"_s);
     ortam.insert(u"HOME"_s, gunluk_klasoru);
     ortam.insert(u"XDG_CONFIG_HOME"_s, gunluk_klasoru);
+    for (const auto& [ad, deger] : degiskenler) {
+        if (deger)
+            ortam.insert(ad, *deger);
+        else
+            ortam.remove(ad);
+    }
     surec.setProcessEnvironment(ortam);
     surec.start(QStringLiteral(ZM_PROGRAM), argumanlar);
     if (!surec.waitForFinished(sure_ms)) return {-1, {}, u"zaman aşımı"_s};
@@ -194,4 +209,28 @@ TEST(Program, CikAcilamayanDosyadaDaKendiligindenBiter) {
     EXPECT_TRUE(metin.contains(u"Katalog açılamadı"_s)) << metin.toStdString();
     EXPECT_TRUE(metin.contains(u"Parça listesi açılamadı | missing.csv"_s)) << metin.toStdString();
     EXPECT_TRUE(metin.contains(u"Kapandı"_s));
+}
+
+// A smoke test whose temporary folder cannot be made stops at once: the console says why, no report
+// is written, and the user's log folder, named or the default one in the home folder, gets nothing.
+TEST(Program, DumanGeciciKlasorAcilamazsaKullaniciGunlugunuYazmaz) {
+    QTemporaryDir klasor;
+    const QString dosya = klasor.filePath(u"tmp"_s);  // no folder can be made inside a file
+    zm::test::dosya_yaz(dosya, "x");
+    const QString rapor = klasor.filePath(u"rapor.json"_s);
+    for (const bool adli : {true, false}) {
+        SCOPED_TRACE(adli ? "VL_ZEMBRA_GUNLUK" : "varsayılan klasör");
+        const QString ev = klasor.filePath(adli ? u"ev1"_s : u"ev2"_s);
+        ASSERT_TRUE(QDir().mkpath(ev));
+        const Calisma c = calistir({u"--duman"_s, rapor}, ev, 60000,
+                                   {{u"TMPDIR"_s, dosya},
+                                    {u"VL_ZEMBRA_GUNLUK"_s, adli ? std::optional(ev + u"/gunluk"_s) : std::nullopt},
+                                    {u"LOCALAPPDATA"_s, std::nullopt}});
+        EXPECT_EQ(c.cikis, 1);
+        EXPECT_TRUE(c.hata.contains(u"VeloraZembra: duman testi yarıda kaldı, rapor yazılmadı: DosyaHatasi: "_s) &&
+                    c.hata.contains(u"geçici klasör açılamadı"_s))
+            << c.hata.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rapor));
+        EXPECT_EQ(QDir(ev).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
 }

@@ -2,6 +2,7 @@
 // the extra data each reports, the code check's environment and the sibling copies' digest check.
 #include "destek/dosya.h"
 #include "destek_gui/pencere.h"
+#include "kurulum/adim_yardim.h"
 #include "kurulum/adimlar.h"
 #include "zm/aktarim/aktarim.h"
 #include "zm/dosya/dosya.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -62,8 +64,10 @@ void ornek_pencere(AdimTesti& t) {
     auto [liste, katalog] = zm::ornek::uret(200, t.klasor.path());
     t.p->katalog = std::move(katalog);
     ASSERT_TRUE(t.p->liste_ac(liste));
-    t.p->dosya.kurlar = {{u"EUR"_s, {zm::Ondalik("48.10"), u"2026-12-01"_s}},
-                         {u"USD"_s, {zm::Ondalik("41.85"), u"2026-12-01"_s}}};
+    t.p->dosya.kurlar = {{u"EUR"_s, {zm::kurulum::EUR_KURU, u"2026-12-01"_s}},
+                         {u"USD"_s, {zm::kurulum::USD_KURU, u"2026-12-01"_s}}};
+    t.p->dosya.kar = zm::Ondalik(zm::kurulum::KAR);
+    t.p->dosya.fire = zm::Ondalik(zm::kurulum::FIRE);
     t.secimler.push_back(t.yol(u"ornek.zembra.json"_s));
     ASSERT_TRUE(t.p->maliyet_kaydet());
     t.p->dosya.degisti = true;
@@ -88,6 +92,21 @@ TEST_F(AdimTesti, AktarimVeMaliyetTahmini) {
     EXPECT_TRUE(tahmin["toplam_eur"].is_string() && tahmin["toplam_try"].is_string()) << tahmin.dump();
     EXPECT_EQ(ayarlar->value(u"teravin/para"_s).toString(), u"EUR"_s);
     EXPECT_FALSE(p->dosya.degisti);
+}
+
+// The steps check prices against the rate the run typed, not against what the previews offered: a
+// cost file whose EUR rate is another fails the LUMIKAR transfer and the cost estimate alike.
+TEST_F(AdimTesti, AktarimVeTahminYazilanKuraBakar) {
+    ornek_pencere(*this);
+    p->dosya.kurlar[u"EUR"_s].kur = zm::Ondalik("50.00");
+    p->hesapla();
+    try {
+        zm::kurulum::aktarim(o);
+        ADD_FAILURE() << "aktarım geçmemeliydi";
+    } catch (const zm::kurulum::DenetimHatasi& h) {
+        EXPECT_TRUE(QString::fromUtf8(h.what()).startsWith(u"LUMIKAR: "_s)) << h.what();
+    }
+    EXPECT_THROW(zm::kurulum::teravin(o), zm::kurulum::DenetimHatasi);
 }
 
 namespace {
@@ -250,3 +269,33 @@ TEST(KopyaOzeti, KayitliOzetleKarsilastirir) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replaces the sample list, once written, with a JSON object that is no ezl-1 list.
+struct BozukOrnek : zm::sistem::Islemler {
+    void uzerine_tasi(const QString& kaynak, const QString& hedef) override {
+        Islemler::uzerine_tasi(kaynak, hedef);
+        if (hedef.endsWith(u"ornek_5000.ezl.json"_s)) dosya_yaz(hedef, "{}");
+    }
+};
+
+}  // namespace
+
+// A sample list the window refuses fails the first window step with what the window said, and the
+// next window step at once on the missing window.
+TEST(PencereAdimi, ReddedilenListeUyarisiylaDurur) {
+    QTemporaryDir klasor;
+    zm::kurulum::Ortam o;
+    o.gecici = klasor.path().toStdU16String();
+    BozukOrnek bozuk;
+    const zm::sistem::IslemlerYerine yerine(bozuk);
+    QString hata;
+    try {
+        zm::kurulum::pencere(o);
+    } catch (const zm::kurulum::DenetimHatasi& h) {
+        hata = QString::fromUtf8(h.what());
+    }
+    EXPECT_TRUE(hata.startsWith(u"[['Parça listesi açılamadı', "_s) && hata.size() > 40) << hata.toStdString();
+    EXPECT_THROW(zm::kurulum::sirala_suz(o), zm::kurulum::AnahtarHatasi);
+}
