@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
-#include <QXmlStreamReader>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -85,14 +85,18 @@ Ek katalog_gidis_donus(Ortam& o) {
 namespace {
 
 // Whether the sheet switches Excel's number-stored-as-text warning off for some cells: an
-// ignoredError with a range whose numberStoredAsText is true, as Excel reads the attribute.
+// ignoredError with a range whose numberStoredAsText is true, as Excel reads the attribute. It
+// stands after the cells, so only what follows them is read.
 bool metin_sayi_uyarisi_kapali(const QByteArray& sayfa) {
-    QXmlStreamReader xml(sayfa);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"ignoredError"_s) continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        const QStringView deger = a.value(u"numberStoredAsText"_s);
-        if (!a.value(u"sqref"_s).trimmed().isEmpty() && (deger == u"1"_s || deger == u"true"_s)) return true;
+    static const QRegularExpression eleman(uR"x(<(?:[\w.-]+:)?ignoredError\s([^>]*)>)x"_s);
+    static const QRegularExpression nitelik(uR"x(([\w:.-]+)\s*=\s*(?:"([^"]*)"|'([^']*)'))x"_s);
+    const QString kuyruk = QString::fromUtf8(sayfa.mid(std::max<qsizetype>(sayfa.lastIndexOf("sheetData"), 0)));
+    for (const QRegularExpressionMatch& e : eleman.globalMatch(kuyruk)) {
+        QHash<QString, QString> degerler;
+        for (const QRegularExpressionMatch& n : nitelik.globalMatch(e.captured(1)))
+            degerler.insert(n.captured(1), n.captured(2) + n.captured(3));
+        const QString kapali = degerler.value(u"numberStoredAsText"_s);
+        if (!degerler.value(u"sqref"_s).trimmed().isEmpty() && (kapali == u"1"_s || kapali == u"true"_s)) return true;
     }
     return false;
 }

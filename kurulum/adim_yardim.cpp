@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -12,15 +13,18 @@ namespace zm::kurulum {
 
 QHash<QString, Ondalik> toplam_miktarlar(const QString& yol) {
     const Ek belge = dosya::json_oku(yol).first;
-    QHash<QString, Ondalik> toplam;
-    for (const Ek& kok : belge.at("kokler")) toplam[QString::fromStdString(kok.get<std::string>())] = Ondalik(1);
+    std::unordered_map<std::string, long long> toplam;  // whole quantities: plain integers suffice
+    for (const Ek& kok : belge.at("kokler")) toplam[kok.get<std::string>()] = 1;
     for (const Ek& kenar : belge.at("agac")) {
-        const QString ust = QString::fromStdString(kenar.at("ust").get<std::string>());
-        dogrula(toplam.contains(ust), u"üst kalemi önce gelmeyen kenar: "_s + ust);
-        toplam[QString::fromStdString(kenar.at("alt").get<std::string>())] +=
-            Ondalik(kenar.at("miktar").get<long long>()) * toplam.value(ust);
+        const auto ust = toplam.find(kenar.at("ust").get<std::string>());
+        dogrula(ust != toplam.end(),
+                u"üst kalemi önce gelmeyen kenar: "_s + QString::fromStdString(kenar.at("ust").get<std::string>()));
+        const long long carpan = ust->second;
+        toplam[kenar.at("alt").get<std::string>()] += kenar.at("miktar").get<long long>() * carpan;
     }
-    return toplam;
+    QHash<QString, Ondalik> sonuc;
+    for (const auto& [anahtar, miktar] : toplam) sonuc.insert(QString::fromStdString(anahtar), Ondalik(miktar));
+    return sonuc;
 }
 
 ElleToplam elle_topla(const maliyet::Sonuc& sonuc) {

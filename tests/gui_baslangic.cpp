@@ -231,6 +231,7 @@ TEST(Program, DumanGeciciKlasorAcilamazsaKullaniciGunlugunuYazmaz) {
                     c.hata.contains(u"geçici klasör açılamadı"_s))
             << c.hata.toStdString();
         EXPECT_FALSE(QFileInfo::exists(rapor));
-        EXPECT_EQ(QDir(ev).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(
+            QDir(ev).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u", "_s).toStdString(), "");
     }
 }
