@@ -12,9 +12,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableWidget>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
