@@ -24,18 +24,10 @@ struct Tanim {
     QList<zm::liste::UstPay> ustler{};
 };
 
-// Roots A and E; A holds B and C, B holds D, and C also sits twice in E.
-std::shared_ptr<zm::liste::ParcaListesi> montaj() {
+std::shared_ptr<zm::liste::ParcaListesi> liste_kur(const QList<Tanim>& tanimlar, const QStringList& kokler) {
     auto l = std::make_shared<zm::liste::ParcaListesi>();
     l->yol = u"montaj.csv"_s;
     l->bicim = u"csv"_s;
-    const Tanim tanimlar[]{
-        {u"A"_s, 1},
-        {u"E"_s, 1},
-        {u"B"_s, 2, {{u"A"_s, Ondalik(2), Ondalik(2)}}},
-        {u"C"_s, 3, {{u"A"_s, Ondalik(1), Ondalik(1)}, {u"E"_s, Ondalik(2), Ondalik(2)}}},
-        {u"D"_s, 4, {{u"B"_s, Ondalik(2), Ondalik(4)}}},
-    };
     for (const Tanim& t : tanimlar) {
         zm::liste::Kalem k;
         k.anahtar = t.anahtar;
@@ -46,9 +38,19 @@ std::shared_ptr<zm::liste::ParcaListesi> montaj() {
         k.ustler = t.ustler;
         l->kalemler.append(k);
     }
-    l->kokler = {u"A"_s, u"E"_s};
+    l->kokler = kokler;
     l->dizini_kur();
     return l;
+}
+
+// Roots A and E; A holds B and C, B holds D, and C also sits twice in E.
+std::shared_ptr<zm::liste::ParcaListesi> montaj() {
+    return liste_kur({{u"A"_s, 1},
+                      {u"E"_s, 1},
+                      {u"B"_s, 2, {{u"A"_s, Ondalik(2), Ondalik(2)}}},
+                      {u"C"_s, 3, {{u"A"_s, Ondalik(1), Ondalik(1)}, {u"E"_s, Ondalik(2), Ondalik(2)}}},
+                      {u"D"_s, 4, {{u"B"_s, Ondalik(2), Ondalik(4)}}}},
+                     {u"A"_s, u"E"_s});
 }
 
 QStringList yollar(const QStandardItem* ust) {
@@ -242,4 +244,69 @@ TEST_F(AgacTesti, YenidenHesaptaSatirlarYerindeYazilir) {
     EXPECT_TRUE(kok(0)->child(0, 0)->text().isEmpty());
     EXPECT_EQ(s->bekleyen_yollar(), (QSet<QString>{u"/A"_s, u"/E"_s}));
     yeniden_kurulanla_ayni();
+}
+
+// Rows that share a path are still branches of their own: C entered twice under R (once and
+// twice), and the key "A/B" under R beside B under A, both "/R/A/B".
+TEST_F(AgacTesti, AyniYolluDallarKendiCocuklariniGosterir) {
+    p->liste = liste_kur({{u"R"_s, 1},
+                          {u"C"_s, 3, {{u"R"_s, Ondalik(1), Ondalik(1)}, {u"R"_s, Ondalik(2), Ondalik(2)}}},
+                          {u"D"_s, 9, {{u"C"_s, Ondalik(3), Ondalik(9)}}},
+                          {u"A"_s, 1, {{u"R"_s, Ondalik(1), Ondalik(1)}}},
+                          {u"A/B"_s, 1, {{u"R"_s, Ondalik(1), Ondalik(1)}}},
+                          {u"B"_s, 1, {{u"A"_s, Ondalik(1), Ondalik(1)}}},
+                          {u"X"_s, 2, {{u"A/B"_s, Ondalik(2), Ondalik(2)}}},
+                          {u"Y"_s, 4, {{u"B"_s, Ondalik(4), Ondalik(4)}}}},
+                         {u"R"_s});
+    for (const auto& [anahtar, fiyat] : {std::pair{u"D"_s, 10}, {u"X"_s, 5}, {u"Y"_s, 1}}) {
+        zm::maliyet::KalemAyari ayar;
+        ayar.birim_fiyat = Ondalik(fiyat);
+        p->dosya.ayarla(anahtar, ayar);
+    }
+    p->hesapla();
+    QStandardItem* r = kok(0);
+    s->agac->expand(r->index());
+    ASSERT_EQ(yollar(r), (QStringList{u"/R/C"_s, u"/R/C"_s, u"/R/A"_s, u"/R/A/B"_s}));
+
+    // Each branch opened in this order: its row under R (then under that row), and its one child
+    // as "key|total quantity|subtotal".
+    const struct {
+        const char* ad;
+        QList<int> satir;
+        std::string cocuk;
+    } dallar[] = {
+        {"ilk C", {0}, "Parça D|3|30,00"},
+        {"ikinci C", {1}, "Parça D|6|60,00"},
+        {"A", {2}, "Parça B|1|4,00"},
+        {"anahtarı A/B", {3}, "Parça X|2|10,00"},
+        {"A altındaki B", {2, 0}, "Parça Y|4|4,00"},
+    };
+    const auto cocuklari = [](const QStandardItem* o) {
+        QStringList metinler;
+        for (int i = 0; i < o->rowCount(); ++i)
+            metinler << o->child(i, 0)->text() + u'|' + o->child(i, 4)->text() + u'|' + o->child(i, 6)->text();
+        return metinler.join(u", "_s).toStdString();
+    };
+    const auto bul = [&](const QList<int>& satir) {
+        QStandardItem* o = r;
+        for (int i : satir) o = o->child(i, 0);
+        return o;
+    };
+    for (const auto& d : dallar) {
+        SCOPED_TRACE(d.ad);
+        s->agac->expand(bul(d.satir)->index());
+        EXPECT_EQ(cocuklari(bul(d.satir)), d.cocuk);
+    }
+
+    // Built afresh by "Tümünü aç", every branch again shows its own child.
+    p->liste = std::make_shared<zm::liste::ParcaListesi>(*p->liste);
+    s->kapa_hepsi->click();
+    p->hesapla();
+    r = kok(0);
+    s->ac_hepsi->click();
+    EXPECT_TRUE(s->bekleyen_yollar().isEmpty());
+    for (const auto& d : dallar) {
+        SCOPED_TRACE(d.ad);
+        EXPECT_EQ(cocuklari(bul(d.satir)), d.cocuk);
+    }
 }

@@ -1,6 +1,7 @@
 // The parts-list page's assembly tree. Rows are built one branch at a time, when the branch opens:
 // a branch not yet opened holds one empty placeholder row and its node waits in `_bekleyen` under
-// its path. After a rebuild the branches that were open are found again by their paths; a
+// its own row, since two rows may share a path (an assembly entered twice under one parent, a key
+// holding "/"). After a rebuild the branches that were open are found again by their paths; a
 // recalculation of the same list rewrites the rows in place. Every walk keeps its own stack,
 // however deep the tree a file describes.
 #include "zm/pencere/cerceve/gosterim.h"
@@ -50,9 +51,9 @@ void ListeSayfasi::agac_doldur() {
     }
     const QSet<QString> acik = ilk ? QSet<QString>() : acik_yollar();
     // Rows only: the columns, and the widths the user gave them, stay through every refill.
+    _bekleyen.clear();
     agac_model->removeRows(0, agac_model->rowCount());
     if (agac_model->columnCount() != AGAC_SUTUNLARI.size()) agac_model->setHorizontalHeaderLabels(AGAC_SUTUNLARI);
-    _bekleyen.clear();
     _agac.reset();
     if (!sahip.liste() || !sahip.sonuc()) return;
 
@@ -102,7 +103,6 @@ void ListeSayfasi::_yerinde_tazele() {
             if (!ilk || ogeler.contains(nullptr)) continue;
             _satiri_yaz(d, ogeler);
             if (d.cocuklar.empty()) continue;
-            const QString yol = ilk->data(YOL_ROLU).toString();
             const bool kurulu = ilk->rowCount() > 0 && ilk->child(0, 0)->data(YOL_ROLU).isValid();
             const bool acik = a.acik && agac->isExpanded(ilk->index());
             if (kurulu && acik) {
@@ -114,7 +114,7 @@ void ListeSayfasi::_yerinde_tazele() {
                 ilk->removeRows(0, ilk->rowCount());
                 ilk->appendRow(new QStandardItem());
             }
-            _bekleyen.insert(yol, &d);
+            _bekleyen.insert(ilk, &d);
         }
     }
     _kesildi_notu();
@@ -137,7 +137,7 @@ QList<QStandardItem*> ListeSayfasi::_agac_satiri(const agac::Dugum& d, const QSt
             f.setBold(true);
             ogeler[c]->setFont(f);
         }
-        _bekleyen.insert(kendi_yolu, &d);
+        _bekleyen.insert(ilk, &d);
         ilk->appendRow(new QStandardItem());
     }
     return ogeler;
@@ -177,12 +177,11 @@ void ListeSayfasi::_satiri_yaz(const agac::Dugum& d, const QList<QStandardItem*>
 }
 
 void ListeSayfasi::_cocuklari_kur(QStandardItem* oge) {
-    const QVariant yol = oge->data(YOL_ROLU);
-    if (!yol.isValid()) return;
-    const agac::Dugum* d = _bekleyen.take(yol.toString());
+    const agac::Dugum* d = _bekleyen.take(oge);
     if (!d) return;
+    const QString yol = oge->data(YOL_ROLU).toString();
     oge->removeRows(0, oge->rowCount());
-    for (const agac::Dugum& c : d->cocuklar) oge->appendRow(_agac_satiri(c, yol.toString()));
+    for (const agac::Dugum& c : d->cocuklar) oge->appendRow(_agac_satiri(c, yol));
 }
 
 void ListeSayfasi::_geri_ac(QStandardItem* ata, const QSet<QString>& acik, bool ilk) {
@@ -222,7 +221,11 @@ QSet<QString> ListeSayfasi::acik_yollar() const {
     return yollar;
 }
 
-QSet<QString> ListeSayfasi::bekleyen_yollar() const { return {_bekleyen.keyBegin(), _bekleyen.keyEnd()}; }
+QSet<QString> ListeSayfasi::bekleyen_yollar() const {
+    QSet<QString> yollar;
+    for (const QStandardItem* oge : _bekleyen.keys()) yollar.insert(oge->data(YOL_ROLU).toString());
+    return yollar;
+}
 
 void ListeSayfasi::_hepsini_ac() {
     std::vector<QStandardItem*> yigit;

@@ -116,8 +116,9 @@ private:
     bool _ilk = true;
     // The tree on screen; the parked nodes point into it.
     std::optional<agac::Agac> _agac;
-    // Path → node whose row still holds the placeholder.
-    QHash<QString, const agac::Dugum*> _bekleyen;
+    // First cell of a row that still holds the placeholder → its node. Emptied before any refill,
+    // so no row that goes is left behind as a key.
+    QHash<const QStandardItem*, const agac::Dugum*> _bekleyen;
     QMap<QString, QString> _birimler;
 };
 
