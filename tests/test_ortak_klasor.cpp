@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using zm::dosya::OrtakKlasor;
 using zm::test::dosya_yaz;
+using zm::test::zaman_ayarla;
 
 namespace {
 
@@ -41,7 +43,7 @@ struct Pencere {
         ortak.not_yaz = [this](const QString& metin) { notlar << metin; };
         ortak.ertele = [this] { return ertele; };
         zm::dosya::OrtakBelge belge{
-            u"katalog"_s, u"Katalog"_s, [this] { return yol; }, [this] { return degisti; }, [this] { return iz; }, {}};
+            u"katalog"_s, u"Katalog"_s, [this] { return yol; }, [this] { return degisti; }, [this] { return &iz; }, {}};
         if (yenilenebilir)
             belge.yenile = [this] {
                 ++yenileme;
@@ -249,4 +251,49 @@ TEST_F(OrtakKlasorTesti, EtkinlesinceDenetimAraliktanSonraVeKutuKapaliyken) {
     w.ertele = false;
     w.ortak.denetle();
     EXPECT_TRUE(w.ortak.diskte(u"katalog"_s));
+}
+
+// The check keeps the fingerprint it had to renew: five checks of an unchanged large file read it
+// at most once, whether the fingerprint was taken within the file system's clock step of the
+// file's last write or the file was only touched since.
+TEST_F(OrtakKlasorTesti, DegismeyenDosyaBesDenetimdeEnCokBirKezOkunur) {
+    struct Sayac : zm::sistem::Islemler {
+        QString yol;
+        int acilis = 0;
+        int okumaya_ac(const QString& y) override {
+            if (y == yol) ++acilis;
+            return Islemler::okumaya_ac(y);
+        }
+    };
+    const auto simdi = [] { return QDateTime::currentDateTime(); };
+    const struct {
+        const char* ad;
+        std::function<void(const QString&)> acmadan_once, actiktan_sonra;
+    } durumlar[] = {
+        {"yazıldıktan hemen sonra açıldı", [&](const QString& y) { zaman_ayarla(y, simdi().addMSecs(-1500)); },
+         [](const QString& y) {
+             const std::int64_t yazildi = zm::sistem::durum(y).zaman;
+             while (QDateTime::currentMSecsSinceEpoch() * 1'000'000 - yazildi <= zm::dosya::ZAMAN_COZUNURLUGU)
+                 QThread::msleep(20);
+         }},
+        {"açıldıktan sonra yalnızca dokunuldu", [](const QString&) {},
+         [&](const QString& y) { zaman_ayarla(y, simdi().addSecs(-10)); }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        dosya_yaz(belge, QByteArray(3 << 20, 'x'));
+        d.acmadan_once(belge);
+        Pencere w;
+        w.ac(belge);
+        d.actiktan_sonra(belge);
+        Sayac sayac;
+        sayac.yol = belge;
+        {
+            const zm::sistem::IslemlerYerine yerine(sayac);
+            for (int i = 0; i < 5; ++i) w.ortak.denetle();
+        }
+        EXPECT_LE(sayac.acilis, 1);
+        EXPECT_FALSE(w.ortak.diskte(u"katalog"_s));
+        w.ortak.kapat();
+    }
 }

@@ -112,9 +112,10 @@ void OrtakKlasor::denetle() {
             // An unreachable folder: the next check tries again.
         }
         bool degisti = false;
-        if (const auto iz = b.iz()) {
+        // Renewed in place: a copy would send every later check reading the whole file again.
+        if (std::optional<Iz>* iz = b.iz(); iz && *iz) {
             try {
-                degisti = iz->degisti_mi(*yol);
+                degisti = !(*iz)->hala_ayni_mi(*yol);
                 if (degisti && !QFileInfo::exists(*yol)) yerinde_yok_.insert(b.rol);
             } catch (const Hata&) {
                 degisti = false;

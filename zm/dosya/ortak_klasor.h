@@ -24,7 +24,8 @@ struct OrtakBelge {
     QString etiket;  // "Katalog", "Maliyet", "Satın alma listesi"
     std::function<std::optional<QString>()> yol;
     std::function<bool()> degisti;
-    std::function<std::optional<Iz>()> iz;
+    // The document's own fingerprint, which the check renews where it had to read the content.
+    std::function<std::optional<Iz>*()> iz;
     // Opens the document again from its file, true when it did. Set only for a document that is
     // reloaded when it changed on disk and has no change of its own; the others are only marked.
     std::function<bool()> yenile;

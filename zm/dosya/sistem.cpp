@@ -52,7 +52,7 @@ void firlat(const QString& yol, int no) {
 
 // ---- Files -----------------------------------------------------------------------------------
 
-Okuyucu::Okuyucu(const QString& yol) : yol_(yol), fd_(ic::okumaya_ac(yol)) {}
+Okuyucu::Okuyucu(const QString& yol) : yol_(yol), fd_(islemler().okumaya_ac(yol)) {}
 
 Okuyucu::~Okuyucu() { ic::kapat(fd_); }
 
@@ -96,6 +96,8 @@ Islemler* gecerli = &sistemin;
 }  // namespace
 
 Islemler& islemler() { return *gecerli; }
+
+int Islemler::okumaya_ac(const QString& yol) { return ic::okumaya_ac(yol); }
 
 IslemlerYerine::IslemlerYerine(Islemler& yerine) : onceki_(gecerli) { gecerli = &yerine; }
 IslemlerYerine::~IslemlerYerine() { gecerli = onceki_; }

@@ -54,11 +54,13 @@ QByteArray tumunu_oku(const QString& yol, std::int64_t sinir = BELGE_SINIRI);
 // Creates the folder and its missing parents; an existing folder is no error.
 void klasor_kur(const QString& yol);
 
-// The writing steps that fail on a shared folder (disk full, access refused, folder gone). Tests put
-// their own subclass in place of the system's with IslemlerYerine to reach those paths.
+// The steps that fail on a shared folder (disk full, access refused, folder gone). Tests put their
+// own subclass in place of the system's with IslemlerYerine to reach those paths, or to count them.
 class Islemler {
 public:
     virtual ~Islemler() = default;
+    // A file open for reading bytes (Okuyucu's).
+    virtual int okumaya_ac(const QString& yol);
     // A new empty file open for writing, created exclusively with the usual rights under the
     // umask; none when a file of that name exists already.
     virtual std::optional<int> yeni(const QString& yol);

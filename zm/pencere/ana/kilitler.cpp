@@ -26,19 +26,19 @@ void AnaPencere::_ortak_klasoru_kur() {
     _ortak.not_yaz = [this](const QString& metin) { statusBar()->showMessage(metin, ORTAK_NOT_MS); };
     _ortak.ertele = [] { return QApplication::activeModalWidget() != nullptr; };
     _ortak.ekle({u"katalog"_s, u"Katalog"_s, [this] { return katalog.yol; }, [this] { return katalog.degisti; },
-                 [this] { return katalog.iz; }, [this] { return _katalog_yenile(); }});
+                 [this] { return &katalog.iz; }, [this] { return _katalog_yenile(); }});
     _ortak.ekle({u"maliyet"_s,
                  u"Maliyet"_s,
                  [this] { return dosya.yol; },
                  [this] { return dosya.degisti; },
-                 [this] { return dosya.iz; },
+                 [this] { return &dosya.iz; },
                  {}});
-    const satinalma::SatinAlmaDosyasi* s = &satinalma_sayfasi->dosya;
+    satinalma::SatinAlmaDosyasi* s = &satinalma_sayfasi->dosya;
     _ortak.ekle({u"satinalma"_s,
                  u"Satın alma listesi"_s,
                  [s] { return s->yol; },
                  [s] { return s->degisti; },
-                 [s] { return s->iz; },
+                 [s] { return &s->iz; },
                  {}});
     _ortak.basla();
 }
