@@ -176,20 +176,36 @@ TEST(SatinAlmaBelgesi, Sil) {
     EXPECT_FALSE(uc.degisti);
 }
 
-TEST(SatinAlmaBelgesi, YolNormalBicimi) {
+// Two paths name one project by the platform's rule: on Windows letter case (invariant, not
+// Turkish) and the slash kinds are folded, elsewhere they are two files; "." and ".." never count.
+TEST_F(Klasor, EkleYollariPlatformunKuraliylaKarsilastirir) {
     const struct {
         QString a, b;
-        bool ayni;
+        bool windowsta_ayni, baska_yerde_ayni;
     } durumlar[] = {
-        {u"C:/Proje/A.csv"_s, u"c:\\proje\\a.CSV"_s, true},
-        {u"C:\\Proje\\.\\A.csv"_s, u"C:\\Proje\\A.csv"_s, false},  // no cleaning here
-        {u"C:\\PROJE\\I.csv"_s, u"c:\\proje\\i.csv"_s, true},      // invariant, not Turkish
-        {u"C:\\Proje\\A.csv"_s, u"C:\\Proje\\B.csv"_s, false},
-        {u"\\\\sunucu\\pay\\A.csv"_s, u"//SUNUCU/pay/a.csv"_s, true},
+        {u"Proje/A.csv"_s, u"proje/a.CSV"_s, true, false},
+        {u"Proje/./A.csv"_s, u"Proje/A.csv"_s, true, true},
+        {u"PROJE/I.csv"_s, u"proje/i.csv"_s, true, false},
+        {u"Proje/A.csv"_s, u"Proje/B.csv"_s, false, false},
+        {u"Proje\\A.csv"_s, u"Proje/A.csv"_s, true, false},
+        {u"\\\\sunucu\\pay\\A.csv"_s, u"//SUNUCU/pay/a.csv"_s, true, false},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE((d.a + u" | "_s + d.b).toStdString());
-        EXPECT_EQ(yol_normal_bicimi(d.a) == yol_normal_bicimi(d.b), d.ayni);
+#ifdef Q_OS_WIN
+        const bool ayni = d.windowsta_ayni;
+#else
+        const bool ayni = d.baska_yerde_ayni;
+#endif
+        // A path that begins with its separator stays as it is; the others lie in the test folder.
+        const auto tam = [&](const QString& y) {
+            return y.startsWith(u'/') || y.startsWith(u'\\') ? y : tmp.filePath(y);
+        };
+        SatinAlmaDosyasi l;
+        l.ekle(tam(d.a));
+        EXPECT_EQ(mesaj([&] { l.ekle(tam(d.b)); }).toStdString(),
+                  (ayni ? dosya::dosya_adi(tam(d.b)) + u" listede zaten var."_s : u"hata yok"_s).toStdString());
+        EXPECT_EQ(l.projeler.size(), ayni ? 1u : 2u);
     }
 }
 

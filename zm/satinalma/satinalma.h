@@ -131,10 +131,6 @@ struct AlimSonucu {
     Gruplar gruplar() const;
 };
 
-// The form in which two project paths count as the same file: "/" as "\" and letters in
-// invariant lower case, as Windows compares names.
-QString yol_normal_bicimi(const QString& yol);
-
 // The purchase-list document.
 class SatinAlmaDosyasi {
 public:

@@ -1,6 +1,7 @@
 // The purchase-list document and its file: references to the project files, never their items.
 
 #include "zm/dosya/maliyet_json.h"
+#include "zm/dosya/sistem.h"
 #include "zm/satinalma/satinalma.h"
 
 #include <QDir>
@@ -75,8 +76,6 @@ std::optional<QSet<QString>> turler_oku(const Json& v) {
 
 }  // namespace
 
-QString yol_normal_bicimi(const QString& yol) { return QString(yol).replace(u'/', u'\\').toLower(); }
-
 SatinAlmaDosyasi::SatinAlmaDosyasi(std::vector<Proje> projeler_, std::optional<QSet<QString>> turler_,
                                    std::optional<QString> yol_, std::optional<dosya::Iz> iz_)
     : projeler(std::move(projeler_)),
@@ -109,8 +108,8 @@ void SatinAlmaDosyasi::sil(const std::vector<qsizetype>& sira) {
 
 void SatinAlmaDosyasi::ekle(const QString& yol_, const Ondalik& adet) {
     const QString yeni = dosya::mutlak_yol(yol_);
-    const QString bicim = yol_normal_bicimi(yeni);
-    if (std::ranges::any_of(projeler, [&](const Proje& p) { return yol_normal_bicimi(p.yol) == bicim; }))
+    const QString bicim = sistem::yol_bicimi(yeni);
+    if (std::ranges::any_of(projeler, [&](const Proje& p) { return sistem::yol_bicimi(p.yol) == bicim; }))
         throw DegerHatasi(dosya::dosya_adi(yeni) + u" listede zaten var."_s);
     if (adet <= Ondalik()) throw DegerHatasi(ADET_SIFIR);
     projeler.push_back(Proje{yeni, adet});
