@@ -195,6 +195,13 @@ TEST_F(Kesim, LevhaSatirlari) {
          u"levha: A × 1, B × 2; malzeme yok"_s,
          u"2"_s,
          {}},
+        {"adinda \"; \" olan parcalar ilk \"; \" yerine eklenir",
+         "\"A; B\";;;3;;1\nC;;;3;;1\n\"D; E\";;;3;;1\n",
+         {u"MARKASIZ|3 mm"_s},
+         u"levha: A, C, D; E; B; malzeme yok"_s,
+         u"3"_s,
+         {}},
+        {"profil kalemine denk gelen levha", "A 5;mm;1000;;1;\nP;A;;5;2;3\n", {u"MARKASIZ|A 5 mm"_s}, u", P × 2"_s, u"4"_s, {}},
         {"kesim boyu dolu olsa da levha", "A;S235JR;1000;5;1;1\n", {u"MARKASIZ|S235JR 5 mm"_s}, u"levha: A × 1"_s, u"1"_s, {}},
     };
     for (const Durum& d : durumlar) {
@@ -210,6 +217,19 @@ TEST_F(Kesim, LevhaSatirlari) {
             EXPECT_EQ(l.uyarilar.first(), d.ilk_hata);
         }
     }
+}
+
+// Rows of one sheet item cost what as many items cost: its note and its errors grow in place.
+TEST_F(Kesim, TekLevhayaToplananSatirlarDogrusalOkunur) {
+    QByteArray tek = LEVHA_BASLIGI, ayri = LEVHA_BASLIGI;
+    for (int i = 0; i < 20'000; ++i) {
+        tek += "A;S235JR;;5;1;0\n";
+        ayri += "A;S" + QByteArray::number(i) + ";;5;1;0\n";
+    }
+    dosya_adi = u"tek.csv"_s;
+    const QString tek_yol = yaz(tek);
+    dosya_adi = u"ayri.csv"_s;
+    EXPECT_LE(zm::test::acilis_orani(tek_yol, yaz(ayri)), 5.0);
 }
 
 TEST_F(Kesim, ProfilSatirlari) {

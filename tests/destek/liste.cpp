@@ -2,6 +2,10 @@
 
 #include "destek/dosya.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <limits>
+
 namespace zm::test {
 
 QString CsvListesi::yaz(const QByteArray& icerik) {
@@ -19,6 +23,25 @@ QStringList CsvListesi::reddi(const QByteArray& icerik) {
         return h.hatalar();
     }
     return {QStringLiteral("reddedilmedi")};
+}
+
+namespace {
+
+qint64 en_kisa_acilis(const QString& yol) {
+    qint64 en_kisa = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 2; ++i) {
+        QElapsedTimer sure;
+        sure.start();
+        liste::csv_ac(yol);
+        en_kisa = std::min(en_kisa, sure.nsecsElapsed());
+    }
+    return en_kisa;
+}
+
+}  // namespace
+
+double acilis_orani(const QString& tek, const QString& ayri) {
+    return double(en_kisa_acilis(tek)) / double(std::max<qint64>(en_kisa_acilis(ayri), 1));
 }
 
 }  // namespace zm::test

@@ -21,4 +21,9 @@ struct CsvListesi : ::testing::Test {
     QStringList reddi(const QByteArray& icerik);
 };
 
+// How many times longer the file `tek` takes to open than `ayri`, each the best of two openings.
+// A reader linear in its rows opens rows that make one item no slower than as many rows that make
+// as many items.
+double acilis_orani(const QString& tek, const QString& ayri);
+
 }  // namespace zm::test

@@ -133,6 +133,11 @@ QString dolu_olanlari_birlestir(const QString& ayrac, const QStringList& parcala
     return dolu.join(ayrac);
 }
 
+void hatayi_ekle(QString& hatalar, const QString& hata) {
+    if (!hatalar.isEmpty()) hatalar += u"; ";
+    hatalar += hata;
+}
+
 QString satir_mesaji(int no, const QString& neden) { return QString::number(no) + u". satır: "_s + neden; }
 
 namespace {
@@ -331,7 +336,7 @@ void kalemleri_topla(ParcaListesi& liste, const SatirHucreleri& hucreler, const 
         Kalem& kalem = liste.kalemler[bulunan->second];
         kalem.yaprak = kalem.yaprak && yaprak;
         if (!hata.isEmpty()) {
-            kalem.hata = dolu_olanlari_birlestir(u"; "_s, {kalem.hata, hata});
+            hatayi_ekle(kalem.hata, hata);
             liste.uyarilar.append(hata);
         }
         kalem.miktar += toplam;

@@ -55,6 +55,10 @@ bool bos_satir_mi(const QStringList& satir);
 // The non-empty parts joined by `ayrac`.
 QString dolu_olanlari_birlestir(const QString& ayrac, const QStringList& parcalar);
 
+// Adds a row's error to its item's, after "; " when the item has one: in place, so that a row of an
+// item of many rows costs only its own text.
+void hatayi_ekle(QString& hatalar, const QString& hata);
+
 // A row message: its 1-based number in the file, ". satır: " and the reason.
 QString satir_mesaji(int no, const QString& neden);
 

@@ -5,6 +5,7 @@
 #include "zm/temel/sayi.h"
 
 #include <QHash>
+#include <map>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
@@ -44,15 +45,42 @@ QString baslik_metni(const QList<QStringList>& satirlar, int bi) {
 
 bool tam_sayi_mi(const Ondalik& d) { return d.ondaliklari_sadelestir().us() >= 0; }
 
-QString tirnakli(const QString& metin) { return u'"' + metin + u'"'; }
+QString tirnakli(const QString& metin) { return u"\""_s + metin + u'"'; }
+
+// A sheet item's note while its rows are read. Each part joins the note where its first "; "
+// stands, before the "malzeme yok" note: kept as the text up to that point and the pieces after
+// it, the latest first, the note grows by each part alone and is put together once.
+struct LevhaNotu {
+    QString bas;
+    QStringList kuyruk;
+
+    explicit LevhaNotu(const QString& bilgi) { bol(bilgi); }
+    void ekle(const QString& parca) {
+        bas += u", ";
+        bol(parca);
+    }
+    QString metin() const {
+        QString m = bas;
+        for (auto i = kuyruk.crbegin(); i != kuyruk.crend(); ++i) m.append(u"; ").append(*i);
+        return m;
+    }
+
+private:
+    void bol(const QString& m) {
+        const qsizetype ayrim = m.indexOf(u"; ");
+        bas += ayrim < 0 ? QStringView(m) : QStringView(m).left(ayrim);
+        if (ayrim >= 0) kuyruk.append(m.mid(ayrim + 2));
+    }
+};
 
 // What one cutting list collects while its rows are read.
 struct Birikim {
     QHash<QString, qsizetype> dizin;  // item key → position in `sira`
     QList<Kalem> sira;
     QStringList uyarilar;
-    QStringList malzemesiz;        // profile texts of items without material
-    QStringList levha_malzemesiz;  // sheet parts of items without material
+    QStringList malzemesiz;                        // profile texts of items without material
+    QStringList levha_malzemesiz;                  // sheet parts of items without material
+    std::map<qsizetype, LevhaNotu> levha_notlari;  // by position in `sira`, for items with a second part
 
     Kalem* bul(const QString& anahtar) {
         const auto i = dizin.constFind(anahtar);
@@ -64,8 +92,15 @@ struct Birikim {
         return sira.last();
     }
     void hata_ekle(Kalem& kalem, const QString& hata) {
-        kalem.hata = dolu_olanlari_birlestir(u"; "_s, {kalem.hata, hata});
+        hatayi_ekle(kalem.hata, hata);
         uyarilar.append(hata);
+    }
+    void levha_parcasi_ekle(const Kalem& kalem, const QString& parca) {
+        const qsizetype yer = &kalem - sira.constData();
+        levha_notlari.try_emplace(yer, kalem.bilgi).first->second.ekle(parca);
+    }
+    void notlari_yaz() {
+        for (const auto& [yer, not_] : levha_notlari) sira[yer].bilgi = not_.metin();
     }
 };
 
@@ -89,10 +124,10 @@ void _levha_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
     }
 
     const QString kalinlik_metni = kalinlik && !kalinlik->sifir_mi() ? mm_lumikar(*kalinlik) : kalinlik_hucresi;
-    const QString levha = dolu_olanlari_birlestir(u" "_s, {malzeme, kalinlik_metni + u" mm"_s});
+    const QString levha = dolu_olanlari_birlestir(u" "_s, {malzeme, kalinlik_metni}) + u" mm"_s;
     const QString anahtar = MARKASIZ + u'|' + levha;
     const QString adet = al(r, u"adet"_s);
-    const QString parca = adet.isEmpty() ? ad : ad + u" × "_s + adet;
+    const QString parca = dolu_olanlari_birlestir(u" × "_s, {ad, adet});
 
     Kalem* kalem = b.bul(anahtar);
     if (!kalem) {
@@ -107,11 +142,7 @@ void _levha_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
                                   u"; "_s, {u"levha: "_s + parca, malzeme.isEmpty() ? u"malzeme yok"_s : QString()})});
         if (malzeme.isEmpty()) b.levha_malzemesiz.append(ad);
     } else {
-        // The parts are listed one after another; the "malzeme yok" note stays last.
-        const qsizetype ayrim = kalem->bilgi.indexOf(u"; "_s);
-        const QString bas = ayrim < 0 ? kalem->bilgi : kalem->bilgi.left(ayrim);
-        const QString kuyruk = ayrim < 0 ? QString() : kalem->bilgi.mid(ayrim + 2);
-        kalem->bilgi = bas + u", "_s + parca + (kuyruk.isEmpty() ? QString() : u"; "_s + kuyruk);
+        b.levha_parcasi_ekle(*kalem, parca);
     }
     if (!hata.isEmpty())
         b.hata_ekle(*kalem, hata);
@@ -169,8 +200,8 @@ void profil_satiri(const QStringList& r, int n, const HucreOkuyucu& al, const QS
         if (malzeme.isEmpty()) b.malzemesiz.append(profil);
     } else if (kg && kalem->kg_m && *kg != *kalem->kg_m) {
         // The first row of a profile decides its mass per metre.
-        b.uyarilar.append(satir_mesaji(n, profil + u" birim kütlesi önceki satırdan farklı ("_s + sayi::miktar_yaz(kg) +
-                                              u" / "_s + sayi::miktar_yaz(kalem->kg_m) + u" kg/m); ilki kullanıldı."_s));
+        b.uyarilar.append(satir_mesaji(n, u"%1 birim kütlesi önceki satırdan farklı (%2 / %3 kg/m); ilki kullanıldı."_s.arg(
+                                              profil, sayi::miktar_yaz(kg), sayi::miktar_yaz(kalem->kg_m))));
     }
 
     if (!hata.isEmpty()) {
@@ -262,6 +293,7 @@ ParcaListesi kesim_ac(const QString& yol, const QString& sha, const QList<QStrin
             b.uyarilar.append(satir_mesaji(n, h.mesaj() + u"; atlandı."_s));
         }
     }
+    b.notlari_yaz();
     if (b.sira.isEmpty()) throw AcmaHatasi({ad + u": kesim listesinde profil ya da levha satırı yok."_s});
     if (!b.malzemesiz.isEmpty())
         b.uyarilar.append(

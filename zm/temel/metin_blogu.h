@@ -2,7 +2,9 @@
 // Texts laid one after another in shared blocks: a reader that makes a million small texts pays
 // one allocation per block instead of one per text, and its texts lie together in memory. Each
 // text holds a reference to its block (BLOK units, or one longer text), which lives while any of
-// its texts does; changing a text gives it its own copy, as with any shared QString.
+// its texts does; changing a text gives it its own copy, as with any shared QString. That copy
+// keeps the text's place in its block as room before it (Qt's detaching does so): a new text is
+// made with a fresh text on the left ("\"" + text, a join), never by appending to one of these.
 
 #include <QString>
 #include <QStringView>
