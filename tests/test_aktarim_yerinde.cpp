@@ -157,3 +157,33 @@ TEST(Yerinde, OrtakFormulAnasiCalisirKalir) {
     EXPECT_EQ(sayi(lo[2][1]), D("4"));
     EXPECT_EQ(sayi(lo[3][1]), D("6"));
 }
+
+// A sheet whose rows the patcher and the reader would see apart is not written: the transfer fails
+// naming it, instead of reporting prices that no reader of the workbook would see.
+TEST(Yerinde, OkuyucudanAyriGorulenSayfayaAktarilmaz) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"Maliyet Fiyatları.xlsx"_s);
+    zm::test::XlsxKitap k;
+    k.stiller = zm::test::EN_AZ_STILLER;
+    k.sayfalar = {
+        {u"Malzeme"_s, {}},
+        {u"İşçilik"_s, {}},
+        {u"Hazır ve Norm"_s,
+         row(1, m("A1", "Kod")) + row(2, m("A2", "K-1") + n("B2", "5")) + row(2, m("A2", "K-1") + n("B2", "6"))},
+    };
+    zm::test::xlsx_yaz(yol, k);
+    const QByteArray once = zm::test::dosya_oku(yol);
+    const a::Onizleme on = a::lumikar_onizle(katalog({{.kod = u"K-1"_s, .birim_fiyat = D("9")}}), yol, {});
+    ASSERT_EQ(on.degisecek.size(), 1u);
+    QString ileti = u"aktarıldı"_s;
+    try {
+        a::lumikar_uygula(on, yol);
+    } catch (const zm::Hata& h) {
+        ileti = h.mesaj();
+    }
+    EXPECT_EQ(
+        ileti,
+        u"Hazır ve Norm sayfasında 2. satır iki kez var; yazılan değer okunan değer olmayabilir, sayfaya yazılmaz"_s);
+    EXPECT_EQ(zm::test::dosya_oku(yol), once);
+    EXPECT_EQ(QDir(klasor.path()).entryList(QDir::Files), QStringList{u"Maliyet Fiyatları.xlsx"_s});
+}

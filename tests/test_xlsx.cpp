@@ -408,6 +408,69 @@ TEST(Yama, DegisiklikYoksaHerSeyAyni) {
     EXPECT_EQ(icerikler(hedef), icerikler(yol));
 }
 
+// Where the cell reader places a row or cell, there the patcher writes it: a row number it reads
+// as none, a cell name with blanks around it.
+TEST(Yama, OkuyucununGorduguYereYazar) {
+    struct Durum {
+        const char* ad;
+        QByteArray hucreler;
+        int satir, sutun;
+        std::vector<Satir> beklenen;
+    } durumlar[] = {
+        {"onaltılık satır numarası numara sayılmaz",
+         R"(<row r="0x3"><c><v>1</v></c></row>)",
+         3,
+         1,
+         {{Hucre(1)}, {Hucre()}, {Hucre(7)}}},
+        {"boşluklu hücre adı", R"(<row r="1"><c r=" B1"><v>1</v></c></row>)", 1, 1, {{Hucre(7), Hucre(1)}}},
+    };
+    QTemporaryDir klasor;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Yama yama(yaz(klasor, {.sayfalar = {{u"S"_s, d.hucreler}}}));
+        yama.yaz(0, d.satir, d.sutun, Hucre(7));
+        const QString hedef = klasor.filePath(u"yeni.xlsx"_s);
+        yama.kaydet(hedef);
+        EXPECT_EQ(Okuyucu(hedef).satirlar(0), d.beklenen);
+    }
+}
+
+// A sheet whose cells the patcher and the reader would place apart is refused with its name: a
+// cell written there would not be the cell read back.
+TEST(Yama, OkuyucudanAyriGorulenSayfaReddedilir) {
+    struct Durum {
+        const char* ad;
+        QByteArray hucreler;
+        QString neden;
+    } durumlar[] = {
+        {"iki hücre alanı",
+         R"(<row r="1"><c r="A1"><v>1</v></c></row></sheetData><sheetData><row r="1"><c r="A1"><v>2</v></c></row>)",
+         u"birden çok hücre alanı var"_s},
+        {"bir numaralı iki satır", R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1"><c r="A1"><v>2</v></c></row>)",
+         u"1. satır iki kez var"_s},
+        {"numarasız satır öncekinin ardındaki numarada", R"(<row r="2"/><row r="1"/><row/>)", u"2. satır iki kez var"_s},
+        {"başka satırın hücresi", R"(<row r="1"><c r="A5"><v>1</v></c></row>)", u"A5 hücresi 1. satırın içinde"_s},
+        {"iki kez yazılmış hücre", R"(<row r="1"><c r="A1"><v>1</v></c><c><v>2</v></c><c r="B1"><v>3</v></c></row>)",
+         u"B1 hücresi sırasız ya da iki kez var"_s},
+        {"sırasız hücreler", R"(<row r="1"><c r="C1"><v>1</v></c><c r="A1"><v>2</v></c></row>)",
+         u"A1 hücresi sırasız ya da iki kez var"_s},
+    };
+    QTemporaryDir klasor;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Yama yama(yaz(klasor, {.sayfalar = {{u"Fiyat listesi"_s, d.hucreler}}}));
+        QString ileti;
+        try {
+            yama.yaz(0, 1, 1, Hucre(7));
+        } catch (const zm::XlsxHatasi& h) {
+            ileti = h.mesaj();
+        }
+        EXPECT_EQ(ileti.toStdString(), (u"Fiyat listesi sayfasında "_s + d.neden +
+                                        u"; yazılan değer okunan değer olmayabilir, sayfaya yazılmaz"_s)
+                                           .toStdString());
+    }
+}
+
 // ---- Hostile and broken input ---------------------------------------------------------------------
 
 #include "destek/yigin.h"

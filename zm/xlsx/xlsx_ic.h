@@ -78,6 +78,12 @@ struct Konum {
 };
 Konum konum_coz(std::string_view ref);
 
+// How the cell reader places rows and cells, which the patcher follows. A row's number: its "r",
+// or the one after `onceki` where that is missing or no number; XlsxHatasi naming `yer` beyond
+// the sheet's last row. A cell's place: its "r" with the blanks around it ignored.
+int satir_numarasi(std::string_view r, int onceki, const QString& yer);
+Konum hucre_konumu(std::string_view r);
+
 // A member path of a relationship target, relative to the folder of `kaynak` ("xl/workbook.xml").
 QString hedef_yolu(const QString& kaynak, const QString& hedef);
 

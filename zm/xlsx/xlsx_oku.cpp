@@ -409,6 +409,15 @@ void dize_oku(Tarayici& t, std::string& metin) {
 
 }  // namespace
 
+int satir_numarasi(std::string_view r, int onceki, const QString& yer) {
+    const long long n = sinirli_sayi(r, EN_COK_SATIR);
+    if (n < 0 || (n == 0 && onceki >= EN_COK_SATIR))
+        throw XlsxHatasi(u"%1: satır numarası sayfanın dışında (%2)"_s.arg(yer, utf8(r)));
+    return n > 0 ? static_cast<int>(n) : onceki + 1;
+}
+
+Konum hucre_konumu(std::string_view r) { return konum_coz(kirp(r)); }
+
 Tarayici::Kaynak bellekten(const QByteArray& xml) {
     return [&xml, konum = qsizetype{0}](char* hedef, qsizetype en_cok) mutable {
         const qsizetype n = std::min(en_cok, xml.size() - konum);
@@ -466,10 +475,7 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
                 t.oge_sonuna();
                 continue;
             }
-            const long long r = sinirli_sayi(t.nitelik("r"), EN_COK_SATIR);
-            if (r < 0 || (r == 0 && satir_no >= EN_COK_SATIR))
-                throw XlsxHatasi(u"%1: satır numarası sayfanın dışında (%2)"_s.arg(yer, utf8(t.nitelik("r"))));
-            satir_no = r > 0 ? static_cast<int>(r) : satir_no + 1;
+            satir_no = satir_numarasi(t.nitelik("r"), satir_no, yer);
             sutun = 0;
             continue;
         }
@@ -481,7 +487,7 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
         static constexpr std::array<std::string_view, 3> ADLAR{"r", "t", "s"};
         std::array<std::string_view, 3> nit;
         t.nitelikler(ADLAR, nit);
-        const auto k = ic::konum_coz(kirp(nit[0]));
+        const auto k = hucre_konumu(nit[0]);
         if (k.sutun == 0 && sutun >= EN_COK_SUTUN)
             throw XlsxHatasi(u"%1: %2. satırda sütun sayısı sınırı aşıldı"_s.arg(yer).arg(satir_no));
         sutun = k.sutun > 0 ? k.sutun : sutun + 1;

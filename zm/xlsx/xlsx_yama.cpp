@@ -4,7 +4,6 @@
 #include "zm/xlsx/xlsx_ic.h"
 
 #include <charconv>
-#include <limits>
 #include <set>
 #include <sstream>
 
@@ -21,10 +20,10 @@ struct Uye {
     QByteArray xml;  // the parsed document points into it
     pugi::xml_document belge;
     bool degisti = false;
-    // A sheet's rows by number, made at its first write: thousands of writes into a sheet of
-    // thousands of rows must not each walk it from the top.
+    // A sheet's cell area and its rows by number: thousands of writes into a sheet of thousands of
+    // rows must not each walk it from the top.
+    pugi::xml_node veri;
     std::map<int, pugi::xml_node> satirlar;
-    bool dizinli = false;
 };
 
 QByteArray yazi(const pugi::xml_document& belge) {
@@ -41,32 +40,51 @@ std::string onekli(const pugi::xml_node& komsu, const char* ad) {
     return i == std::string_view::npos ? std::string(ad) : std::string(tam.substr(0, i + 1)) + ad;
 }
 
-int satir_no(const pugi::xml_node& row, int onceki) {
-    const long long r = row.attribute("r").as_llong();
-    if (r > 0 && r <= std::numeric_limits<int>::max()) return static_cast<int>(r);
-    return onceki < std::numeric_limits<int>::max() ? onceki + 1 : onceki;
-}
-
 QString sayi_metni(double d) {
     char tampon[32];
     const auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, d);
     return QString::fromLatin1(tampon, son - tampon);
 }
 
-// The row numbered `satir`, made where missing, kept in row order.
-pugi::xml_node satir_dugumu(Uye& uye, pugi::xml_node veri, int satir) {
-    if (!uye.dizinli) {
-        int r = 0;
-        for (auto x = veri.first_child(); x; x = x.next_sibling()) {
-            if (yerel_ad(x) != "row") continue;
-            r = satir_no(x, r);
-            // A row placed before one without a number would change that one's number.
-            if (!x.attribute("r")) x.append_attribute("r") = r;
-            uye.satirlar.try_emplace(r, x);
-        }
-        uye.dizinli = true;
+// The patcher finds a cell by its row element and its place among that row's cells, the cell reader
+// by the numbers alone, a later cell of the same place replacing an earlier one. Where the two
+// could differ, a cell written would not be the cell read back: such a sheet is refused, naming
+// it. Otherwise its rows are indexed.
+void satirlari_dizinle(Uye& uye, const QString& sayfa) {
+    const QString yer = u"%1 sayfası"_s.arg(sayfa);
+    const auto reddet = [&](const QString& neden) {
+        return XlsxHatasi(
+            u"%1 sayfasında %2; yazılan değer okunan değer olmayabilir, sayfaya yazılmaz"_s.arg(sayfa, neden));
+    };
+    for (auto x = uye.belge.document_element().first_child(); x; x = x.next_sibling()) {
+        if (yerel_ad(x) != "sheetData") continue;
+        if (uye.veri) throw reddet(u"birden çok hücre alanı var"_s);
+        uye.veri = x;
     }
-    pugi::xml_node row;
+    if (!uye.veri) throw XlsxHatasi(u"%1 bölümünde hücre alanı yok"_s.arg(uye.ad));
+    int r = 0;
+    for (auto x = uye.veri.first_child(); x; x = x.next_sibling()) {
+        if (yerel_ad(x) != "row") continue;
+        r = ic::satir_numarasi(x.attribute("r").value(), r, yer);
+        if (!uye.satirlar.try_emplace(r, x).second) throw reddet(u"%1. satır iki kez var"_s.arg(r));
+        // A row placed before one without a number would change that one's number.
+        if (!x.attribute("r")) x.append_attribute("r") = r;
+        int s = 0;
+        for (auto c = x.first_child(); c; c = c.next_sibling()) {
+            if (yerel_ad(c) != "c") continue;
+            const auto k = ic::hucre_konumu(c.attribute("r").value());
+            if (k.satir > 0 && k.satir != r)
+                throw reddet(u"%1 hücresi %2. satırın içinde"_s.arg(hucre_adi(k.satir, k.sutun)).arg(r));
+            if (k.sutun > 0 && k.sutun <= s)
+                throw reddet(u"%1 hücresi sırasız ya da iki kez var"_s.arg(hucre_adi(r, k.sutun)));
+            s = k.sutun > 0 ? k.sutun : s + 1;
+        }
+    }
+}
+
+// The row numbered `satir`, made where missing, kept in row order.
+pugi::xml_node satir_dugumu(Uye& uye, int satir) {
+    pugi::xml_node row, veri = uye.veri;
     if (const auto i = uye.satirlar.lower_bound(satir); i != uye.satirlar.end() && i->first == satir) {
         row = i->second;
     } else {
@@ -85,7 +103,7 @@ pugi::xml_node hucre_dugumu(pugi::xml_node row, int satir, int sutun) {
     int s = 0;
     for (auto x = row.first_child(); x; x = x.next_sibling()) {
         if (yerel_ad(x) != "c") continue;
-        const auto k = ic::konum_coz(x.attribute("r").value());
+        const auto k = ic::hucre_konumu(x.attribute("r").value());
         s = k.sutun > 0 ? k.sutun : s + 1;
         if (s == sutun) c = x;
         if (s >= sutun) {
@@ -180,9 +198,12 @@ struct Yama::Durum {
         const QString& ad = yapi().uyeler.at(sira);
         auto [i, yeni] = sayfalar.try_emplace(sira);
         if (yeni) {
-            yukle(i->second, ad);
-            if (!cocuk(i->second.belge.document_element(), "sheetData"))
-                throw XlsxHatasi(u"%1 bölümünde hücre alanı yok"_s.arg(ad));
+            try {
+                satirlari_dizinle(yukle(i->second, ad), yapi().adlar.at(sira));
+            } catch (...) {
+                sayfalar.erase(i);
+                throw;
+            }
         }
         return i->second;
     }
@@ -261,10 +282,10 @@ struct Yama::Durum {
     }
 
     // Empties the cell of its formula (a shared one handed on), value and type.
-    void eskisini_sil(pugi::xml_node c, pugi::xml_node veri, int satir, int sutun) {
+    void eskisini_sil(pugi::xml_node c, const Uye& uye, int satir, int sutun) {
         if (const pugi::xml_node f = cocuk(c, "f")) {
             if (std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref"))
-                ortak_formulu_dagit(veri, f, satir, sutun);
+                ortak_formulu_dagit(uye, f, satir, sutun);
             c.remove_child(f);
             formul_silindi = true;
         }
@@ -296,17 +317,14 @@ struct Yama::Durum {
     }
 
     // A shared formula whose first cell loses its formula lives on in the other cells as their own.
-    void ortak_formulu_dagit(pugi::xml_node sheet_data, const pugi::xml_node& f, int satir, int sutun) {
+    void ortak_formulu_dagit(const Uye& uye, const pugi::xml_node& f, int satir, int sutun) {
         const std::string si = f.attribute("si").value();
         const QString metin = QString::fromUtf8(f.child_value());
-        int r = 0;
-        for (auto row = sheet_data.first_child(); row; row = row.next_sibling()) {
-            if (yerel_ad(row) != "row") continue;
-            r = satir_no(row, r);
+        for (const auto& [r, row] : uye.satirlar) {
             int c = 0;
             for (auto hucre = row.first_child(); hucre; hucre = hucre.next_sibling()) {
                 if (yerel_ad(hucre) != "c") continue;
-                const auto k = ic::konum_coz(hucre.attribute("r").value());
+                const auto k = ic::hucre_konumu(hucre.attribute("r").value());
                 c = k.sutun > 0 ? k.sutun : c + 1;
                 pugi::xml_node g = cocuk(hucre, "f");
                 if (!g || g == f || std::string_view(g.attribute("t").value()) != "shared" ||
@@ -335,14 +353,10 @@ std::vector<Satir> Yama::satirlar(qsizetype sayfa) const {
 }
 
 int Yama::son_satir(qsizetype sayfa) const {
-    int son = 0, r = 0;
-    for (auto row = cocuk(durum_->sayfa(sayfa).belge.document_element(), "sheetData").first_child(); row;
-         row = row.next_sibling()) {
-        if (yerel_ad(row) != "row") continue;
-        r = satir_no(row, r);
-        if (cocuk(row, "c")) son = std::max(son, r);
-    }
-    return son;
+    const auto& satirlar = durum_->sayfa(sayfa).satirlar;
+    for (auto i = satirlar.crbegin(); i != satirlar.crend(); ++i)
+        if (cocuk(i->second, "c")) return i->first;
+    return 0;
 }
 
 void Yama::yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const QString& sayi_bicimi) {
@@ -351,9 +365,8 @@ void Yama::yaz(qsizetype sayfa, int satir, int sutun, const Hucre& deger, const 
     Durum& d = *durum_;
     Uye& uye = d.sayfa(sayfa);
     pugi::xml_node kok = uye.belge.document_element();
-    pugi::xml_node veri = cocuk(kok, "sheetData");
-    const pugi::xml_node c = hucre_dugumu(satir_dugumu(uye, veri, satir), satir, sutun);
-    d.eskisini_sil(c, veri, satir, sutun);
+    const pugi::xml_node c = hucre_dugumu(satir_dugumu(uye, satir), satir, sutun);
+    d.eskisini_sil(c, uye, satir, sutun);
     const int tarih_bicimi = deger_yaz(c, deger, d.yapi().ortam.tarih_1904);
     d.bicim_ver(c, sayi_bicimi, tarih_bicimi);
     boyutu_genislet(kok, satir, sutun);
