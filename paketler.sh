@@ -11,15 +11,26 @@ ZM_PAKETLER=(
   libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter
 )
 
+# clang with libFuzzer, which fuzz/calistir.sh builds the fuzz targets with.
+ZM_FUZZ_PAKETLER=(clang-14 libclang-rt-14-dev)
+
 # The Windows cross build and wine, and what the kit script needs besides.
 ZM_WIN_PAKETLER=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 dpkg-dev perl)
+
+# Whether every package named is installed.
+kurulu() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || return 1
+  done
+}
 
 # The packages named, else the build's list.
 eksik_paketleri_kur() {
   local eksik=() p paketler=("$@")
   [ $# -gt 0 ] || paketler=("${ZM_PAKETLER[@]}")
   for p in "${paketler[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || eksik+=("$p")
+    kurulu "$p" || eksik+=("$p")
   done
   [ ${#eksik[@]} -eq 0 ] && return 0
   echo "Eksik paketler kuruluyor: ${eksik[*]}"

@@ -29,6 +29,20 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS="-O1 -g" "${ZM_BASLATICI[@]}" > /dev/null
 cmake --build build/test -j"$ZM_ISLER"
 sure_yaz "Linux derlemesi"
+
+# clang 14, which fuzz/calistir.sh builds the fuzz targets with, refuses some C++20 that g++ takes:
+# wherever it is installed the fuzz targets are built with it too, without sanitizers or fuzzing
+# (through ccache, seconds once its objects are there).
+if [ $# -gt 0 ]; then
+  echo "skipped: clang build of the fuzz targets (only the suites asked for: $*)"
+elif ! kurulu "${ZM_FUZZ_PAKETLER[@]}"; then
+  echo "skipped: clang build of the fuzz targets (${ZM_FUZZ_PAKETLER[*]} not installed)"
+else
+  cmake -S . -B build/clang -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_CXX_FLAGS=-O0 -DZM_FUZZ=ON -DZM_TESTLER=OFF -DZM_BENCH=OFF "${ZM_BASLATICI[@]}" > /dev/null
+  cmake --build build/clang -j"$ZM_ISLER" --target $(basename -s .cpp fuzz/fuzz_*.cpp)
+  sure_yaz "clang derlemesi"
+fi
 (cd build/test && ctest --output-on-failure -j"$ZM_ISLER" "$@")
 sure_yaz "Linux sınamaları"
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source ./paketler.sh
-ZM_PAKETLER+=(clang-14 libclang-rt-14-dev)
+ZM_PAKETLER+=("${ZM_FUZZ_PAKETLER[@]}")
 eksik_paketleri_kur
 
 sure=${1:-600}

@@ -245,8 +245,8 @@ Sonuc hesapla(std::shared_ptr<const liste::ParcaListesi> liste, const katalog::K
     s.onerilen = tutar(s.maliyet * (Ondalik(1) + dosya.kar / YUZ), [] { return u"Önerilen fiyat"_s; });
     for (const auto& [kod, kur] : kurlar)
         if (kod != u"TRY"_s)
-            s.doviz.emplace(kod,
-                            tutar(s.onerilen / kur, [&kod] { return u"Önerilen fiyat — "_s + kod + u" karşılığı"_s; }));
+            s.doviz.emplace(
+                kod, tutar(s.onerilen / kur, [&para = kod] { return u"Önerilen fiyat — "_s + para + u" karşılığı"_s; }));
 
     // Code-point order.
     std::vector<std::string> sirali;
