@@ -50,6 +50,12 @@ std::vector<zm::xlsx::Satir> libreoffice_degerleri(const QString& yol, qsizetype
 
 Ondalik sayi(const Hucre& h) { return a::eski_fiyat(h).value_or(Ondalik(-999)); }
 
+// LUMIKAR's workbook with empty material and labour sheets and these rows of codes and prices.
+zm::test::XlsxKitap hazir_ve_norm(const QByteArray& satirlar) {
+    return {.sayfalar = {{u"Malzeme"_s, {}}, {u"İşçilik"_s, {}}, {u"Hazır ve Norm"_s, satirlar}},
+            .stiller = zm::test::EN_AZ_STILLER};
+}
+
 }  // namespace
 
 TEST(Yerinde, LibreOfficeYazdigiKitap) {
@@ -109,18 +115,11 @@ TEST(Yerinde, LibreOfficeYazdigiKitap) {
 TEST(Yerinde, OrtakFormulAnasiCalisirKalir) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"Maliyet Fiyatları.xlsx"_s);
-    zm::test::XlsxKitap k;
-    k.stiller = zm::test::EN_AZ_STILLER;
-    k.sayfalar = {
-        {u"Malzeme"_s, {}},
-        {u"İşçilik"_s, {}},
-        {u"Hazır ve Norm"_s,
-         row(1, m("A1", "Kod")) +
-             row(2, m("A2", "K-1") + f("B2", "C2*2", "2", R"( t="shared" ref="B2:B4" si="0")") + n("C2", "1")) +
-             row(3, m("A3", "K-2") + f("B3", "", "4", R"( t="shared" si="0")") + n("C3", "2")) +
-             row(4, m("A4", "K-3") + f("B4", "", "6", R"( t="shared" si="0")") + n("C4", "3"))},
-    };
-    auto uyeler = zm::test::xlsx_uyeleri(k);
+    auto uyeler = zm::test::xlsx_uyeleri(
+        hazir_ve_norm(row(1, m("A1", "Kod")) +
+                      row(2, m("A2", "K-1") + f("B2", "C2*2", "2", R"( t="shared" ref="B2:B4" si="0")") + n("C2", "1")) +
+                      row(3, m("A3", "K-2") + f("B3", "", "4", R"( t="shared" si="0")") + n("C3", "2")) +
+                      row(4, m("A4", "K-3") + f("B4", "", "6", R"( t="shared" si="0")") + n("C4", "3"))));
     for (auto& [ad, icerik] : uyeler) {
         if (ad == u"[Content_Types].xml"_s)
             icerik.replace(
@@ -163,15 +162,8 @@ TEST(Yerinde, OrtakFormulAnasiCalisirKalir) {
 TEST(Yerinde, OkuyucudanAyriGorulenSayfayaAktarilmaz) {
     QTemporaryDir klasor;
     const QString yol = klasor.filePath(u"Maliyet Fiyatları.xlsx"_s);
-    zm::test::XlsxKitap k;
-    k.stiller = zm::test::EN_AZ_STILLER;
-    k.sayfalar = {
-        {u"Malzeme"_s, {}},
-        {u"İşçilik"_s, {}},
-        {u"Hazır ve Norm"_s,
-         row(1, m("A1", "Kod")) + row(2, m("A2", "K-1") + n("B2", "5")) + row(2, m("A2", "K-1") + n("B2", "6"))},
-    };
-    zm::test::xlsx_yaz(yol, k);
+    zm::test::xlsx_yaz(yol, hazir_ve_norm(row(1, m("A1", "Kod")) + row(2, m("A2", "K-1") + n("B2", "5")) +
+                                          row(2, m("A2", "K-1") + n("B2", "6"))));
     const QByteArray once = zm::test::dosya_oku(yol);
     const a::Onizleme on = a::lumikar_onizle(katalog({{.kod = u"K-1"_s, .birim_fiyat = D("9")}}), yol, {});
     ASSERT_EQ(on.degisecek.size(), 1u);

@@ -330,15 +330,7 @@ TEST_F(CsvListe, AyniAnahtarinHatalariBirlesir) {
 // Rows of one item cost what as many items cost: the item's errors grow in place, not copied whole
 // for each row.
 TEST_F(CsvListe, TekKalemeToplananSatirlarDogrusalOkunur) {
-    QByteArray tek = "Kod;Adet\n", ayri = tek;
-    for (int i = 0; i < 20'000; ++i) {
-        tek += "K;x\n";
-        ayri += 'K' + QByteArray::number(i) + ";x\n";
-    }
-    dosya_adi = u"tek.csv"_s;
-    const QString tek_yol = yaz(tek);
-    dosya_adi = u"ayri.csv"_s;
-    EXPECT_LE(zm::test::acilis_orani(tek_yol, yaz(ayri)), 5.0);
+    EXPECT_LE(acilis_orani("Kod;Adet\n", [](const QByteArray& ayrim) { return "K" + ayrim + ";x\n"; }), 5.0);
 }
 
 TEST_F(CsvListe, MalzemeSutunuTanimOlur) {

@@ -221,15 +221,7 @@ TEST_F(Kesim, LevhaSatirlari) {
 
 // Rows of one sheet item cost what as many items cost: its note and its errors grow in place.
 TEST_F(Kesim, TekLevhayaToplananSatirlarDogrusalOkunur) {
-    QByteArray tek = LEVHA_BASLIGI, ayri = LEVHA_BASLIGI;
-    for (int i = 0; i < 20'000; ++i) {
-        tek += "A;S235JR;;5;1;0\n";
-        ayri += "A;S" + QByteArray::number(i) + ";;5;1;0\n";
-    }
-    dosya_adi = u"tek.csv"_s;
-    const QString tek_yol = yaz(tek);
-    dosya_adi = u"ayri.csv"_s;
-    EXPECT_LE(zm::test::acilis_orani(tek_yol, yaz(ayri)), 5.0);
+    EXPECT_LE(acilis_orani(LEVHA_BASLIGI, [](const QByteArray& ayrim) { return "A;S" + ayrim + ";;5;1;0\n"; }), 5.0);
 }
 
 TEST_F(Kesim, ProfilSatirlari) {

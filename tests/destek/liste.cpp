@@ -40,8 +40,17 @@ qint64 en_kisa_acilis(const QString& yol) {
 
 }  // namespace
 
-double acilis_orani(const QString& tek, const QString& ayri) {
-    return double(en_kisa_acilis(tek)) / double(std::max<qint64>(en_kisa_acilis(ayri), 1));
+double CsvListesi::acilis_orani(const QByteArray& baslik, const std::function<QByteArray(const QByteArray&)>& satir) {
+    QByteArray tek = baslik, ayri = baslik;
+    for (int i = 0; i < 20'000; ++i) {
+        tek += satir({});
+        ayri += satir(QByteArray::number(i));
+    }
+    dosya_adi = QStringLiteral("tek.csv");
+    const QString tek_yol = yaz(tek);
+    dosya_adi = QStringLiteral("ayri.csv");
+    const QString ayri_yol = yaz(ayri);
+    return double(en_kisa_acilis(tek_yol)) / double(std::max<qint64>(en_kisa_acilis(ayri_yol), 1));
 }
 
 }  // namespace zm::test

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace zm::test {
@@ -19,11 +20,11 @@ struct CsvListesi : ::testing::Test {
     liste::ParcaListesi ac(const QByteArray& icerik);
     // The messages of the AcmaHatasi that opening raises; {"reddedilmedi"} when it opens.
     QStringList reddi(const QByteArray& icerik);
+    // How many times longer 20,000 rows under `baslik` take to open when they make one item than
+    // when they make as many: `satir` gives a row from a text that tells it apart, empty for the
+    // one item. Each file is opened twice and the shorter time counts. A reader linear in its rows
+    // opens the one item no slower.
+    double acilis_orani(const QByteArray& baslik, const std::function<QByteArray(const QByteArray&)>& satir);
 };
-
-// How many times longer the file `tek` takes to open than `ayri`, each the best of two openings.
-// A reader linear in its rows opens rows that make one item no slower than as many rows that make
-// as many items.
-double acilis_orani(const QString& tek, const QString& ayri);
 
 }  // namespace zm::test
