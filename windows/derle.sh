@@ -78,7 +78,8 @@ dll_ekle() {
 }
 while IFS= read -r -d '' f; do dll_ekle "$f"; done < <(find "$ONEK" -name '*.exe' -print0 -o -name '*.dll' -print0)
 
-SURUM="$(sed -n 's/^project(VeloraZembra VERSION \([0-9.]*\).*/\1/p' "$KAYNAK/CMakeLists.txt")"
+# The version as the build took it from SURUM (CMakeLists.txt).
+SURUM="$(cat "$AGAC/surum.txt")"
 ZIP="$AGAC/VeloraZembra-$SURUM-win64.zip"
 rm -f "$ZIP"
 (cd "$AGAC" && cmake -E tar cf "$ZIP" --format=zip VeloraZembra)
