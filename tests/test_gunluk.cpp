@@ -7,11 +7,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -287,6 +290,63 @@ TEST_F(Gunluk, IsParcaciklariKayitlariBolmez) {
         ASSERT_EQ(s[i], u"13:04:05 | BİLGİ | Olay %1 | %1"_s.arg(t));
         ASSERT_EQ(s[i + 1], u"sürüyor "_s + t);
     }
+}
+
+// Two programs of one user writing the same day's log at once (IkiProgramAyniGunuPaylasir).
+constexpr int PROGRAM_KAYDI = 500;
+
+// One of the two programs: this suite run again with ZM_GUNLUK_YAZICI set to its name, the log
+// folder from VL_ZEMBRA_GUNLUK. Both open the log before either writes, which is where a file
+// opened for appending that only seeks to its end once overwrites the other's entries.
+TEST(GunlukYazici, AyniGuneYazar) {
+    const QString ad = qEnvironmentVariable("ZM_GUNLUK_YAZICI");
+    if (ad.isEmpty()) GTEST_SKIP() << "IkiProgramAyniGunuPaylasir başlatır";
+    gunluk::saat_ayarla([] { return QDateTime(QDate(2026, 12, 15), QTime(13, 4, 5)); });
+    gunluk::kur();
+    const QDir klasor(gunluk::klasor());
+    zm::test::dosya_yaz(klasor.filePath(u"hazir-"_s + ad), {});
+    const auto son = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (klasor.entryList({u"hazir-*"_s}, QDir::Files).size() < 2) {
+        ASSERT_LT(std::chrono::steady_clock::now(), son) << "öbür program hazır olmadı";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < PROGRAM_KAYDI; ++i) gunluk::bilgi(u"Yazıcı "_s + ad, QString::number(i));
+    gunluk::kapat();
+    gunluk::saat_ayarla({});
+}
+
+TEST_F(Gunluk, IkiProgramAyniGunuPaylasir) {
+#ifdef Q_OS_WIN
+    const QString program = zm::sistem::program_klasoru() + u"/test_gunluk.exe"_s;
+#else
+    const QString program = zm::sistem::program_klasoru() + u"/test_gunluk"_s;
+#endif
+    const QStringList adlar{u"A"_s, u"B"_s};
+    std::vector<std::unique_ptr<QProcess>> programlar;
+    for (const QString& ad : adlar) {
+        auto p = std::make_unique<QProcess>();
+        auto ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert(u"ZM_GUNLUK_YAZICI"_s, ad);
+        p->setProcessEnvironment(ortam);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(program, {u"--gtest_filter=GunlukYazici.*"_s});
+        programlar.push_back(std::move(p));
+    }
+    for (auto& p : programlar) {
+        ASSERT_TRUE(p->waitForFinished(300'000)) << p->errorString().toStdString();
+        ASSERT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+
+    const QStringList s = satirlar();
+    EXPECT_EQ(s.count(u"13:04:05 | BİLGİ | Kapandı"_s), 2);
+    for (const QString& ad : adlar) {
+        SCOPED_TRACE(ad.toStdString());
+        int eksik = 0;
+        for (int i = 0; i < PROGRAM_KAYDI; ++i)
+            eksik += s.count(u"13:04:05 | BİLGİ | Yazıcı %1 | %2"_s.arg(ad).arg(i)) != 1;
+        EXPECT_EQ(eksik, 0) << "kaybolan ya da bozulan kayıt";
+    }
+    EXPECT_EQ(s.size(), 2 * (PROGRAM_KAYDI + 2));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::mutex saat_kilidi;
 std::function<QDateTime()> saat_;
 
 std::mutex kilit;  // guards the open day file and every write
-std::unique_ptr<QFile> isleyici;
+std::unique_ptr<sistem::Ekleyici> isleyici;
 
 QDateTime simdi() {
     std::lock_guard k(saat_kilidi);
@@ -78,8 +78,11 @@ QByteArray kayit(Seviye seviye, const QString& mesaj) {
 // Writes an entry into the open day file; the caller holds `kilit`.
 void yaz(Seviye seviye, const QString& mesaj) {
     if (!isleyici) return;
-    const QByteArray bayt = kayit(seviye, mesaj);
-    isleyici->write(bayt);
+    try {
+        isleyici->yaz(kayit(seviye, mesaj));
+    } catch (const DosyaHatasi&) {
+        // A log entry that cannot be written is lost; the caller goes on.
+    }
 }
 
 void guvenli_yaz(Seviye seviye, const QString& mesaj) noexcept {
@@ -87,7 +90,7 @@ void guvenli_yaz(Seviye seviye, const QString& mesaj) noexcept {
         std::lock_guard k(kilit);
         yaz(seviye, mesaj);
     } catch (...) {
-        // A log entry that cannot be written is lost; the caller goes on.
+        // Nor does a failed allocation reach the caller.
     }
 }
 
@@ -207,10 +210,8 @@ QString kur() {
         if (gun.isValid() && gun < kesim) QFile::remove(dizin.filePath(ad));  // a file in use stays
     }
 
-    auto dosya = std::make_unique<QFile>(yol);
-    if (!dosya->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw DosyaHatasi(yol, dosya->errorString());
-    isleyici = std::move(dosya);
+    // Truly appended: another program writing the same day keeps its entries.
+    isleyici = std::make_unique<sistem::Ekleyici>(yol);
     yaz(Seviye::bilgi, satir(u"Açıldı"_s, acilis_ayrintisi()));
     return yol;
 }
@@ -258,11 +259,8 @@ QString beklenmeyen(std::exception_ptr deger) {
     bool yazildi = false;
     try {
         sistem::klasor_kur(kl);
-        QFile dosya(dosya_yolu());
-        if (dosya.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            const QByteArray bayt = kayit(Seviye::hata, mesaj);
-            yazildi = dosya.write(bayt) == bayt.size() && dosya.flush();
-        }
+        sistem::Ekleyici(dosya_yolu()).yaz(kayit(Seviye::hata, mesaj));
+        yazildi = true;
     } catch (const DosyaHatasi&) {
         // reported on standard error below
     }

@@ -62,6 +62,12 @@ QByteArray Okuyucu::oku(std::int64_t en_cok) {
     return parca;
 }
 
+Ekleyici::Ekleyici(const QString& yol) : yol_(yol), fd_(ic::eklemeye_ac(yol)) {}
+
+Ekleyici::~Ekleyici() { ic::kapat(fd_); }
+
+void Ekleyici::yaz(QByteArrayView bayt) { ic::ekle(fd_, bayt, yol_); }
+
 QByteArray tumunu_oku(const QString& yol, std::int64_t sinir) {
     std::int64_t boy = 0;
     const int fd = ic::belge_ac(yol, boy);

@@ -44,6 +44,23 @@ private:
     QString yol_;
     int fd_ = -1;
 };
+// A file open for appending (the daily log): every write lands at the file's end, also while another
+// program appends to the same file; created when missing, shared for reading, writing and deleting.
+class Ekleyici {
+public:
+    explicit Ekleyici(const QString& yol);
+    ~Ekleyici();
+    Ekleyici(const Ekleyici&) = delete;
+    Ekleyici& operator=(const Ekleyici&) = delete;
+
+    // Writes all of `bayt` at once, in one piece where the system allows.
+    void yaz(QByteArrayView bayt);
+
+private:
+    QString yol_;
+    int fd_ = -1;
+};
+
 // Largest document a reader takes in whole: no list, catalogue or plan comes near it, and a file
 // beyond it (or a device, pipe or socket in its place) is refused before memory is spent on it.
 inline constexpr std::int64_t BELGE_SINIRI = std::int64_t{64} << 20;

@@ -72,6 +72,29 @@ std::int64_t doldur(int fd, char* hedef, std::int64_t n, const QString& yol) {
 
 void kapat(int fd) noexcept { ::close(fd); }
 
+int eklemeye_ac(const QString& yol) {
+    const int fd = ::open(ad(yol).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) firlat(yol, errno);
+    return fd;
+}
+
+void yaz(int fd, QByteArrayView bayt, const QString& yol) {
+    const char* p = bayt.data();
+    qsizetype kalan = bayt.size();
+    while (kalan > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(kalan));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            firlat(yol, errno);
+        }
+        p += n;
+        kalan -= n;
+    }
+}
+
+// O_APPEND: each write goes to the end as one piece.
+void ekle(int fd, QByteArrayView bayt, const QString& yol) { yaz(fd, bayt, yol); }
+
 }  // namespace ic
 
 using ic::firlat;
@@ -111,19 +134,7 @@ std::optional<int> Islemler::yeni(const QString& yol) {
     firlat(yol, errno);
 }
 
-void Islemler::yaz(int fd, QByteArrayView bayt, const QString& yol) {
-    const char* p = bayt.data();
-    qsizetype kalan = bayt.size();
-    while (kalan > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(kalan));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            firlat(yol, errno);
-        }
-        p += n;
-        kalan -= n;
-    }
-}
+void Islemler::yaz(int fd, QByteArrayView bayt, const QString& yol) { ic::yaz(fd, bayt, yol); }
 
 void Islemler::diske_yaz(int fd, const QString& yol) {
     if (::fsync(fd) != 0) firlat(yol, errno);

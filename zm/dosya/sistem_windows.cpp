@@ -182,6 +182,44 @@ std::int64_t doldur(int no, char* hedef, std::int64_t n, const QString& yol) {
 
 void kapat(int no) noexcept { ::CloseHandle(tutamak(no)); }
 
+int eklemeye_ac(const QString& yol) {
+    // Append access without write access: the system puts every write at the file's end as it makes
+    // it, whatever another process appended since; a handle with write access would keep its own
+    // position. Read access only for the lock of ekle().
+    const HANDLE h = ::CreateFileW(genis(yol).c_str(), FILE_APPEND_DATA | FILE_READ_DATA, HERKESE_ACIK, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) son_hatayi_firlat(yol);
+    return numara(h);
+}
+
+void yaz(int no, QByteArrayView bayt, const QString& yol) {
+    const char* p = bayt.data();
+    qsizetype kalan = bayt.size();
+    while (kalan > 0) {
+        DWORD yazilan = 0;
+        const DWORD parca = static_cast<DWORD>(std::min<qsizetype>(kalan, 1 << 30));
+        if (!::WriteFile(tutamak(no), p, parca, &yazilan, nullptr)) son_hatayi_firlat(yol);
+        p += yazilan;
+        kalan -= yazilan;
+    }
+}
+
+void ekle(int no, QByteArrayView bayt, const QString& yol) {
+    // wine writes an append-only handle at the end it finds before the write, so two processes
+    // appending at once overwrite each other: one byte far beyond any real end, locked, lets one
+    // process append at a time. Readers are not held up by it.
+    const HANDLE h = tutamak(no);
+    OVERLAPPED yer{};
+    yer.OffsetHigh = 0x7fffffff;
+    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &yer)) son_hatayi_firlat(yol);
+    struct Birak {
+        HANDLE h;
+        OVERLAPPED* yer;
+        ~Birak() { ::UnlockFileEx(h, 0, 1, 0, yer); }
+    } birak{h, &yer};
+    yaz(no, bayt, yol);
+}
+
 }  // namespace ic
 
 // ---- Files -----------------------------------------------------------------------------------
@@ -222,17 +260,7 @@ std::optional<int> Islemler::yeni(const QString& yol) {
     firlat(yol, kod);
 }
 
-void Islemler::yaz(int fd, QByteArrayView bayt, const QString& yol) {
-    const char* p = bayt.data();
-    qsizetype kalan = bayt.size();
-    while (kalan > 0) {
-        DWORD yazilan = 0;
-        const DWORD parca = static_cast<DWORD>(std::min<qsizetype>(kalan, 1 << 30));
-        if (!::WriteFile(tutamak(fd), p, parca, &yazilan, nullptr)) son_hatayi_firlat(yol);
-        p += yazilan;
-        kalan -= yazilan;
-    }
-}
+void Islemler::yaz(int fd, QByteArrayView bayt, const QString& yol) { ic::yaz(fd, bayt, yol); }
 
 void Islemler::diske_yaz(int fd, const QString& yol) {
     if (!::FlushFileBuffers(tutamak(fd))) son_hatayi_firlat(yol);
