@@ -2,19 +2,24 @@
 # the build tree's veri/ beside a text file with "sha256 " and its digest.
 include_guard(GLOBAL)
 
-function(kardes_eklentisi taban kayit_dosyasi)
-  set(hedef kardes_${taban})
-  set(veri ${CMAKE_BINARY_DIR}/veri)
+# The plug-in library `hedef`, named `taban` alone, written into `klasor`.
+function(kardes_kutuphanesi hedef taban klasor)
   add_library(${hedef} MODULE ${ARGN})
   target_link_libraries(${hedef} PRIVATE zm)
   # $<0:> keeps multi-config generators from adding a per-configuration folder.
   set_target_properties(${hedef} PROPERTIES OUTPUT_NAME ${taban} PREFIX ""
-                        LIBRARY_OUTPUT_DIRECTORY ${veri}$<0:>)
+                        LIBRARY_OUTPUT_DIRECTORY ${klasor}$<0:>)
   if(NOT WIN32 AND NOT APPLE)
     # zm's own symbols stay inside the plug-in.
     target_link_options(${hedef} PRIVATE LINKER:--exclude-libs,ALL)
   endif()
   zm_hedef_ayarla(${hedef})
+endfunction()
+
+function(kardes_eklentisi taban kayit_dosyasi)
+  set(hedef kardes_${taban})
+  set(veri ${CMAKE_BINARY_DIR}/veri)
+  kardes_kutuphanesi(${hedef} ${taban} ${veri} ${ARGN})
   add_custom_command(TARGET ${hedef} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DMODUL=$<TARGET_FILE:${hedef}> -DKAYIT=${veri}/${kayit_dosyasi}
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/kaynak_yaz.cmake

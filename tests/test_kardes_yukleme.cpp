@@ -99,7 +99,7 @@ TEST(KardesYukleyici, SozlesmedeEksikAdVeYanlisArayuzReddedilir) {
 TEST(EzlBag, EksikVeBozukDosyaSonraOnarilinca) {
     QTemporaryDir klasor;
     const QString gercek = gelistirme_yolu(BAGLAR[0]);
-    const QString yol = klasor.filePath(QFileInfo(gercek).fileName());
+    QString yol = klasor.filePath(QFileInfo(gercek).fileName());
     OrtamDegiskeni ortam("VL_ZEMBRA_EZL", yol.toUtf8());
 
     try {
@@ -122,6 +122,32 @@ TEST(EzlBag, EksikVeBozukDosyaSonraOnarilinca) {
     // The engine's plug-in in the validator's place: refused by its interface, nothing loaded.
     kopyala(gelistirme_yolu(BAGLAR[1]), yol);
     EXPECT_THROW(zm::ezl_bag::modul(), zm::YuklemeHatasi);
+
+    // The validator's metadata and another object: refused once loaded. Windows unloads the library,
+    // so that the file can be mended and loaded in this process; Linux keeps such a plug-in loaded
+    // until the process ends, and the refusal says so.
+    kopyala(QStringLiteral(ZM_YANLIS_EZL), yol);
+    const QString arayuz = yol + u": eklenti tr.velora.zembra.EzlDogrulayici/1 arayüzünü sunmuyor"_s;
+#ifdef Q_OS_WIN
+    const QString beklenen = arayuz;
+#else
+    const QString beklenen = arayuz + u"; kütüphane bellekte kaldı: dosya düzeltilse de program yeniden başlatılmalı"_s;
+#endif
+    for (int deneme = 0; deneme < 2; ++deneme) {
+        try {
+            zm::ezl_bag::modul();
+            FAIL() << "yanlış nesne kabul edildi";
+        } catch (const zm::YuklemeHatasi& h) {
+            EXPECT_EQ(h.mesaj().toStdString(), beklenen.toStdString());
+        }
+    }
+#ifndef Q_OS_WIN
+    kopyala(gercek, yol);
+    EXPECT_THROW(zm::ezl_bag::modul(), zm::YuklemeHatasi);  // still the library in memory
+    yol = klasor.filePath(u"onarilmis/"_s + QFileInfo(gercek).fileName());
+    QDir().mkpath(QFileInfo(yol).absolutePath());
+    ortam.ata(yol.toUtf8());
+#endif
 
     kopyala(gercek, yol);
     const zm::EzlDogrulayici& dogrulayici = zm::ezl_bag::modul();

@@ -122,6 +122,10 @@ void buyuk_sayfalar_iste(void* bas, std::size_t boy);
 // The folder of the running program's executable; also before a QCoreApplication exists.
 QString program_klasoru();
 
+// Whether the library file `yol` is still loaded into this process (after it was unloaded: whether
+// the system kept it). Loads nothing.
+bool kutuphane_yuklu(const QString& yol);
+
 // Whether a process with this id runs on this computer, also one of another user. Never signals
 // or otherwise touches it; an ended process that was not reaped yet counts as gone.
 bool surec_canli(std::int64_t pid);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -203,6 +204,12 @@ void buyuk_sayfalar_iste(void* bas, std::size_t boy) {
 }
 
 QString program_klasoru() { return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath(); }
+
+bool kutuphane_yuklu(const QString& yol) {
+    void* kutuphane = ::dlopen(ad(QFileInfo(yol).absoluteFilePath()).constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (kutuphane) ::dlclose(kutuphane);
+    return kutuphane != nullptr;
+}
 
 namespace {
 // An ended process that its parent has not reaped yet still answers kill(); /proc tells.

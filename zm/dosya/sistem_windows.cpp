@@ -364,6 +364,12 @@ QString program_klasoru() {
     return QFileInfo(QString::fromWCharArray(yol.data(), static_cast<qsizetype>(n))).absolutePath();
 }
 
+bool kutuphane_yuklu(const QString& yol) {
+    // The name as QLibrary hands it to LoadLibrary: absolute, with backslashes.
+    const QString ad = QDir::toNativeSeparators(QFileInfo(yol).absoluteFilePath());
+    return ::GetModuleHandleW(reinterpret_cast<const wchar_t*>(ad.utf16())) != nullptr;
+}
+
 bool surec_canli(std::int64_t pid) {
     if (pid <= 0 || pid > std::numeric_limits<DWORD>::max()) return false;
     // On Windows the call that "signals" a process ends it: ask for its exit code instead.

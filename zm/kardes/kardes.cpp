@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <map>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,13 @@ QString veri_klasoru() {
 std::map<QString, KardesModulu*>& kayitlar() {
     static std::map<QString, KardesModulu*> tablo;
     return tablo;
+}
+
+// The loaders of the accepted plug-ins, never destroyed: their libraries stay loaded until the
+// process ends, past Qt's own unloading at exit too.
+std::vector<QPluginLoader*>& kabul_edilenler() {
+    static auto* liste = new std::vector<QPluginLoader*>;
+    return *liste;
 }
 
 // The contract names a plug-in's metadata lists.
@@ -69,7 +78,12 @@ KardesModulu* Yukleyici::kayitli(const QString& ad) {
 }
 
 QObject* Yukleyici::ac(const QString& yol, const char* iid, const QStringList& sozlesme, bool (*sunar)(QObject*)) {
-    QPluginLoader yukleyici(QFileInfo(yol).absoluteFilePath());
+    const QString mutlak = QFileInfo(yol).absoluteFilePath();
+    auto tutucu = std::make_unique<QPluginLoader>(mutlak);
+    QPluginLoader& yukleyici = *tutucu;
+    // Not pinned on loading (Qt's default for plug-ins): a library refused below must be able to go
+    // again, so that the mended file loads in this process.
+    yukleyici.setLoadHints({});
     const QJsonObject bilgi = yukleyici.metaData();
     if (bilgi.isEmpty()) throw YuklemeHatasi(yol, u"eklenti değil (%1)"_s.arg(yukleyici.errorString()));
     const QString bulunan_iid = bilgi.value(u"IID"_s).toString();
@@ -84,9 +98,15 @@ QObject* Yukleyici::ac(const QString& yol, const char* iid, const QStringList& s
     if (!nesne) throw YuklemeHatasi(yol, u"eklenti yüklenemedi (%1)"_s.arg(yukleyici.errorString()));
     if (!sunar(nesne)) {
         yukleyici.unload();
-        throw YuklemeHatasi(yol, u"eklenti %1 arayüzünü sunmuyor"_s.arg(QLatin1StringView(iid)));
+        QString neden = u"eklenti %1 arayüzünü sunmuyor"_s.arg(QLatin1StringView(iid));
+        // Linux keeps a plug-in that links zm loaded (its unique symbols): the same file name gives that
+        // library again until the program ends.
+        if (sistem::kutuphane_yuklu(mutlak))
+            neden += u"; kütüphane bellekte kaldı: dosya düzeltilse de program yeniden başlatılmalı"_s;
+        throw YuklemeHatasi(yol, neden);
     }
-    return nesne;  // never unloaded
+    kabul_edilenler().push_back(tutucu.release());
+    return nesne;
 }
 
 void Yukleyici::kaydet(const QString& ad, KardesModulu* modul, const QString& yol) {
