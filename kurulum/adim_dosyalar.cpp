@@ -27,9 +27,10 @@ namespace {
 
 // The first coded item priced in EUR by the sample catalogue costs its quantity in the machine ×
 // its price × the typed EUR rate, in TL.
-void eur_tutari_denetle(const pencere::AnaPencere& p, const QString& liste) {
+void eur_tutari_denetle(Ortam& o) {
+    const pencere::AnaPencere& p = o.pencere();
     const katalog::Kayit& k = kodlu_eur_kaydi(p.katalog);
-    const Ondalik beklenen = sayi::kurus(toplam_miktarlar(liste).value(k.kod) * *k.birim_fiyat * EUR_KURU);
+    const Ondalik beklenen = sayi::kurus(toplam_miktarlar(o, o.yol).value(k.kod) * *k.birim_fiyat * EUR_KURU);
     const maliyet::Satir& satir = satir_bul(*p.sonuc, k.kod);
     dogrula(satir.tutar_tl == beklenen, Ek::array({satir_metni(satir), beklenen}));
 }
@@ -47,7 +48,7 @@ Ek maliyet(Ortam& o) {
     sayfa.fire->setText(QString::number(FIRE));
     sayfa.oku();
     dogrula(p.sonuc->kursuz.isEmpty(), Ek(p.sonuc->kursuz));
-    eur_tutari_denetle(p, o.yol);
+    eur_tutari_denetle(o);
     // The margin on the rows' amounts and the scrap on the material's.
     const Ondalik onerilen = sayi::kurus(elle_topla(*p.sonuc).maliyet * Ondalik(100 + KAR) / Ondalik(100));
     dogrula(p.sonuc->onerilen == onerilen, Ek::array({p.sonuc->onerilen, onerilen}));

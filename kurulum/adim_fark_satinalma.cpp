@@ -39,7 +39,8 @@ Ek revizyon(Ortam& o) {
         for (const auto& [durum, adet] : f->sayac()) sayac[durum.toStdString()] = adet;
     dogrula(f && f->sayac().at(u"değişti"_s) >= 40, sayac);
     // Exactly the items whose total quantity differs between the two files changed.
-    const QHash<QString, Ondalik> yeni = toplam_miktarlar(o.yol), eski_miktar = toplam_miktarlar(eski);
+    const QHash<QString, Ondalik>& yeni = toplam_miktarlar(o, o.yol);
+    const QHash<QString, Ondalik>& eski_miktar = toplam_miktarlar(o, eski);
     dogrula(f->satirlar.size() == std::size_t(yeni.size()), sayac);
     const auto beklenen = [&](const fark::FarkSatiri& satir) {
         return yeni.value(satir.anahtar) == eski_miktar.value(satir.anahtar) ? u"aynı"_s : u"değişti"_s;
@@ -65,7 +66,7 @@ Ek satinalma(Ortam& o) {
                         [](const satinalma::ProjeDurumu& d) { return d.hata.isEmpty(); }));
     // Both projects are the sample at multiplier 1: each item's line buys its quantity twice. The
     // sample keys a part by its code and a bought item by its maker and order number.
-    const QHash<QString, Ondalik> miktarlar = toplam_miktarlar(o.yol);
+    const QHash<QString, Ondalik>& miktarlar = toplam_miktarlar(o, o.yol);
     const auto kalem = [](const satinalma::AlimSatiri& satir) {
         return satir.kod.isEmpty() ? satir.uretici + u'|' + satir.siparis_no : satir.kod;
     };

@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-QHash<QString, Ondalik> toplam_miktarlar(const QString& yol) {
+const QHash<QString, Ondalik>& toplam_miktarlar(Ortam& o, const QString& yol) {
+    if (const auto bilinen = o.miktarlar.find(yol); bilinen != o.miktarlar.end()) return bilinen->second;
     const Ek belge = dosya::json_oku(yol).first;
     std::unordered_map<std::string, long long> toplam;  // whole quantities: plain integers suffice
     for (const Ek& kok : belge.at("kokler")) toplam[kok.get<std::string>()] = 1;
@@ -24,7 +25,7 @@ QHash<QString, Ondalik> toplam_miktarlar(const QString& yol) {
     }
     QHash<QString, Ondalik> sonuc;
     for (const auto& [anahtar, miktar] : toplam) sonuc.insert(QString::fromStdString(anahtar), Ondalik(miktar));
-    return sonuc;
+    return o.miktarlar.emplace(yol, std::move(sonuc)).first->second;
 }
 
 ElleToplam elle_topla(const maliyet::Sonuc& sonuc) {

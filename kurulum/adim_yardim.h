@@ -26,8 +26,8 @@ inline constexpr int FIRE = 3;
 
 // Each item's total quantity in the machine of the ezl-1 file `yol`: the product of the quantities
 // along its edges from a root, summed over its places. An edge must come after one that reaches its
-// parent, as in the sample; one that does not ends the step.
-QHash<QString, Ondalik> toplam_miktarlar(const QString& yol);
+// parent, as in the sample; one that does not ends the step. Worked out once a run for each file.
+const QHash<QString, Ondalik>& toplam_miktarlar(Ortam& o, const QString& yol);
 
 // The TL amounts of a result's rows added up by hand, with the scrap at FIRE % of the material:
 // what the totals must be when nothing but the cost page's rates, margin and scrap is set.

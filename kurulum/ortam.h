@@ -3,11 +3,13 @@
 // the checks that fail a step; how values enter the report.
 #include "zm/temel/sayi.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -80,6 +82,8 @@ struct Ortam {
     pencere::AnaPencere* p = nullptr;                                  // set by the step that opens the sample list
     QString yol;                                                       // that list's path
     std::optional<std::vector<std::pair<QString, QString>>> iletiler;  // (title, text) of bilgi/uyari
+    // By list path, for toplam_miktarlar; a map, so that what it hands out stays where it is.
+    std::map<QString, QHash<QString, Ondalik>> miktarlar;
 
     // The window; a step asking before it exists fails naming "p".
     pencere::AnaPencere& pencere() const;
