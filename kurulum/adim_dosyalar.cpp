@@ -1,22 +1,28 @@
 // The cost file saved and reopened in a second window, and the workbooks written and read back.
 #include "kurulum/adim_yardim.h"
+#include "kurulum/ornek_bilgi.h"
 
 #include "zm/dosya/sistem.h"
 #include "zm/katalog/excel_tablo.h"
 #include "zm/katalog/katalog_ice.h"
 #include "zm/xlsx/xlsx.h"
 #include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/liste/kalem_penceresi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -25,14 +31,54 @@ namespace zm::kurulum {
 
 namespace {
 
-// The first coded item priced in EUR by the sample catalogue costs its quantity in the machine ×
-// its price × the typed EUR rate, in TL.
-void eur_tutari_denetle(Ortam& o) {
-    const pencere::AnaPencere& p = o.pencere();
-    const katalog::Kayit& k = kodlu_eur_kaydi(p.katalog);
-    const Ondalik beklenen = sayi::kurus(toplam_miktarlar(o, o.yol).value(k.kod) * *k.birim_fiyat * EUR_KURU);
-    const maliyet::Satir& satir = satir_bul(*p.sonuc, k.kod);
-    dogrula(satir.tutar_tl == beklenen, Ek::array({satir_metni(satir), beklenen}));
+// A project price the cost step types for an item the catalogue has no price for.
+const QString PROJE_FIYATI = u"12,50"_s;
+const ProjeFiyati PROJE_FIYATI_DEGERI{Ondalik("12.50"), u"EUR"_s};
+
+// The sample's first bought item without a record.
+QString kayitsiz_kalem(const Ornek& ornek) {
+    for (const QString& anahtar : ornek.anahtarlar) {
+        const OrnekKalem& k = ornek.kalemler[anahtar];
+        if (!k.kayit && (k.tip == u"hazir"_s || k.tip == u"norm"_s)) return anahtar;
+    }
+    throw std::out_of_range("örnekte kaydı olmayan satın alınan kalem yok");
+}
+
+// Gives the item a price for this project in its item dialog, as a user does, and clicks OK.
+void proje_fiyati_yaz(pencere::AnaPencere& p, const QString& anahtar) {
+    const auto& satirlar = p.sonuc->satirlar;
+    const auto satir =
+        std::ranges::find_if(satirlar, [&](const maliyet::Satir& s) { return s.kalem->anahtar == anahtar; });
+    if (satir == satirlar.end()) throw std::out_of_range((u"maliyet satırı yok: "_s + anahtar).toStdString());
+    const auto onceki = p.pencere_ac;
+    p.pencere_ac = [](QDialog* d) {
+        auto* pencere = qobject_cast<pencere::KalemPenceresi*>(d);
+        if (!pencere) return false;
+        pencere->fiyat->setText(PROJE_FIYATI);
+        pencere->para->setCurrentText(PROJE_FIYATI_DEGERI.para);
+        pencere->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return pencere->result() == QDialog::Accepted;
+    };
+    p.kalem_duzenle(satir - satirlar.begin());
+    p.pencere_ac = onceki;
+}
+
+// The cost file reopened holds what the step typed: the rates, the percentages and the project price.
+void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& g) {
+    for (const auto& [para, kur] : g.kurlar) {
+        const auto bulunan = dosya.kurlar.find(para);
+        dogrula(bulunan != dosya.kurlar.end() && bulunan->second.kur == kur,
+                para + u" kuru açılan dosyada "_s +
+                    (bulunan == dosya.kurlar.end() ? u"yok"_s : sayi::metin(bulunan->second.kur)));
+    }
+    dogrula(dosya.kar == g.kar && dosya.fire == g.fire,
+            u"açılan dosyada kâr "_s + sayi::metin(dosya.kar) + u", fire "_s + sayi::metin(dosya.fire));
+    for (auto it = g.fiyatlar.cbegin(); it != g.fiyatlar.cend(); ++it) {
+        const maliyet::KalemAyari ayar = dosya.ayar(it.key());
+        dogrula(ayar.birim_fiyat == it->fiyat && ayar.para == it->para,
+                it.key() + u": açılan dosyada fiyat "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' +
+                    ayar.para);
+    }
 }
 
 }  // namespace
@@ -41,21 +87,31 @@ Ek maliyet(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     pencere::MaliyetSayfasi& sayfa = *p.maliyet_sayfasi;
     sayfa.kur_ekle_dugmesi->click();  // EUR
-    sayfa.kurlar->item(1, 1)->setText(sayi::yaz(EUR_KURU));
+    sayfa.kurlar->item(1, 1)->setText(u"48,10"_s);
     sayfa.kur_ekle_dugmesi->click();  // USD
-    sayfa.kurlar->item(2, 1)->setText(sayi::yaz(USD_KURU));
-    sayfa.kar->setText(QString::number(KAR));
-    sayfa.fire->setText(QString::number(FIRE));
+    sayfa.kurlar->item(2, 1)->setText(u"41,85"_s);
+    sayfa.kar->setText(u"20"_s);
+    sayfa.fire->setText(u"3"_s);
     sayfa.oku();
     dogrula(p.sonuc->kursuz.isEmpty(), Ek(p.sonuc->kursuz));
-    eur_tutari_denetle(o);
-    // The margin on the rows' amounts and the scrap on the material's.
-    const Ondalik onerilen = sayi::kurus(elle_topla(*p.sonuc).maliyet * Ondalik(100 + KAR) / Ondalik(100));
-    dogrula(p.sonuc->onerilen == onerilen, Ek::array({p.sonuc->onerilen, onerilen}));
+    o.girdiler.kurlar = {{u"EUR"_s, EUR_KURU}, {u"USD"_s, USD_KURU}};
+    o.girdiler.kar = Ondalik(KAR);
+    o.girdiler.fire = Ondalik(FIRE);
+
+    // An item setting too, so that the save below has one to carry.
+    const Ornek& ornek = o.ornek_bilgisi();
+    const QString anahtar = kayitsiz_kalem(ornek);
+    proje_fiyati_yaz(p, anahtar);
+    o.girdiler.fiyatlar.insert(anahtar, PROJE_FIYATI_DEGERI);
+    const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler);
+    maliyeti_denetle(*p.sonuc, beklenen);
 
     const QString yol = gecici_yol(o, u"ornek.zembra.json"_s);
     p.dosya_sec = [yol](const QString&, const QString&, bool, const QString&) { return yol; };
+    const std::size_t ileti = o.iletiler ? o.iletiler->size() : 0;
     dogrula(p.maliyet_kaydet());
+    // Saved beside the list it names: nothing to tell the user.
+    dogrula((o.iletiler ? o.iletiler->size() : 0) == ileti, o.iletiler_eki());
 
     // A second window opens what was saved and must price it the same.
     QSettings ayarlar(gecici_yol(o, u"ayar2.ini"_s), QSettings::IniFormat);
@@ -65,9 +121,50 @@ Ek maliyet(Ortam& o) {
     ikinci.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
     dogrula(ikinci.maliyet_ac(yol));
     dogrula(ikinci.sonuc->onerilen == p.sonuc->onerilen);
+    dogrula(ikinci.liste && QFileInfo(ikinci.liste->yol).canonicalFilePath() == QFileInfo(o.yol).canonicalFilePath(),
+            u"ikinci pencere başka listeyi açtı"_s);
+    girdileri_denetle(ikinci.dosya, o.girdiler);
+    maliyeti_denetle(*ikinci.sonuc, beklenen);
     ikinci.close();
     return {{"onerilen_fiyat_var", p.sonuc->onerilen > sayi::SIFIR}};
 }
+
+namespace {
+
+// The workbook holds each of the sample's records once, as generated: the order numbers that a
+// spreadsheet would turn into dates, numbers or formulas as the same text, and the same prices.
+void katalog_kitabini_denetle(const std::vector<xlsx::Satir>& satirlar, const Ornek& ornek) {
+    const xlsx::Satir& baslik = satirlar.front();
+    const auto sutun = [&baslik](const QString& ad) {
+        const auto s = std::find(baslik.begin(), baslik.end(), xlsx::Hucre(ad));
+        if (s == baslik.end()) throw AnahtarHatasi((u"'"_s + ad + u"'"_s).toStdString());
+        return std::size_t(s - baslik.begin());
+    };
+    const std::size_t kod = sutun(u"Kod"_s), uretici = sutun(u"Üretici"_s), siparis_no = sutun(u"Sipariş no"_s),
+                      fiyat = sutun(u"Alış fiyatı"_s), para = sutun(u"Para"_s);
+    const auto metin = [](const xlsx::Satir& satir, std::size_t s) {
+        return s < satir.size() ? satir[s].metin().value_or(QString()) : QString();
+    };
+    QSet<QString> gorulen;
+    int kayit = 0;
+    for (const OrnekKalem& k : ornek.kalemler) kayit += k.kayit.has_value();
+    for (std::size_t r = 1; r < satirlar.size(); ++r) {
+        const xlsx::Satir& satir = satirlar[r];
+        const QString anahtar = ornek_anahtari(metin(satir, kod), metin(satir, uretici), metin(satir, siparis_no));
+        const auto k = ornek.kalemler.find(anahtar);
+        dogrula(k != ornek.kalemler.end() && k->kayit && !gorulen.contains(anahtar),
+                QString::number(r + 1) + u". satır örneğin bir kaydı değil ya da ikinci kez: "_s + anahtar);
+        gorulen.insert(anahtar);
+        const std::optional<Ondalik> okunan = fiyat < satir.size() ? hucre_sayisi(satir[fiyat]) : std::nullopt;
+        dogrula(okunan == k->kayit->birim_fiyat && metin(satir, para) == k->kayit->para,
+                anahtar + u": "_s + sayi::metin(okunan).value_or(u"fiyat yok"_s) + u' ' + metin(satir, para) +
+                    u" ≠ "_s + sayi::metin(*k->kayit->birim_fiyat) + u' ' + k->kayit->para);
+    }
+    dogrula(gorulen.size() == kayit,
+            u"kitapta "_s + QString::number(gorulen.size()) + u" kayıt, örnekte "_s + QString::number(kayit));
+}
+
+}  // namespace
 
 Ek katalog_gidis_donus(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
@@ -80,6 +177,7 @@ Ek katalog_gidis_donus(Ortam& o) {
     dogrula(on.eklenecek.empty() && on.guncellenecek.empty() && on.hatali.empty(), on.ozet());
     // Every record came back unchanged: a workbook short of rows would add or update nothing either.
     dogrula(on.ayni == static_cast<int>(p.katalog.kayitlar().size()), on.ozet());
+    katalog_kitabini_denetle(tablo.satirlar, o.ornek_bilgisi());
     return {{"ayni", on.ayni}};
 }
 
@@ -102,6 +200,42 @@ bool metin_sayi_uyarisi_kapali(const QByteArray& sayfa) {
     return false;
 }
 
+// The column of the sheet's header `ad`; a missing one ends the step.
+std::size_t sutun_bul(const xlsx::Satir& baslik, const QString& ad) {
+    const auto s = std::find(baslik.begin(), baslik.end(), xlsx::Hucre(ad));
+    if (s == baslik.end()) throw AnahtarHatasi((u"'"_s + ad + u"'"_s).toStdString());
+    return std::size_t(s - baslik.begin());
+}
+
+const xlsx::Hucre& hucre(const xlsx::Satir& satir, std::size_t sutun) {
+    static const xlsx::Hucre bos;
+    return sutun < satir.size() ? satir[sutun] : bos;
+}
+
+// The priced list: every sample item once, each with the TL amount worked out for it.
+void fiyatli_listeyi_denetle(const std::vector<xlsx::Satir>& satirlar, Ortam& o) {
+    if (satirlar.empty()) throw SiraHatasi("'Parça Listesi' boş");
+    const std::size_t anahtar_sutunu = sutun_bul(satirlar.front(), u"Anahtar"_s),
+                      tutar_sutunu = sutun_bul(satirlar.front(), u"Tutar (TL)"_s);
+    const Ornek& ornek = o.ornek_bilgisi();
+    const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler);
+    QSet<QString> gorulen;
+    for (std::size_t r = 1; r < satirlar.size(); ++r) {
+        const QString anahtar = hucre(satirlar[r], anahtar_sutunu).metin().value_or(QString());
+        dogrula(
+            ornek.kalemler.contains(anahtar) && !gorulen.contains(anahtar),
+            u"Parça Listesi "_s + QString::number(r + 1) + u". satır: örnekte olmayan ya da ikinci kez: "_s + anahtar);
+        gorulen.insert(anahtar);
+        const std::optional<Ondalik> tutar = hucre_sayisi(hucre(satirlar[r], tutar_sutunu));
+        const auto olmali = beklenen.tutar.find(anahtar);
+        const std::optional<Ondalik> olmali_ = olmali == beklenen.tutar.end() ? std::nullopt : std::optional(*olmali);
+        dogrula(tutar == olmali_, anahtar + u": Tutar (TL) "_s + sayi::metin(tutar).value_or(u"yok"_s) + u" ≠ "_s +
+                                      sayi::metin(olmali_).value_or(u"yok"_s));
+    }
+    dogrula(gorulen.size() == ornek.anahtarlar.size(),
+            u"Parça Listesi'nde "_s + QString::number(gorulen.size()) + u" kalem"_s);
+}
+
 }  // namespace
 
 Ek xlsx(Ortam& o) {
@@ -114,8 +248,10 @@ Ek xlsx(Ortam& o) {
     dogrula(yazildi);
     const long long kb = std::llround(std::nearbyint(double(QFileInfo(yol).size()) / 1000));
     dogrula(metin_sayi_uyarisi_kapali(xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s)));
-    const QStringList adlar = xlsx::Okuyucu(yol).sayfa_adlari();
+    const xlsx::Okuyucu kitap(yol);
+    const QStringList adlar = kitap.sayfa_adlari();
     dogrula(adlar == QStringList{u"Parça Listesi"_s, u"Maliyet"_s}, Ek(adlar));
+    fiyatli_listeyi_denetle(kitap.satirlar(0), o);
     return {{"ms", ms}, {"kb", kb}};
 }
 
@@ -132,33 +268,66 @@ double kesirli(const xlsx::Hucre& hucre) {
     return deger;
 }
 
+// The cell raised by hand: its item, the price it showed and the one typed over it.
+struct ElleFiyat {
+    QString anahtar;
+    std::optional<Ondalik> eski;
+    double yeni = 0;
+};
+
 // Raises the first unit price of the parts-list sheet `yol` by 1, as a user editing the workbook
 // would, and saves it as `hedef`.
-void fiyat_artir_ve_kaydet(const QString& yol, const QString& hedef) {
+ElleFiyat fiyat_artir_ve_kaydet(const QString& yol, const QString& hedef) {
     xlsx::Yama kitap(yol);
     const qsizetype sayfa = kitap.sayfa_adlari().indexOf(u"Parça Listesi"_s);
     if (sayfa < 0) throw AnahtarHatasi("'Parça Listesi'");
     const std::vector<xlsx::Satir> satirlar = kitap.satirlar(sayfa);
     if (satirlar.empty()) throw SiraHatasi("'Parça Listesi' boş");
-    const auto& baslik = satirlar.front();
-    const auto sutun = std::find(baslik.begin(), baslik.end(), xlsx::Hucre(u"Birim fiyat"_s));
-    if (sutun == baslik.end()) throw AnahtarHatasi("'Birim fiyat'");
-    const std::size_t s = std::size_t(sutun - baslik.begin());
+    const std::size_t s = sutun_bul(satirlar.front(), u"Birim fiyat"_s);
+    const std::size_t anahtar = sutun_bul(satirlar.front(), u"Anahtar"_s);
     for (std::size_t r = 1; r < satirlar.size(); ++r) {
-        if (s >= satirlar[r].size() || satirlar[r][s].bos_mu()) continue;
-        kitap.yaz(sayfa, int(r) + 1, int(s) + 1, xlsx::Hucre(kesirli(satirlar[r][s]) + 1));
+        if (hucre(satirlar[r], s).bos_mu()) continue;
+        const ElleFiyat elle{hucre(satirlar[r], anahtar).metin().value_or(QString()), hucre_sayisi(satirlar[r][s]),
+                             kesirli(satirlar[r][s]) + 1};
+        kitap.yaz(sayfa, int(r) + 1, int(s) + 1, xlsx::Hucre(elle.yeni));
         kitap.kaydet(hedef);
-        return;
+        return elle;
     }
     throw SiraHatasi("fiyatlı satır yok");
 }
 
 // Windows replaces no file that is still open: the workbook is saved beside itself and moved over
 // itself once closed.
-void fiyat_artir(const QString& yol) {
+ElleFiyat fiyat_artir(const QString& yol) {
     const QString gecici = yol + u".tmp"_s;
-    fiyat_artir_ve_kaydet(yol, gecici);
+    const ElleFiyat elle = fiyat_artir_ve_kaydet(yol, gecici);
     sistem::islemler().uzerine_tasi(gecici, yol);
+    return elle;
+}
+
+// The price typed, as its shortest decimal form: what a user sees in the cell.
+Ondalik yazilan(double deger) {
+    char metin[32];
+    const auto son = std::to_chars(std::begin(metin), std::end(metin), deger).ptr;
+    return Ondalik(std::string(metin, son));
+}
+
+// The price in force for the item before the read-back: its project price, else its record's.
+ProjeFiyati yururlukteki(const Ortam& o, const QString& anahtar) {
+    if (const auto proje = o.girdiler.fiyatlar.find(anahtar); proje != o.girdiler.fiyatlar.end()) return *proje;
+    const OrnekKalem& k = ornek_kalemi(o.ornek_bilgisi(), anahtar);
+    if (!k.kayit || !k.kayit->birim_fiyat)
+        throw std::out_of_range((u"fiyatı olmayan kalem: "_s + anahtar).toStdString());
+    return {*k.kayit->birim_fiyat, k.kayit->para};
+}
+
+// The catalogue holds the sample's records as generated.
+void katalog_degismedi(const katalog::Katalog& katalog, const Ornek& ornek) {
+    for (const katalog::KayitP& kayit : katalog.kayitlar()) {
+        const QString anahtar = ornek_anahtari(kayit->kod, kayit->uretici, kayit->siparis_no);
+        const auto k = ornek.kalemler.find(anahtar);
+        dogrula(k != ornek.kalemler.end() && k->kayit == *kayit, u"katalog değişti: "_s + anahtar);
+    }
 }
 
 }  // namespace
@@ -166,10 +335,24 @@ void fiyat_artir(const QString& yol) {
 Ek geri_al(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const QString yol = gecici_yol(o, u"cikis.xlsx"_s);
-    fiyat_artir(yol);
+    const ElleFiyat elle = fiyat_artir(yol);
     p.pencere_ac = [](QDialog*) { return true; };  // the preview as offered, catalogue box unticked
     const auto alinan = p.excel_geri_al(yol);
     dogrula(alinan && *alinan == std::pair{1, 0}, alinan ? Ek::array({alinan->first, alinan->second}) : Ek());
+
+    // The workbook showed the price in force, and the one typed over it is now the item's project
+    // price, in the same currency; the catalogue kept its own, and the cost moved by it.
+    const ProjeFiyati once = yururlukteki(o, elle.anahtar);
+    dogrula(elle.eski == once.fiyat, elle.anahtar + u": kitaptaki fiyat "_s +
+                                         sayi::metin(elle.eski).value_or(u"yok"_s) + u" ≠ "_s + sayi::metin(once.fiyat));
+    const ProjeFiyati yeni{yazilan(elle.yeni), once.para};
+    const maliyet::KalemAyari ayar = p.dosya.ayar(elle.anahtar);
+    dogrula(ayar.birim_fiyat == yeni.fiyat && (ayar.para.isEmpty() ? u"TRY"_s : ayar.para) == yeni.para,
+            elle.anahtar + u": proje fiyatı "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' + ayar.para +
+                u" ≠ "_s + sayi::metin(yeni.fiyat) + u' ' + yeni.para);
+    katalog_degismedi(p.katalog, o.ornek_bilgisi());
+    o.girdiler.fiyatlar.insert(elle.anahtar, yeni);
+    maliyeti_denetle(*p.sonuc, bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler));
     return {{"alinan", alinan->first}};
 }
 

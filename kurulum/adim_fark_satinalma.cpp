@@ -1,12 +1,15 @@
 // An older revision of the open list compared with it, and a purchase list of two projects.
 #include "kurulum/adim_yardim.h"
+#include "kurulum/ornek_bilgi.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/fark/fark.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
+#include "zm/xlsx/xlsx.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -49,8 +52,75 @@ Ek revizyon(Ortam& o) {
         std::ranges::find_if(f->satirlar, [&](const fark::FarkSatiri& satir) { return satir.durum != beklenen(satir); });
     dogrula(yanlis == f->satirlar.end(),
             yanlis == f->satirlar.end() ? Ek() : Ek::array({yanlis->anahtar, yanlis->durum, beklenen(*yanlis)}));
+    // The cost of each revision worked out by hand, under the cost file the window holds.
+    const Ornek& ornek = o.ornek_bilgisi();
+    const Ondalik farki =
+        bekleneni_hesapla(ornek, yeni, o.girdiler).maliyet - bekleneni_hesapla(ornek, eski_miktar, o.girdiler).maliyet;
+    dogrula(f->maliyet_farki() == farki,
+            u"maliyet farkı "_s + sayi::metin(f->maliyet_farki()) + u" ≠ "_s + sayi::metin(farki));
     return {{"degisti", f->sayac().at(u"değişti"_s)}, {"maliyet_farki", f->maliyet_farki()}};
 }
+
+namespace {
+
+// A purchase line per bought item, priced from its record at the rates of the cost file that came
+// first, in as many supplier groups as the records name, with one for the items that have none;
+// the production parts, which have no raw material, stand apart as such.
+void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
+    const Ornek& ornek = o.ornek_bilgisi();
+    const QHash<QString, Ondalik>& miktarlar = toplam_miktarlar(o, o.yol);
+    const auto satin_alinan = [](const OrnekKalem& k) { return k.tip == u"hazir"_s || k.tip == u"norm"_s; };
+    QSet<QString> gorulen, tedarikciler;
+    for (const satinalma::AlimSatiri& satir : sonuc.satirlar) {
+        const QString anahtar = ornek_anahtari(satir.kod, satir.uretici, satir.siparis_no);
+        const OrnekKalem& k = ornek_kalemi(ornek, anahtar);
+        dogrula(satin_alinan(k) && !gorulen.contains(anahtar), u"satın alınmayacak ya da iki kez: "_s + anahtar);
+        gorulen.insert(anahtar);
+        tedarikciler.insert(k.kayit ? k.kayit->tedarikci : QString());
+        // A project price of the cost file prices only its own project's share.
+        if (!k.kayit || o.girdiler.fiyatlar.contains(anahtar)) continue;
+        const auto kur = o.girdiler.kurlar.find(k.kayit->para);
+        const Ondalik oran = kur == o.girdiler.kurlar.end() ? Ondalik(1) : kur->second;
+        const Ondalik tutar = sayi::kurus(miktarlar.value(anahtar) * Ondalik(2) * *k.kayit->birim_fiyat * oran);
+        dogrula(satir.tutar_tl == tutar && satir.tedarikci == k.kayit->tedarikci,
+                anahtar + u": "_s + sayi::metin(satir.tutar_tl).value_or(u"tutar yok"_s) + u", "_s + satir.tedarikci +
+                    u" ≠ "_s + sayi::metin(tutar) + u", "_s + k.kayit->tedarikci);
+    }
+    QSet<QString> parcalar;
+    for (const satinalma::AlimSatiri& satir : sonuc.hammaddesiz) {
+        dogrula(ornek_kalemi(ornek, satir.kod).tip == u"uretim"_s && !parcalar.contains(satir.kod),
+                u"hammaddesiz sayılan: "_s + satir.kod);
+        parcalar.insert(satir.kod);
+    }
+    qsizetype alinacak = 0, uretilecek = 0;
+    for (const OrnekKalem& k : ornek.kalemler) {
+        alinacak += satin_alinan(k);
+        uretilecek += k.tip == u"uretim"_s;
+    }
+    dogrula(gorulen.size() == alinacak && parcalar.size() == uretilecek,
+            QString::number(gorulen.size()) + u" satın alma satırı, "_s + QString::number(parcalar.size()) +
+                u" hammaddesiz parça; örnekte "_s + QString::number(alinacak) + u" ve "_s + QString::number(uretilecek));
+    const qsizetype gruplar = sonuc.gruplar().size();
+    dogrula(gruplar == tedarikciler.size(),
+            QString::number(gruplar) + u" tedarikçi grubu, örnekte "_s + QString::number(tedarikciler.size()));
+}
+
+// Each supplier of the sample has a sheet of its own with a line per item it sells.
+void tedarikci_sayfalarini_denetle(const QString& yol, const Ornek& ornek) {
+    QHash<QString, int> satirlar;
+    for (const OrnekKalem& k : ornek.kalemler)
+        if (k.kayit && !k.kayit->tedarikci.isEmpty()) ++satirlar[k.kayit->tedarikci];
+    const xlsx::Okuyucu kitap(yol);
+    for (auto it = satirlar.cbegin(); it != satirlar.cend(); ++it) {
+        const qsizetype sayfa = kitap.sayfa_adlari().indexOf(it.key());
+        dogrula(sayfa >= 0, u"alim.xlsx: sayfa yok: "_s + it.key());
+        const qsizetype yazilan = qsizetype(kitap.satirlar(sayfa).size()) - 1;  // below the header
+        dogrula(yazilan == it.value(), u"alim.xlsx: "_s + it.key() + u": "_s + QString::number(yazilan) +
+                                           u" satır, örnekte "_s + QString::number(it.value()));
+    }
+}
+
+}  // namespace
 
 Ek satinalma(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
@@ -76,8 +146,11 @@ Ek satinalma(Ortam& o) {
     });
     dogrula(yanlis == sonuc->satirlar.end(),
             yanlis == sonuc->satirlar.end() ? Ek() : Ek::array({kalem(*yanlis), yanlis->miktar, iki_kat(*yanlis)}));
-    dogrula(p.satinalma_excel(gecici_yol(o, u"alim.xlsx"_s)));
+    alimi_denetle(*sonuc, o);
+    const QString kitap = gecici_yol(o, u"alim.xlsx"_s);
+    dogrula(p.satinalma_excel(kitap));
     sayfa.dosya.degisti = false;  // counts as saved for the rest of the run
+    tedarikci_sayfalarini_denetle(kitap, o.ornek_bilgisi());
     return {{"kalem", sonuc->satirlar.size()}, {"tedarikci", sonuc->gruplar().size()}};
 }
 

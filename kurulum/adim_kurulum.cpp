@@ -2,16 +2,29 @@
 #include "kurulum/adimlar.h"
 
 #include "velora_zembra.h"
+#include "zm/dosya/sistem.h"
 #include "zm/kardes/ezl_bag.h"
+#include "zm/kardes/kardes.h"
 #include "zm/temel/paket.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
+
+namespace {
+
+// The ten names the program uses from the validator, as the installation must offer them.
+const QStringList EZL_ADLARI = {u"BICIM"_s,       u"BIRIMLER"_s,   u"SATIN_ALINAN"_s,     u"URETICI_BILINMIYOR"_s,
+                                u"oku"_s,         u"katla"_s,      u"eslesme_anahtari"_s, u"uretici_bilinmiyor"_s,
+                                u"satir_alani"_s, u"miktar_turu"_s};
+
+}  // namespace
 
 Ek surum_ve_ezl(Ortam&) {
     const EzlDogrulayici& modul = ezl_bag::modul();
@@ -21,10 +34,24 @@ Ek surum_ve_ezl(Ortam&) {
     ek["ezl"] = modul.ZEMBRA_YOLU();
     if (DERLENMIS) ek["ezl_sha"] = kopya_ozeti(modul.ZEMBRA_YOLU(), u"EZL_KAYNAK.txt"_s, u"ezl"_s);
     sozlesme_denetle(modul.ZEMBRA_YOLU(), ezl_bag::SOZLESME);
+    for (const QString& ad : EZL_ADLARI)
+        dogrula(kardes::sozlesme_adlari(modul.ZEMBRA_YOLU()).contains(ad), u"doğrulayıcıda yok: "_s + ad);
+    // The installed program checks the copy in its own "veri", not one found elsewhere.
+    if (DERLENMIS && qEnvironmentVariableIsEmpty("VL_ZEMBRA_EZL")) {
+        const QString veri = QFileInfo(QDir(sistem::program_klasoru()).filePath(u"veri"_s)).canonicalFilePath();
+        dogrula(QFileInfo(modul.ZEMBRA_YOLU()).canonicalPath() == veri,
+                u"doğrulayıcı veri klasöründen yüklenmedi: "_s + modul.ZEMBRA_YOLU());
+    }
     return ek;
 }
 
-Ek turkce_ceviri(Ortam&) { return {{"yuklendi", velora_zembra::turkce_kur(*QCoreApplication::instance())}}; }
+Ek turkce_ceviri(Ortam&) {
+    const bool yuklendi = velora_zembra::turkce_kur(*QCoreApplication::instance());
+    // Loaded means installed: Qt's own buttons then speak Turkish.
+    const QString iptal = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    dogrula(!yuklendi || iptal == u"İptal"_s, u"çeviri yüklendi ama Qt'nin düğmesi: "_s + iptal);
+    return {{"yuklendi", yuklendi}};
+}
 
 Ek simge(Ortam&) {
     const QIcon simge(SIMGE);

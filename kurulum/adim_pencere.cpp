@@ -1,5 +1,6 @@
 // The hidden main window on the 5,000-item sample: open and price, sort and filter, assembly tree.
 #include "kurulum/adim_yardim.h"
+#include "kurulum/ornek_bilgi.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/maliyet/ornek.h"
@@ -11,7 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSet>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <cmath>
@@ -55,8 +58,40 @@ pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
 
 }  // namespace
 
+namespace {
+
+// A table cell's text.
+QString hucre(const pencere::Tablo& model, int satir, pencere::ListeSutunu sutun) {
+    return model.index(satir, pencere::sutun_no(sutun)).data().toString();
+}
+
+// The sample item a table row shows.
+QString satir_anahtari(const pencere::Tablo& model, int satir) {
+    using pencere::ListeSutunu;
+    return ornek_anahtari(hucre(model, satir, ListeSutunu::kod), hucre(model, satir, ListeSutunu::uretici),
+                          hucre(model, satir, ListeSutunu::siparis_no));
+}
+
+// Every sample item stands in the table once, with the amount worked out for it.
+void tabloyu_denetle(const pencere::Tablo& model, const Ornek& ornek, const BeklenenMaliyet& beklenen) {
+    QSet<QString> gorulen;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QString anahtar = satir_anahtari(model, r);
+        dogrula(ornek.kalemler.contains(anahtar) && !gorulen.contains(anahtar),
+                u"tabloda örnekte olmayan ya da iki kez görünen kalem: "_s + anahtar);
+        gorulen.insert(anahtar);
+        const auto tutar = beklenen.tutar.find(anahtar);
+        const QString olmali = tutar == beklenen.tutar.end() ? QString() : sayi::yaz(*tutar);
+        const QString gorunen = hucre(model, r, pencere::ListeSutunu::tutar_tl);
+        dogrula(gorunen == olmali, anahtar + u": Tutar (TL) "_s + gorunen + u" ≠ "_s + olmali);
+    }
+}
+
+}  // namespace
+
 Ek pencere(Ortam& o) {
     auto [yol, katalog] = ornek::uret(KALEM, QString::fromStdU16String(o.gecici.u16string()));
+    o.ornek = std::make_unique<const Ornek>(ornek_oku(yol, katalog));
     pencere::AnaPencere& p = gizli_pencere(o, std::move(katalog));
 
     QElapsedTimer saat;
@@ -72,6 +107,15 @@ Ek pencere(Ortam& o) {
     ek["acilis_ms"] = milisaniye(saat);
     ek["fiyatsiz"] = p.sonuc->fiyatsiz;
     ek["kursuz"] = p.sonuc->kursuz;
+
+    // Priced from the sample's records alone: the fresh cost file has a rate for TRY only.
+    const Ornek& ornek = o.ornek_bilgisi();
+    const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, yol), o.girdiler);
+    dogrula(p.sonuc->fiyatsiz == ornek.kayitsiz, u"fiyatsız "_s + QString::number(p.sonuc->fiyatsiz) +
+                                                     u", örnekte kaydı olmayan "_s + QString::number(ornek.kayitsiz));
+    dogrula(p.sonuc->kursuz == QStringList{u"EUR"_s, u"USD"_s}, Ek(p.sonuc->kursuz));
+    maliyeti_denetle(*p.sonuc, beklenen);
+    tabloyu_denetle(*p.liste_sayfasi->model, ornek, beklenen);
     return ek;
 }
 
@@ -105,10 +149,18 @@ Ek sirala_suz(Ortam& o) {
     sayfa.suzgec->setText(u"rulman"_s);
     QCoreApplication::processEvents();
     const int suzulen = sayfa.model->rowCount();
+    QStringList ureticiler;  // of the rows the filter left
+    for (int r = 0; r < suzulen; ++r) ureticiler << hucre(*sayfa.model, r, pencere::ListeSutunu::uretici);
     sayfa.suzgec->setText(QString());  // later steps see every row, still sorted by amount
     dogrula(suzulen > 0 && suzulen < KALEM);
     const int beklenen = rulmanlar(o.yol);
     dogrula(suzulen == beklenen, Ek::array({suzulen, beklenen}));
+    ureticiler.removeAll(u"ÖRNEK RULMAN"_s);
+    dogrula(ureticiler.isEmpty(), u"süzgeç başka üreticileri de bıraktı: "_s + ureticiler.value(0));
+    const int tumu = sayfa.model->rowCount();
+    dogrula(tumu == KALEM, u"süzgeç boşalınca "_s + QString::number(tumu) + u" satır"_s);
+    const QString baslik = sayfa.model->headerData(TUTAR_SUTUNU, Qt::Horizontal).toString();
+    dogrula(baslik == u"Tutar (TL)"_s, u"sıralanan sütun "_s + baslik);
     const int satir = siralanmamis(*sayfa.model);
     dogrula(satir < 0, u"Tutar (TL) azalan sırada değil: "_s + QString::number(satir + 1) + u". satır"_s);
     return {{"suzulen", suzulen}};
@@ -132,7 +184,21 @@ Ek agac_gorunumu(Ortam& o) {
     const int alt = sayfa.agac_model->rowCount(sayfa.agac_model->index(0, 0));
     dogrula(alt == KALEM / 50, Ek(alt));
 
+    // The sum again, from the sample's records at the TRY-only rates of the fresh cost file, and
+    // the root's children by their codes.
+    const Ornek& ornek = o.ornek_bilgisi();
+    Ondalik ornek_toplami;
+    for (const Ondalik& tutar : bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler).tutar)
+        ornek_toplami += tutar;
+    dogrula(kok == sayi::yaz(ornek_toplami), Ek::array({kok, ornek_toplami}));
+    QStringList kodlar;
+    const QModelIndex kok_hucresi = sayfa.agac_model->index(0, 0);
+    for (int r = 0; r < alt; ++r)
+        kodlar << sayfa.agac_model->index(r, pencere::sutun_no(pencere::AgacSutunu::kod), kok_hucresi).data().toString();
+    dogrula(kodlar == ornek.alt_montajlar, u"kökün altındakiler: "_s + kodlar.mid(0, 3).join(u", "_s) + u" …"_s);
+
     sayfa.agac_kutusu->setChecked(false);
+    dogrula(sayfa.yigin->currentWidget() == sayfa.tablo, u"kutu kaldırılınca tablo görünmüyor"_s);
     return {{"sn", sn}, {"kok", kok}};
 }
 

@@ -1,5 +1,7 @@
 #include "kurulum/ortam.h"
 
+#include "kurulum/ornek_bilgi.h"
+
 #include "zm/dosya/dosya.h"
 #include "zm/temel/hata.h"
 #include "zm/kardes/kardes.h"
@@ -73,6 +75,11 @@ Ortam::~Ortam() = default;
 pencere::AnaPencere& Ortam::pencere() const {
     if (!p) throw AnahtarHatasi("'p'");
     return *p;
+}
+
+const Ornek& Ortam::ornek_bilgisi() const {
+    if (!ornek) throw AnahtarHatasi("'ornek'");
+    return *ornek;
 }
 
 Ek Ortam::iletiler_eki() const {

@@ -72,6 +72,22 @@ QString kopya_ozeti(const QString& modul_yolu, const QString& kaynak, const QStr
 // Fails without a message unless the plug-in at `modul_yolu` lists every name of `sozlesme`.
 void sozlesme_denetle(const QString& modul_yolu, const QStringList& sozlesme);
 
+struct Ornek;
+
+// A unit price for one item of the project, in its currency.
+struct ProjeFiyati {
+    Ondalik fiyat;
+    QString para;
+};
+
+// What the steps have put into the window's cost file so far, as they typed it.
+struct Girdiler {
+    std::map<QString, Ondalik> kurlar;  // TL per unit; TRY is always 1
+    Ondalik fire;
+    Ondalik kar;
+    QHash<QString, ProjeFiyati> fiyatlar;  // item key → project price
+};
+
 struct Ortam {
     Ortam();
     ~Ortam();
@@ -85,8 +101,14 @@ struct Ortam {
     // By list path, for toplam_miktarlar; a map, so that what it hands out stays where it is.
     std::map<QString, QHash<QString, Ondalik>> miktarlar;
 
+    // The sample as generated, read by the step that opens it.
+    std::unique_ptr<const Ornek> ornek;
+    Girdiler girdiler;
+
     // The window; a step asking before it exists fails naming "p".
     pencere::AnaPencere& pencere() const;
+    // The sample; a step asking before it was generated fails naming "ornek".
+    const Ornek& ornek_bilgisi() const;
     // The collected messages as [[title, text], …]; null before the first one.
     Ek iletiler_eki() const;
 
