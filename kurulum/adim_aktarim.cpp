@@ -7,16 +7,22 @@
 #include "zm/kardes/esdeger_bag.h"
 #include "zm/dosya/maliyet_json.h"
 #include "zm/xlsx/excel.h"
+#include "zm/maliyet/ornek.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/aktarim/aktarim_penceresi.h"
 #include "zm/pencere/aktarim/teravin_penceresi.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/aktarim/teravin.h"
 #include "zm/xlsx/xlsx.h"
+#include "zm/dosya/sistem.h"
 
 #include <QComboBox>
+#include <QSettings>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -63,9 +69,11 @@ QByteArray sakli_zip(const std::vector<std::pair<QByteArray, QByteArray>>& uyele
     return arsiv;
 }
 
+const QStringList LUMIKAR_SAYFALARI = {u"Malzeme"_s, u"İşçilik"_s, u"Hazır ve Norm"_s, u"Ayarlar"_s};
+
 // LUMIKAR's price workbook as LUMIKAR lays it out, with only its headers: "Malzeme" first,
-// "Hazır ve Norm" third, "Ayarlar" fourth with the currency TL.
-void lumikar_kitabi_yaz(const QString& yol) {
+// "Hazır ve Norm" third, "Ayarlar" fourth with the currency TL. Returns the bytes written.
+QByteArray lumikar_kitabi_yaz(const QString& yol) {
     const QByteArray ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
     const QByteArray tur = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     const QByteArray icerik_turu = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
@@ -77,7 +85,6 @@ void lumikar_kitabi_yaz(const QString& yol) {
         {},
         R"(<row r="1">)" + metin("A1", "Kod") + metin("B1", "Birim fiyat") + metin("C1", "Açıklama") + "</row>",
         R"(<row r="1">)" + metin("A1", "Para birimi") + metin("B1", "TL") + "</row>"};
-    const char* adlar[] = {"Malzeme", "İşçilik", "Hazır ve Norm", "Ayarlar"};
     QByteArray turler =
         R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -95,7 +102,8 @@ void lumikar_kitabi_yaz(const QString& yol) {
         const QByteArray no = QByteArray::number(i + 1);
         turler += R"(<Override PartName="/xl/worksheets/sheet)" + no + R"(.xml" ContentType=")" + icerik_turu +
                   R"(worksheet+xml"/>)";
-        kitap += R"(<sheet name=")" + QByteArray(adlar[i]) + R"(" sheetId=")" + no + R"(" r:id="rId)" + no + R"("/>)";
+        kitap += R"(<sheet name=")" + LUMIKAR_SAYFALARI[i].toUtf8() + R"(" sheetId=")" + no + R"(" r:id="rId)" + no +
+                 R"("/>)";
         iliskiler += R"(<Relationship Id="rId)" + no + R"(" Type=")" + tur + R"(worksheet" Target="worksheets/sheet)" +
                      no + R"(.xml"/>)";
         uyeler.emplace_back("xl/worksheets/sheet" + no + ".xml",
@@ -115,7 +123,9 @@ void lumikar_kitabi_yaz(const QString& yol) {
             R"(><fonts count="1"><font/></fonts><fills count="1"><fill/></fills>)"
             R"(<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>)"
             R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs></styleSheet>)");
-    dosya_yaz(yol, sakli_zip(uyeler));
+    const QByteArray bayt = sakli_zip(uyeler);
+    dosya_yaz(yol, bayt);
+    return bayt;
 }
 
 // The rows of the sheet `sayfa` (the first sheet when empty) below the header, from column A.
@@ -150,61 +160,91 @@ QString fiyat_metni(const xlsx::Satir& satir, size_t sutun) {
     return fiyat ? sade(*fiyat) : u"fiyatsız"_s;
 }
 
+// A TL price worked out from the record and the rate the run typed, not from the transfer's preview.
+Ondalik tl_fiyati(const katalog::Kayit& k) {
+    const Ondalik kur = k.para == u"EUR"_s ? EUR_KURU : k.para == u"USD"_s ? USD_KURU : Ondalik(1);
+    return sayi::kurus(*k.birim_fiyat * kur);
+}
+
+// What the transfers must write, from the catalogue's records: LUMIKAR gets every priced record
+// with a code, by that code in TL; DARVENTO every priced record with maker and order number, at
+// its own price and currency. Sorted: the order of the rows is no claim.
+QStringList lumikar_beklenen(const katalog::Katalog& katalog) {
+    QStringList beklenen;
+    for (const auto& k : katalog.kayitlar())
+        if (!k->kod.isEmpty() && k->birim_fiyat) beklenen << k->kod + u' ' + sade(tl_fiyati(*k));
+    beklenen.sort();
+    return beklenen;
+}
+
+QStringList dv_beklenen(const katalog::Katalog& katalog) {
+    QStringList beklenen;
+    for (const auto& k : katalog.kayitlar())
+        if (!k->uretici.isEmpty() && !k->siparis_no.isEmpty() && k->birim_fiyat)
+            beklenen << k->uretici + u' ' + k->siparis_no + u' ' + sade(*k->birim_fiyat) + u' ' + k->para;
+    beklenen.sort();
+    return beklenen;
+}
+
+void satirlari_denetle(const QString& hedef, QStringList yazilan, const QStringList& beklenen) {
+    yazilan.sort();
+    dogrula(!beklenen.isEmpty() && yazilan == beklenen,
+            hedef + u": "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s +
+                QString::number(beklenen.size()) + u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
+}
+
 }  // namespace
 
 Ek aktarim(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const QString lumikar = gecici_yol(o, aktarim::LUMIKAR_DOSYA);
-    lumikar_kitabi_yaz(lumikar);
-    // The previews as the dialogs held them when accepted: what must stand in the written files.
-    aktarim::Onizleme lumikar_on, dv_on;
-    p.pencere_ac = [&lumikar_on](QDialog* d) {
-        if (auto* pencere = qobject_cast<pencere::AktarimPenceresi*>(d)) lumikar_on = pencere->on;
-        return true;
-    };
+    const QByteArray onceki = lumikar_kitabi_yaz(lumikar);
+    const QDateTime once = QDateTime::currentDateTime();
     const QString yedek = p.lumikar_aktar(lumikar);
+    const QDateTime sonra = QDateTime::currentDateTime();
     dogrula(!yedek.isEmpty() && QFileInfo(yedek).isFile());
-    // The sheet held only its header: every code of the preview stands below it, in order, with its price.
-    QStringList beklenen, yazilan;
-    for (const aktarim::Yazilacak& y : lumikar_on.yazilacak)
-        if (const auto* s = std::get_if<aktarim::HazirSatiri>(&y)) beklenen << s->kod + u' ' + sade(s->fiyat);
-    const std::vector<xlsx::Satir> lumikar_satirlari = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
-    for (const xlsx::Satir& s : lumikar_satirlari) yazilan << hucre_metni(s, 0) + u' ' + fiyat_metni(s, 1);
-    dogrula(!beklenen.isEmpty() && yazilan == beklenen,
-            u"LUMIKAR: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s +
-                QString::number(beklenen.size()) + u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
-
-    // A converted price against the sample record and the typed rate, not against the preview.
-    const katalog::Kayit& eur = kodlu_eur_kaydi(p.katalog);
-    const auto eur_satiri =
-        std::ranges::find_if(lumikar_satirlari, [&eur](const xlsx::Satir& s) { return hucre_metni(s, 0) == eur.kod; });
-    const QString yazilan_fiyat = eur_satiri == lumikar_satirlari.end() ? u"satır yok"_s : fiyat_metni(*eur_satiri, 1);
-    const QString tl_fiyat = sade(sayi::kurus(*eur.birim_fiyat * EUR_KURU));
-    dogrula(yazilan_fiyat == tl_fiyat, u"LUMIKAR: "_s + eur.kod + u": "_s + yazilan_fiyat + u" ≠ "_s + tl_fiyat);
 
     const QString dv_katalog = gecici_yol(o, u"firma_katalogu.json"_s);
     dosya_yaz(dv_katalog, R"({"bicim": "dv-katalog-1", "kayitlar": []})");
-    // DARVENTO's catalogue holds nothing yet: only records offered as new ones can be written.
-    p.pencere_ac = [&dv_on](QDialog* d) {
+    // DARVENTO's catalogue holds nothing yet: only records offered as new ones can be written. The
+    // hook outlives the step, so what it notes is shared, not a local.
+    const auto ilk_onerilen = std::make_shared<std::optional<size_t>>();
+    p.pencere_ac = [ilk_onerilen](QDialog* d) {
         if (auto* pencere = qobject_cast<pencere::AktarimPenceresi*>(d)) {
+            if (!*ilk_onerilen) *ilk_onerilen = pencere->on.yazilacak.size();
             pencere->yeniler->setChecked(true);
-            dv_on = pencere->on;
         }
         return true;
     };
     const QString dv = p.darvento_aktar(dv_katalog, gecici_yol(o, u"dv.xlsx"_s));
     dogrula(!dv.isEmpty(), u"DARVENTO dosyası yazılmadı"_s);
-    beklenen.clear();
+
+    // The sheet held only its header: every coded, priced record stands below it with its price in TL.
+    const std::vector<xlsx::Satir> lumikar_satirlari = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
+    QStringList yazilan;
+    for (const xlsx::Satir& s : lumikar_satirlari) yazilan << hucre_metni(s, 0) + u' ' + fiyat_metni(s, 1);
+    satirlari_denetle(u"LUMIKAR"_s, yazilan, lumikar_beklenen(p.katalog));
+    // The backup lies beside the workbook, dated by the transfer, and holds the workbook as it was.
+    const QFileInfo yedek_bilgi(yedek);
+    static const QRegularExpression YEDEK_ADI(uR"(^Maliyet Fiyatları \(yedek (\d{4}-\d\d-\d\d \d{6})\)\.xlsx$)"_s);
+    const QRegularExpressionMatch ad = YEDEK_ADI.match(yedek_bilgi.fileName());
+    const QDateTime tarih = QDateTime::fromString(ad.captured(1), u"yyyy-MM-dd HHmmss"_s);
+    dogrula(yedek_bilgi.absolutePath() == QFileInfo(lumikar).absolutePath() && tarih.isValid() &&
+                tarih >= once.addSecs(-1) && tarih <= sonra,
+            u"LUMIKAR yedeği: "_s + yedek);
+    const QByteArray yedekteki = sistem::tumunu_oku(yedek);
+    dogrula(yedekteki == onceki, u"LUMIKAR yedeği önceki kitap değil: "_s + QString::number(yedekteki.size()) +
+                                     u" bayt, önceki kitap "_s + QString::number(onceki.size()) + u" bayt"_s);
+
+    dogrula(ilk_onerilen->value_or(1) == 0,
+            u"DARVENTO: kutu işaretlenmeden "_s + QString::number(ilk_onerilen->value_or(0)) + u" satır önerildi"_s);
+    const QStringList dv_sayfalari = xlsx::Okuyucu(dv).sayfa_adlari();
+    dogrula(dv_sayfalari == QStringList{u"Fiyatlar"_s}, u"DARVENTO sayfaları: ["_s + dv_sayfalari.join(u", "_s) + u"]"_s);
     yazilan.clear();
-    for (const aktarim::Yazilacak& y : dv_on.yazilacak)
-        if (const auto* s = std::get_if<aktarim::DvSatiri>(&y))
-            beklenen << s->uretici + u' ' + s->siparis_no + u' ' + sade(s->fiyat) + u' ' + s->para;
     const std::vector<xlsx::Satir> dv_satirlari = veri_satirlari(dv);
     for (const xlsx::Satir& s : dv_satirlari)
         yazilan << hucre_metni(s, 0) + u' ' + hucre_metni(s, 1) + u' ' + fiyat_metni(s, 3) + u' ' + hucre_metni(s, 4);
-    dogrula(!beklenen.isEmpty() && yazilan == beklenen,
-            u"DARVENTO: "_s + QString::number(yazilan.size()) + u" satır yazılmış, "_s +
-                QString::number(beklenen.size()) + u" bekleniyordu; ilk fark: "_s + ilk_fark(yazilan, beklenen));
+    satirlari_denetle(u"DARVENTO"_s, yazilan, dv_beklenen(p.katalog));
     return {{"lumikar_kod", lumikar_satirlari.size()}, {"darvento_satir", dv_satirlari.size()}};
 }
 
@@ -216,13 +256,20 @@ Ek malzeme_esdeger(Ortam&) {
     if (DERLENMIS) ek["sha"] = kopya_ozeti(yol, u"ESDEGER_KAYNAK.txt"_s, u"malzeme_esdeger"_s).toStdString();
     sozlesme_denetle(yol, esdeger_bag::SOZLESME);
     dogrula(esdeger_bag::esle(u"X5CrNi18-10"_s, {u"S235JR"_s, u"1.4301"_s}) == u"1.4301"_s);
+    // The names the program relies on, as written down here: a contract that lost one is no check.
+    dogrula(esdeger_bag::SOZLESME == QStringList{u"esle"_s, u"gruplar"_s, u"ESDEGERLER"_s},
+            u"["_s + esdeger_bag::SOZLESME.join(u", "_s) + u"]"_s);
     return ek;
 }
 
 Ek teravin(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const QString hedef = gecici_yol(o, u"ornek.ezt.json"_s);
-    p.dosya_sec = [hedef](const QString&, const QString&, bool, const QString&) { return hedef; };
+    const auto onerilen = std::make_shared<QString>();
+    p.dosya_sec = [hedef, onerilen](const QString&, const QString&, bool, const QString& ad) {
+        *onerilen = ad;
+        return hedef;
+    };
     p.pencere_ac = [](QDialog* d) {
         if (auto* pencere = qobject_cast<pencere::TeravinPenceresi*>(d))
             pencere->para->setCurrentIndex(pencere->para->findData(u"EUR"_s));
@@ -252,6 +299,14 @@ Ek teravin(Ortam& o) {
     };
     dogrula(dosyada("toplam_try") == tl.maliyet && dosyada("toplam") == eur,
             Ek::array({veri.value("toplam_try", Ek()), tl.maliyet, veri.value("toplam", Ek()), eur}));
+    // The name offered is the sample's project code; the currency is remembered; the cost file the
+    // estimate names was saved first, under that identity.
+    dogrula(*onerilen == ornek::PROJE + u".ezt.json"_s, u"TERAVIN: önerilen ad "_s + *onerilen);
+    const QString para = p.ayarlar->value(u"teravin/para"_s).toString();
+    dogrula(para == u"EUR"_s, u"TERAVIN: teravin/para = "_s + para);
+    const Ek kaydedilen = p.dosya.yol ? maliyet::kesin_oku(*p.dosya.yol).first : Ek();
+    const bool kaydedildi = kaydedilen.is_object() && kaydedilen.value("kimlik", Ek()) == kaynak.value("kimlik", Ek());
+    dogrula(!p.dosya.degisti && kaydedildi, u"TERAVIN: maliyet dosyası kaydedilmedi"_s);
     return {{"satir", veri.value("satirlar", Ek::array()).size()},
             {"toplam_eur", veri.value("toplam", Ek())},
             {"toplam_try", veri.value("toplam_try", Ek())}};
@@ -264,6 +319,12 @@ Ek darvento_csv(Ortam& o) {
         csv_metni({"Miktar;Birim;Malzeme;Üretici;Sipariş no;Tanıtma;Not", "2;adet;ÖRNEK kontaktör;ÖRNEK;K-1;=K1;"}));
     const liste::Kalem& k = ilk_kalem(p);
     dogrula(k.tanim == u"ÖRNEK kontaktör"_s && k.malzeme.isEmpty(), u"("_s + k.tanim + u", "_s + k.malzeme + u")"_s);
+    // "Tanıtma" and "Not" are columns the reader does not know: they are left aside, so the
+    // designation "=K1" becomes neither the code nor the key of the one item.
+    const QStringList& taninmayan = p.liste->taninmayan;
+    dogrula(taninmayan == QStringList{u"Tanıtma"_s, u"Not"_s} && p.liste->kalemler.size() == 1 &&
+                k.anahtar == u"ÖRNEK|K-1"_s && k.kod.isEmpty(),
+            u"["_s + taninmayan.join(u", "_s) + u"], "_s + kalem_metni(&k));
     return {{"tanim", k.tanim.toStdString()}};
 }
 

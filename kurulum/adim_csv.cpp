@@ -38,6 +38,22 @@ Ek hammadde_listesi() {
                                   ezl_kenari("P-1", profil, 2.6), ezl_kenari("P-2", profil, 3.5)}));
 }
 
+// Three uprights of 3.5 m of the same profile, no other part.
+Ek boy_listesi() {
+    const std::string profil = PROFIL.toStdString();
+    return ezl_listesi(
+        "2026-11-26T09:00:00+03:00",
+        Ek::array({{{"anahtar", "K-0"}, {"tip", "montaj"}, {"kod", "K-0"}, {"tanim", "Şasi"}, {"birim", "C62"}},
+                   {{"anahtar", "P-1"}, {"tip", "uretim"}, {"kod", "P-1"}, {"tanim", "DİKME"}, {"birim", "C62"}},
+                   {{"anahtar", profil},
+                    {"tip", "hammadde"},
+                    {"uretici", "MARKASIZ"},
+                    {"siparis_no", "S235JR 40x40x3"},
+                    {"tanim", "KUTU PROFİL S235JR 40x40x3"},
+                    {"birim", "MTR"}}}),
+        Ek::array({ezl_kenari("K-0", "P-1", 3), ezl_kenari("P-1", profil, 3.5)}));
+}
+
 katalog::Katalog hammadde_katalogu() {
     auto profil = std::make_shared<katalog::Kayit>();
     profil->uretici = liste::MARKASIZ;
@@ -60,6 +76,17 @@ Ek csv_ac(Ortam& o) {
         csv_metni({"No;Kod / sipariş kodu;Ad;Malzeme;Adet", "1;M-1;Montaj;;2", "1.1;0012345;   └ Parça;1.0570;3"}));
     const liste::Kalem* k = p.liste->kalem(u"0012345"_s);
     dogrula(k && k->miktar == Ondalik(6), kalem_metni(k));
+    // "Kod / sipariş kodu" is the code column, "Ad" the name column with its indentation taken
+    // off, and the material number stays text.
+    dogrula(k->kod == u"0012345"_s && k->tanim == u"Parça"_s && k->malzeme == u"1.0570"_s, kalem_metni(k));
+    // Two levels cannot tell the parent's total from its own quantity: a third level can. The
+    // grandchild's 4 per parent, whose total is 3 × 2, make 24 (12 if counted per parent's own 3).
+    const QString uc_seviye = gecici_yol(o, u"parca_uc_seviye.csv"_s);
+    dosya_yaz(uc_seviye, csv_metni({"No;Kod / sipariş kodu;Ad;Malzeme;Adet", "1;M-1;Montaj;;2",
+                                    "1.1;M-2;   └ Alt montaj;;3", "1.1.1;0054321;      └ Vida;;4"}));
+    const liste::ParcaListesi uc = liste::ac(uc_seviye);
+    const liste::Kalem* vida = uc.kalem(u"0054321"_s);
+    dogrula(vida && vida->miktar == Ondalik(24), kalem_metni(vida));
     return {{"kalem", p.liste->kalemler.size()}};
 }
 
@@ -80,6 +107,14 @@ Ek hammadde(Ortam& o) {
     dogrula(cubuk.paket_sayisi == Ondalik(2) && cubuk.siparis_miktari == Ondalik(12),
             u"("_s + sayi::metin(cubuk.paket_sayisi).value_or(u"None"_s) + u", "_s + cubuk.bilgi + u")"_s);
     dogrula(std::ranges::find(alinacak.satirlar, u"P-2"_s, &satinalma::AlimSatiri::kod) != alinacak.satirlar.end());
+    // Four 2.6 m in 6 m bars make 2 bars whether fitted or not. Three 3.5 m pieces tell the rules
+    // apart: one piece to a bar makes 3 bars, where 10.5 m over 6 m bars would make 2.
+    const QString uc_parca = gecici_yol(o, u"şasi_boylar.ezl.json"_s);
+    dosya_yaz(uc_parca, QByteArray::fromStdString(boy_listesi().dump()));
+    const satinalma::AlimSonucu boylu = tek_proje_alimi(uc_parca, kat);
+    const satinalma::AlimSatiri& uc_cubuk = alim_satiri(boylu, u"S235JR 40x40x3"_s);
+    dogrula(uc_cubuk.paket_sayisi == Ondalik(3) && uc_cubuk.siparis_miktari == Ondalik(18),
+            u"("_s + sayi::metin(uc_cubuk.paket_sayisi).value_or(u"None"_s) + u", "_s + uc_cubuk.bilgi + u")"_s);
     return {{"profil_m", profil.miktar}, {"boy", sayi::metin(*cubuk.paket_sayisi).toInt()}};
 }
 

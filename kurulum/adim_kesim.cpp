@@ -37,6 +37,10 @@ Ek kesim_listesi(Ortam& o) {
     if (sonuc.satirlar.empty()) throw std::out_of_range("maliyet satırı yok");
     const maliyet::Satir& satir = sonuc.satirlar.front();
     dogrula(satir.tutar_tl == Ondalik("205.92"), satir_metni(satir));
+    // One raw-material item in metres, keyed as LUMIKAR keys raw material; the total line makes none.
+    dogrula(p.liste->kalemler.size() == 1 && profil.birim == u"MTR"_s && profil.tip == u"hammadde"_s &&
+                profil.anahtar == u"MARKASIZ|Kutu profil 40x40x3 S235JR"_s,
+            QString::number(p.liste->kalemler.size()) + u" kalem: "_s + kalem_metni(&profil));
     return {{"metre", profil.miktar.ondaliklari_sadelestir()}, {"tutar", *satir.tutar_tl}};
 }
 
@@ -70,6 +74,8 @@ Ek kesim_levha(Ortam& o) {
     const maliyet::Sonuc sonuc = kiloyla_fiyatla(p, u"S235JR 4 mm"_s, 40);
     const maliyet::Satir& sac = satir_bul(sonuc, u"MARKASIZ|S235JR 4 mm"_s);
     dogrula(sac.tutar_tl == Ondalik("3.40"), satir_metni(sac));
+    // The profile item is counted in metres, the sheets in kilograms.
+    dogrula(kalemler[0].birim == u"MTR"_s, kalem_metni(&kalemler[0]));
     return {{"kalem", kalemler.size()}, {"sac_tutar", *sac.tutar_tl}};
 }
 

@@ -2,17 +2,21 @@
 #include "kurulum/adim_yardim.h"
 
 #include "zm/dosya/destek.h"
+#include "zm/dosya/gunluk.h"
 #include "zm/dosya/kilit.h"
+#include "zm/dosya/sistem.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QOperatingSystemVersion>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +58,11 @@ Ek ortak_kilit(Ortam& o) {
 
     const std::optional<dosya::Sahip> ilk_alis = birinci.al();
     dogrula(!ilk_alis && birinci.bende, birinci.hata);
+    // The lock file's name carries the document's blanks and Turkish letters, worked out here.
+    const QDir klasor(QString::fromStdU16String(o.gecici.u16string()));
+    const QStringList kilit_adi{u"~$Ortak Fiyatlar Şığ.katalog.json.kilit"_s};
+    const auto kilitler = [&klasor] { return klasor.entryList({u"~$*"_s}, QDir::Files | QDir::Hidden); };
+    const QStringList tutulurken = kilitler();
 
     const std::optional<dosya::Sahip> sahip = ikinci.al();
     const std::int64_t ben = QCoreApplication::applicationPid();
@@ -64,6 +73,9 @@ Ek ortak_kilit(Ortam& o) {
     dogrula(!ikinci.al() && ikinci.bende);
     ikinci.birak();
     dogrula(!QFileInfo::exists(dosya::kilit_yolu(belge)));
+    const QStringList sonra = kilitler();
+    dogrula(tutulurken == kilit_adi && sonra.isEmpty(),
+            u"kilit dosyaları: ["_s + tutulurken.join(u", "_s) + u"], sonra ["_s + sonra.join(u", "_s) + u"]"_s);
     return {{"sahip", sahip->metin().toStdString()}};
 }
 
@@ -91,6 +103,14 @@ Ek destek_talebi(Ortam& o) {
     }
     const QStringList anahtarlar = alanlar.keys();
     dogrula(QSet<QString>(anahtarlar.begin(), anahtarlar.end()) == beklenen, alan_metni);
+    // The request stands in the day's log with its address.
+    const QString gunluk_yolu = gunluk::kur();
+    const QStringList gunluk_satirlari = QString::fromUtf8(sistem::tumunu_oku(gunluk_yolu)).split(u"\r\n"_s);
+    dogrula(std::ranges::any_of(gunluk_satirlari,
+                                [&adresler](const QString& satir) {
+                                    return satir.contains(u"Destek talebi"_s) && satir.contains(adresler->first());
+                                }),
+            u"günlükte destek talebi yok: "_s + gunluk_yolu);
 
     const std::optional<destek::SurumKaydi> kayit = destek::sistem_kaydi();
     return {{"adres", adresler->first().toStdString()},

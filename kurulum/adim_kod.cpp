@@ -3,6 +3,7 @@
 // that cannot read its codes and one that can.
 #include "kurulum/adim_yardim.h"
 
+#include "zm/dosya/dosya.h"
 #include "zm/kardes/kod_bag.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
@@ -10,6 +11,8 @@
 #include "zm/dosya/sistem_surec.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -41,6 +44,27 @@ private:
     QString deger_;
 };
 
+// The coded production parts and assemblies by key with their type, as the generator wrote them
+// into the list file: what the findings are checked against, not the list the window read.
+QHash<QString, QString> denetlenecekler(const QString& yol) {
+    QHash<QString, QString> tipler;
+    const Ek belge = dosya::json_oku(yol).first;
+    for (const Ek& k : belge.at("kalemler")) {
+        const std::string tip = k.value("tip", ""), kod = k.value("kod", "");
+        if (!kod.empty() && (tip == "uretim" || tip == "montaj"))
+            tipler.insert(QString::fromStdString(k.at("anahtar").get<std::string>()), QString::fromStdString(tip));
+    }
+    return tipler;
+}
+
+// The finding of a code read at a level its type expects, written down here rather than taken
+// from the checker's own table.
+bool seviyesinde(const QString& tip, const QString& metin) {
+    const QStringList seviyeler =
+        tip == u"uretim"_s ? QStringList{u"Parça"_s} : QStringList{u"Proje"_s, u"Grup"_s, u"Montaj"_s};
+    return std::ranges::any_of(seviyeler, [&](const QString& s) { return metin == u"uygun ("_s + s + u')'; });
+}
+
 }  // namespace
 
 Ek kod_denetimi(Ortam& o) {
@@ -51,6 +75,8 @@ Ek kod_denetimi(Ortam& o) {
         ek["kod_sha"] =
             kopya_ozeti(motor_yolu, u"KOD_KAYNAK.txt"_s, u"veri/"_s + QFileInfo(motor_yolu).fileName()).toStdString();
     sozlesme_denetle(motor_yolu, kod_bag::SOZLESME);
+    dogrula(kod_bag::SOZLESME == QStringList{u"Sema"_s, u"SemaHatasi"_s, u"ROLLER"_s, u"VARSAYILAN_SEMA"_s},
+            u"["_s + kod_bag::SOZLESME.join(u", "_s) + u"]"_s);
 
     const QString klasor = gecici_yol(o, u"Ortak Profil İşığı"_s);
     sistem::klasor_kur(klasor);
@@ -64,6 +90,7 @@ Ek kod_denetimi(Ortam& o) {
     for (const liste::Kalem& k : p.liste->kalemler)
         if (!k.kod.isEmpty() && (k.tip == u"uretim"_s || k.tip == u"montaj"_s)) ++denetlenen;
 
+    QSet<QString> isaretli;  // flagged under the first scheme
     for (const auto& [ayirici, beklenen] : {std::pair{".", denetlenen}, std::pair{"-", qsizetype{0}}}) {
         Ek sema = Ek::parse(motor.VARSAYILAN_SEMA().dump());
         sema["ayirici"] = ayirici;
@@ -79,9 +106,27 @@ Ek kod_denetimi(Ortam& o) {
         for (const kod_bag::Bulgu& b : bulgular) sorunlu += b.sorunlu;
         ek[std::string("ayirici ") + ayirici] = {{"ms", std::llrint(sure.count())}, {"sorunlu", sorunlu}};
         dogrula(p.kod_denetci && sorunlu == beklenen, QString::fromStdString(ek.dump()));
+        if (*ayirici == '.')
+            for (auto b = bulgular.cbegin(); b != bulgular.cend(); ++b)
+                if (b->sorunlu) isaretli << b.key();
     }
     for (const kod_bag::Bulgu& b : p.kod_bulgulari())
         dogrula(b.metin.startsWith(u"uygun"_s), QString::fromStdString(ek.dump()));
+
+    // Against the file: the scheme that cannot read the codes flags exactly its coded parts and
+    // assemblies; the one that can reads each at a level its type expects.
+    const QHash<QString, QString> tipler = denetlenecekler(o.yol);
+    qsizetype yersiz = 0;
+    for (const QString& anahtar : isaretli) yersiz += !tipler.contains(anahtar);
+    dogrula(tipler.size() == denetlenen && yersiz == 0,
+            u"dosyada "_s + QString::number(tipler.size()) + u" kodlu parça ve montaj, listede "_s +
+                QString::number(denetlenen) + u"; "_s + QString::number(yersiz) + u" yersiz işaret"_s);
+    const QHash<QString, kod_bag::Bulgu>& ikinci = p.kod_bulgulari();
+    for (auto t = tipler.cbegin(); t != tipler.cend(); ++t) {
+        const QString metin = ikinci.value(t.key()).metin;
+        dogrula(seviyesinde(t.value(), metin), t.key() + u" ("_s + t.value() + u"): "_s + metin);
+    }
+    dogrula(ikinci.size() == tipler.size(), QString::number(ikinci.size()) + u" bulgu"_s);
 
     ek["denetlenen"] = denetlenen;
     return ek;

@@ -8,6 +8,7 @@
 #include "zm/dosya/sistem.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +52,15 @@ Ek levha_plani(Ortam& o) {
     const satinalma::AlimSatiri& satir = alim_satiri(alinacak, u"S235JR 3 mm"_s);
     dogrula(satir.siparis_miktari == Ondalik("135.975") && satir.bilgi.contains(u"1 levha stoktan"_s),
             u"("_s + sayi::metin(satir.siparis_miktari).value_or(u"None"_s) + u", "_s + satir.bilgi + u")"_s);
+    // The two warnings say what the plan says: the one "P-2" that did not fit, the one "P-1" left
+    // out for lack of sheets; of the two sheets one is bought.
+    const QStringList& uyarilar = sonuc.levha_uyarilari;
+    const auto uyari_var = [&uyarilar](const QString& ne, const QString& kod) {
+        return std::ranges::any_of(uyarilar, [&](const QString& u) { return u.contains(ne) && u.contains(kod); });
+    };
+    dogrula(uyari_var(u"levhaya sığmayan 1 parça"_s, u"P-2"_s) && uyari_var(u"levha stoğu yetmedi, 1 parça"_s, u"P-1"_s),
+            u"["_s + uyarilar.join(u", "_s) + u"]"_s);
+    dogrula(satir.bilgi.contains(u"1500×3000 mm: 1 levha alınır (1 levha stoktan)"_s), satir.bilgi);
     return {{"kg", sac.miktar}, {"alinacak_kg", *satir.siparis_miktari}};
 }
 

@@ -9,6 +9,7 @@
 #include "zm/dosya/sistem.h"
 #include "zm/xlsx/excel.h"
 #include "zm/maliyet/ornek.h"
+#include "zm/pencere/aktarim/aktarim_penceresi.h"
 #include "zm/temel/paket.h"
 
 #include <QDir>
@@ -154,6 +155,42 @@ TEST_F(AdimTesti, AktarimYazilmayanIcerigiGorur) {
     const zm::sistem::IslemlerYerine yerine(dv);
     const QString hata = adim_hatasi([&] { zm::kurulum::aktarim(o); });
     EXPECT_TRUE(hata.startsWith(u"DARVENTO: 0 satır yazılmış, "_s)) << hata.toStdString();
+}
+
+// The steps compare with values of their own, not with what the program offered: state the step
+// reads, changed through the window, fails it with the check's message.
+TEST_F(AdimTesti, AdimlarKendiDegerleriyleKarsilastirir) {
+    struct Durum {
+        const char* ad;
+        std::function<void(AdimTesti&)> boz;
+        std::function<Ek(zm::kurulum::Ortam&)> adim;
+        QString mesaj;  // how the step's failure begins
+    };
+    const Durum durumlar[] = {
+        {"LUMIKAR önizlemesinden bir satır çıkar",
+         [](AdimTesti& t) {
+             ornek_pencere(t);
+             t.p->pencere_ac = [](QDialog* d) {
+                 if (auto* a = qobject_cast<zm::pencere::AktarimPenceresi*>(d)) a->on.yazilacak.pop_back();
+                 return true;
+             };
+         },
+         zm::kurulum::aktarim, u"LUMIKAR: "_s},
+        {"maliyetin proje kodu başka",
+         [](AdimTesti& t) {
+             ornek_pencere(t);
+             t.p->dosya.proje_kodu = u"1111-0001"_s;
+         },
+         zm::kurulum::teravin, u"TERAVIN: önerilen ad 1111-0001.ezt.json"_s},
+        {"klasörde başka belgenin kilidi", [](AdimTesti& t) { dosya_yaz(t.yol(u"~$Başka.katalog.json.kilit"_s), "{}"); },
+         zm::kurulum::ortak_kilit, u"kilit dosyaları: "_s},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        d.boz(*this);
+        const QString hata = adim_hatasi([&] { d.adim(o); });
+        EXPECT_TRUE(hata.startsWith(d.mesaj)) << hata.toStdString();
+    }
 }
 
 // The catalogue step fails when the workbook was not written, even over one left from before.
