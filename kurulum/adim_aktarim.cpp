@@ -1,6 +1,7 @@
 // Exchange with the sibling programs: price transfers, the material-equivalence module, the cost
 // estimate for TERAVIN and a DARVENTO parts list in CSV.
 #include "kurulum/adim_yardim.h"
+#include "kurulum/ornek_bilgi.h"
 
 #include "zm/aktarim/aktarim.h"
 #include "zm/dosya/dosya.h"
@@ -288,9 +289,9 @@ Ek teravin(Ortam& o) {
     dogrula(kaynak.is_object() && kaynak.value("kimlik", Ek()) == p.dosya.kimlik.toStdString());
     const QStringList hatalar = teravin::denetle(veri);
     dogrula(hatalar.isEmpty(), u"["_s + hatalar.join(u", "_s) + u"]"_s);
-    // The window's rows added up by hand: one row per cost type and one for the scrap, each turned
+    // The sample's cost worked out by hand: one row per cost type and one for the scrap, each turned
     // into EUR at the typed rate by itself; the TL total is the cost before the margin.
-    const ElleToplam tl = elle_topla(*p.sonuc);
+    const BeklenenMaliyet tl = bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler);
     Ondalik eur = sayi::kurus(tl.fire / EUR_KURU);
     for (const auto& [tur, tutar] : tl.turler) eur += sayi::kurus(tutar / EUR_KURU);
     const auto dosyada = [&veri](const char* anahtar) {

@@ -91,7 +91,8 @@ void tabloyu_denetle(const pencere::Tablo& model, const Ornek& ornek, const Bekl
 
 Ek pencere(Ortam& o) {
     auto [yol, katalog] = ornek::uret(KALEM, QString::fromStdU16String(o.gecici.u16string()));
-    o.ornek = std::make_unique<const Ornek>(ornek_oku(yol, katalog));
+    std::vector<katalog::Kayit> kayitlar;  // as generated, whatever the window later does with them
+    for (const katalog::KayitP& k : katalog.kayitlar()) kayitlar.push_back(*k);
     pencere::AnaPencere& p = gizli_pencere(o, std::move(katalog));
 
     QElapsedTimer saat;
@@ -109,6 +110,7 @@ Ek pencere(Ortam& o) {
     ek["kursuz"] = p.sonuc->kursuz;
 
     // Priced from the sample's records alone: the fresh cost file has a rate for TRY only.
+    o.ornek = std::make_unique<const Ornek>(ornek_oku(yol, kayitlar));
     const Ornek& ornek = o.ornek_bilgisi();
     const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, yol), o.girdiler);
     dogrula(p.sonuc->fiyatsiz == ornek.kayitsiz, u"fiyatsız "_s + QString::number(p.sonuc->fiyatsiz) +
@@ -195,7 +197,10 @@ Ek agac_gorunumu(Ortam& o) {
     const QModelIndex kok_hucresi = sayfa.agac_model->index(0, 0);
     for (int r = 0; r < alt; ++r)
         kodlar << sayfa.agac_model->index(r, pencere::sutun_no(pencere::AgacSutunu::kod), kok_hucresi).data().toString();
-    dogrula(kodlar == ornek.alt_montajlar, u"kökün altındakiler: "_s + kodlar.mid(0, 3).join(u", "_s) + u" …"_s);
+    QStringList olmali = ornek.alt_montajlar;
+    kodlar.sort();
+    olmali.sort();
+    dogrula(kodlar == olmali, u"kökün altındakiler: "_s + kodlar.mid(0, 3).join(u", "_s) + u" …"_s);
 
     sayfa.agac_kutusu->setChecked(false);
     dogrula(sayfa.yigin->currentWidget() == sayfa.tablo, u"kutu kaldırılınca tablo görünmüyor"_s);

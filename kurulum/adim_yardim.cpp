@@ -28,24 +28,6 @@ const QHash<QString, Ondalik>& toplam_miktarlar(Ortam& o, const QString& yol) {
     return o.miktarlar.emplace(yol, std::move(sonuc)).first->second;
 }
 
-ElleToplam elle_topla(const maliyet::Sonuc& sonuc) {
-    ElleToplam t;
-    for (const maliyet::Satir& s : sonuc.satirlar)
-        if (s.tutar_tl) t.turler[s.tur] += *s.tutar_tl;
-    t.fire = sayi::kurus(t.turler[u"malzeme"_s] * Ondalik(FIRE) / Ondalik(100));
-    t.maliyet = t.fire;
-    for (const auto& [tur, tutar] : t.turler) t.maliyet += tutar;
-    return t;
-}
-
-const katalog::Kayit& kodlu_eur_kaydi(const katalog::Katalog& katalog) {
-    const auto& kayitlar = katalog.kayitlar();
-    const auto kayit = std::ranges::find_if(
-        kayitlar, [](const auto& k) { return !k->kod.isEmpty() && k->para == u"EUR"_s && k->birim_fiyat.has_value(); });
-    dogrula(kayit != kayitlar.end(), u"katalogda kodlu kalemin EUR fiyatı yok"_s);
-    return **kayit;
-}
-
 QString gecici_yol(const Ortam& o, const QString& ad) {
     return QDir(QString::fromStdU16String(o.gecici.u16string())).filePath(ad);
 }

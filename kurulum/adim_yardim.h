@@ -29,18 +29,6 @@ inline constexpr int FIRE = 3;
 // parent, as in the sample; one that does not ends the step. Worked out once a run for each file.
 const QHash<QString, Ondalik>& toplam_miktarlar(Ortam& o, const QString& yol);
 
-// The TL amounts of a result's rows added up by hand, with the scrap at FIRE % of the material:
-// what the totals must be when nothing but the cost page's rates, margin and scrap is set.
-struct ElleToplam {
-    std::map<QString, Ondalik> turler;  // cost type → its rows' amounts
-    Ondalik fire;
-    Ondalik maliyet;  // every row and the scrap
-};
-ElleToplam elle_topla(const maliyet::Sonuc& sonuc);
-
-// The catalogue's first priced record of a coded item in EUR; none ends the step.
-const katalog::Kayit& kodlu_eur_kaydi(const katalog::Katalog& katalog);
-
 // The path of `ad` in the run's folder.
 QString gecici_yol(const Ortam& o, const QString& ad);
 

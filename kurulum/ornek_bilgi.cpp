@@ -23,7 +23,7 @@ QString ornek_anahtari(const QString& kod, const QString& uretici, const QString
     return kod.isEmpty() ? uretici + u'|' + siparis_no : kod;
 }
 
-Ornek ornek_oku(const QString& yol, const katalog::Katalog& katalog) {
+Ornek ornek_oku(const QString& yol, const std::vector<katalog::Kayit>& kayitlar) {
     const Ek belge = dosya::json_oku(yol).first;
     Ornek o;
     o.yol = yol;
@@ -35,10 +35,10 @@ Ornek ornek_oku(const QString& yol, const katalog::Katalog& katalog) {
     const std::string kok = ornek::KOK.toStdString();
     for (const Ek& kenar : belge.at("agac"))
         if (kenar.at("ust") == kok) o.alt_montajlar << QString::fromStdString(kenar.at("alt").get<std::string>());
-    for (const katalog::KayitP& kayit : katalog.kayitlar()) {
-        const auto kalem = o.kalemler.find(ornek_anahtari(kayit->kod, kayit->uretici, kayit->siparis_no));
-        dogrula(kalem != o.kalemler.end(), u"örnek katalogda listede olmayan kayıt: "_s + kayit->kod + kayit->siparis_no);
-        kalem->kayit = *kayit;
+    for (const katalog::Kayit& kayit : kayitlar) {
+        const auto kalem = o.kalemler.find(ornek_anahtari(kayit.kod, kayit.uretici, kayit.siparis_no));
+        dogrula(kalem != o.kalemler.end(), u"örnek katalogda listede olmayan kayıt: "_s + kayit.kod + kayit.siparis_no);
+        kalem->kayit = kayit;
     }
     for (const OrnekKalem& k : o.kalemler) o.kayitsiz += k.tip != u"montaj"_s && !k.kayit;
     return o;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace zm::kurulum {
 
@@ -31,8 +32,8 @@ struct Ornek {
     int kayitsiz = 0;           // items other than assemblies that got no record
 };
 
-// Reads the generated list `yol`; `katalog` is the generator's own, before the window holds it.
-Ornek ornek_oku(const QString& yol, const katalog::Katalog& katalog);
+// Reads the generated list `yol`; `kayitlar` are the generator's records, as it made them.
+Ornek ornek_oku(const QString& yol, const std::vector<katalog::Kayit>& kayitlar);
 
 // The sample item `anahtar`; one the sample does not hold ends the step.
 const OrnekKalem& ornek_kalemi(const Ornek& ornek, const QString& anahtar);

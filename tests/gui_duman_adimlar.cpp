@@ -4,6 +4,7 @@
 #include "destek_gui/pencere.h"
 #include "kurulum/adim_yardim.h"
 #include "kurulum/adimlar.h"
+#include "kurulum/ornek_bilgi.h"
 #include "zm/aktarim/aktarim.h"
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem.h"
@@ -63,10 +64,18 @@ TEST_F(AdimTesti, AdimlarBeklenenEkiVerir) {
 // file with EUR and USD rates and an unsaved change.
 void ornek_pencere(AdimTesti& t) {
     auto [liste, katalog] = zm::ornek::uret(200, t.klasor.path());
+    std::vector<zm::katalog::Kayit> kayitlar;
+    for (const zm::katalog::KayitP& k : katalog.kayitlar()) kayitlar.push_back(*k);
+    t.o.ornek = std::make_unique<const zm::kurulum::Ornek>(zm::kurulum::ornek_oku(liste, kayitlar));
+    t.o.yol = liste;
+    t.o.girdiler = {{{u"EUR"_s, zm::kurulum::EUR_KURU}, {u"USD"_s, zm::kurulum::USD_KURU}},
+                    zm::Ondalik(zm::kurulum::FIRE),
+                    zm::Ondalik(zm::kurulum::KAR),
+                    {}};
     t.p->katalog = std::move(katalog);
     ASSERT_TRUE(t.p->liste_ac(liste));
-    t.p->dosya.kurlar = {{u"EUR"_s, {zm::kurulum::EUR_KURU, u"2026-12-01"_s}},
-                         {u"USD"_s, {zm::kurulum::USD_KURU, u"2026-12-01"_s}}};
+    t.p->dosya.kurlar.insert_or_assign(u"EUR"_s, zm::maliyet::Kur{zm::kurulum::EUR_KURU, u"2026-12-01"_s});
+    t.p->dosya.kurlar.insert_or_assign(u"USD"_s, zm::maliyet::Kur{zm::kurulum::USD_KURU, u"2026-12-01"_s});
     t.p->dosya.kar = zm::Ondalik(zm::kurulum::KAR);
     t.p->dosya.fire = zm::Ondalik(zm::kurulum::FIRE);
     t.secimler.push_back(t.yol(u"ornek.zembra.json"_s));
