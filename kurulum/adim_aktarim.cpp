@@ -257,9 +257,7 @@ Ek malzeme_esdeger(Ortam&) {
     if (DERLENMIS) ek["sha"] = kopya_ozeti(yol, u"ESDEGER_KAYNAK.txt"_s, u"malzeme_esdeger"_s).toStdString();
     sozlesme_denetle(yol, esdeger_bag::SOZLESME);
     dogrula(esdeger_bag::esle(u"X5CrNi18-10"_s, {u"S235JR"_s, u"1.4301"_s}) == u"1.4301"_s);
-    // The names the program relies on, as written down here: a contract that lost one is no check.
-    dogrula(esdeger_bag::SOZLESME == QStringList{u"esle"_s, u"gruplar"_s, u"ESDEGERLER"_s},
-            u"["_s + esdeger_bag::SOZLESME.join(u", "_s) + u"]"_s);
+    sozlesme_adlari(esdeger_bag::SOZLESME, {u"esle"_s, u"gruplar"_s, u"ESDEGERLER"_s});
     return ek;
 }
 

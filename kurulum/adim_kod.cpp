@@ -75,8 +75,7 @@ Ek kod_denetimi(Ortam& o) {
         ek["kod_sha"] =
             kopya_ozeti(motor_yolu, u"KOD_KAYNAK.txt"_s, u"veri/"_s + QFileInfo(motor_yolu).fileName()).toStdString();
     sozlesme_denetle(motor_yolu, kod_bag::SOZLESME);
-    dogrula(kod_bag::SOZLESME == QStringList{u"Sema"_s, u"SemaHatasi"_s, u"ROLLER"_s, u"VARSAYILAN_SEMA"_s},
-            u"["_s + kod_bag::SOZLESME.join(u", "_s) + u"]"_s);
+    sozlesme_adlari(kod_bag::SOZLESME, {u"Sema"_s, u"SemaHatasi"_s, u"ROLLER"_s, u"VARSAYILAN_SEMA"_s});
 
     const QString klasor = gecici_yol(o, u"Ortak Profil İşığı"_s);
     sistem::klasor_kur(klasor);

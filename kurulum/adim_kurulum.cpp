@@ -4,7 +4,6 @@
 #include "velora_zembra.h"
 #include "zm/dosya/sistem.h"
 #include "zm/kardes/ezl_bag.h"
-#include "zm/kardes/kardes.h"
 #include "zm/temel/paket.h"
 
 #include <QCoreApplication>
@@ -19,7 +18,7 @@ namespace zm::kurulum {
 
 namespace {
 
-// The ten names the program uses from the validator, as the installation must offer them.
+// The ten names the program uses from the validator.
 const QStringList EZL_ADLARI = {u"BICIM"_s,       u"BIRIMLER"_s,   u"SATIN_ALINAN"_s,     u"URETICI_BILINMIYOR"_s,
                                 u"oku"_s,         u"katla"_s,      u"eslesme_anahtari"_s, u"uretici_bilinmiyor"_s,
                                 u"satir_alani"_s, u"miktar_turu"_s};
@@ -34,8 +33,7 @@ Ek surum_ve_ezl(Ortam&) {
     ek["ezl"] = modul.ZEMBRA_YOLU();
     if (DERLENMIS) ek["ezl_sha"] = kopya_ozeti(modul.ZEMBRA_YOLU(), u"EZL_KAYNAK.txt"_s, u"ezl"_s);
     sozlesme_denetle(modul.ZEMBRA_YOLU(), ezl_bag::SOZLESME);
-    for (const QString& ad : EZL_ADLARI)
-        dogrula(kardes::sozlesme_adlari(modul.ZEMBRA_YOLU()).contains(ad), u"doğrulayıcıda yok: "_s + ad);
+    sozlesme_adlari(ezl_bag::SOZLESME, EZL_ADLARI);
     // The installed program checks the copy in its own "veri", not one found elsewhere.
     if (DERLENMIS && qEnvironmentVariableIsEmpty("VL_ZEMBRA_EZL")) {
         const QString veri = QFileInfo(QDir(sistem::program_klasoru()).filePath(u"veri"_s)).canonicalFilePath();

@@ -68,6 +68,10 @@ void sozlesme_denetle(const QString& modul_yolu, const QStringList& sozlesme) {
     for (const QString& ad : sozlesme) dogrula(adlar.contains(ad));
 }
 
+void sozlesme_adlari(const QStringList& sozlesme, const QStringList& yazilan) {
+    dogrula(sozlesme == yazilan, u"["_s + sozlesme.join(u", "_s) + u"]"_s);
+}
+
 Ortam::Ortam() = default;
 
 Ortam::~Ortam() = default;

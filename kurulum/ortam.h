@@ -71,6 +71,9 @@ QString kopya_ozeti(const QString& modul_yolu, const QString& kaynak, const QStr
 
 // Fails without a message unless the plug-in at `modul_yolu` lists every name of `sozlesme`.
 void sozlesme_denetle(const QString& modul_yolu, const QStringList& sozlesme);
+// Fails, listing the program's names, unless they are the ones the step wrote down: a contract that
+// lost a name checks the copy for it no longer.
+void sozlesme_adlari(const QStringList& sozlesme, const QStringList& yazilan);
 
 struct Ornek;
 
