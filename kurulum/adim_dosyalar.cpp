@@ -63,24 +63,6 @@ void proje_fiyati_yaz(pencere::AnaPencere& p, const QString& anahtar) {
     p.pencere_ac = onceki;
 }
 
-// The cost file reopened holds what the step typed: the rates, the percentages and the project price.
-void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& g) {
-    for (const auto& [para, kur] : g.kurlar) {
-        const auto bulunan = dosya.kurlar.find(para);
-        dogrula(bulunan != dosya.kurlar.end() && bulunan->second.kur == kur,
-                para + u" kuru açılan dosyada "_s +
-                    (bulunan == dosya.kurlar.end() ? u"yok"_s : sayi::metin(bulunan->second.kur)));
-    }
-    dogrula(dosya.kar == g.kar && dosya.fire == g.fire,
-            u"açılan dosyada kâr "_s + sayi::metin(dosya.kar) + u", fire "_s + sayi::metin(dosya.fire));
-    for (auto it = g.fiyatlar.cbegin(); it != g.fiyatlar.cend(); ++it) {
-        const maliyet::KalemAyari ayar = dosya.ayar(it.key());
-        dogrula(ayar.birim_fiyat == it->fiyat && ayar.para == it->para,
-                it.key() + u": açılan dosyada fiyat "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' +
-                    ayar.para);
-    }
-}
-
 }  // namespace
 
 Ek maliyet(Ortam& o) {
@@ -110,6 +92,7 @@ Ek maliyet(Ortam& o) {
     p.dosya_sec = [yol](const QString&, const QString&, bool, const QString&) { return yol; };
     const std::size_t ileti = o.iletiler ? o.iletiler->size() : 0;
     dogrula(p.maliyet_kaydet());
+    o.kaydedilen = o.girdiler;
     // Saved beside the list it names: nothing to tell the user.
     dogrula((o.iletiler ? o.iletiler->size() : 0) == ileti, o.iletiler_eki());
 

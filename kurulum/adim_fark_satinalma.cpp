@@ -9,6 +9,7 @@
 #include "zm/xlsx/xlsx.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -52,6 +53,10 @@ Ek revizyon(Ortam& o) {
         std::ranges::find_if(f->satirlar, [&](const fark::FarkSatiri& satir) { return satir.durum != beklenen(satir); });
     dogrula(yanlis == f->satirlar.end(),
             yanlis == f->satirlar.end() ? Ek() : Ek::array({yanlis->anahtar, yanlis->durum, beklenen(*yanlis)}));
+    // Nothing shown, nothing removed: the window keeps its list and every setting of its cost file.
+    dogrula(p.liste && QFileInfo(p.liste->yol).canonicalFilePath() == QFileInfo(o.yol).canonicalFilePath(),
+            u"revizyondan sonra açık liste başka"_s);
+    girdileri_denetle(p.dosya, o.girdiler);
     // The cost of each revision worked out by hand, under the cost file the window holds.
     const Ornek& ornek = o.ornek_bilgisi();
     const Ondalik farki =
@@ -77,14 +82,24 @@ void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
         dogrula(satin_alinan(k) && !gorulen.contains(anahtar), u"satın alınmayacak ya da iki kez: "_s + anahtar);
         gorulen.insert(anahtar);
         tedarikciler.insert(k.kayit ? k.kayit->tedarikci : QString());
-        // A project price of the cost file prices only its own project's share.
-        if (!k.kayit || o.girdiler.fiyatlar.contains(anahtar)) continue;
-        const auto kur = o.girdiler.kurlar.find(k.kayit->para);
-        const Ondalik oran = kur == o.girdiler.kurlar.end() ? Ondalik(1) : kur->second;
-        const Ondalik tutar = sayi::kurus(miktarlar.value(anahtar) * Ondalik(2) * *k.kayit->birim_fiyat * oran);
-        dogrula(satir.tutar_tl == tutar && satir.tedarikci == k.kayit->tedarikci,
+        // The record's price, else a project price of the saved cost file for the whole line; the one
+        // the read-back put into the window was never saved and prices nothing here.
+        const auto proje = o.kaydedilen.fiyatlar.find(anahtar);
+        std::optional<ProjeFiyati> fiyat;
+        if (k.kayit)
+            fiyat = ProjeFiyati{*k.kayit->birim_fiyat, k.kayit->para};
+        else if (proje != o.kaydedilen.fiyatlar.end())
+            fiyat = *proje;
+        std::optional<Ondalik> tutar;
+        if (fiyat) {
+            const auto kur = o.kaydedilen.kurlar.find(fiyat->para);
+            const Ondalik oran = kur == o.kaydedilen.kurlar.end() ? Ondalik(1) : kur->second;
+            tutar = sayi::kurus(miktarlar.value(anahtar) * Ondalik(2) * fiyat->fiyat * oran);
+        }
+        const QString tedarikci = k.kayit ? k.kayit->tedarikci : QString();
+        dogrula(satir.tutar_tl == tutar && satir.tedarikci == tedarikci,
                 anahtar + u": "_s + sayi::metin(satir.tutar_tl).value_or(u"tutar yok"_s) + u", "_s + satir.tedarikci +
-                    u" ≠ "_s + sayi::metin(tutar) + u", "_s + k.kayit->tedarikci);
+                    u" ≠ "_s + sayi::metin(tutar).value_or(u"tutar yok"_s) + u", "_s + tedarikci);
     }
     QSet<QString> parcalar;
     for (const satinalma::AlimSatiri& satir : sonuc.hammaddesiz) {

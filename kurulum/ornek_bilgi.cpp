@@ -112,6 +112,23 @@ void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& b) {
             u"önerilen fiyat "_s + sayi::metin(sonuc.onerilen) + u" ≠ "_s + sayi::metin(b.onerilen));
 }
 
+void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& g) {
+    for (const auto& [para, kur] : g.kurlar) {
+        const auto bulunan = dosya.kurlar.find(para);
+        dogrula(bulunan != dosya.kurlar.end() && bulunan->second.kur == kur,
+                para + u" kuru açılan dosyada "_s +
+                    (bulunan == dosya.kurlar.end() ? u"yok"_s : sayi::metin(bulunan->second.kur)));
+    }
+    dogrula(dosya.kar == g.kar && dosya.fire == g.fire,
+            u"açılan dosyada kâr "_s + sayi::metin(dosya.kar) + u", fire "_s + sayi::metin(dosya.fire));
+    for (auto it = g.fiyatlar.cbegin(); it != g.fiyatlar.cend(); ++it) {
+        const maliyet::KalemAyari ayar = dosya.ayar(it.key());
+        dogrula(ayar.birim_fiyat == it->fiyat && ayar.para == it->para,
+                it.key() + u": açılan dosyada fiyat "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' +
+                    ayar.para);
+    }
+}
+
 std::optional<Ondalik> hucre_sayisi(const xlsx::Hucre& hucre) {
     if (const auto d = hucre.ondalik()) return d;
     if (const auto t = hucre.tamsayi()) return Ondalik(*t);

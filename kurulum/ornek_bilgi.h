@@ -55,6 +55,9 @@ BeklenenMaliyet bekleneni_hesapla(const Ornek& ornek, const QHash<QString, Ondal
 // Fails the step at the first row, count or total of `sonuc` that is not the one worked out.
 void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& beklenen);
 
+// The cost file holds what the steps typed: the rates, the percentages and the project prices.
+void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& girdiler);
+
 // The key the sample gives the item of a table row, purchase line or record: its code, else its
 // maker and order number.
 QString ornek_anahtari(const QString& kod, const QString& uretici, const QString& siparis_no);

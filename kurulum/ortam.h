@@ -107,6 +107,7 @@ struct Ortam {
     // The sample as generated, read by the step that opens it.
     std::unique_ptr<const Ornek> ornek;
     Girdiler girdiler;
+    Girdiler kaydedilen;  // what the cost file on disk holds
 
     // The window; a step asking before it exists fails naming "p".
     pencere::AnaPencere& pencere() const;
