@@ -64,6 +64,16 @@ struct Pencere {
     }
 };
 
+// Counts how often the document is opened for reading, as hashing it does.
+struct Sayac : zm::sistem::Islemler {
+    QString yol;
+    int acilis = 0;
+    int okumaya_ac(const QString& y) override {
+        if (y == yol) ++acilis;
+        return Islemler::okumaya_ac(y);
+    }
+};
+
 struct OrtakKlasorTesti : ::testing::Test {
     // The minute check's timer runs on an event dispatcher.
     int argc = 1;
@@ -254,30 +264,27 @@ TEST_F(OrtakKlasorTesti, EtkinlesinceDenetimAraliktanSonraVeKutuKapaliyken) {
 }
 
 // The check keeps the fingerprint it had to renew: five checks of an unchanged large file read it
-// at most once, whether the fingerprint was taken within the file system's clock step of the
-// file's last write or the file was only touched since.
+// once where the fingerprint was taken within the file system's clock step of the file's last write
+// (a later write in that step keeps the time) or the file was only touched since, and never where
+// it was opened well after its last write.
 TEST_F(OrtakKlasorTesti, DegismeyenDosyaBesDenetimdeEnCokBirKezOkunur) {
-    struct Sayac : zm::sistem::Islemler {
-        QString yol;
-        int acilis = 0;
-        int okumaya_ac(const QString& y) override {
-            if (y == yol) ++acilis;
-            return Islemler::okumaya_ac(y);
-        }
-    };
     const auto simdi = [] { return QDateTime::currentDateTime(); };
     const struct {
         const char* ad;
         std::function<void(const QString&)> acmadan_once, actiktan_sonra;
+        int acilis;
     } durumlar[] = {
         {"yazıldıktan hemen sonra açıldı", [&](const QString& y) { zaman_ayarla(y, simdi().addMSecs(-1500)); },
          [](const QString& y) {
              const std::int64_t yazildi = zm::sistem::durum(y).zaman;
              while (QDateTime::currentMSecsSinceEpoch() * 1'000'000 - yazildi <= zm::dosya::ZAMAN_COZUNURLUGU)
                  QThread::msleep(20);
-         }},
+         },
+         1},
         {"açıldıktan sonra yalnızca dokunuldu", [](const QString&) {},
-         [&](const QString& y) { zaman_ayarla(y, simdi().addSecs(-10)); }},
+         [&](const QString& y) { zaman_ayarla(y, simdi().addSecs(-10)); }, 1},
+        {"son yazıştan çok sonra açıldı", [&](const QString& y) { zaman_ayarla(y, simdi().addSecs(-10)); },
+         [](const QString&) {}, 0},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -292,8 +299,53 @@ TEST_F(OrtakKlasorTesti, DegismeyenDosyaBesDenetimdeEnCokBirKezOkunur) {
             const zm::sistem::IslemlerYerine yerine(sayac);
             for (int i = 0; i < 5; ++i) w.ortak.denetle();
         }
-        EXPECT_LE(sayac.acilis, 1);
+        EXPECT_EQ(sayac.acilis, d.acilis);
         EXPECT_FALSE(w.ortak.diskte(u"katalog"_s));
         w.ortak.kapat();
     }
+}
+
+// A document that changed on disk and stays open as it is (the cost file, or one with changes of
+// its own) is checked every minute: its size alone tells where it differs, and once found changed
+// it is not read again until its file changes once more.
+TEST_F(OrtakKlasorTesti, DegismisDosyaDegismedikceYenidenOkunmaz) {
+    const QByteArray ilk = "{\"bicim\": 1}\n";
+    // What the file becomes before three checks (none: left as it is), how often they read it,
+    // and whether they find it changed.
+    const struct {
+        const char* ad;
+        std::optional<QByteArray> icerik;
+        int acilis;
+        bool diskte;
+    } adimlar[] = {
+        {"boyu farklı", "{\"bicim\": 1, \"kayitlar\": []}\n", 0, true},
+        {"boyu farklı, yine denetlendi", std::nullopt, 0, true},
+        {"aynı boyda başka içerik", "{\"bicim\": 2}\n", 1, true},
+        {"değişmiş, yine denetlendi", std::nullopt, 0, true},
+        {"aynı boyda yine değişti", "{\"bicim\": 3}\n", 1, true},
+        {"eski hâline döndü", ilk, 1, false},
+        {"eski hâlinde, yine denetlendi", std::nullopt, 0, false},
+    };
+    dosya_yaz(belge, ilk);
+    zaman_ayarla(belge, QDateTime::currentDateTime().addSecs(-60));
+    Pencere w;
+    w.ac(belge);
+    w.degisti = true;
+    Sayac sayac;
+    sayac.yol = belge;
+    const zm::sistem::IslemlerYerine yerine(sayac);
+    QDateTime yazildi = QDateTime::currentDateTime().addSecs(-50);
+    for (const auto& a : adimlar) {
+        SCOPED_TRACE(a.ad);
+        if (a.icerik) {
+            // Saved by someone a while ago, so no clock step is pending.
+            dosya_yaz(belge, *a.icerik);
+            zaman_ayarla(belge, yazildi = yazildi.addSecs(5));
+        }
+        sayac.acilis = 0;
+        for (int i = 0; i < 3; ++i) w.ortak.denetle();
+        EXPECT_EQ(sayac.acilis, a.acilis);
+        EXPECT_EQ(w.ortak.diskte(u"katalog"_s), a.diskte);
+    }
+    w.ortak.kapat();
 }

@@ -199,12 +199,20 @@ bool Iz::hala_ayni_mi(const QString& yol) {
     } catch (const DosyaYokHatasi&) {
         return false;
     }
-    // A change within the same clock step as the fingerprint leaves the time as it was.
-    if (d.boy == boy && d.zaman == zaman && alindi - zaman >= ZAMAN_COZUNURLUGU) return true;
-    if (sha256(yol) != sha) return false;
+    // A change within the same clock step as a status taken leaves the time as it was.
+    const auto oturmus = [&](std::int64_t boy_, std::int64_t zaman_, std::int64_t alindi_) {
+        return d.boy == boy_ && d.zaman == zaman_ && alindi_ - zaman_ >= ZAMAN_COZUNURLUGU;
+    };
+    if (oturmus(boy, zaman, alindi)) return true;
+    if (farkli_ && oturmus(farkli_->boy, farkli_->zaman, farkli_->alindi)) return false;
+    if (d.boy != boy || sha256(yol) != sha) {
+        farkli_ = Farkli{d.boy, d.zaman, simdi};
+        return false;
+    }
     boy = d.boy;
     zaman = d.zaman;
     alindi = simdi;
+    farkli_.reset();
     return true;
 }
 

@@ -51,11 +51,13 @@ struct Iz {
 
     // True when the file now differs from this fingerprint or no longer exists. Reads no content
     // while size and modification time are unchanged, unless the fingerprint was taken so soon
-    // after that time that the file system's clock could not yet tell a later change apart.
+    // after that time that the file system's clock could not yet tell a later change apart; nor
+    // when the size alone tells.
     bool degisti_mi(const QString& yol) const;
     // The opposite of degisti_mi, for a fingerprint kept across many checks: a check that had to
     // read the content and found it the same takes the file's present status and its own time, so
-    // that later checks read no content once the clock step lies behind.
+    // that later checks read no content once the clock step lies behind. A file found different
+    // stays so without being read again while its status stays the one found then.
     bool hala_ayni_mi(const QString& yol);
 
     std::int64_t boy = 0;
@@ -69,6 +71,14 @@ struct Iz {
 private:
     friend struct IzYapimi;
     Iz(std::int64_t boy_, std::int64_t zaman_, QString sha_, std::int64_t alindi_);
+
+    // The status of the file when a check last found it different, and the clock then.
+    struct Farkli {
+        std::int64_t boy = 0;
+        std::int64_t zaman = 0;
+        std::int64_t alindi = 0;
+    };
+    std::optional<Farkli> farkli_;
 };
 
 // The coarsest modification-time step of the file systems documents live on (FAT: 2 s).
