@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -292,12 +293,39 @@ TEST_F(Gunluk, IsParcaciklariKayitlariBolmez) {
     }
 }
 
-// Two programs of one user writing the same day's log at once (IkiProgramAyniGunuPaylasir).
-constexpr int PROGRAM_KAYDI = 500;
+#ifdef Q_OS_WIN
+// Where the file system has no byte-range locks, entries are appended without the lock.
+TEST_F(Gunluk, KilitlenemeyenDosyayaKilitsizEklenir) {
+    struct Kilitsiz : zm::sistem::Islemler {
+        int deneme = 0;
+        bool ekleme_kilitle(int) override {
+            ++deneme;
+            return false;
+        }
+    } kilitsiz;
+    {
+        const zm::sistem::IslemlerYerine yerine(kilitsiz);
+        gunluk::kur();
+        gunluk::bilgi(u"Kilitsiz"_s, u"a.ezl.json"_s);
+        gunluk::kapat();
+    }
+    EXPECT_EQ(kilitsiz.deneme, 3);
+    const QStringList s = satirlar();
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_TRUE(s[0].startsWith(u"13:04:05 | BİLGİ | Açıldı | "_s)) << s[0].toStdString();
+    EXPECT_EQ(s[1], u"13:04:05 | BİLGİ | Kilitsiz | a.ezl.json"_s);
+    EXPECT_EQ(s[2], u"13:04:05 | BİLGİ | Kapandı"_s);
+}
+#endif
+
+// Two programs of one user writing the same day's log at once (IkiProgramAyniGunuPaylasir): enough
+// entries each that their writing overlaps for long, whichever starts first.
+constexpr int PROGRAM_KAYDI = 2000;
 
 // One of the two programs: this suite run again with ZM_GUNLUK_YAZICI set to its name, the log
 // folder from VL_ZEMBRA_GUNLUK. Both open the log before either writes, which is where a file
-// opened for appending that only seeks to its end once overwrites the other's entries.
+// opened for appending that only seeks to its end once overwrites the other's entries; they start
+// writing within a millisecond or so of each other.
 TEST(GunlukYazici, AyniGuneYazar) {
     const QString ad = qEnvironmentVariable("ZM_GUNLUK_YAZICI");
     if (ad.isEmpty()) GTEST_SKIP() << "IkiProgramAyniGunuPaylasir başlatır";
@@ -308,7 +336,7 @@ TEST(GunlukYazici, AyniGuneYazar) {
     const auto son = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (klasor.entryList({u"hazir-*"_s}, QDir::Files).size() < 2) {
         ASSERT_LT(std::chrono::steady_clock::now(), son) << "öbür program hazır olmadı";
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (int i = 0; i < PROGRAM_KAYDI; ++i) gunluk::bilgi(u"Yazıcı "_s + ad, QString::number(i));
     gunluk::kapat();
@@ -338,12 +366,14 @@ TEST_F(Gunluk, IkiProgramAyniGunuPaylasir) {
     }
 
     const QStringList s = satirlar();
-    EXPECT_EQ(s.count(u"13:04:05 | BİLGİ | Kapandı"_s), 2);
+    QHash<QString, int> kac;
+    for (const QString& satir : s) ++kac[satir];
+    EXPECT_EQ(kac.value(u"13:04:05 | BİLGİ | Kapandı"_s), 2);
     for (const QString& ad : adlar) {
         SCOPED_TRACE(ad.toStdString());
         int eksik = 0;
         for (int i = 0; i < PROGRAM_KAYDI; ++i)
-            eksik += s.count(u"13:04:05 | BİLGİ | Yazıcı %1 | %2"_s.arg(ad).arg(i)) != 1;
+            eksik += kac.value(u"13:04:05 | BİLGİ | Yazıcı %1 | %2"_s.arg(ad).arg(i)) != 1;
         EXPECT_EQ(eksik, 0) << "kaybolan ya da bozulan kayıt";
     }
     EXPECT_EQ(s.size(), 2 * (PROGRAM_KAYDI + 2));

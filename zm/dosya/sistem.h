@@ -88,6 +88,11 @@ public:
     virtual void tasi(const QString& kaynak, const QString& hedef);          // fails when it exists
     virtual void sil(const QString& yol);
     virtual void dokun(const QString& yol);  // access and modification time set to now
+#ifdef Q_OS_WIN
+    // Takes the byte lock under which one program at a time appends to a file open for appending
+    // (the daily log); false where the file system has no byte-range locks.
+    virtual bool ekleme_kilitle(int fd);
+#endif
 };
 Islemler& islemler();
 

@@ -107,6 +107,14 @@ int numara(HANDLE h) { return HandleToLong(h); }
 
 constexpr DWORD HERKESE_ACIK = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The byte that appending programs lock in turn: far beyond any real end, so readers and the
+// file's content are never held up by it.
+OVERLAPPED ekleme_bayti() {
+    OVERLAPPED yer{};
+    yer.OffsetHigh = 0x7fffffff;
+    return yer;
+}
+
 // A handle for the file's attributes and times only: never refused for sharing, links followed.
 class Oznitelik {
 public:
@@ -206,17 +214,20 @@ void yaz(int no, QByteArrayView bayt, const QString& yol) {
 
 void ekle(int no, QByteArrayView bayt, const QString& yol) {
     // wine writes an append-only handle at the end it finds before the write, so two processes
-    // appending at once overwrite each other: one byte far beyond any real end, locked, lets one
-    // process append at a time. Readers are not held up by it.
-    const HANDLE h = tutamak(no);
-    OVERLAPPED yer{};
-    yer.OffsetHigh = 0x7fffffff;
-    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &yer)) son_hatayi_firlat(yol);
+    // appending at once overwrite each other: a locked byte lets one process append at a time.
+    // A file system without such locks (some network shares) takes the entry unlocked, as the
+    // system's appending alone does, rather than lose it.
+    if (!islemler().ekleme_kilitle(no)) {
+        yaz(no, bayt, yol);
+        return;
+    }
     struct Birak {
         HANDLE h;
-        OVERLAPPED* yer;
-        ~Birak() { ::UnlockFileEx(h, 0, 1, 0, yer); }
-    } birak{h, &yer};
+        ~Birak() {
+            OVERLAPPED yer = ekleme_bayti();
+            ::UnlockFileEx(h, 0, 1, 0, &yer);
+        }
+    } birak{tutamak(no)};
     yaz(no, bayt, yol);
 }
 
@@ -299,6 +310,11 @@ void Islemler::dokun(const QString& yol) {
     FILETIME simdi{};
     ::GetSystemTimePreciseAsFileTime(&simdi);
     if (!::SetFileTime(o.h(), nullptr, &simdi, &simdi)) son_hatayi_firlat(yol);
+}
+
+bool Islemler::ekleme_kilitle(int fd) {
+    OVERLAPPED yer = ekleme_bayti();
+    return ::LockFileEx(tutamak(fd), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &yer);
 }
 
 void gizle(const QString& yol) {
