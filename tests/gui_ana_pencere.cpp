@@ -9,6 +9,7 @@
 #include "zm/pencere/liste/liste_sayfasi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 #include "zm/pencere/satinalma/satinalma_sayfasi.h"
+#include "zm/temel/paket.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +35,9 @@ using zm::test::yabanci_kilit;
 
 namespace {
 
-const QString YENI_BASLIK = u"VELORA ZEMBRA 0.1.2 — Yeni maliyet — Yeni katalog"_s;
+// The title's beginning: the program's name and version.
+const QString BASLIK = u"VELORA ZEMBRA "_s + zm::SURUM;
+const QString YENI_BASLIK = BASLIK + u" — Yeni maliyet — Yeni katalog"_s;
 
 QString katalog_yaz(const QString& yol, const QString& kod = u"A-1"_s) {
     zm::katalog::Katalog k;
@@ -113,7 +116,7 @@ TEST_F(PencereTesti, ListeAcilirYeniMaliyetBaslikVeSekme) {
     w.sekmeler->setCurrentIndex(2);
     ASSERT_TRUE(w.dosya_ac(csv_listesi()));
     EXPECT_TRUE(olaylar.isEmpty());
-    EXPECT_EQ(w.windowTitle(), u"VELORA ZEMBRA 0.1.2 — pano.csv — Yeni maliyet — Yeni katalog"_s);
+    EXPECT_EQ(w.windowTitle(), BASLIK + u" — pano.csv — Yeni maliyet — Yeni katalog"_s);
     EXPECT_EQ(w.sekmeler->currentWidget(), w.liste_sayfasi);
     EXPECT_EQ(w.sonuc->satirlar.size(), 2u);
     EXPECT_EQ(w.liste_sayfasi->model->rowCount(), 2);
@@ -123,7 +126,7 @@ TEST_F(PencereTesti, ListeAcilirYeniMaliyetBaslikVeSekme) {
 
     w.dosya.degisti = true;
     w.hesapla();
-    EXPECT_EQ(w.windowTitle(), u"VELORA ZEMBRA 0.1.2 — pano.csv — Yeni maliyet * — Yeni katalog"_s);
+    EXPECT_EQ(w.windowTitle(), BASLIK + u" — pano.csv — Yeni maliyet * — Yeni katalog"_s);
 }
 
 TEST_F(PencereTesti, KaydedilmemisMaliyetteSoruDosyaSecildiktenSonra) {
@@ -216,7 +219,7 @@ TEST_F(PencereTesti, KatalogKaydiAyaraMutlakYoluYazarVeKilidiBirakir) {
     EXPECT_EQ(olaylar, QStringList{u"sec|Kataloğu kaydet"_s});
     EXPECT_EQ(ayarlar->value(u"katalog/son"_s).toString(), yol(u"yeni.katalog.json"_s));
     EXPECT_FALSE(w.katalog.degisti);
-    EXPECT_EQ(w.windowTitle(), u"VELORA ZEMBRA 0.1.2 — Yeni maliyet — yeni.katalog.json"_s);
+    EXPECT_EQ(w.windowTitle(), BASLIK + u" — Yeni maliyet — yeni.katalog.json"_s);
     EXPECT_TRUE(zm::test::gunluk_metni().contains(u"Katalog kaydedildi | yeni.katalog.json"_s));
 }
 
@@ -344,7 +347,7 @@ TEST_F(PencereTesti, DestekAdresiTarayiciyaYaDaPanoya) {
     auto& w = kur();
     w.destek_eylemi->trigger();
     ASSERT_EQ(olaylari(u"tarayici"_s).size(), 1);
-    EXPECT_TRUE(olaylari(u"tarayici"_s)[0].endsWith(u"?urun=zembra&surum=0.1.2&kaynak=program"_s));
+    EXPECT_TRUE(olaylari(u"tarayici"_s)[0].endsWith(u"?urun=zembra&surum="_s + zm::SURUM + u"&kaynak=program"_s));
 
     tarayici_acilir = false;
     olaylar.clear();

@@ -242,7 +242,7 @@ TEST_F(AdimTesti, OrtakKilitSahibiBuSuregiAdlandirir) {
 TEST_F(AdimTesti, DestekTalebiAdresiVeSurumler) {
     const Ek ek = zm::kurulum::destek_talebi(o);
     EXPECT_EQ(QString::fromStdString(ek["adres"].get<std::string>()),
-              u"https://destek.velora.example/talep/?urun=zembra&surum=0.1.2&kaynak=program"_s);
+              u"https://destek.velora.example/talep/?urun=zembra&surum="_s + zm::SURUM + u"&kaynak=program"_s);
     EXPECT_TRUE(ek["kayit"].is_null());
     EXPECT_TRUE(ek["getwindowsversion"].is_null());
     // The replaced browser hook stays in force: no browser and no clipboard afterwards either.

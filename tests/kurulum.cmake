@@ -1,6 +1,7 @@
 # The install layout end to end: configures an install build (ZM_DERLENMIS) of the source tree in
 # AGAC, builds the program and its sibling modules, installs them into a fresh ONEK and starts the
-# installed program with --cik. Called by CTest with -DKAYNAK=… -DAGAC=… -DONEK=… -DIS=….
+# installed program with --cik. Called by CTest with -DKAYNAK=… -DAGAC=… -DONEK=… -DIS=… and
+# -DSURUM=<the project's version>, which the log's opening line names.
 function(calistir)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE sonuc OUTPUT_VARIABLE cikti ERROR_VARIABLE cikti)
   if(NOT sonuc EQUAL 0)
@@ -30,7 +31,7 @@ calistir(${CMAKE_COMMAND} -E env VL_ZEMBRA_GUNLUK=${gunluk} HOME=${ONEK} XDG_CON
          QT_QPA_PLATFORM=offscreen ${ONEK}/VeloraZembra --cik)
 file(GLOB gunlukler ${gunluk}/*.log)
 file(READ ${gunlukler} metin)
-foreach(olay "Açıldı | VELORA ZEMBRA 0.1.2 · derlenmiş" "Kapandı")
+foreach(olay "Açıldı | VELORA ZEMBRA ${SURUM} · derlenmiş" "Kapandı")
   string(FIND "${metin}" "${olay}" yer)
   if(yer EQUAL -1)
     message(FATAL_ERROR "günlükte \"${olay}\" yok:\n${metin}")

@@ -1,4 +1,5 @@
 #include "zm/dosya/destek.h"
+#include "zm/temel/paket.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,6 @@ TEST(Destek, Adres) {
 TEST(Destek, WindowsOlmayanSistemdeSurumYok) {
     EXPECT_EQ(destek::kayittan(), std::nullopt);
     EXPECT_EQ(destek::windows_yapisi(), QString());
-    EXPECT_EQ(destek::adres(), destek::ADRES + u"?urun=zembra&surum=0.1.2&kaynak=program"_s);
+    EXPECT_EQ(destek::adres(), destek::ADRES + u"?urun=zembra&surum="_s + zm::SURUM + u"&kaynak=program"_s);
 }
 #endif

@@ -4,6 +4,7 @@
 #include "destek/xlsx_bicim.h"
 #include "zm/kitaplar/excel_katalog.h"
 #include "zm/temel/hata.h"
+#include "zm/temel/paket.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,7 +212,7 @@ TEST(MaliyetOzeti, SatirlarSirasiylaVeBicimleriyle) {
         {u"Proje kodu"_s, u"P-0012"_s, METIN},
         {u"Parça listesi"_s, u"Proje A.ezl.json"_s, METIN},
         {u"Fiyat kataloğu"_s, u"Firma.katalog.json"_s, METIN},
-        {u"Hazırlandı"_s, u"17.12.2026 09:05 · VELORA ZEMBRA 0.1.2"_s, METIN},
+        {u"Hazırlandı"_s, u"17.12.2026 09:05 · VELORA ZEMBRA "_s + zm::SURUM, METIN},
         {{}, {}, METIN},
         {u"Kurlar (elle girildi)"_s, {}, METIN},
         {u"  EUR"_s, Ondalik("37.25"), KUR},
@@ -377,7 +378,8 @@ TEST(CikisYaz, MaliyetSayfasiHucreHucre) {
         if (const auto d = ozet[i].deger.ondalik())
             EXPECT_EQ(v, okunan(d->duz_metin().c_str()));
         else if (ozet[i].etiket == u"Hazırlandı"_s)
-            EXPECT_TRUE(QRegularExpression(u"^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d · VELORA ZEMBRA 0\\.1\\.2$"_s)
+            EXPECT_TRUE(QRegularExpression(u"^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d · VELORA ZEMBRA "_s +
+                                           QRegularExpression::escape(zm::SURUM) + u'$')
                             .match(v.metin().value_or(QString()))
                             .hasMatch());
         else

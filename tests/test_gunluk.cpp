@@ -3,6 +3,7 @@
 #include "destek/dosya.h"
 #include "destek/ortam.h"
 #include "zm/temel/hata.h"
+#include "zm/temel/paket.h"
 #include "zm/dosya/sistem_surec.h"
 
 #include <QDir>
@@ -85,8 +86,9 @@ TEST_F(Gunluk, AcilisVeKapanis) {
     EXPECT_FALSE(icerik().startsWith("\xEF\xBB\xBF"));
     const QStringList s = satirlar();
     ASSERT_EQ(s.size(), 2);
-    const QRegularExpression acilis(
-        u"^13:04:05 \\| BİLGİ \\| Açıldı \\| VELORA ZEMBRA 0\\.1\\.2 · kaynak · pid [0-9]+ · \\S+ \\S+ · Qt 6\\.[0-9.]+$"_s);
+    const QRegularExpression acilis(u"^13:04:05 \\| BİLGİ \\| Açıldı \\| VELORA ZEMBRA "_s +
+                                    QRegularExpression::escape(zm::SURUM) +
+                                    u" · kaynak · pid [0-9]+ · \\S+ \\S+ · Qt 6\\.[0-9.]+$"_s);
     EXPECT_TRUE(acilis.match(s[0]).hasMatch()) << s[0].toStdString();
     EXPECT_EQ(s[1], u"13:04:05 | BİLGİ | Kapandı"_s);
 }

@@ -7,6 +7,7 @@
 #include "zm/maliyet/maliyet.h"
 #include "zm/maliyet/maliyet_dosya.h"
 #include "zm/maliyet/maliyet_hesap.h"
+#include "zm/temel/paket.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,10 +162,11 @@ TEST(TeravinBicim, VarsayilanAd) {
 
 TEST(TeravinBelge, AvroBelgesiBaytBayt) {
     const t::EztOnizleme on = avro_onizlemesi();
-    const std::string beklenen = R"json({
+    // %1: the program's version.
+    const std::string beklenen = QString::fromUtf8(R"json({
  "bicim": "ezt-1",
  "urun": "VELORA ZEMBRA",
- "urun_surumu": "0.1.2",
+ "urun_surumu": "%1",
  "uretildi": "2026-11-19T10:05:04+00:00",
  "kaynak": {
   "kimlik": "3f2b6c1e-8a4d-4c2b-9e1f-0a1b2c3d4e5f",
@@ -214,7 +216,9 @@ TEST(TeravinBelge, AvroBelgesiBaytBayt) {
   "miktari_okunamayan": 0
  }
 }
-)json";
+)json")
+                                     .arg(zm::SURUM)
+                                     .toStdString();
     EXPECT_EQ(on.sozluk(AN).dump(1) + "\n", beklenen);
     EXPECT_EQ(on.ozet(), u"2 satır · toplam 126,67 EUR (ZEMBRA maliyeti 5.000,00 TL, kur 37,5)"_s);
     EXPECT_EQ(on.toplam().duz_metin(), "126.66750");
