@@ -2,6 +2,8 @@
 #include "kurulum/adim_yardim.h"
 #include "kurulum/ornek_bilgi.h"
 
+#include "zm/dosya/dosya.h"
+
 #include "zm/dosya/sistem.h"
 #include "zm/katalog/excel_tablo.h"
 #include "zm/katalog/katalog_ice.h"
@@ -104,8 +106,7 @@ Ek maliyet(Ortam& o) {
     ikinci.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
     dogrula(ikinci.maliyet_ac(yol));
     dogrula(ikinci.sonuc->onerilen == p.sonuc->onerilen);
-    dogrula(ikinci.liste && QFileInfo(ikinci.liste->yol).canonicalFilePath() == QFileInfo(o.yol).canonicalFilePath(),
-            u"ikinci pencere başka listeyi açtı"_s);
+    dogrula(ikinci.liste && dosya::ayni_dosya(ikinci.liste->yol, o.yol), u"ikinci pencere başka listeyi açtı"_s);
     girdileri_denetle(ikinci.dosya, o.girdiler);
     maliyeti_denetle(*ikinci.sonuc, beklenen);
     ikinci.close();

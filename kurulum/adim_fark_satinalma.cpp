@@ -9,7 +9,6 @@
 #include "zm/xlsx/xlsx.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -54,8 +53,7 @@ Ek revizyon(Ortam& o) {
     dogrula(yanlis == f->satirlar.end(),
             yanlis == f->satirlar.end() ? Ek() : Ek::array({yanlis->anahtar, yanlis->durum, beklenen(*yanlis)}));
     // Nothing shown, nothing removed: the window keeps its list and every setting of its cost file.
-    dogrula(p.liste && QFileInfo(p.liste->yol).canonicalFilePath() == QFileInfo(o.yol).canonicalFilePath(),
-            u"revizyondan sonra açık liste başka"_s);
+    dogrula(p.liste && dosya::ayni_dosya(p.liste->yol, o.yol), u"revizyondan sonra açık liste başka"_s);
     girdileri_denetle(p.dosya, o.girdiler);
     // The cost of each revision worked out by hand, under the cost file the window holds.
     const Ornek& ornek = o.ornek_bilgisi();

@@ -2,6 +2,7 @@
 #include "kurulum/adimlar.h"
 
 #include "velora_zembra.h"
+#include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem.h"
 #include "zm/kardes/ezl_bag.h"
 #include "zm/temel/paket.h"
@@ -36,8 +37,8 @@ Ek surum_ve_ezl(Ortam&) {
     sozlesme_adlari(ezl_bag::SOZLESME, EZL_ADLARI);
     // The installed program checks the copy in its own "veri", not one found elsewhere.
     if (DERLENMIS && qEnvironmentVariableIsEmpty("VL_ZEMBRA_EZL")) {
-        const QString veri = QFileInfo(QDir(sistem::program_klasoru()).filePath(u"veri"_s)).canonicalFilePath();
-        dogrula(QFileInfo(modul.ZEMBRA_YOLU()).canonicalPath() == veri,
+        dogrula(dosya::ayni_dosya(QFileInfo(modul.ZEMBRA_YOLU()).absolutePath(),
+                                  QDir(sistem::program_klasoru()).filePath(u"veri"_s)),
                 u"doğrulayıcı veri klasöründen yüklenmedi: "_s + modul.ZEMBRA_YOLU());
     }
     return ek;

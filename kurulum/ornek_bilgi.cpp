@@ -116,15 +116,15 @@ void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& g) 
     for (const auto& [para, kur] : g.kurlar) {
         const auto bulunan = dosya.kurlar.find(para);
         dogrula(bulunan != dosya.kurlar.end() && bulunan->second.kur == kur,
-                para + u" kuru açılan dosyada "_s +
+                para + u" kuru maliyet dosyasında "_s +
                     (bulunan == dosya.kurlar.end() ? u"yok"_s : sayi::metin(bulunan->second.kur)));
     }
     dogrula(dosya.kar == g.kar && dosya.fire == g.fire,
-            u"açılan dosyada kâr "_s + sayi::metin(dosya.kar) + u", fire "_s + sayi::metin(dosya.fire));
+            u"maliyet dosyasında kâr "_s + sayi::metin(dosya.kar) + u", fire "_s + sayi::metin(dosya.fire));
     for (auto it = g.fiyatlar.cbegin(); it != g.fiyatlar.cend(); ++it) {
         const maliyet::KalemAyari ayar = dosya.ayar(it.key());
         dogrula(ayar.birim_fiyat == it->fiyat && ayar.para == it->para,
-                it.key() + u": açılan dosyada fiyat "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' +
+                it.key() + u": maliyet dosyasında fiyat "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' +
                     ayar.para);
     }
 }

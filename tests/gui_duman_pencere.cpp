@@ -2,6 +2,7 @@
 // sample, and that each holds the program to the sample's and the run's own figures: once a figure
 // the run typed or generated is another, the step that rests on it fails, naming what differs.
 #include "destek_gui/pencere.h"
+#include "kurulum/adim_yardim.h"
 #include "kurulum/adimlar.h"
 #include "kurulum/ornek_bilgi.h"
 #include "zm/pencere/ana/ana_pencere.h"
@@ -72,6 +73,7 @@ TEST_F(PencereAdimlari, BeklenenRakamBaskaysaAdimDurur) {
     zm::pencere::AnaPencere& p = ortam.pencere();
     // The root, the sub-assemblies, then the first production part.
     const QString ilk = ortam.ornek_bilgisi().anahtarlar.value(1 + 100);
+    const QString eski_revizyon = zm::kurulum::gecici_yol(ortam, u"r00.ezl.json"_s);
     struct Durum {
         const char* ad;
         Ek (*adim)(Ortam&);
@@ -88,8 +90,10 @@ TEST_F(PencereAdimlari, BeklenenRakamBaskaysaAdimDurur) {
          zm::kurulum::xlsx,
          [&] { ortam.girdiler.kurlar[u"EUR"_s] = zm::Ondalik("50"); },
          {}},
-        {"revizyon: maliyet farkı", zm::kurulum::revizyon, [&] { ortam.girdiler.fire = zm::Ondalik(4); },
-         u"maliyet farkı "_s},
+        {"revizyon: ayarlar yerinde", zm::kurulum::revizyon, [&] { ortam.girdiler.fire = zm::Ondalik(4); },
+         u"maliyet dosyasında kâr "_s},
+        {"revizyon: maliyet farkı", zm::kurulum::revizyon,
+         [&] { ortam.miktarlar[eski_revizyon][ilk] += zm::Ondalik(1); }, u"maliyet farkı "_s},
         {"katalog kitabı: fiyatlar",
          zm::kurulum::katalog_gidis_donus,
          [&] {
@@ -103,11 +107,13 @@ TEST_F(PencereAdimlari, BeklenenRakamBaskaysaAdimDurur) {
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         const zm::kurulum::Girdiler girdiler = ortam.girdiler;
+        const auto miktarlar = ortam.miktarlar;
         d.boz();
         const QString hata = hatasi(d.adim);
         EXPECT_NE(hata, u"geçti"_s);
         EXPECT_TRUE(hata.startsWith(d.hata)) << hata.toStdString();
         ortam.girdiler = girdiler;
+        ortam.miktarlar = miktarlar;
         p.liste_sayfasi->agac_kutusu->setChecked(false);
     }
 }
