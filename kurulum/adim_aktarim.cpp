@@ -246,6 +246,9 @@ Ek aktarim(Ortam& o) {
     for (const xlsx::Satir& s : dv_satirlari)
         yazilan << hucre_metni(s, 0) + u' ' + hucre_metni(s, 1) + u' ' + fiyat_metni(s, 3) + u' ' + hucre_metni(s, 4);
     satirlari_denetle(u"DARVENTO"_s, yazilan, dv_beklenen(p.katalog));
+    // The transfers write files only: the window's catalogue and cost file are as before.
+    katalog_degismedi(p.katalog, o.ornek_bilgisi());
+    girdileri_denetle(p.dosya, o.girdiler);
     return {{"lumikar_kod", lumikar_satirlari.size()}, {"darvento_satir", dv_satirlari.size()}};
 }
 

@@ -305,15 +305,6 @@ ProjeFiyati yururlukteki(const Ortam& o, const QString& anahtar) {
     return {*k.kayit->birim_fiyat, k.kayit->para};
 }
 
-// The catalogue holds the sample's records as generated.
-void katalog_degismedi(const katalog::Katalog& katalog, const Ornek& ornek) {
-    for (const katalog::KayitP& kayit : katalog.kayitlar()) {
-        const QString anahtar = ornek_anahtari(kayit->kod, kayit->uretici, kayit->siparis_no);
-        const auto k = ornek.kalemler.find(anahtar);
-        dogrula(k != ornek.kalemler.end() && k->kayit == *kayit, u"katalog değişti: "_s + anahtar);
-    }
-}
-
 }  // namespace
 
 Ek geri_al(Ortam& o) {

@@ -129,6 +129,14 @@ void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& g) 
     }
 }
 
+void katalog_degismedi(const katalog::Katalog& katalog, const Ornek& ornek) {
+    for (const katalog::KayitP& kayit : katalog.kayitlar()) {
+        const QString anahtar = ornek_anahtari(kayit->kod, kayit->uretici, kayit->siparis_no);
+        const auto k = ornek.kalemler.find(anahtar);
+        dogrula(k != ornek.kalemler.end() && k->kayit == *kayit, u"katalog değişti: "_s + anahtar);
+    }
+}
+
 std::optional<Ondalik> hucre_sayisi(const xlsx::Hucre& hucre) {
     if (const auto d = hucre.ondalik()) return d;
     if (const auto t = hucre.tamsayi()) return Ondalik(*t);

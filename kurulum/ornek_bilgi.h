@@ -58,6 +58,9 @@ void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& beklen
 // The cost file holds what the steps typed: the rates, the percentages and the project prices.
 void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& girdiler);
 
+// Every record of the catalogue is one of the sample's as generated.
+void katalog_degismedi(const katalog::Katalog& katalog, const Ornek& ornek);
+
 // The key the sample gives the item of a table row, purchase line or record: its code, else its
 // maker and order number.
 QString ornek_anahtari(const QString& kod, const QString& uretici, const QString& siparis_no);
