@@ -1,6 +1,8 @@
 #include "zm/maliyet/maliyet_bulgu.h"
 
+#include "destek/liste.h"
 #include "zm/liste/liste.h"
+#include "zm/maliyet/maliyet_hesap.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,8 @@ Aranan aranan(QString kod, QString birim, std::optional<Ondalik> kg_m = {}, QStr
     a.tip = std::move(tip);
     return a;
 }
+
+using KodsuzKalemler = test::CsvListesi;
 
 }  // namespace
 
@@ -158,4 +162,51 @@ TEST(Katalogdan, Esdegerler) {
         EXPECT_FALSE(b.kayit);
         EXPECT_TRUE(b.bilgi.isEmpty() && b.kaynak.isEmpty() && b.durum.isEmpty());
     }
+}
+
+// Items without a code, read from a CSV list, priced the way the cost calculation looks them up:
+// the maker + order-number key first, else an order number that belongs to one item only.
+TEST_F(KodsuzKalemler, UreticiVeSiparisNoIleFiyatlanir) {
+    const auto satin = [](QString uretici, QString siparis_no, int fiyat, QString tedarikci) {
+        auto k = kayit({}, u"adet"_s, Ondalik(fiyat), std::move(tedarikci));
+        k->uretici = std::move(uretici);
+        k->siparis_no = std::move(siparis_no);
+        return k;
+    };
+    // One order number under two makers: only the key tells the two apart.
+    const katalog::Katalog kat({satin(u"Festo"_s, u"DSNU 20"_s, 120, u"Pnömatik A"_s),
+                                satin(u"Bosch"_s, u"DSNU 20"_s, 90, u"Pnömatik B"_s),
+                                satin(u"SMC"_s, u"VK 12"_s, 40, u"Valf C"_s)});
+    const auto liste =
+        std::make_shared<const liste::ParcaListesi>(ac("Üretici;Sipariş no;Tanım;Adet;Birim\n"
+                                                       "FESTO;dsnu20;Silindir;2;adet\n"
+                                                       ";VK 12;Valf;1;adet\n"
+                                                       "Parker;vk 12;Valf;3;adet\n"
+                                                       "Festo;YOK 1;Conta;4;adet\n"));
+    const Sonuc sonuc = hesapla(liste, &kat, MaliyetDosyasi());
+    const struct {
+        QString anahtar;
+        QString kaynak;
+        std::optional<Ondalik> fiyat;
+        QString tedarikci;
+        QString durum;
+    } beklenen[] = {
+        {u"FESTO|dsnu20"_s, u"üretici + sipariş no"_s, Ondalik(120), u"Pnömatik A"_s, {}},
+        {u"VK 12"_s, u"sipariş no"_s, Ondalik(40), u"Valf C"_s, {}},
+        {u"Parker|vk 12"_s, u"sipariş no"_s, Ondalik(40), u"Valf C"_s, {}},
+        {u"Festo|YOK 1"_s, {}, std::nullopt, {}, FIYAT_YOK},
+    };
+    ASSERT_EQ(sonuc.satirlar.size(), std::size(beklenen));
+    for (size_t i = 0; i < std::size(beklenen); ++i) {
+        const Satir& s = sonuc.satirlar[i];
+        const auto& b = beklenen[i];
+        SCOPED_TRACE(b.anahtar.toStdString());
+        EXPECT_EQ(s.kalem->anahtar, b.anahtar);
+        EXPECT_TRUE(s.kalem->kod.isEmpty());
+        EXPECT_EQ(s.kaynak, b.kaynak);
+        EXPECT_EQ(s.birim_fiyat, b.fiyat);
+        EXPECT_EQ(s.tedarikci, b.tedarikci);
+        EXPECT_EQ(s.durum, b.durum);
+    }
+    EXPECT_EQ(sonuc.fiyatsiz, 1);
 }
