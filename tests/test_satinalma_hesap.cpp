@@ -653,6 +653,61 @@ TEST(Birlesim, AgirlikNotu) {
     EXPECT_EQ(satir(s, u"Z"_s).bilgi, u"≈ 0,4 kg"_s);
 }
 
+// A frame of four uprights of 2.6 m and two beams of 3.5 m of one profile; the beams have a price
+// of their own, which holds the profile they are made of unless they are processed for a fee.
+TEST(Birlesim, KendiFiyatliParcadakiHammaddeAlinmaz) {
+    const auto parca = [](const char* kod, const char* tip, const char* miktar, QList<liste::UstPay> ustler) {
+        liste::Kalem k;
+        k.anahtar = k.kod = QString::fromUtf8(kod);
+        k.tip = QString::fromUtf8(tip);
+        k.birim = u"C62"_s;
+        k.miktar = D(miktar);
+        k.ustler = std::move(ustler);
+        k.yaprak = false;
+        k.hammaddeli = k.tip == u"uretim"_s;
+        return k;
+    };
+    auto l = std::make_shared<liste::ParcaListesi>();
+    l->kalemler = {parca("K-0", "montaj", "1", {}), parca("P-1", "uretim", "4", {{u"K-0"_s, D("4"), D("1")}}),
+                   parca("P-2", "uretim", "2", {{u"K-0"_s, D("2"), D("1")}}),
+                   parca("R", "hammadde", "17.4", {{u"P-1"_s, D("2.6"), D("4")}, {u"P-2"_s, D("3.5"), D("2")}})};
+    l->kalemler.back().birim = u"MTR"_s;
+    l->kalemler.back().yaprak = true;
+    const katalog::Katalog kat(
+        {kayit(u"R"_s, D("150"), u"Demir"_s, u"TRY"_s, D("6")), kayit(u"P-2"_s, D("400"), u"Kaynak"_s)});
+
+    maliyet::KalemAyari fason;
+    fason.tur = u"fason"_s;
+    const struct {
+        const char* ad;
+        const char* adet;
+        bool kiris_fason;
+        Ondalik miktar;
+        std::vector<Parca> parcalar;
+        Ondalik siparis;
+        Ondalik boy;
+    } durumlar[] = {
+        {"kirisler profiliyle alinir", "1", false, D("10.4"), {{D("2.6"), D("4")}}, D("12"), D("2")},
+        {"uc takim", "3", false, D("31.2"), {{D("2.6"), D("12")}}, D("36"), D("6")},
+        {"kirisler fason", "1", true, D("17.4"), {{D("2.6"), D("4")}, {D("3.5"), D("2")}}, D("24"), D("4")},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        maliyet::MaliyetDosyasi dosya;
+        if (d.kiris_fason) dosya.kalemler[u"P-2"_s] = fason;
+        const Yukleyici yukle = [&](const QString&) { return ProjeYuklemesi{l, dosya, {}}; };
+        const AlimSonucu s = satinalma::hesapla(SatinAlmaDosyasi({{u"sasi"_s, D(d.adet)}}), &kat, yukle);
+        EXPECT_EQ(kodlar(s.satirlar), (std::vector<QString>{u"R"_s, u"P-2"_s}));
+        const AlimSatiri& r = satir(s, u"R"_s);
+        EXPECT_EQ(r.miktar, d.miktar);
+        EXPECT_EQ(r.proje_metni(), u"sasi ("_s + sayi::miktar_yaz(d.miktar) + u')');
+        EXPECT_EQ(r.parcalar, d.parcalar);
+        EXPECT_EQ(r.siparis_miktari, d.siparis);
+        EXPECT_EQ(r.paket_sayisi, d.boy);
+        EXPECT_EQ(r.tutar_tl, sayi::kurus(d.siparis * D("150")));
+    }
+}
+
 TEST(Birlesim, SatirSirasi) {
     Bellek b;
     b.projeler[u"a"_s] = {u"A"_s,
