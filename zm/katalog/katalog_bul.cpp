@@ -21,8 +21,19 @@ void Katalog::dizinle() const {
         if (!r->kod.isEmpty()) d->kodla[r->kod].push_back(r);
         const QString anahtar = eslesme_anahtari(r->uretici, r->siparis_no);
         if (!anahtar.isEmpty()) d->eslemeyle[anahtar].push_back(r);
-        if (!r->siparis_no.isEmpty()) d->siparisle[metin::katla(r->siparis_no)][r->kimlik()].push_back(r);
+        if (r->siparis_no.isEmpty()) continue;
+        Dizin::TekKimlik& t = d->siparisle[metin::katla(r->siparis_no)];
+        if (t.birden_cok) continue;
+        QString kimlik = r->kimlik();
+        if (!t.kayitlar.empty() && kimlik != t.kimlik) {
+            t.birden_cok = true;
+            Kayitlar().swap(t.kayitlar);
+        } else {
+            t.kimlik = std::move(kimlik);
+            t.kayitlar.push_back(r);
+        }
     }
+    for (auto& [siparis_no, t] : d->siparisle) t.kimlik = QString();
     dizin_ = std::move(d);
 }
 
@@ -38,8 +49,7 @@ std::pair<Kayitlar, QString> Katalog::adaylar(const QString& kod, const QString&
     for (const QString* aday : {&siparis_no, &kod}) {
         if (aday->isEmpty()) continue;
         auto it = dizin_->siparisle.find(metin::katla(*aday));
-        if (it != dizin_->siparisle.end() && it->second.size() == 1)
-            return {it->second.begin()->second, u"sipariş no"_s};
+        if (it != dizin_->siparisle.end() && !it->second.birden_cok) return {it->second.kayitlar, u"sipariş no"_s};
     }
     return {};
 }

@@ -9,10 +9,19 @@
 namespace zm::katalog {
 
 struct Katalog::Dizin {
+    // The records of the one identity that holds an order number; none once a second one does, for
+    // such a number matches nothing. `kimlik` tells the two apart only while the index is built.
+    struct TekKimlik {
+        QString kimlik;
+        Kayitlar kayitlar;
+        bool birden_cok = false;
+    };
+
     std::unordered_map<QString, Kayitlar> kodla;
     std::unordered_map<QString, Kayitlar> eslemeyle;
-    // Folded order number → identity (in order of first appearance) → records.
-    std::unordered_map<QString, Esdegerler> siparisle;
+    // Folded order number → its identity's records: a map of identities for each number would
+    // hold several hundred bytes per record even where, as almost always, there is one.
+    std::unordered_map<QString, TekKimlik> siparisle;
 };
 
 struct Katalog::EsdegerDizini {
