@@ -418,7 +418,7 @@ struct Iskelet {
             if (alinmaz(a) && a.durum.isEmpty()) a.durum = u"hammaddesi yazılmamış üretim parçası"_s;
         birim_uyarilari_yaz();
         yer = {};
-        birimler = {};
+        decltype(birimler)().swap(birimler);
         arandi.assign(satirlar.size(), 0);
         sira_anahtari.assign(satirlar.size(), std::nullopt);
         bitti = true;
@@ -675,8 +675,8 @@ AlimSonucu hesapla(const SatinAlmaDosyasi& dosya, const katalog::Katalog* katalo
 
     const auto [alinacak, hammaddesiz] = satirlari_ayir(is, dosya, katalog, sonuc);
     siralari_kur(is, alinacak, hammaddesiz);
-    // The sort keys are needed again only by a kept calculation.
-    if (!bellek) is.sira_anahtari = {};
+    // The sort keys are needed again only by a kept calculation; assigning "{}" would keep their room.
+    if (!bellek) decltype(is.sira_anahtari)().swap(is.sira_anahtari);
     satirlari_bitir(sonuc, is, b.miktarlar, bellek != nullptr);
     sonuc.kurlar = std::move(b.kurlar.kurlar);
     if (bellek) bellek->iskelet = std::move(b.iskelet);
