@@ -147,19 +147,22 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
     // The two revisions are priced side by side; the catalogue's lazy indexes, which have no
     // lock, are built before either reads them.
     if (katalog && !(eski->kalemler.isEmpty() && yeni->kalemler.isEmpty())) katalog::hazirla(*katalog);
-    const katalog::EslesmeTablosu eski_anahtarlar(eski->kalemler);
-    auto eski_hesap = std::async(std::launch::async, [&] {
-        const katalog::EslesmeKapsami kapsam(eski_anahtarlar);
-        return maliyet::hesapla(eski, katalog, d);
-    });
-    std::exception_ptr yeni_hatasi;
-    try {
-        f.yeni_sonuc = maliyet::hesapla(yeni, katalog, d);
-    } catch (...) {
-        yeni_hatasi = std::current_exception();
+    {
+        // The old list's match keys serve its pricing only.
+        const katalog::EslesmeTablosu eski_anahtarlar(eski->kalemler);
+        auto eski_hesap = std::async(std::launch::async, [&] {
+            const katalog::EslesmeKapsami kapsam(eski_anahtarlar);
+            return maliyet::hesapla(eski, katalog, d);
+        });
+        std::exception_ptr yeni_hatasi;
+        try {
+            f.yeni_sonuc = maliyet::hesapla(yeni, katalog, d);
+        } catch (...) {
+            yeni_hatasi = std::current_exception();
+        }
+        f.eski_sonuc = eski_hesap.get();  // the old revision's failure first, as when priced in turn
+        if (yeni_hatasi) std::rethrow_exception(yeni_hatasi);
     }
-    f.eski_sonuc = eski_hesap.get();  // the old revision's failure first, as when priced in turn
-    if (yeni_hatasi) std::rethrow_exception(yeni_hatasi);
 
     const Tutarlar eski_tutarlar(*eski, f.eski_sonuc);
     const Tutarlar yeni_tutarlar(*yeni, f.yeni_sonuc);
@@ -204,26 +207,32 @@ Fark karsilastir(std::shared_ptr<const ParcaListesi> eski, std::shared_ptr<const
         if (!yeni->kalem(k.anahtar) && !devralinan[eski_tutarlar.konum(*eski->kalem(k.anahtar))])
             taslaklar.push_back({&CIKTI, &k, nullptr, {}});
 
-    // Sort keys worked out once per row, not per comparison.
+    // Sort keys worked out once per row, not per comparison, and let go with the order they give
+    // before the rows are made.
     struct Sira {
         qsizetype durum;
         metin::SiraAnahtari anahtar;
         size_t konum;
     };
-    std::vector<Sira> sira;
-    sira.reserve(taslaklar.size());
-    for (size_t i = 0; i < taslaklar.size(); ++i) {
-        const Taslak& t = taslaklar[i];
-        const Kalem& k = t.yeni ? *t.yeni : *t.eski;
-        sira.push_back({DURUMLAR.indexOf(*t.durum), metin::tr_anahtar(k.kod.isEmpty() ? k.anahtar : k.kod), i});
+    std::vector<size_t> sirali;
+    {
+        std::vector<Sira> sira;
+        sira.reserve(taslaklar.size());
+        for (size_t i = 0; i < taslaklar.size(); ++i) {
+            const Taslak& t = taslaklar[i];
+            const Kalem& k = t.yeni ? *t.yeni : *t.eski;
+            sira.push_back({DURUMLAR.indexOf(*t.durum), metin::tr_anahtar(k.kod.isEmpty() ? k.anahtar : k.kod), i});
+        }
+        std::stable_sort(sira.begin(), sira.end(), [](const Sira& a, const Sira& b) {
+            if (a.durum != b.durum) return a.durum < b.durum;
+            return a.anahtar < b.anahtar;
+        });
+        sirali.reserve(sira.size());
+        for (const Sira& s : sira) sirali.push_back(s.konum);
     }
-    std::stable_sort(sira.begin(), sira.end(), [](const Sira& a, const Sira& b) {
-        if (a.durum != b.durum) return a.durum < b.durum;
-        return a.anahtar < b.anahtar;
-    });
     f.satirlar.reserve(taslaklar.size());
-    for (const Sira& s : sira) {
-        Taslak& t = taslaklar[s.konum];
+    for (const size_t konum : sirali) {
+        Taslak& t = taslaklar[konum];
         f.satirlar.push_back({t.yeni ? t.yeni->anahtar : t.eski->anahtar, *t.durum, t.eski, t.yeni,
                               std::move(t.degisenler), t.eski ? eski_tutarlar.tutar(t.eski->anahtar) : std::nullopt,
                               t.yeni ? yeni_tutarlar.tutar(t.yeni->anahtar) : std::nullopt});
