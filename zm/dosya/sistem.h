@@ -122,6 +122,11 @@ QString yol_bicimi(const QString& yol);
 // Only whole large pages inside the range are asked for; a hint, ignored where the system has none.
 void buyuk_sayfalar_iste(void* bas, std::size_t boy);
 
+// Gives the system back the free memory the allocator keeps, in the pool of every thread. Memory
+// that a helper thread made and another thread let go stays with the process otherwise: the
+// thread that freed it does not draw on that pool, and a pool is not trimmed when its thread ends.
+void bos_bellegi_birak();
+
 // ---- Processes -------------------------------------------------------------------------------
 
 // The folder of the running program's executable; also before a QCoreApplication exists.

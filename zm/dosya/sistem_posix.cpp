@@ -17,6 +17,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <signal.h>
 #include <stdio.h>
 #include <sys/mman.h>
@@ -200,6 +203,12 @@ void buyuk_sayfalar_iste(void* bas, std::size_t boy) {
 #else
     (void)bas;
     (void)boy;
+#endif
+}
+
+void bos_bellegi_birak() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
 #endif
 }
 

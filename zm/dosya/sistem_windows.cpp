@@ -374,6 +374,9 @@ void ortama_yaz(const char* ad, const QString& deger) {
 // Large pages on Windows need a privilege that users are not given.
 void buyuk_sayfalar_iste(void*, std::size_t) {}
 
+// The Windows heap decommits large free ranges by itself.
+void bos_bellegi_birak() {}
+
 QString program_klasoru() {
     std::wstring yol(32768, L'\0');
     const DWORD n = ::GetModuleFileNameW(nullptr, yol.data(), static_cast<DWORD>(yol.size()));

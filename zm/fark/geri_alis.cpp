@@ -4,6 +4,7 @@
 #include "zm/fark/geri_alis_ic.h"
 
 #include "zm/temel/birim.h"
+#include "zm/dosya/sistem.h"
 #include "zm/xlsx/excel.h"
 #include "zm/fark/liste_sutunlari.h"
 #include "zm/kardes/ezl_bag.h"
@@ -215,10 +216,7 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
     }
 }
 
-}  // namespace
-
-GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliyet::MaliyetDosyasi& dosya) {
-    const Okunan o = oku(yol);
+GeriOnizleme onizleme(const Okunan& o, const maliyet::Sonuc& sonuc, const maliyet::MaliyetDosyasi& dosya) {
     const Sutunlar sutunlar(o.basliklar);
     GeriOnizleme on;
 
@@ -303,6 +301,15 @@ GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliy
         on.degisecek.push_back({no, k.anahtar, ayar, std::move(yeni), std::move(farklar), std::move(fiyat), para});
     }
     on.notlar << maliyet_notlari(o.maliyet, dosya);
+    return on;
+}
+
+}  // namespace
+
+GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliyet::MaliyetDosyasi& dosya) {
+    GeriOnizleme on = onizleme(oku(yol), sonuc, dosya);
+    // The sheet's cells, made on the workbook reader's helper thread, are let go by now.
+    sistem::bos_bellegi_birak();
     return on;
 }
 
