@@ -328,9 +328,9 @@ TEST_F(CsvListe, AyniAnahtarinHatalariBirlesir) {
 }
 
 // Rows of one item cost what as many items cost: the item's errors grow in place, not copied whole
-// for each row.
+// for each row. Copied, they take about ten times as long at this size, in an optimised build too.
 TEST_F(CsvListe, TekKalemeToplananSatirlarDogrusalOkunur) {
-    EXPECT_LE(acilis_orani("Kod;Adet\n", [](const QByteArray& ayrim) { return "K" + ayrim + ";x\n"; }), 5.0);
+    EXPECT_LE(acilis_orani("Kod;Adet\n", [](const QByteArray& ayrim) { return "K" + ayrim + ";x\n"; }), 3.0);
 }
 
 TEST_F(CsvListe, MalzemeSutunuTanimOlur) {

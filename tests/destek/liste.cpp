@@ -42,7 +42,7 @@ qint64 en_kisa_acilis(const QString& yol) {
 
 double CsvListesi::acilis_orani(const QByteArray& baslik, const std::function<QByteArray(const QByteArray&)>& satir) {
     QByteArray tek = baslik, ayri = baslik;
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < 40'000; ++i) {
         tek += satir({});
         ayri += satir(QByteArray::number(i));
     }

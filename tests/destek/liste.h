@@ -20,7 +20,7 @@ struct CsvListesi : ::testing::Test {
     liste::ParcaListesi ac(const QByteArray& icerik);
     // The messages of the AcmaHatasi that opening raises; {"reddedilmedi"} when it opens.
     QStringList reddi(const QByteArray& icerik);
-    // How many times longer 20,000 rows under `baslik` take to open when they make one item than
+    // How many times longer 40,000 rows under `baslik` take to open when they make one item than
     // when they make as many: `satir` gives a row from a text that tells it apart, empty for the
     // one item. Each file is opened twice and the shorter time counts. A reader linear in its rows
     // opens the one item no slower.
