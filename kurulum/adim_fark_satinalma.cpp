@@ -79,7 +79,8 @@ void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
         const OrnekKalem& k = ornek_kalemi(ornek, anahtar);
         dogrula(satin_alinan(k) && !gorulen.contains(anahtar), u"satın alınmayacak ya da iki kez: "_s + anahtar);
         gorulen.insert(anahtar);
-        tedarikciler.insert(k.kayit ? k.kayit->tedarikci : QString());
+        const QString tedarikci = k.kayit ? k.kayit->tedarikci : QString();
+        tedarikciler.insert(tedarikci);
         // The record's price, else a project price of the saved cost file for the whole line; the one
         // the read-back put into the window was never saved and prices nothing here.
         const auto proje = o.kaydedilen.fiyatlar.find(anahtar);
@@ -94,7 +95,6 @@ void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
             const Ondalik oran = kur == o.kaydedilen.kurlar.end() ? Ondalik(1) : kur->second;
             tutar = sayi::kurus(miktarlar.value(anahtar) * Ondalik(2) * fiyat->fiyat * oran);
         }
-        const QString tedarikci = k.kayit ? k.kayit->tedarikci : QString();
         dogrula(satir.tutar_tl == tutar && satir.tedarikci == tedarikci,
                 anahtar + u": "_s + sayi::metin(satir.tutar_tl).value_or(u"tutar yok"_s) + u", "_s + satir.tedarikci +
                     u" ≠ "_s + sayi::metin(tutar).value_or(u"tutar yok"_s) + u", "_s + tedarikci);

@@ -2,7 +2,6 @@
 #include "kurulum/adim_yardim.h"
 #include "kurulum/ornek_bilgi.h"
 
-#include "zm/dosya/dosya.h"
 #include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
 #include "zm/pencere/cerceve/tablo.h"
@@ -55,10 +54,6 @@ pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
     QCoreApplication::processEvents();
     return p;
 }
-
-}  // namespace
-
-namespace {
 
 // A table cell's text.
 QString hucre(const pencere::Tablo& model, int satir, pencere::ListeSutunu sutun) {
@@ -123,11 +118,10 @@ Ek pencere(Ortam& o) {
 
 namespace {
 
-// The bought items of the maker in the sample file: no other column of its rows holds "rulman".
-int rulmanlar(const QString& yol) {
-    const Ek belge = dosya::json_oku(yol).first;
+// The bought items of the maker in the sample: no other column of its rows holds "rulman".
+int rulmanlar(const Ornek& ornek) {
     int adet = 0;
-    for (const Ek& k : belge.at("kalemler")) adet += k.value("uretici", "") == "ÖRNEK RULMAN";
+    for (const OrnekKalem& k : ornek.kalemler) adet += k.uretici == u"ÖRNEK RULMAN"_s;
     return adet;
 }
 
@@ -155,7 +149,7 @@ Ek sirala_suz(Ortam& o) {
     for (int r = 0; r < suzulen; ++r) ureticiler << hucre(*sayfa.model, r, pencere::ListeSutunu::uretici);
     sayfa.suzgec->setText(QString());  // later steps see every row, still sorted by amount
     dogrula(suzulen > 0 && suzulen < KALEM);
-    const int beklenen = rulmanlar(o.yol);
+    const int beklenen = rulmanlar(o.ornek_bilgisi());
     dogrula(suzulen == beklenen, Ek::array({suzulen, beklenen}));
     ureticiler.removeAll(u"ÖRNEK RULMAN"_s);
     dogrula(ureticiler.isEmpty(), u"süzgeç başka üreticileri de bıraktı: "_s + ureticiler.value(0));
