@@ -161,19 +161,17 @@ QString fiyat_metni(const xlsx::Satir& satir, size_t sutun) {
     return fiyat ? sade(*fiyat) : u"fiyatsız"_s;
 }
 
-// A TL price worked out from the record and the rate the run typed, not from the transfer's preview.
-Ondalik tl_fiyati(const katalog::Kayit& k) {
-    const Ondalik kur = k.para == u"EUR"_s ? EUR_KURU : k.para == u"USD"_s ? USD_KURU : Ondalik(1);
-    return sayi::kurus(*k.birim_fiyat * kur);
-}
-
 // What the transfers must write, from the catalogue's records: LUMIKAR gets every priced record
 // with a code, by that code in TL; DARVENTO every priced record with maker and order number, at
 // its own price and currency. Sorted: the order of the rows is no claim.
-QStringList lumikar_beklenen(const katalog::Katalog& katalog) {
+// The TL price comes from the record and the rate the run typed, not from the transfer's preview.
+QStringList lumikar_beklenen(const katalog::Katalog& katalog, const Girdiler& girdiler) {
     QStringList beklenen;
-    for (const auto& k : katalog.kayitlar())
-        if (!k->kod.isEmpty() && k->birim_fiyat) beklenen << k->kod + u' ' + sade(tl_fiyati(*k));
+    for (const auto& k : katalog.kayitlar()) {
+        const std::optional<Ondalik> kur = yazilan_kur(girdiler, k->para);
+        if (!k->kod.isEmpty() && k->birim_fiyat && kur)
+            beklenen << k->kod + u' ' + sade(sayi::kurus(*k->birim_fiyat * *kur));
+    }
     beklenen.sort();
     return beklenen;
 }
@@ -224,7 +222,7 @@ Ek aktarim(Ortam& o) {
     const std::vector<xlsx::Satir> lumikar_satirlari = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
     QStringList yazilan;
     for (const xlsx::Satir& s : lumikar_satirlari) yazilan << hucre_metni(s, 0) + u' ' + fiyat_metni(s, 1);
-    satirlari_denetle(u"LUMIKAR"_s, yazilan, lumikar_beklenen(p.katalog));
+    satirlari_denetle(u"LUMIKAR"_s, yazilan, lumikar_beklenen(p.katalog, o.girdiler));
     // The backup lies beside the workbook, dated by the transfer, and holds the workbook as it was.
     const QFileInfo yedek_bilgi(yedek);
     static const QRegularExpression YEDEK_ADI(uR"(^Maliyet Fiyatları \(yedek (\d{4}-\d\d-\d\d \d{6})\)\.xlsx$)"_s);

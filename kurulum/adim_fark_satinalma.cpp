@@ -90,11 +90,8 @@ void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
         else if (proje != o.kaydedilen.fiyatlar.end())
             fiyat = *proje;
         std::optional<Ondalik> tutar;
-        if (fiyat) {
-            const auto kur = o.kaydedilen.kurlar.find(fiyat->para);
-            const Ondalik oran = kur == o.kaydedilen.kurlar.end() ? Ondalik(1) : kur->second;
-            tutar = sayi::kurus(miktarlar.value(anahtar) * Ondalik(2) * fiyat->fiyat * oran);
-        }
+        if (const auto kur = fiyat ? yazilan_kur(o.kaydedilen, fiyat->para) : std::nullopt)
+            tutar = sayi::kurus(miktarlar.value(anahtar) * Ondalik(2) * fiyat->fiyat * *kur);
         dogrula(satir.tutar_tl == tutar && satir.tedarikci == tedarikci,
                 anahtar + u": "_s + sayi::metin(satir.tutar_tl).value_or(u"tutar yok"_s) + u", "_s + satir.tedarikci +
                     u" ≠ "_s + sayi::metin(tutar).value_or(u"tutar yok"_s) + u", "_s + tedarikci);

@@ -2,8 +2,8 @@
 // letters found through VL_ZEMBRA_PROFIL, and the window's check of the sample list under a scheme
 // that cannot read its codes and one that can.
 #include "kurulum/adim_yardim.h"
+#include "kurulum/ornek_bilgi.h"
 
-#include "zm/dosya/dosya.h"
 #include "zm/kardes/kod_bag.h"
 #include "zm/temel/paket.h"
 #include "zm/pencere/ana/ana_pencere.h"
@@ -44,16 +44,12 @@ private:
     QString deger_;
 };
 
-// The coded production parts and assemblies by key with their type, as the generator wrote them
-// into the list file: what the findings are checked against, not the list the window read.
-QHash<QString, QString> denetlenecekler(const QString& yol) {
+// The coded production parts and assemblies by key with their type, as the generator wrote them:
+// what the findings are checked against, not the list the window read.
+QHash<QString, QString> denetlenecekler(const Ornek& ornek) {
     QHash<QString, QString> tipler;
-    const Ek belge = dosya::json_oku(yol).first;
-    for (const Ek& k : belge.at("kalemler")) {
-        const std::string tip = k.value("tip", ""), kod = k.value("kod", "");
-        if (!kod.empty() && (tip == "uretim" || tip == "montaj"))
-            tipler.insert(QString::fromStdString(k.at("anahtar").get<std::string>()), QString::fromStdString(tip));
-    }
+    for (auto k = ornek.kalemler.cbegin(); k != ornek.kalemler.cend(); ++k)
+        if (!k->kod.isEmpty() && (k->tip == u"uretim"_s || k->tip == u"montaj"_s)) tipler.insert(k.key(), k->tip);
     return tipler;
 }
 
@@ -114,7 +110,7 @@ Ek kod_denetimi(Ortam& o) {
 
     // Against the file: the scheme that cannot read the codes flags exactly its coded parts and
     // assemblies; the one that can reads each at a level its type expects.
-    const QHash<QString, QString> tipler = denetlenecekler(o.yol);
+    const QHash<QString, QString> tipler = denetlenecekler(o.ornek_bilgisi());
     qsizetype yersiz = 0;
     for (const QString& anahtar : isaretli) yersiz += !tipler.contains(anahtar);
     dogrula(tipler.size() == denetlenen && yersiz == 0,

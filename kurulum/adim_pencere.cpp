@@ -86,8 +86,7 @@ void tabloyu_denetle(const pencere::Tablo& model, const Ornek& ornek, const Bekl
 
 Ek pencere(Ortam& o) {
     auto [yol, katalog] = ornek::uret(KALEM, QString::fromStdU16String(o.gecici.u16string()));
-    std::vector<katalog::Kayit> kayitlar;  // as generated, whatever the window later does with them
-    for (const katalog::KayitP& k : katalog.kayitlar()) kayitlar.push_back(*k);
+    const std::vector<katalog::Kayit> kayitlar = kayit_kopyalari(katalog);  // as generated
     pencere::AnaPencere& p = gizli_pencere(o, std::move(katalog));
 
     QElapsedTimer saat;

@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QString>
 #include <initializer_list>
-#include <map>
 #include <string>
 
 namespace zm::kurulum {

@@ -23,6 +23,13 @@ QString ornek_anahtari(const QString& kod, const QString& uretici, const QString
     return kod.isEmpty() ? uretici + u'|' + siparis_no : kod;
 }
 
+std::vector<katalog::Kayit> kayit_kopyalari(const katalog::Katalog& katalog) {
+    std::vector<katalog::Kayit> kopyalar;
+    kopyalar.reserve(katalog.kayitlar().size());
+    for (const katalog::KayitP& k : katalog.kayitlar()) kopyalar.push_back(*k);
+    return kopyalar;
+}
+
 Ornek ornek_oku(const QString& yol, const std::vector<katalog::Kayit>& kayitlar) {
     const Ek belge = dosya::json_oku(yol).first;
     Ornek o;
@@ -50,6 +57,12 @@ const OrnekKalem& ornek_kalemi(const Ornek& ornek, const QString& anahtar) {
     return *k;
 }
 
+std::optional<Ondalik> yazilan_kur(const Girdiler& girdiler, const QString& para) {
+    if (para == u"TRY"_s) return Ondalik(1);
+    const auto kur = girdiler.kurlar.find(para);
+    return kur == girdiler.kurlar.end() ? std::nullopt : std::optional(kur->second);
+}
+
 BeklenenMaliyet bekleneni_hesapla(const Ornek& ornek, const QHash<QString, Ondalik>& miktarlar, const Girdiler& girdiler) {
     BeklenenMaliyet b;
     QSet<QString> kursuz;
@@ -65,9 +78,7 @@ BeklenenMaliyet bekleneni_hesapla(const Ornek& ornek, const QHash<QString, Ondal
             ++b.fiyatsiz;
             continue;
         }
-        std::optional<Ondalik> kur = fiyat->para == u"TRY"_s ? std::optional(Ondalik(1)) : std::nullopt;
-        if (const auto yazilan = girdiler.kurlar.find(fiyat->para); yazilan != girdiler.kurlar.end())
-            kur = yazilan->second;
+        const std::optional<Ondalik> kur = yazilan_kur(girdiler, fiyat->para);
         if (!kur) {
             kursuz.insert(fiyat->para);
             continue;

@@ -32,6 +32,9 @@ struct Ornek {
     int kayitsiz = 0;           // items other than assemblies that got no record
 };
 
+// Copies of the catalogue's records as they are now, whatever later becomes of the catalogue.
+std::vector<katalog::Kayit> kayit_kopyalari(const katalog::Katalog& katalog);
+
 // Reads the generated list `yol`; `kayitlar` are the generator's records, as it made them.
 Ornek ornek_oku(const QString& yol, const std::vector<katalog::Kayit>& kayitlar);
 
@@ -54,6 +57,9 @@ BeklenenMaliyet bekleneni_hesapla(const Ornek& ornek, const QHash<QString, Ondal
 
 // Fails the step at the first row, count or total of `sonuc` that is not the one worked out.
 void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& beklenen);
+
+// The rate the run typed for a currency (TRY is always 1), or none.
+std::optional<Ondalik> yazilan_kur(const Girdiler& girdiler, const QString& para);
 
 // The cost file holds what the steps typed: the rates, the percentages and the project prices.
 void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& girdiler);

@@ -60,14 +60,20 @@ TEST_F(AdimTesti, AdimlarBeklenenEkiVerir) {
     }
 }
 
+// A sample of 200 items written into the test's folder and known to the steps; returns its catalogue.
+zm::katalog::Katalog ornek_uret(AdimTesti& t) {
+    auto [liste, katalog] = zm::ornek::uret(200, t.klasor.path());
+    t.o.ornek =
+        std::make_unique<const zm::kurulum::Ornek>(zm::kurulum::ornek_oku(liste, zm::kurulum::kayit_kopyalari(katalog)));
+    t.o.yol = liste;
+    return std::move(katalog);
+}
+
 // The window as the earlier steps leave it: a priced sample list with its catalogue, and a saved cost
 // file with EUR and USD rates and an unsaved change.
 void ornek_pencere(AdimTesti& t) {
-    auto [liste, katalog] = zm::ornek::uret(200, t.klasor.path());
-    std::vector<zm::katalog::Kayit> kayitlar;
-    for (const zm::katalog::KayitP& k : katalog.kayitlar()) kayitlar.push_back(*k);
-    t.o.ornek = std::make_unique<const zm::kurulum::Ornek>(zm::kurulum::ornek_oku(liste, kayitlar));
-    t.o.yol = liste;
+    zm::katalog::Katalog katalog = ornek_uret(t);
+    const QString liste = t.o.yol;
     t.o.girdiler = {{{u"EUR"_s, zm::kurulum::EUR_KURU}, {u"USD"_s, zm::kurulum::USD_KURU}},
                     zm::Ondalik(zm::kurulum::FIRE),
                     zm::Ondalik(zm::kurulum::KAR),
@@ -252,7 +258,7 @@ TEST_F(AdimTesti, DestekTalebiAdresiVeSurumler) {
 }
 
 TEST_F(AdimTesti, KodDenetimiIkiSemaVeDegiskeniGeriKoyar) {
-    o.yol = zm::ornek::uret(200, klasor.path()).first;
+    ornek_uret(*this);
     for (const std::optional<QByteArray>& once : {std::optional<QByteArray>(), std::optional<QByteArray>("yok")}) {
         SCOPED_TRACE(once ? "değişken vardı" : "değişken yoktu");
         if (once)
