@@ -22,24 +22,28 @@ std::optional<QString> soffice_donustur(const QString& girdi, const QString& hed
         if (hata) *hata = QStringLiteral("soffice yok");
         return std::nullopt;
     }
-    QTemporaryDir profil;
     QDir().mkpath(hedef_klasor);
-    QProcess islem;
-    islem.setProcessChannelMode(QProcess::MergedChannels);
-    islem.start(*program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil.path()).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                           bicim, QStringLiteral("--outdir"), hedef_klasor, girdi});
-    // A cold start of LibreOffice under a loaded machine can take a while.
-    const bool bitti = islem.waitForFinished(180'000);
-    const QString cikti = QString::fromUtf8(islem.readAll());
-    if (!bitti) islem.kill();
     const QString uzanti = bicim.section(QLatin1Char(':'), 0, 0);
     const QString hedef = QDir(hedef_klasor).filePath(QFileInfo(girdi).completeBaseName() + QLatin1Char('.') + uzanti);
-    if (!bitti || islem.exitCode() != 0 || !QFileInfo(hedef).isFile()) {
-        if (hata) *hata = cikti;
-        return std::nullopt;
+    // LibreOffice now and then aborts while it sets up a fresh profile on a loaded machine
+    // ("Fatal exception: Signal 6"); that is no verdict on the file, so it is started again.
+    QString cikti;
+    for (int deneme = 0; deneme < 3; ++deneme) {
+        QTemporaryDir profil;
+        QProcess islem;
+        islem.setProcessChannelMode(QProcess::MergedChannels);
+        islem.start(*program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil.path()).toString(),
+                               QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                               QStringLiteral("--convert-to"), bicim, QStringLiteral("--outdir"), hedef_klasor, girdi});
+        // A cold start of LibreOffice under a loaded machine can take a while.
+        const bool bitti = islem.waitForFinished(180'000);
+        cikti = QString::fromUtf8(islem.readAll());
+        if (!bitti) islem.kill();
+        if (bitti && islem.exitCode() == 0 && QFileInfo(hedef).isFile()) return hedef;
+        if (!cikti.contains(QStringLiteral("Fatal exception"))) break;
     }
-    return hedef;
+    if (hata) *hata = cikti;
+    return std::nullopt;
 }
 
 }  // namespace zm::test
