@@ -1,7 +1,7 @@
 // Exchange with the sibling programs: price transfers, the material-equivalence module, the cost
 // estimate for TERAVIN and a DARVENTO parts list in CSV.
 #include "kurulum/adim_yardim.h"
-#include "kurulum/ornek_bilgi.h"
+#include "kurulum/denetim.h"
 
 #include "zm/aktarim/aktarim.h"
 #include "zm/dosya/dosya.h"
@@ -129,23 +129,32 @@ QByteArray lumikar_kitabi_yaz(const QString& yol) {
     return bayt;
 }
 
-// The rows of the sheet `sayfa` (the first sheet when empty) below the header, from column A.
-std::vector<xlsx::Satir> veri_satirlari(const QString& yol, const QString& sayfa = {}) {
+// The rows of the sheet `sayfa` (the first sheet when empty), from column A.
+std::vector<xlsx::Satir> sayfa_satirlari(const QString& yol, const QString& sayfa = {}) {
     const xlsx::Okuyucu kitap(yol);
     const qsizetype sira = sayfa.isEmpty() ? 0 : kitap.sayfa_adlari().indexOf(sayfa);
     if (sira < 0) throw std::out_of_range((dosya::dosya_adi(yol) + u": sayfa yok: "_s + sayfa).toStdString());
-    std::vector<xlsx::Satir> satirlar = kitap.satirlar(sira);
-    if (!satirlar.empty()) satirlar.erase(satirlar.begin());
+    return kitap.satirlar(sira);
+}
+
+// The texts of a row's cells.
+QStringList satir_metinleri(const xlsx::Satir& satir) {
+    QStringList metinler;
+    for (const xlsx::Hucre& h : satir) metinler << hucre_metni(h);
+    return metinler;
+}
+
+// The sheet's header is the one given, and the rows below it follow.
+std::vector<xlsx::Satir> basligin_altindakiler(const QString& yer, std::vector<xlsx::Satir> satirlar,
+                                               const QStringList& baslik) {
+    const QStringList bulunan = satirlar.empty() ? QStringList() : satir_metinleri(satirlar.front());
+    dogrula(bulunan == baslik, yer + u" başlığı: ["_s + bulunan.join(u", "_s) + u"]"_s);
+    satirlar.erase(satirlar.begin());
     return satirlar;
 }
 
-// What a row written by a transfer holds: the text of its cells as the preview meant them.
-QString hucre_metni(const xlsx::Satir& satir, size_t sutun) {
-    return sutun < satir.size() ? aktarim::hucre_metni(satir[sutun]) : QString();
-}
-
-// A price by its value alone: 12.50 and 12.5 are one price.
-QString sade(const Ondalik& fiyat) { return QString::fromStdString(fiyat.ondaliklari_sadelestir().duz_metin()); }
+// The text of a written row's cell in a column, or, for a number, its value.
+QString sutun_metni(const xlsx::Satir& satir, size_t sutun) { return hucre_metni(sayfa_hucresi(satir, sutun)); }
 
 // The first entry where two lists differ, as "written ≠ expected".
 QString ilk_fark(const QStringList& yazilan, const QStringList& beklenen) {
@@ -156,31 +165,31 @@ QString ilk_fark(const QStringList& yazilan, const QStringList& beklenen) {
     return u"yok"_s;
 }
 
-QString fiyat_metni(const xlsx::Satir& satir, size_t sutun) {
-    const auto fiyat = sutun < satir.size() ? aktarim::eski_fiyat(satir[sutun]) : std::nullopt;
-    return fiyat ? sade(*fiyat) : u"fiyatsız"_s;
-}
-
-// What the transfers must write, from the catalogue's records: LUMIKAR gets every priced record
-// with a code, by that code in TL; DARVENTO every priced record with maker and order number, at
-// its own price and currency. Sorted: the order of the rows is no claim.
+// What the transfers must write, from the sample's records as generated: LUMIKAR gets every priced
+// record with a code, by that code in TL; DARVENTO every priced record with maker and order number,
+// at its own price and currency. Sorted: the order of the rows is no claim.
 // The TL price comes from the record and the rate the run typed, not from the transfer's preview.
-QStringList lumikar_beklenen(const katalog::Katalog& katalog, const Girdiler& girdiler) {
+QStringList lumikar_beklenen(const Ornek& ornek, const Girdiler& girdiler) {
     QStringList beklenen;
-    for (const auto& k : katalog.kayitlar()) {
-        const std::optional<Ondalik> kur = yazilan_kur(girdiler, k->para);
-        if (!k->kod.isEmpty() && k->birim_fiyat && kur)
-            beklenen << k->kod + u' ' + sade(sayi::kurus(*k->birim_fiyat * *kur));
+    for (const OrnekKalem& o : ornek.kalemler) {
+        if (!o.kayit) continue;
+        const katalog::Kayit& k = *o.kayit;
+        const std::optional<Ondalik> kur = yazilan_kur(girdiler, k.para);
+        if (!k.kod.isEmpty() && k.birim_fiyat && kur)
+            beklenen << k.kod + u' ' + sade(kurusa(*k.birim_fiyat * *kur)) + u' ' + k.tanim;
     }
     beklenen.sort();
     return beklenen;
 }
 
-QStringList dv_beklenen(const katalog::Katalog& katalog) {
+QStringList dv_beklenen(const Ornek& ornek) {
     QStringList beklenen;
-    for (const auto& k : katalog.kayitlar())
-        if (!k->uretici.isEmpty() && !k->siparis_no.isEmpty() && k->birim_fiyat)
-            beklenen << k->uretici + u' ' + k->siparis_no + u' ' + sade(*k->birim_fiyat) + u' ' + k->para;
+    for (const OrnekKalem& o : ornek.kalemler) {
+        if (!o.kayit) continue;
+        const katalog::Kayit& k = *o.kayit;
+        if (!k.uretici.isEmpty() && !k.siparis_no.isEmpty() && k.birim_fiyat)
+            beklenen << k.uretici + u' ' + k.siparis_no + u' ' + sade(*k.birim_fiyat) + u' ' + k.para;
+    }
     beklenen.sort();
     return beklenen;
 }
@@ -218,11 +227,22 @@ Ek aktarim(Ortam& o) {
     const QString dv = p.darvento_aktar(dv_katalog, gecici_yol(o, u"dv.xlsx"_s));
     dogrula(!dv.isEmpty(), u"DARVENTO dosyası yazılmadı"_s);
 
-    // The sheet held only its header: every coded, priced record stands below it with its price in TL.
-    const std::vector<xlsx::Satir> lumikar_satirlari = veri_satirlari(lumikar, u"Hazır ve Norm"_s);
+    // The sheet held only its header: it keeps it, and every coded, priced record stands below it with
+    // its price in TL and its description. The other sheets are as the step wrote them.
+    const QStringList lumikar_sayfalari = xlsx::Okuyucu(lumikar).sayfa_adlari();
+    dogrula(lumikar_sayfalari == LUMIKAR_SAYFALARI, u"LUMIKAR sayfaları: ["_s + lumikar_sayfalari.join(u", "_s) + u"]"_s);
+    for (const QString& bos : {u"Malzeme"_s, u"İşçilik"_s})
+        dogrula(sayfa_satirlari(lumikar, bos).empty(), u"LUMIKAR: "_s + bos + u" sayfası artık boş değil"_s);
+    dogrula(
+        basligin_altindakiler(u"LUMIKAR Ayarlar"_s, sayfa_satirlari(lumikar, u"Ayarlar"_s), {u"Para birimi"_s, u"TL"_s})
+            .empty(),
+        u"LUMIKAR: Ayarlar sayfasına satır eklendi"_s);
+    const std::vector<xlsx::Satir> lumikar_satirlari = basligin_altindakiler(
+        u"LUMIKAR"_s, sayfa_satirlari(lumikar, u"Hazır ve Norm"_s), {u"Kod"_s, u"Birim fiyat"_s, u"Açıklama"_s});
     QStringList yazilan;
-    for (const xlsx::Satir& s : lumikar_satirlari) yazilan << hucre_metni(s, 0) + u' ' + fiyat_metni(s, 1);
-    satirlari_denetle(u"LUMIKAR"_s, yazilan, lumikar_beklenen(p.katalog, o.girdiler));
+    for (const xlsx::Satir& s : lumikar_satirlari)
+        yazilan << sutun_metni(s, 0) + u' ' + sutun_metni(s, 1) + u' ' + sutun_metni(s, 2);
+    satirlari_denetle(u"LUMIKAR"_s, yazilan, lumikar_beklenen(o.ornek_bilgisi(), o.girdiler));
     // The backup lies beside the workbook, dated by the transfer, and holds the workbook as it was.
     const QFileInfo yedek_bilgi(yedek);
     static const QRegularExpression YEDEK_ADI(uR"(^Maliyet Fiyatları \(yedek (\d{4}-\d\d-\d\d \d{6})\)\.xlsx$)"_s);
@@ -240,10 +260,12 @@ Ek aktarim(Ortam& o) {
     const QStringList dv_sayfalari = xlsx::Okuyucu(dv).sayfa_adlari();
     dogrula(dv_sayfalari == QStringList{u"Fiyatlar"_s}, u"DARVENTO sayfaları: ["_s + dv_sayfalari.join(u", "_s) + u"]"_s);
     yazilan.clear();
-    const std::vector<xlsx::Satir> dv_satirlari = veri_satirlari(dv);
+    const std::vector<xlsx::Satir> dv_satirlari =
+        basligin_altindakiler(u"DARVENTO"_s, sayfa_satirlari(dv),
+                              {u"Üretici"_s, u"Sipariş no"_s, u"Tür"_s, u"Birim fiyat"_s, u"Para birimi"_s});
     for (const xlsx::Satir& s : dv_satirlari)
-        yazilan << hucre_metni(s, 0) + u' ' + hucre_metni(s, 1) + u' ' + fiyat_metni(s, 3) + u' ' + hucre_metni(s, 4);
-    satirlari_denetle(u"DARVENTO"_s, yazilan, dv_beklenen(p.katalog));
+        yazilan << sutun_metni(s, 0) + u' ' + sutun_metni(s, 1) + u' ' + sutun_metni(s, 3) + u' ' + sutun_metni(s, 4);
+    satirlari_denetle(u"DARVENTO"_s, yazilan, dv_beklenen(o.ornek_bilgisi()));
     // The transfers write files only: the window's catalogue and cost file are as before.
     katalog_degismedi(p.katalog, o.ornek_bilgisi());
     girdileri_denetle(p.dosya, o.girdiler);
@@ -291,8 +313,8 @@ Ek teravin(Ortam& o) {
     // The sample's cost worked out by hand: one row per cost type and one for the scrap, each turned
     // into EUR at the typed rate by itself; the TL total is the cost before the margin.
     const BeklenenMaliyet tl = bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler);
-    Ondalik eur = sayi::kurus(tl.fire / EUR_KURU);
-    for (const auto& [tur, tutar] : tl.turler) eur += sayi::kurus(tutar / EUR_KURU);
+    Ondalik eur = kurusa(tl.fire / EUR_KURU);
+    for (const auto& [tur, tutar] : tl.turler) eur += kurusa(tutar / EUR_KURU);
     const auto dosyada = [&veri](const char* anahtar) {
         const Ek deger = veri.value(anahtar, Ek());
         return deger.is_string() ? sayi::disaridan_oku(deger.get<std::string>()) : std::nullopt;

@@ -1,6 +1,6 @@
 // The cost file saved and reopened in a second window, and the workbooks written and read back.
 #include "kurulum/adim_yardim.h"
-#include "kurulum/ornek_bilgi.h"
+#include "kurulum/denetim.h"
 
 #include "zm/dosya/dosya.h"
 
@@ -24,8 +24,8 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +33,11 @@ namespace zm::kurulum {
 
 namespace {
 
-// A project price the cost step types for an item the catalogue has no price for.
-const QString PROJE_FIYATI = u"12,50"_s;
-const ProjeFiyati PROJE_FIYATI_DEGERI{Ondalik("12.50"), u"EUR"_s};
-
 // The sample's first bought item without a record.
 QString kayitsiz_kalem(const Ornek& ornek) {
     for (const QString& anahtar : ornek.anahtarlar) {
         const OrnekKalem& k = ornek.kalemler[anahtar];
-        if (!k.kayit && (k.tip == u"hazir"_s || k.tip == u"norm"_s)) return anahtar;
+        if (!k.kayit && satin_alinan(k)) return anahtar;
     }
     throw std::out_of_range("örnekte kaydı olmayan satın alınan kalem yok");
 }
@@ -52,17 +48,16 @@ void proje_fiyati_yaz(pencere::AnaPencere& p, const QString& anahtar) {
     const auto satir =
         std::ranges::find_if(satirlar, [&](const maliyet::Satir& s) { return s.kalem->anahtar == anahtar; });
     if (satir == satirlar.end()) throw std::out_of_range((u"maliyet satırı yok: "_s + anahtar).toStdString());
-    const auto onceki = p.pencere_ac;
-    p.pencere_ac = [](QDialog* d) {
+    // Only for this dialog: afterwards the run's own answer again, also when the dialog failed.
+    const KancaYerine yerine(p.pencere_ac, [](QDialog* d) {
         auto* pencere = qobject_cast<pencere::KalemPenceresi*>(d);
         if (!pencere) return false;
-        pencere->fiyat->setText(PROJE_FIYATI);
-        pencere->para->setCurrentText(PROJE_FIYATI_DEGERI.para);
+        pencere->fiyat->setText(PROJE_FIYATI_METNI);
+        pencere->para->setCurrentText(PROJE_FIYATI.para);
         pencere->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         return pencere->result() == QDialog::Accepted;
-    };
+    });
     p.kalem_duzenle(satir - satirlar.begin());
-    p.pencere_ac = onceki;
 }
 
 }  // namespace
@@ -70,33 +65,32 @@ void proje_fiyati_yaz(pencere::AnaPencere& p, const QString& anahtar) {
 Ek maliyet(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     pencere::MaliyetSayfasi& sayfa = *p.maliyet_sayfasi;
-    sayfa.kur_ekle_dugmesi->click();  // EUR
-    sayfa.kurlar->item(1, 1)->setText(u"48,10"_s);
-    sayfa.kur_ekle_dugmesi->click();  // USD
-    sayfa.kurlar->item(2, 1)->setText(u"41,85"_s);
-    sayfa.kar->setText(u"20"_s);
-    sayfa.fire->setText(u"3"_s);
+    int satir = 0;
+    for (const YazilanKur& kur : YAZILAN_KURLAR) {
+        sayfa.kur_ekle_dugmesi->click();  // EUR, then USD
+        sayfa.kurlar->item(++satir, 1)->setText(kur.metin);
+    }
+    sayfa.kar->setText(QString::number(KAR));
+    sayfa.fire->setText(QString::number(FIRE));
     sayfa.oku();
     dogrula(p.sonuc->kursuz.isEmpty(), Ek(p.sonuc->kursuz));
-    o.girdiler.kurlar = {{u"EUR"_s, EUR_KURU}, {u"USD"_s, USD_KURU}};
-    o.girdiler.kar = Ondalik(KAR);
-    o.girdiler.fire = Ondalik(FIRE);
+    o.girdiler = yazilan_girdiler();
 
     // An item setting too, so that the save below has one to carry.
     const Ornek& ornek = o.ornek_bilgisi();
     const QString anahtar = kayitsiz_kalem(ornek);
     proje_fiyati_yaz(p, anahtar);
-    o.girdiler.fiyatlar.insert(anahtar, PROJE_FIYATI_DEGERI);
+    o.girdiler.fiyatlar.insert(anahtar, PROJE_FIYATI);
     const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler);
     maliyeti_denetle(*p.sonuc, beklenen);
 
     const QString yol = gecici_yol(o, u"ornek.zembra.json"_s);
     p.dosya_sec = [yol](const QString&, const QString&, bool, const QString&) { return yol; };
-    const std::size_t ileti = o.iletiler ? o.iletiler->size() : 0;
+    const std::size_t ileti = ileti_sayisi(o);
     dogrula(p.maliyet_kaydet());
     o.kaydedilen = o.girdiler;
     // Saved beside the list it names: nothing to tell the user.
-    dogrula((o.iletiler ? o.iletiler->size() : 0) == ileti, o.iletiler_eki());
+    yeni_ileti_yok(o, ileti, u"kaydetme"_s);
 
     // A second window opens what was saved and must price it the same.
     QSettings ayarlar(gecici_yol(o, u"ayar2.ini"_s), QSettings::IniFormat);
@@ -115,37 +109,54 @@ Ek maliyet(Ortam& o) {
 
 namespace {
 
-// The workbook holds each of the sample's records once, as generated: the order numbers that a
-// spreadsheet would turn into dates, numbers or formulas as the same text, and the same prices.
+// The catalogue workbook's columns, written down here, and the text each shows of a record.
+const std::vector<std::pair<QString, std::function<QString(const katalog::Kayit&)>>>& katalog_sutunlari() {
+    const auto sayi = [](std::optional<Ondalik> katalog::Kayit::*alan) {
+        return [alan](const katalog::Kayit& k) {
+            return k.*alan ? QString::fromStdString((k.*alan)->ondaliklari_sadelestir().duz_metin()) : QString();
+        };
+    };
+    const auto metin = [](QString katalog::Kayit::*alan) { return [alan](const katalog::Kayit& k) { return k.*alan; }; };
+    static const std::vector<std::pair<QString, std::function<QString(const katalog::Kayit&)>>> sutunlar = {
+        {u"Kod"_s, metin(&katalog::Kayit::kod)},
+        {u"Üretici"_s, metin(&katalog::Kayit::uretici)},
+        {u"Sipariş no"_s, metin(&katalog::Kayit::siparis_no)},
+        {u"Tanım"_s, metin(&katalog::Kayit::tanim)},
+        {u"Birim"_s, metin(&katalog::Kayit::birim)},
+        {u"Boy / paket"_s, sayi(&katalog::Kayit::paket)},
+        {u"Alış fiyatı"_s, sayi(&katalog::Kayit::birim_fiyat)},
+        {u"Para"_s, metin(&katalog::Kayit::para)},
+        {u"Liste fiyatı"_s, sayi(&katalog::Kayit::liste_fiyati)},
+        {u"İskonto %"_s, sayi(&katalog::Kayit::iskonto_yuzde)},
+        {u"Tedarikçi"_s, metin(&katalog::Kayit::tedarikci)},
+        {u"Tarih"_s, metin(&katalog::Kayit::tarih)},
+        {u"Not"_s, metin(&katalog::Kayit::not_)},
+        {u"Tercih"_s, [](const katalog::Kayit& k) { return k.tercih ? u"evet"_s : QString(); }},
+    };
+    return sutunlar;
+}
+
+// The workbook holds each of the sample's records once, as generated, every field of it: the order
+// numbers that a spreadsheet would turn into dates, numbers or formulas as the same text.
 void katalog_kitabini_denetle(const std::vector<xlsx::Satir>& satirlar, const Ornek& ornek) {
-    const xlsx::Satir& baslik = satirlar.front();
-    const auto sutun = [&baslik](const QString& ad) {
-        const auto s = std::find(baslik.begin(), baslik.end(), xlsx::Hucre(ad));
-        if (s == baslik.end()) throw AnahtarHatasi((u"'"_s + ad + u"'"_s).toStdString());
-        return std::size_t(s - baslik.begin());
-    };
-    const std::size_t kod = sutun(u"Kod"_s), uretici = sutun(u"Üretici"_s), siparis_no = sutun(u"Sipariş no"_s),
-                      fiyat = sutun(u"Alış fiyatı"_s), para = sutun(u"Para"_s);
-    const auto metin = [](const xlsx::Satir& satir, std::size_t s) {
-        return s < satir.size() ? satir[s].metin().value_or(QString()) : QString();
-    };
-    QSet<QString> gorulen;
-    int kayit = 0;
-    for (const OrnekKalem& k : ornek.kalemler) kayit += k.kayit.has_value();
+    const auto& sutunlar = katalog_sutunlari();
+    QStringList basliklar, olmali;
+    for (const xlsx::Hucre& h : satirlar.front()) basliklar << hucre_metni(h);
+    for (const auto& [baslik, deger] : sutunlar) olmali << baslik;
+    dogrula(basliklar == olmali, u"katalog.xlsx başlıkları: "_s + basliklar.join(u", "_s));
+    KalemSayimi sayim(ornek, u"katalog.xlsx"_s);
     for (std::size_t r = 1; r < satirlar.size(); ++r) {
         const xlsx::Satir& satir = satirlar[r];
-        const QString anahtar = ornek_anahtari(metin(satir, kod), metin(satir, uretici), metin(satir, siparis_no));
-        const auto k = ornek.kalemler.find(anahtar);
-        dogrula(k != ornek.kalemler.end() && k->kayit && !gorulen.contains(anahtar),
-                QString::number(r + 1) + u". satır örneğin bir kaydı değil ya da ikinci kez: "_s + anahtar);
-        gorulen.insert(anahtar);
-        const std::optional<Ondalik> okunan = fiyat < satir.size() ? hucre_sayisi(satir[fiyat]) : std::nullopt;
-        dogrula(okunan == k->kayit->birim_fiyat && metin(satir, para) == k->kayit->para,
-                anahtar + u": "_s + sayi::metin(okunan).value_or(u"fiyat yok"_s) + u' ' + metin(satir, para) +
-                    u" ≠ "_s + sayi::metin(*k->kayit->birim_fiyat) + u' ' + k->kayit->para);
+        const auto metin = [&satir](std::size_t s) { return hucre_metni(sayfa_hucresi(satir, s)); };
+        const OrnekKalem& k = sayim.satir(ornek_anahtari(metin(0), metin(1), metin(2)));
+        dogrula(k.kayit.has_value(),
+                u"katalog.xlsx: kaydı olmayan kalem: "_s + ornek_anahtari(metin(0), metin(1), metin(2)));
+        for (std::size_t s = 0; s < sutunlar.size(); ++s)
+            dogrula(metin(s) == sutunlar[s].second(*k.kayit), u"katalog.xlsx: "_s + metin(0) + metin(2) + u": "_s +
+                                                                  sutunlar[s].first + u" "_s + metin(s) + u" ≠ "_s +
+                                                                  sutunlar[s].second(*k.kayit));
     }
-    dogrula(gorulen.size() == kayit,
-            u"kitapta "_s + QString::number(gorulen.size()) + u" kayıt, örnekte "_s + QString::number(kayit));
+    sayim.tamam(ornek.kayitli);
 }
 
 }  // namespace
@@ -167,57 +178,120 @@ Ek katalog_gidis_donus(Ortam& o) {
 
 namespace {
 
-// Whether the sheet switches Excel's number-stored-as-text warning off for some cells: an
-// ignoredError with a range whose numberStoredAsText is true, as Excel reads the attribute. It
-// stands after the cells, so only what follows them is read.
-bool metin_sayi_uyarisi_kapali(const QByteArray& sayfa) {
+// The ranges for which the sheet switches Excel's number-stored-as-text warning off: those of an
+// ignoredError whose numberStoredAsText is true, as Excel reads the attribute. It stands after the
+// cells, so only what follows them is read.
+QStringList metin_sayi_uyarisi_kapali(const QByteArray& sayfa) {
     static const QRegularExpression eleman(uR"x(<(?:[\w.-]+:)?ignoredError\s([^>]*)>)x"_s);
     static const QRegularExpression nitelik(uR"x(([\w:.-]+)\s*=\s*(?:"([^"]*)"|'([^']*)'))x"_s);
     const QString kuyruk = QString::fromUtf8(sayfa.mid(std::max<qsizetype>(sayfa.lastIndexOf("sheetData"), 0)));
+    QStringList alanlar;
     for (const QRegularExpressionMatch& e : eleman.globalMatch(kuyruk)) {
         QHash<QString, QString> degerler;
         for (const QRegularExpressionMatch& n : nitelik.globalMatch(e.captured(1)))
             degerler.insert(n.captured(1), n.captured(2) + n.captured(3));
         const QString kapali = degerler.value(u"numberStoredAsText"_s);
-        if (!degerler.value(u"sqref"_s).trimmed().isEmpty() && (kapali == u"1"_s || kapali == u"true"_s)) return true;
+        if (kapali == u"1"_s || kapali == u"true"_s)
+            alanlar << degerler.value(u"sqref"_s).split(u' ', Qt::SkipEmptyParts);
     }
-    return false;
+    return alanlar;
 }
 
-// The column of the sheet's header `ad`; a missing one ends the step.
-std::size_t sutun_bul(const xlsx::Satir& baslik, const QString& ad) {
-    const auto s = std::find(baslik.begin(), baslik.end(), xlsx::Hucre(ad));
-    if (s == baslik.end()) throw AnahtarHatasi((u"'"_s + ad + u"'"_s).toStdString());
-    return std::size_t(s - baslik.begin());
+// Whether one of the ranges ("A1:U5001", or one cell "B7") takes in every cell from A1 to the
+// column `sutunlar` of the row `satirlar`.
+bool hepsini_kapsar(const QStringList& alanlar, int sutunlar, int satirlar) {
+    static const QRegularExpression hucre(uR"(^\$?([A-Z]{1,3})\$?([0-9]{1,7})$)"_s);
+    const auto konum = [](const QString& metin) -> std::optional<std::pair<int, int>> {
+        const QRegularExpressionMatch m = hucre.match(metin);
+        if (!m.hasMatch()) return std::nullopt;
+        int sutun = 0;
+        for (const QChar c : m.captured(1)) sutun = sutun * 26 + (c.unicode() - u'A' + 1);
+        return std::pair{sutun, m.captured(2).toInt()};
+    };
+    return std::ranges::any_of(alanlar, [&](const QString& alan) {
+        const QStringList uclar = alan.split(u':');
+        const auto bas = konum(uclar.first()), son = konum(uclar.last());
+        return uclar.size() <= 2 && bas && son && bas->first <= 1 && bas->second <= 1 && son->first >= sutunlar &&
+               son->second >= satirlar;
+    });
 }
 
-const xlsx::Hucre& hucre(const xlsx::Satir& satir, std::size_t sutun) {
-    static const xlsx::Hucre bos;
-    return sutun < satir.size() ? satir[sutun] : bos;
-}
+// The columns of the "Parça Listesi" sheet, A to U.
+const QStringList PARCA_LISTESI_BASLIKLARI = {
+    u"Satır kimliği"_s, u"Anahtar"_s,      u"Tip"_s,      u"Kod"_s,        u"Üretici"_s,       u"Sipariş no"_s,
+    u"Tanım"_s,         u"Malzeme"_s,      u"Revizyon"_s, u"Birim"_s,      u"Toplam miktar"_s, u"Tür"_s,
+    u"Birim fiyat"_s,   u"Para"_s,         u"Kur"_s,      u"Tutar (TL)"_s, u"Fiyat kaynağı"_s, u"Tedarikçi"_s,
+    u"Durum"_s,         u"Kod denetimi"_s, u"Not"_s};
 
-// The priced list: every sample item once, each with the TL amount worked out for it.
+// The label a cost type of the sample shows.
+QString tur_etiketi(const OrnekKalem& k) { return k.tip == u"uretim"_s ? u"Malzeme"_s : u"Satın alınan"_s; }
+
+// The priced list: its headers, and every sample item once, with what the sample and the run gave it:
+// type, code, maker, order number, total quantity, cost type, the price in force with its currency
+// and rate, the TL amount worked out and the record's supplier.
 void fiyatli_listeyi_denetle(const std::vector<xlsx::Satir>& satirlar, Ortam& o) {
     if (satirlar.empty()) throw SiraHatasi("'Parça Listesi' boş");
-    const std::size_t anahtar_sutunu = sutun_bul(satirlar.front(), u"Anahtar"_s),
-                      tutar_sutunu = sutun_bul(satirlar.front(), u"Tutar (TL)"_s);
+    QStringList basliklar;
+    for (const xlsx::Hucre& h : satirlar.front()) basliklar << hucre_metni(h);
+    dogrula(basliklar == PARCA_LISTESI_BASLIKLARI, u"Parça Listesi başlıkları: "_s + basliklar.join(u", "_s));
+    const auto sutun = [](const QString& ad) { return std::size_t(PARCA_LISTESI_BASLIKLARI.indexOf(ad)); };
     const Ornek& ornek = o.ornek_bilgisi();
-    const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler);
-    QSet<QString> gorulen;
+    const QHash<QString, Ondalik>& miktarlar = toplam_miktarlar(o, o.yol);
+    const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, miktarlar, o.girdiler);
+    KalemSayimi sayim(ornek, u"Parça Listesi"_s);
     for (std::size_t r = 1; r < satirlar.size(); ++r) {
-        const QString anahtar = hucre(satirlar[r], anahtar_sutunu).metin().value_or(QString());
-        dogrula(
-            ornek.kalemler.contains(anahtar) && !gorulen.contains(anahtar),
-            u"Parça Listesi "_s + QString::number(r + 1) + u". satır: örnekte olmayan ya da ikinci kez: "_s + anahtar);
-        gorulen.insert(anahtar);
-        const std::optional<Ondalik> tutar = hucre_sayisi(hucre(satirlar[r], tutar_sutunu));
-        const auto olmali = beklenen.tutar.find(anahtar);
-        const std::optional<Ondalik> olmali_ = olmali == beklenen.tutar.end() ? std::nullopt : std::optional(*olmali);
-        dogrula(tutar == olmali_, anahtar + u": Tutar (TL) "_s + sayi::metin(tutar).value_or(u"yok"_s) + u" ≠ "_s +
-                                      sayi::metin(olmali_).value_or(u"yok"_s));
+        const auto metin = [&](const QString& ad) { return hucre_metni(sayfa_hucresi(satirlar[r], sutun(ad))); };
+        const QString anahtar = metin(u"Anahtar"_s);
+        const OrnekKalem& k = sayim.satir(anahtar);
+        const std::optional<ProjeFiyati> fiyat = gecerli_fiyat(ornek, o.girdiler, anahtar);
+        const bool montaj = k.tip == u"montaj"_s;
+        QStringList bulunan, olmali;
+        for (const QString& ad : {u"Tip"_s, u"Kod"_s, u"Üretici"_s, u"Sipariş no"_s, u"Toplam miktar"_s, u"Tedarikçi"_s})
+            bulunan << metin(ad);
+        olmali << k.tip << k.kod << k.uretici << k.siparis_no << sade(miktarlar.value(anahtar))
+               << (k.kayit ? k.kayit->tedarikci : QString());
+        if (!montaj) {
+            bulunan << metin(u"Tür"_s) << metin(u"Birim fiyat"_s);
+            olmali << tur_etiketi(k) << (fiyat ? sade(fiyat->fiyat) : QString());
+        }
+        if (fiyat) {
+            bulunan << metin(u"Para"_s) << metin(u"Kur"_s);
+            olmali << fiyat->para << sade(yazilan_kur(o.girdiler, fiyat->para));
+        }
+        dogrula(bulunan == olmali, u"Parça Listesi: "_s + anahtar + u": ["_s + bulunan.join(u", "_s) + u"] ≠ ["_s +
+                                       olmali.join(u", "_s) + u"]"_s);
+        tutar_denetle(u"Parça Listesi"_s, anahtar, hucre_sayisi(sayfa_hucresi(satirlar[r], sutun(u"Tutar (TL)"_s))),
+                      beklenen.tutari(anahtar));
     }
-    dogrula(gorulen.size() == ornek.anahtarlar.size(),
-            u"Parça Listesi'nde "_s + QString::number(gorulen.size()) + u" kalem"_s);
+    sayim.tamam(ornek.anahtarlar.size());
+}
+
+// The summary sheet holds the typed rates and percentages and the totals worked out, each under its
+// label, written down here.
+void maliyet_sayfasini_denetle(const std::vector<xlsx::Satir>& satirlar, const BeklenenMaliyet& b) {
+    QHash<QString, std::optional<Ondalik>> degerler;  // label → value
+    for (const xlsx::Satir& satir : satirlar) {
+        const QString etiket = hucre_metni(sayfa_hucresi(satir, 0)).trimmed();
+        degerler.insert(etiket, hucre_sayisi(sayfa_hucresi(satir, 1)));
+        degerler.insert(etiket.section(u" ("_s, 0, 0), hucre_sayisi(sayfa_hucresi(satir, 1)));  // a rate, by its code
+    }
+    std::vector<std::pair<QString, std::optional<Ondalik>>> olmali;
+    for (const YazilanKur& k : YAZILAN_KURLAR) olmali.emplace_back(k.para, k.kur);
+    olmali.emplace_back(u"Malzeme"_s, b.turler.at(u"malzeme"_s));
+    olmali.emplace_back(u"Satın alınan"_s, b.turler.at(u"satin_alinan"_s));
+    olmali.emplace_back(u"Fire (malzemenin %"_s + QString::number(FIRE) + u')', b.fire);
+    olmali.emplace_back(u"Maliyet"_s, b.maliyet);
+    olmali.emplace_back(u"Kâr payı %"_s + QString::number(KAR), std::nullopt);
+    olmali.emplace_back(u"ÖNERİLEN FİYAT (TL)"_s, b.onerilen);
+    olmali.emplace_back(u"Fiyatı olmayan kalem: "_s + QString::number(b.fiyatsiz) + u"; kuru girilmemiş para: yok"_s,
+                        std::nullopt);
+    for (const auto& [etiket, deger] : olmali) {
+        const auto bulunan = degerler.find(etiket);
+        dogrula(bulunan != degerler.end() && *bulunan == deger,
+                u"Maliyet sayfası: "_s + etiket + u": "_s +
+                    (bulunan == degerler.end() ? u"satır yok"_s : sayi::metin(*bulunan).value_or(u"boş"_s)) + u" ≠ "_s +
+                    sayi::metin(deger).value_or(u"boş"_s));
+    }
 }
 
 }  // namespace
@@ -231,11 +305,20 @@ Ek xlsx(Ortam& o) {
     const long long ms = milisaniye(saat);
     dogrula(yazildi);
     const long long kb = std::llround(std::nearbyint(double(QFileInfo(yol).size()) / 1000));
-    dogrula(metin_sayi_uyarisi_kapali(xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s)));
+    const QByteArray ilk_sayfa = xlsx::Arsiv(yol).oku(u"xl/worksheets/sheet1.xml"_s);
+    dogrula(ilk_sayfa.contains("numberStoredAsText"));
     const xlsx::Okuyucu kitap(yol);
     const QStringList adlar = kitap.sayfa_adlari();
     dogrula(adlar == QStringList{u"Parça Listesi"_s, u"Maliyet"_s}, Ek(adlar));
-    fiyatli_listeyi_denetle(kitap.satirlar(0), o);
+    const std::vector<xlsx::Satir> satirlar = kitap.satirlar(0);
+    // Switched off for the whole sheet, every column of every row written.
+    const QStringList alanlar = metin_sayi_uyarisi_kapali(ilk_sayfa);
+    dogrula(hepsini_kapsar(alanlar, int(PARCA_LISTESI_BASLIKLARI.size()), int(satirlar.size())),
+            u"metin olarak saklanan sayı uyarısı kapalı: ["_s + alanlar.join(u", "_s) + u"], "_s +
+                QString::number(satirlar.size()) + u" satır"_s);
+    fiyatli_listeyi_denetle(satirlar, o);
+    maliyet_sayfasini_denetle(kitap.satirlar(1),
+                              bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler));
     return {{"ms", ms}, {"kb", kb}};
 }
 
@@ -270,8 +353,8 @@ ElleFiyat fiyat_artir_ve_kaydet(const QString& yol, const QString& hedef) {
     const std::size_t s = sutun_bul(satirlar.front(), u"Birim fiyat"_s);
     const std::size_t anahtar = sutun_bul(satirlar.front(), u"Anahtar"_s);
     for (std::size_t r = 1; r < satirlar.size(); ++r) {
-        if (hucre(satirlar[r], s).bos_mu()) continue;
-        const ElleFiyat elle{hucre(satirlar[r], anahtar).metin().value_or(QString()), hucre_sayisi(satirlar[r][s]),
+        if (sayfa_hucresi(satirlar[r], s).bos_mu()) continue;
+        const ElleFiyat elle{hucre_metni(sayfa_hucresi(satirlar[r], anahtar)), hucre_sayisi(satirlar[r][s]),
                              kesirli(satirlar[r][s]) + 1};
         kitap.yaz(sayfa, int(r) + 1, int(s) + 1, xlsx::Hucre(elle.yeni));
         kitap.kaydet(hedef);
@@ -289,22 +372,6 @@ ElleFiyat fiyat_artir(const QString& yol) {
     return elle;
 }
 
-// The price typed, as its shortest decimal form: what a user sees in the cell.
-Ondalik yazilan(double deger) {
-    char metin[32];
-    const auto son = std::to_chars(std::begin(metin), std::end(metin), deger).ptr;
-    return Ondalik(std::string(metin, son));
-}
-
-// The price in force for the item before the read-back: its project price, else its record's.
-ProjeFiyati yururlukteki(const Ortam& o, const QString& anahtar) {
-    if (const auto proje = o.girdiler.fiyatlar.find(anahtar); proje != o.girdiler.fiyatlar.end()) return *proje;
-    const OrnekKalem& k = ornek_kalemi(o.ornek_bilgisi(), anahtar);
-    if (!k.kayit || !k.kayit->birim_fiyat)
-        throw std::out_of_range((u"fiyatı olmayan kalem: "_s + anahtar).toStdString());
-    return {*k.kayit->birim_fiyat, k.kayit->para};
-}
-
 }  // namespace
 
 Ek geri_al(Ortam& o) {
@@ -317,10 +384,12 @@ Ek geri_al(Ortam& o) {
 
     // The workbook showed the price in force, and the one typed over it is now the item's project
     // price, in the same currency; the catalogue kept its own, and the cost moved by it.
-    const ProjeFiyati once = yururlukteki(o, elle.anahtar);
+    const std::optional<ProjeFiyati> gecerli = gecerli_fiyat(o.ornek_bilgisi(), o.girdiler, elle.anahtar);
+    if (!gecerli) throw std::out_of_range((u"fiyatı olmayan kalem: "_s + elle.anahtar).toStdString());
+    const ProjeFiyati& once = *gecerli;
     dogrula(elle.eski == once.fiyat, elle.anahtar + u": kitaptaki fiyat "_s +
                                          sayi::metin(elle.eski).value_or(u"yok"_s) + u" ≠ "_s + sayi::metin(once.fiyat));
-    const ProjeFiyati yeni{yazilan(elle.yeni), once.para};
+    const ProjeFiyati yeni{kesirliden(elle.yeni), once.para};
     const maliyet::KalemAyari ayar = p.dosya.ayar(elle.anahtar);
     dogrula(ayar.birim_fiyat == yeni.fiyat && (ayar.para.isEmpty() ? u"TRY"_s : ayar.para) == yeni.para,
             elle.anahtar + u": proje fiyatı "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' + ayar.para +

@@ -1,6 +1,6 @@
 // An older revision of the open list compared with it, and a purchase list of two projects.
 #include "kurulum/adim_yardim.h"
-#include "kurulum/ornek_bilgi.h"
+#include "kurulum/denetim.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/fark/fark.h"
@@ -72,13 +72,12 @@ namespace {
 void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
     const Ornek& ornek = o.ornek_bilgisi();
     const QHash<QString, Ondalik>& miktarlar = toplam_miktarlar(o, o.yol);
-    const auto satin_alinan = [](const OrnekKalem& k) { return k.tip == u"hazir"_s || k.tip == u"norm"_s; };
-    QSet<QString> gorulen, tedarikciler;
+    KalemSayimi sayim(ornek, u"satın alma listesi"_s);
+    QSet<QString> tedarikciler;
     for (const satinalma::AlimSatiri& satir : sonuc.satirlar) {
         const QString anahtar = ornek_anahtari(satir.kod, satir.uretici, satir.siparis_no);
-        const OrnekKalem& k = ornek_kalemi(ornek, anahtar);
-        dogrula(satin_alinan(k) && !gorulen.contains(anahtar), u"satın alınmayacak ya da iki kez: "_s + anahtar);
-        gorulen.insert(anahtar);
+        const OrnekKalem& k = sayim.satir(anahtar);
+        dogrula(satin_alinan(k), u"satın alınmayacak: "_s + anahtar);
         const QString tedarikci = k.kayit ? k.kayit->tedarikci : QString();
         tedarikciler.insert(tedarikci);
         // The record's price, else a project price of the saved cost file for the whole line; the one
@@ -91,25 +90,21 @@ void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
             fiyat = *proje;
         std::optional<Ondalik> tutar;
         if (const auto kur = fiyat ? yazilan_kur(o.kaydedilen, fiyat->para) : std::nullopt)
-            tutar = sayi::kurus(miktarlar.value(anahtar) * Ondalik(2) * fiyat->fiyat * *kur);
+            tutar = kurusa(miktarlar.value(anahtar) * Ondalik(2) * fiyat->fiyat * *kur);
         dogrula(satir.tutar_tl == tutar && satir.tedarikci == tedarikci,
                 anahtar + u": "_s + sayi::metin(satir.tutar_tl).value_or(u"tutar yok"_s) + u", "_s + satir.tedarikci +
                     u" ≠ "_s + sayi::metin(tutar).value_or(u"tutar yok"_s) + u", "_s + tedarikci);
     }
-    QSet<QString> parcalar;
-    for (const satinalma::AlimSatiri& satir : sonuc.hammaddesiz) {
-        dogrula(ornek_kalemi(ornek, satir.kod).tip == u"uretim"_s && !parcalar.contains(satir.kod),
-                u"hammaddesiz sayılan: "_s + satir.kod);
-        parcalar.insert(satir.kod);
-    }
+    KalemSayimi parcalar(ornek, u"hammaddesiz parçalar"_s);
+    for (const satinalma::AlimSatiri& satir : sonuc.hammaddesiz)
+        dogrula(parcalar.satir(satir.kod).tip == u"uretim"_s, u"hammaddesiz sayılan: "_s + satir.kod);
     qsizetype alinacak = 0, uretilecek = 0;
     for (const OrnekKalem& k : ornek.kalemler) {
         alinacak += satin_alinan(k);
         uretilecek += k.tip == u"uretim"_s;
     }
-    dogrula(gorulen.size() == alinacak && parcalar.size() == uretilecek,
-            QString::number(gorulen.size()) + u" satın alma satırı, "_s + QString::number(parcalar.size()) +
-                u" hammaddesiz parça; örnekte "_s + QString::number(alinacak) + u" ve "_s + QString::number(uretilecek));
+    sayim.tamam(alinacak);
+    parcalar.tamam(uretilecek);
     const qsizetype gruplar = sonuc.gruplar().size();
     dogrula(gruplar == tedarikciler.size(),
             QString::number(gruplar) + u" tedarikçi grubu, örnekte "_s + QString::number(tedarikciler.size()));
@@ -148,7 +143,7 @@ Ek satinalma(Ortam& o) {
     // sample keys a part by its code and a bought item by its maker and order number.
     const QHash<QString, Ondalik>& miktarlar = toplam_miktarlar(o, o.yol);
     const auto kalem = [](const satinalma::AlimSatiri& satir) {
-        return satir.kod.isEmpty() ? satir.uretici + u'|' + satir.siparis_no : satir.kod;
+        return ornek_anahtari(satir.kod, satir.uretici, satir.siparis_no);
     };
     const auto iki_kat = [&](const satinalma::AlimSatiri& satir) { return miktarlar.value(kalem(satir)) * Ondalik(2); };
     const auto yanlis = std::ranges::find_if(sonuc->satirlar, [&](const satinalma::AlimSatiri& satir) {

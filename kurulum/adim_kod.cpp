@@ -2,7 +2,7 @@
 // letters found through VL_ZEMBRA_PROFIL, and the window's check of the sample list under a scheme
 // that cannot read its codes and one that can.
 #include "kurulum/adim_yardim.h"
-#include "kurulum/ornek_bilgi.h"
+#include "kurulum/denetim.h"
 
 #include "zm/kardes/kod_bag.h"
 #include "zm/temel/paket.h"
@@ -23,26 +23,6 @@ namespace zm::kurulum {
 namespace {
 
 constexpr char PROFIL_DEGISKENI[] = "VL_ZEMBRA_PROFIL";
-
-// Puts VL_ZEMBRA_PROFIL back as it was, whatever ends the step.
-class ProfilDegiskeni {
-public:
-    // Read and written wide: on Windows a path outside the ANSI code page comes back whole.
-    ProfilDegiskeni()
-        : vardi_(qEnvironmentVariableIsSet(PROFIL_DEGISKENI)), deger_(qEnvironmentVariable(PROFIL_DEGISKENI)) {}
-    ~ProfilDegiskeni() {
-        if (vardi_)
-            sistem::ortama_yaz(PROFIL_DEGISKENI, deger_);
-        else
-            qunsetenv(PROFIL_DEGISKENI);
-    }
-    ProfilDegiskeni(const ProfilDegiskeni&) = delete;
-    ProfilDegiskeni& operator=(const ProfilDegiskeni&) = delete;
-
-private:
-    bool vardi_;
-    QString deger_;
-};
 
 // The coded production parts and assemblies by key with their type, as the generator wrote them:
 // what the findings are checked against, not the list the window read.
@@ -76,7 +56,7 @@ Ek kod_denetimi(Ortam& o) {
     const QString klasor = gecici_yol(o, u"Ortak Profil İşığı"_s);
     sistem::klasor_kur(klasor);
     const QString profil = klasor + u"/profil.json"_s;
-    const ProfilDegiskeni eski_deger;
+    const OrtamDegiskeni degisken(PROFIL_DEGISKENI);
 
     pencere::AnaPencere& p = o.pencere();
     dogrula(p.liste_ac(o.yol));
@@ -90,7 +70,7 @@ Ek kod_denetimi(Ortam& o) {
         Ek sema = Ek::parse(motor.VARSAYILAN_SEMA().dump());
         sema["ayirici"] = ayirici;
         dosya_yaz(profil, QByteArray::fromStdString(Ek{{"firma_adi", "ÖRNEK ŞİRKET"}, {"kod_semasi", sema}}.dump()));
-        sistem::ortama_yaz(PROFIL_DEGISKENI, profil);
+        degisken.yaz(profil);
 
         const auto once = std::chrono::steady_clock::now();
         p.kod_kur();

@@ -1,6 +1,6 @@
 // The hidden main window on the 5,000-item sample: open and price, sort and filter, assembly tree.
 #include "kurulum/adim_yardim.h"
-#include "kurulum/ornek_bilgi.h"
+#include "kurulum/denetim.h"
 
 #include "zm/maliyet/ornek.h"
 #include "zm/pencere/ana/ana_pencere.h"
@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -55,31 +54,31 @@ pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
     return p;
 }
 
-// A table cell's text.
-QString hucre(const pencere::Tablo& model, int satir, pencere::ListeSutunu sutun) {
+// The text the list table shows in a row's column.
+QString tablo_metni(const pencere::Tablo& model, int satir, pencere::ListeSutunu sutun) {
     return model.index(satir, pencere::sutun_no(sutun)).data().toString();
 }
 
 // The sample item a table row shows.
 QString satir_anahtari(const pencere::Tablo& model, int satir) {
     using pencere::ListeSutunu;
-    return ornek_anahtari(hucre(model, satir, ListeSutunu::kod), hucre(model, satir, ListeSutunu::uretici),
-                          hucre(model, satir, ListeSutunu::siparis_no));
+    return ornek_anahtari(tablo_metni(model, satir, ListeSutunu::kod), tablo_metni(model, satir, ListeSutunu::uretici),
+                          tablo_metni(model, satir, ListeSutunu::siparis_no));
 }
 
-// Every sample item stands in the table once, with the amount worked out for it.
+// Every sample item stands in the table once, with the amount worked out for it in the Turkish form
+// the program writes (`yaz`) and in the one worked out here.
 void tabloyu_denetle(const pencere::Tablo& model, const Ornek& ornek, const BeklenenMaliyet& beklenen) {
-    QSet<QString> gorulen;
+    KalemSayimi sayim(ornek, u"tablo"_s);
     for (int r = 0; r < model.rowCount(); ++r) {
         const QString anahtar = satir_anahtari(model, r);
-        dogrula(ornek.kalemler.contains(anahtar) && !gorulen.contains(anahtar),
-                u"tabloda örnekte olmayan ya da iki kez görünen kalem: "_s + anahtar);
-        gorulen.insert(anahtar);
-        const auto tutar = beklenen.tutar.find(anahtar);
-        const QString olmali = tutar == beklenen.tutar.end() ? QString() : sayi::yaz(*tutar);
-        const QString gorunen = hucre(model, r, pencere::ListeSutunu::tutar_tl);
-        dogrula(gorunen == olmali, anahtar + u": Tutar (TL) "_s + gorunen + u" ≠ "_s + olmali);
+        sayim.satir(anahtar);
+        const std::optional<Ondalik> tutar = beklenen.tutari(anahtar);
+        const QString gorunen = tablo_metni(model, r, pencere::ListeSutunu::tutar_tl);
+        dogrula(gorunen == sayi::yaz(tutar) && gorunen == (tutar ? tl_metni(*tutar) : QString()),
+                anahtar + u": Tutar (TL) "_s + gorunen + u" ≠ "_s + (tutar ? tl_metni(*tutar) : QString()));
     }
+    sayim.tamam(ornek.anahtarlar.size());
 }
 
 }  // namespace
@@ -145,7 +144,7 @@ Ek sirala_suz(Ortam& o) {
     QCoreApplication::processEvents();
     const int suzulen = sayfa.model->rowCount();
     QStringList ureticiler;  // of the rows the filter left
-    for (int r = 0; r < suzulen; ++r) ureticiler << hucre(*sayfa.model, r, pencere::ListeSutunu::uretici);
+    for (int r = 0; r < suzulen; ++r) ureticiler << tablo_metni(*sayfa.model, r, pencere::ListeSutunu::uretici);
     sayfa.suzgec->setText(QString());  // later steps see every row, still sorted by amount
     dogrula(suzulen > 0 && suzulen < KALEM);
     const int beklenen = rulmanlar(o.ornek_bilgisi());
@@ -185,7 +184,7 @@ Ek agac_gorunumu(Ortam& o) {
     Ondalik ornek_toplami;
     for (const Ondalik& tutar : bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler).tutar)
         ornek_toplami += tutar;
-    dogrula(kok == sayi::yaz(ornek_toplami), Ek::array({kok, ornek_toplami}));
+    dogrula(kok == tl_metni(ornek_toplami), Ek::array({kok, tl_metni(ornek_toplami)}));
     QStringList kodlar;
     const QModelIndex kok_hucresi = sayfa.agac_model->index(0, 0);
     for (int r = 0; r < alt; ++r)

@@ -1,6 +1,7 @@
 #include "kurulum/adim_yardim.h"
 
 #include "zm/dosya/dosya.h"
+#include "zm/dosya/sistem_surec.h"
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <QDir>
@@ -10,6 +11,18 @@
 using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
+
+OrtamDegiskeni::OrtamDegiskeni(const char* ad)
+    : ad_(ad), eski_(qEnvironmentVariableIsSet(ad) ? std::optional(qEnvironmentVariable(ad)) : std::nullopt) {}
+
+void OrtamDegiskeni::yaz(const QString& deger) const { sistem::ortama_yaz(ad_, deger); }
+
+OrtamDegiskeni::~OrtamDegiskeni() {
+    if (eski_)
+        sistem::ortama_yaz(ad_, *eski_);
+    else
+        qunsetenv(ad_);
+}
 
 const QHash<QString, Ondalik>& toplam_miktarlar(Ortam& o, const QString& yol) {
     if (const auto bilinen = o.miktarlar.find(yol); bilinen != o.miktarlar.end()) return bilinen->second;

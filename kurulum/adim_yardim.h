@@ -13,15 +13,43 @@
 #include <QHash>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace zm::kurulum {
 
-// What the cost-file step types into the cost page: later steps work out what they expect from it.
-inline const Ondalik EUR_KURU("48.10");
-inline const Ondalik USD_KURU("41.85");
-inline constexpr int KAR = 20;
-inline constexpr int FIRE = 3;
+// Puts a window hook back as it was when the scope ends, also when a check inside it fails.
+template <typename Kanca>
+class KancaYerine {
+public:
+    template <typename Yeni>
+    KancaYerine(Kanca& kanca, Yeni&& yeni) : kanca_(kanca), eski_(std::exchange(kanca, std::forward<Yeni>(yeni))) {}
+    ~KancaYerine() { kanca_ = std::move(eski_); }
+    KancaYerine(const KancaYerine&) = delete;
+    KancaYerine& operator=(const KancaYerine&) = delete;
+
+private:
+    Kanca& kanca_;
+    Kanca eski_;
+};
+template <typename Kanca, typename Yeni>
+KancaYerine(Kanca&, Yeni&&) -> KancaYerine<Kanca>;
+
+// Puts an environment variable back as it was when the scope began, whatever ends the step. Read
+// and written wide: on Windows a value outside the ANSI code page comes back whole.
+class OrtamDegiskeni {
+public:
+    explicit OrtamDegiskeni(const char* ad);
+    ~OrtamDegiskeni();
+    void yaz(const QString& deger) const;
+    OrtamDegiskeni(const OrtamDegiskeni&) = delete;
+    OrtamDegiskeni& operator=(const OrtamDegiskeni&) = delete;
+
+private:
+    const char* ad_;
+    std::optional<QString> eski_;
+};
 
 // Each item's total quantity in the machine of the ezl-1 file `yol`: the product of the quantities
 // along its edges from a root, summed over its places. An edge must come after one that reaches its

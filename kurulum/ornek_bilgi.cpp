@@ -5,6 +5,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +49,10 @@ Ornek ornek_oku(const QString& yol, const std::vector<katalog::Kayit>& kayitlar)
         dogrula(kalem != o.kalemler.end(), u"örnek katalogda listede olmayan kayıt: "_s + kayit.kod + kayit.siparis_no);
         kalem->kayit = kayit;
     }
-    for (const OrnekKalem& k : o.kalemler) o.kayitsiz += k.tip != u"montaj"_s && !k.kayit;
+    for (const OrnekKalem& k : o.kalemler) {
+        o.kayitsiz += k.tip != u"montaj"_s && !k.kayit;
+        o.kayitli += k.kayit.has_value();
+    }
     return o;
 }
 
@@ -57,10 +62,62 @@ const OrnekKalem& ornek_kalemi(const Ornek& ornek, const QString& anahtar) {
     return *k;
 }
 
+bool satin_alinan(const OrnekKalem& k) { return k.tip == u"hazir"_s || k.tip == u"norm"_s; }
+
+Girdiler yazilan_girdiler() {
+    Girdiler g;
+    for (const YazilanKur& k : YAZILAN_KURLAR) g.kurlar.emplace(k.para, k.kur);
+    g.kar = Ondalik(KAR);
+    g.fire = Ondalik(FIRE);
+    return g;
+}
+
 std::optional<Ondalik> yazilan_kur(const Girdiler& girdiler, const QString& para) {
     if (para == u"TRY"_s) return Ondalik(1);
     const auto kur = girdiler.kurlar.find(para);
     return kur == girdiler.kurlar.end() ? std::nullopt : std::optional(kur->second);
+}
+
+Ondalik kurusa(const Ondalik& tutar) {
+    using Tamsayi = Ondalik::Tamsayi;
+    Tamsayi kurus = tutar.katsayi();
+    if (tutar.us() >= -2) {
+        for (int i = tutar.us(); i > -2; --i) kurus *= 10;
+    } else {
+        Tamsayi bolen = 1;
+        for (int i = tutar.us(); i < -2; ++i) bolen *= 10;
+        const Tamsayi kalan = kurus % bolen;
+        kurus /= bolen;
+        if (kalan * 2 >= bolen) kurus += 1;
+    }
+    return Ondalik(tutar.negatif() && kurus != 0, kurus, -2);
+}
+
+QString tl_metni(const Ondalik& tutar) {
+    const Ondalik k = kurusa(tutar);
+    QString rakamlar = QString::fromStdString(k.katsayi().str()).rightJustified(3, u'0');
+    const QString kurus = rakamlar.right(2);
+    rakamlar.chop(2);
+    for (qsizetype i = rakamlar.size() - 3; i > 0; i -= 3) rakamlar.insert(i, u'.');
+    return (k.negatif() ? u"-"_s : QString()) + rakamlar + u',' + kurus;
+}
+
+Ondalik kesirliden(double deger) {
+    char metin[32];
+    const auto son = std::to_chars(std::begin(metin), std::end(metin), deger).ptr;
+    return Ondalik(std::string(metin, son));
+}
+
+std::optional<ProjeFiyati> gecerli_fiyat(const Ornek& ornek, const Girdiler& girdiler, const QString& anahtar) {
+    if (const auto proje = girdiler.fiyatlar.find(anahtar); proje != girdiler.fiyatlar.end()) return *proje;
+    const OrnekKalem& k = ornek_kalemi(ornek, anahtar);
+    if (k.kayit && k.kayit->birim_fiyat) return ProjeFiyati{*k.kayit->birim_fiyat, k.kayit->para};
+    return std::nullopt;
+}
+
+std::optional<Ondalik> BeklenenMaliyet::tutari(const QString& anahtar) const {
+    const auto t = tutar.find(anahtar);
+    return t == tutar.end() ? std::nullopt : std::optional(*t);
 }
 
 BeklenenMaliyet bekleneni_hesapla(const Ornek& ornek, const QHash<QString, Ondalik>& miktarlar, const Girdiler& girdiler) {
@@ -69,11 +126,7 @@ BeklenenMaliyet bekleneni_hesapla(const Ornek& ornek, const QHash<QString, Ondal
     for (const QString& anahtar : ornek.anahtarlar) {
         const OrnekKalem& k = ornek.kalemler[anahtar];
         if (k.tip == u"montaj"_s) continue;
-        std::optional<ProjeFiyati> fiyat;
-        if (const auto proje = girdiler.fiyatlar.find(anahtar); proje != girdiler.fiyatlar.end())
-            fiyat = *proje;
-        else if (k.kayit && k.kayit->birim_fiyat)
-            fiyat = ProjeFiyati{*k.kayit->birim_fiyat, k.kayit->para};
+        const std::optional<ProjeFiyati> fiyat = gecerli_fiyat(ornek, girdiler, anahtar);
         if (!fiyat) {
             ++b.fiyatsiz;
             continue;
@@ -83,76 +136,17 @@ BeklenenMaliyet bekleneni_hesapla(const Ornek& ornek, const QHash<QString, Ondal
             kursuz.insert(fiyat->para);
             continue;
         }
-        const Ondalik tutar = sayi::kurus(miktarlar.value(anahtar) * fiyat->fiyat * *kur);
+        const Ondalik tutar = kurusa(miktarlar.value(anahtar) * fiyat->fiyat * *kur);
         b.tutar.insert(anahtar, tutar);
         b.turler[tur(k.tip)] += tutar;
     }
     b.kursuz = QStringList(kursuz.begin(), kursuz.end());
     b.kursuz.sort();
-    b.fire = sayi::kurus(b.turler[u"malzeme"_s] * girdiler.fire / Ondalik(100));
+    b.fire = kurusa(b.turler[u"malzeme"_s] * girdiler.fire / Ondalik(100));
     b.maliyet = b.fire;
     for (const auto& [t, tutar] : b.turler) b.maliyet += tutar;
-    b.onerilen = sayi::kurus(b.maliyet * (Ondalik(100) + girdiler.kar) / Ondalik(100));
+    b.onerilen = kurusa(b.maliyet * (Ondalik(100) + girdiler.kar) / Ondalik(100));
     return b;
-}
-
-void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& b) {
-    const auto yaz = [](const std::optional<Ondalik>& d) { return sayi::metin(d).value_or(u"yok"_s); };
-    QSet<QString> gorulen;
-    for (const maliyet::Satir& satir : sonuc.satirlar) {
-        const QString& anahtar = satir.kalem->anahtar;
-        gorulen.insert(anahtar);
-        const auto beklenen = b.tutar.find(anahtar);
-        const std::optional<Ondalik> olmali = beklenen == b.tutar.end() ? std::nullopt : std::optional(*beklenen);
-        dogrula(satir.tutar_tl == olmali,
-                u"Kalem "_s + anahtar + u": tutar "_s + yaz(satir.tutar_tl) + u" ≠ "_s + yaz(olmali));
-    }
-    for (auto it = b.tutar.cbegin(); it != b.tutar.cend(); ++it)
-        dogrula(gorulen.contains(it.key()), u"maliyette satırı olmayan kalem: "_s + it.key());
-    dogrula(sonuc.fiyatsiz == b.fiyatsiz,
-            u"fiyatsız "_s + QString::number(sonuc.fiyatsiz) + u" ≠ "_s + QString::number(b.fiyatsiz));
-    dogrula(sonuc.kursuz == b.kursuz,
-            u"kuru olmayan ["_s + sonuc.kursuz.join(u", "_s) + u"] ≠ ["_s + b.kursuz.join(u", "_s) + u"]"_s);
-    for (const auto& [t, tutar] : b.turler)
-        dogrula(sonuc.turler.contains(t) && sonuc.turler.at(t) == tutar,
-                t + u" toplamı "_s + yaz(sonuc.turler.contains(t) ? std::optional(sonuc.turler.at(t)) : std::nullopt) +
-                    u" ≠ "_s + sayi::metin(tutar));
-    dogrula(sonuc.fire == b.fire, u"fire "_s + sayi::metin(sonuc.fire) + u" ≠ "_s + sayi::metin(b.fire));
-    dogrula(sonuc.maliyet == b.maliyet, u"maliyet "_s + sayi::metin(sonuc.maliyet) + u" ≠ "_s + sayi::metin(b.maliyet));
-    dogrula(sonuc.onerilen == b.onerilen,
-            u"önerilen fiyat "_s + sayi::metin(sonuc.onerilen) + u" ≠ "_s + sayi::metin(b.onerilen));
-}
-
-void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& g) {
-    for (const auto& [para, kur] : g.kurlar) {
-        const auto bulunan = dosya.kurlar.find(para);
-        dogrula(bulunan != dosya.kurlar.end() && bulunan->second.kur == kur,
-                para + u" kuru maliyet dosyasında "_s +
-                    (bulunan == dosya.kurlar.end() ? u"yok"_s : sayi::metin(bulunan->second.kur)));
-    }
-    dogrula(dosya.kar == g.kar && dosya.fire == g.fire,
-            u"maliyet dosyasında kâr "_s + sayi::metin(dosya.kar) + u", fire "_s + sayi::metin(dosya.fire));
-    for (auto it = g.fiyatlar.cbegin(); it != g.fiyatlar.cend(); ++it) {
-        const maliyet::KalemAyari ayar = dosya.ayar(it.key());
-        dogrula(ayar.birim_fiyat == it->fiyat && ayar.para == it->para,
-                it.key() + u": maliyet dosyasında fiyat "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' +
-                    ayar.para);
-    }
-}
-
-void katalog_degismedi(const katalog::Katalog& katalog, const Ornek& ornek) {
-    for (const katalog::KayitP& kayit : katalog.kayitlar()) {
-        const QString anahtar = ornek_anahtari(kayit->kod, kayit->uretici, kayit->siparis_no);
-        const auto k = ornek.kalemler.find(anahtar);
-        dogrula(k != ornek.kalemler.end() && k->kayit == *kayit, u"katalog değişti: "_s + anahtar);
-    }
-}
-
-std::optional<Ondalik> hucre_sayisi(const xlsx::Hucre& hucre) {
-    if (const auto d = hucre.ondalik()) return d;
-    if (const auto t = hucre.tamsayi()) return Ondalik(*t);
-    if (const auto k = hucre.kesirli()) return sayi::coz(*k);
-    return std::nullopt;
 }
 
 }  // namespace zm::kurulum

@@ -74,16 +74,13 @@ zm::katalog::Katalog ornek_uret(AdimTesti& t) {
 void ornek_pencere(AdimTesti& t) {
     zm::katalog::Katalog katalog = ornek_uret(t);
     const QString liste = t.o.yol;
-    t.o.girdiler = {{{u"EUR"_s, zm::kurulum::EUR_KURU}, {u"USD"_s, zm::kurulum::USD_KURU}},
-                    zm::Ondalik(zm::kurulum::FIRE),
-                    zm::Ondalik(zm::kurulum::KAR),
-                    {}};
+    t.o.girdiler = zm::kurulum::yazilan_girdiler();
     t.p->katalog = std::move(katalog);
     ASSERT_TRUE(t.p->liste_ac(liste));
-    t.p->dosya.kurlar.insert_or_assign(u"EUR"_s, zm::maliyet::Kur{zm::kurulum::EUR_KURU, u"2026-12-01"_s});
-    t.p->dosya.kurlar.insert_or_assign(u"USD"_s, zm::maliyet::Kur{zm::kurulum::USD_KURU, u"2026-12-01"_s});
-    t.p->dosya.kar = zm::Ondalik(zm::kurulum::KAR);
-    t.p->dosya.fire = zm::Ondalik(zm::kurulum::FIRE);
+    for (const auto& [para, kur] : t.o.girdiler.kurlar)
+        t.p->dosya.kurlar.insert_or_assign(para, zm::maliyet::Kur{kur, u"2026-12-01"_s});
+    t.p->dosya.kar = t.o.girdiler.kar;
+    t.p->dosya.fire = t.o.girdiler.fire;
     t.secimler.push_back(t.yol(u"ornek.zembra.json"_s));
     ASSERT_TRUE(t.p->maliyet_kaydet());
     t.p->dosya.degisti = true;

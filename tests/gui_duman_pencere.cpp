@@ -86,23 +86,20 @@ TEST_F(PencereAdimlari, BeklenenRakamBaskaysaAdimDurur) {
              ortam.girdiler.fiyatlar.insert(ilk, {zm::Ondalik("1"), u"TRY"_s});
          },
          u"['"_s},
-        {"Parça Listesi: satır tutarları",
-         zm::kurulum::xlsx,
-         [&] { ortam.girdiler.kurlar[u"EUR"_s] = zm::Ondalik("50"); },
-         {}},
+        {"Parça Listesi: satır tutarları", zm::kurulum::xlsx,
+         [&] { ortam.girdiler.kurlar[u"EUR"_s] = zm::Ondalik("50"); }, u"Parça Listesi: "_s},
         {"revizyon: ayarlar yerinde", zm::kurulum::revizyon, [&] { ortam.girdiler.fire = zm::Ondalik(4); },
          u"maliyet dosyasında kâr "_s},
         {"revizyon: maliyet farkı", zm::kurulum::revizyon,
          [&] { ortam.miktarlar[eski_revizyon][ilk] += zm::Ondalik(1); }, u"maliyet farkı "_s},
-        {"katalog kitabı: fiyatlar",
-         zm::kurulum::katalog_gidis_donus,
+        {"katalog kitabı: fiyatlar", zm::kurulum::katalog_gidis_donus,
          [&] {
              const auto& kayitlar = p.katalog.kayitlar();
              auto kopya = std::make_shared<zm::katalog::Kayit>(*kayitlar.front());
              *kopya->birim_fiyat += zm::Ondalik(1);
              p.katalog.guncelle(0, kopya);
          },
-         {}},
+         u"katalog.xlsx: "_s},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -310,21 +310,25 @@ TEST_F(OrtakKlasorTesti, DegismeyenDosyaBesDenetimdeEnCokBirKezOkunur) {
 // it is not read again until its file changes once more.
 TEST_F(OrtakKlasorTesti, DegismisDosyaDegismedikceYenidenOkunmaz) {
     const QByteArray ilk = "{\"bicim\": 1}\n";
-    // What the file becomes before three checks (none: left as it is), how often they read it,
-    // and whether they find it changed.
+    // What the file becomes before three checks (none: left as it is), whether it is written just
+    // now, within the clock step of the checks, how often they read it, and whether they find it
+    // changed. A status found different within its clock step may still change unseen: it is
+    // read again at every check until the step has passed.
     const struct {
         const char* ad;
         std::optional<QByteArray> icerik;
+        bool az_once;
         int acilis;
         bool diskte;
     } adimlar[] = {
-        {"boyu farklı", "{\"bicim\": 1, \"kayitlar\": []}\n", 0, true},
-        {"boyu farklı, yine denetlendi", std::nullopt, 0, true},
-        {"aynı boyda başka içerik", "{\"bicim\": 2}\n", 1, true},
-        {"değişmiş, yine denetlendi", std::nullopt, 0, true},
-        {"aynı boyda yine değişti", "{\"bicim\": 3}\n", 1, true},
-        {"eski hâline döndü", ilk, 1, false},
-        {"eski hâlinde, yine denetlendi", std::nullopt, 0, false},
+        {"boyu farklı", "{\"bicim\": 1, \"kayitlar\": []}\n", false, 0, true},
+        {"boyu farklı, yine denetlendi", std::nullopt, false, 0, true},
+        {"aynı boyda başka içerik", "{\"bicim\": 2}\n", false, 1, true},
+        {"değişmiş, yine denetlendi", std::nullopt, false, 0, true},
+        {"aynı boyda yine değişti", "{\"bicim\": 3}\n", false, 1, true},
+        {"aynı boyda az önce değişti", "{\"bicim\": 4}\n", true, 3, true},
+        {"eski hâline döndü", ilk, false, 1, false},
+        {"eski hâlinde, yine denetlendi", std::nullopt, false, 0, false},
     };
     dosya_yaz(belge, ilk);
     zaman_ayarla(belge, QDateTime::currentDateTime().addSecs(-60));
@@ -338,9 +342,9 @@ TEST_F(OrtakKlasorTesti, DegismisDosyaDegismedikceYenidenOkunmaz) {
     for (const auto& a : adimlar) {
         SCOPED_TRACE(a.ad);
         if (a.icerik) {
-            // Saved by someone a while ago, so no clock step is pending.
             dosya_yaz(belge, *a.icerik);
-            zaman_ayarla(belge, yazildi = yazildi.addSecs(5));
+            // Else saved by someone a while ago, so no clock step is pending.
+            if (!a.az_once) zaman_ayarla(belge, yazildi = yazildi.addSecs(5));
         }
         sayac.acilis = 0;
         for (int i = 0; i < 3; ++i) w.ortak.denetle();
