@@ -167,7 +167,8 @@ QString ilk_fark(const QStringList& yazilan, const QStringList& beklenen) {
 
 // What the transfers must write, from the sample's records as generated: LUMIKAR gets every priced
 // record with a code, by that code in TL; DARVENTO every priced record with maker and order number,
-// at its own price and currency. Sorted: the order of the rows is no claim.
+// as a new record without a kind, at its own price and currency. Sorted: the order of the rows is
+// no claim.
 // The TL price comes from the record and the rate the run typed, not from the transfer's preview.
 QStringList lumikar_beklenen(const Ornek& ornek, const Girdiler& girdiler) {
     QStringList beklenen;
@@ -188,7 +189,7 @@ QStringList dv_beklenen(const Ornek& ornek) {
         if (!o.kayit) continue;
         const katalog::Kayit& k = *o.kayit;
         if (!k.uretici.isEmpty() && !k.siparis_no.isEmpty() && k.birim_fiyat)
-            beklenen << k.uretici + u' ' + k.siparis_no + u' ' + sade(*k.birim_fiyat) + u' ' + k.para;
+            beklenen << k.uretici + u' ' + k.siparis_no + u"  "_s + sade(*k.birim_fiyat) + u' ' + k.para;
     }
     beklenen.sort();
     return beklenen;
@@ -208,6 +209,7 @@ Ek aktarim(Ortam& o) {
     const QString lumikar = gecici_yol(o, aktarim::LUMIKAR_DOSYA);
     const QByteArray onceki = lumikar_kitabi_yaz(lumikar);
     const QDateTime once = QDateTime::currentDateTime();
+    const std::size_t lumikar_iletisi = ileti_sayisi(o);
     const QString yedek = p.lumikar_aktar(lumikar);
     const QDateTime sonra = QDateTime::currentDateTime();
     dogrula(!yedek.isEmpty() && QFileInfo(yedek).isFile());
@@ -224,6 +226,7 @@ Ek aktarim(Ortam& o) {
         }
         return true;
     };
+    const std::size_t dv_iletisi = ileti_sayisi(o);
     const QString dv = p.darvento_aktar(dv_katalog, gecici_yol(o, u"dv.xlsx"_s));
     dogrula(!dv.isEmpty(), u"DARVENTO dosyası yazılmadı"_s);
 
@@ -242,7 +245,11 @@ Ek aktarim(Ortam& o) {
     QStringList yazilan;
     for (const xlsx::Satir& s : lumikar_satirlari)
         yazilan << sutun_metni(s, 0) + u' ' + sutun_metni(s, 1) + u' ' + sutun_metni(s, 2);
-    satirlari_denetle(u"LUMIKAR"_s, yazilan, lumikar_beklenen(o.ornek_bilgisi(), o.girdiler));
+    const QStringList lumikar_olmali = lumikar_beklenen(o.ornek_bilgisi(), o.girdiler);
+    satirlari_denetle(u"LUMIKAR"_s, yazilan, lumikar_olmali);
+    // The user is told how many prices went where, and where the backup lies.
+    tek_ileti(o, lumikar_iletisi, dv_iletisi, u"LUMIKAR'a aktarıldı"_s,
+              QString::number(lumikar_olmali.size()) + u" kod fiyatı, 0 malzeme fiyatı yazıldı.\nYedek: "_s + yedek);
     // The backup lies beside the workbook, dated by the transfer, and holds the workbook as it was.
     const QFileInfo yedek_bilgi(yedek);
     static const QRegularExpression YEDEK_ADI(uR"(^Maliyet Fiyatları \(yedek (\d{4}-\d\d-\d\d \d{6})\)\.xlsx$)"_s);
@@ -264,8 +271,10 @@ Ek aktarim(Ortam& o) {
         basligin_altindakiler(u"DARVENTO"_s, sayfa_satirlari(dv),
                               {u"Üretici"_s, u"Sipariş no"_s, u"Tür"_s, u"Birim fiyat"_s, u"Para birimi"_s});
     for (const xlsx::Satir& s : dv_satirlari)
-        yazilan << sutun_metni(s, 0) + u' ' + sutun_metni(s, 1) + u' ' + sutun_metni(s, 3) + u' ' + sutun_metni(s, 4);
+        yazilan << sutun_metni(s, 0) + u' ' + sutun_metni(s, 1) + u' ' + sutun_metni(s, 2) + u' ' + sutun_metni(s, 3) +
+                       u' ' + sutun_metni(s, 4);
     satirlari_denetle(u"DARVENTO"_s, yazilan, dv_beklenen(o.ornek_bilgisi()));
+    tek_ileti(o, dv_iletisi, ileti_sayisi(o), u"DARVENTO için fiyat dosyası yazıldı"_s, dv + u"\n\nDARVENTO'te: "_s);
     // The transfers write files only: the window's catalogue and cost file are as before.
     katalog_degismedi(p.katalog, o.ornek_bilgisi());
     girdileri_denetle(p.dosya, o.girdiler);
@@ -321,6 +330,22 @@ Ek teravin(Ortam& o) {
     };
     dogrula(dosyada("toplam_try") == tl.maliyet && dosyada("toplam") == eur,
             Ek::array({veri.value("toplam_try", Ek()), tl.maliyet, veri.value("toplam", Ek()), eur}));
+    // Its rows are those sums, each under its cost type (the scrap under the material), and it carries
+    // the typed EUR rate and margin.
+    QStringList satirlar, olmali;
+    for (const Ek& satir : veri.value("satirlar", Ek::array()))
+        satirlar << QString::fromStdString(satir.value("tur", "")) + u' ' +
+                        sade(sayi::disaridan_oku(satir.value("tutar", "")));
+    for (const auto& [tur, tutar] : tl.turler) olmali << tur + u' ' + sade(kurusa(tutar / EUR_KURU));
+    olmali << u"malzeme "_s + sade(kurusa(tl.fire / EUR_KURU));
+    satirlar.sort();
+    olmali.sort();
+    const Ek kur = veri.value("kurlar", Ek::object()).value("EUR", Ek::object()).value("kur", Ek());
+    const Ek kar = veri.value("oneri", Ek::object()).value("kar_payi_yuzde", Ek());
+    dogrula(satirlar == olmali && kur.is_string() && sayi::disaridan_oku(kur.get<std::string>()) == EUR_KURU &&
+                kar.is_string() && sayi::disaridan_oku(kar.get<std::string>()) == Ondalik(KAR),
+            u"TERAVIN satırları: ["_s + satirlar.join(u", "_s) + u"], kur "_s + QString::fromStdString(kur.dump()) +
+                u", kâr "_s + QString::fromStdString(kar.dump()));
     // The name offered is the sample's project code; the currency is remembered; the cost file the
     // estimate names was saved first, under that identity.
     dogrula(*onerilen == ornek::PROJE + u".ezt.json"_s, u"TERAVIN: önerilen ad "_s + *onerilen);

@@ -38,20 +38,26 @@ Ek hammadde_listesi() {
                                   ezl_kenari("P-1", profil, 2.6), ezl_kenari("P-2", profil, 3.5)}));
 }
 
-// Three uprights of 3.5 m of the same profile, no other part.
+// Three uprights "P-1" of 3.5 m and eight braces "P-3" of 2.4 m of the same profile; no part has a
+// price of its own.
 Ek boy_listesi() {
     const std::string profil = PROFIL.toStdString();
+    const auto uretim = [](const char* kod, const char* tanim) {
+        return Ek{{"anahtar", kod}, {"tip", "uretim"}, {"kod", kod}, {"tanim", tanim}, {"birim", "C62"}};
+    };
     return ezl_listesi(
         "2026-11-26T09:00:00+03:00",
         Ek::array({{{"anahtar", "K-0"}, {"tip", "montaj"}, {"kod", "K-0"}, {"tanim", "Şasi"}, {"birim", "C62"}},
-                   {{"anahtar", "P-1"}, {"tip", "uretim"}, {"kod", "P-1"}, {"tanim", "DİKME"}, {"birim", "C62"}},
+                   uretim("P-1", "DİKME"),
+                   uretim("P-3", "ÇAPRAZ"),
                    {{"anahtar", profil},
                     {"tip", "hammadde"},
                     {"uretici", "MARKASIZ"},
                     {"siparis_no", "S235JR 40x40x3"},
                     {"tanim", "KUTU PROFİL S235JR 40x40x3"},
                     {"birim", "MTR"}}}),
-        Ek::array({ezl_kenari("K-0", "P-1", 3), ezl_kenari("P-1", profil, 3.5)}));
+        Ek::array({ezl_kenari("K-0", "P-1", 3), ezl_kenari("K-0", "P-3", 8), ezl_kenari("P-1", profil, 3.5),
+                   ezl_kenari("P-3", profil, 2.4)}));
 }
 
 katalog::Katalog hammadde_katalogu() {
@@ -107,13 +113,15 @@ Ek hammadde(Ortam& o) {
     dogrula(cubuk.paket_sayisi == Ondalik(2) && cubuk.siparis_miktari == Ondalik(12),
             u"("_s + sayi::metin(cubuk.paket_sayisi).value_or(u"None"_s) + u", "_s + cubuk.bilgi + u")"_s);
     dogrula(std::ranges::find(alinacak.satirlar, u"P-2"_s, &satinalma::AlimSatiri::kod) != alinacak.satirlar.end());
-    // Four 2.6 m in 6 m bars make 2 bars whether fitted or not. Three 3.5 m pieces tell the rules
-    // apart: one piece to a bar makes 3 bars, where 10.5 m over 6 m bars would make 2.
+    // Four 2.6 m in 6 m bars make 2 bars whether fitted or not, and fill them. Three 3.5 m and eight
+    // 2.4 m pieces tell the rules apart: one 3.5 m to a bar leaves 2.5 m, where one 2.4 m each fits;
+    // the other five go two to a bar, the last one alone: 6 bars, where 29.7 m over 6 m bars would
+    // make 5, a last bar left out 5, and no piece put into a bar already cut 7.
     const QString uc_parca = gecici_yol(o, u"şasi_boylar.ezl.json"_s);
     dosya_yaz(uc_parca, QByteArray::fromStdString(boy_listesi().dump()));
     const satinalma::AlimSonucu boylu = tek_proje_alimi(uc_parca, kat);
     const satinalma::AlimSatiri& uc_cubuk = alim_satiri(boylu, u"S235JR 40x40x3"_s);
-    dogrula(uc_cubuk.paket_sayisi == Ondalik(3) && uc_cubuk.siparis_miktari == Ondalik(18),
+    dogrula(uc_cubuk.paket_sayisi == Ondalik(6) && uc_cubuk.siparis_miktari == Ondalik(36),
             u"("_s + sayi::metin(uc_cubuk.paket_sayisi).value_or(u"None"_s) + u", "_s + uc_cubuk.bilgi + u")"_s);
     return {{"profil_m", profil.miktar}, {"boy", sayi::metin(*cubuk.paket_sayisi).toInt()}};
 }

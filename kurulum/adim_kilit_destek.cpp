@@ -1,5 +1,6 @@
 // The lock of a shared document between two takers, and the support-request address of the Help menu.
 #include "kurulum/adim_yardim.h"
+#include "kurulum/denetim.h"
 
 #include "zm/dosya/destek.h"
 #include "zm/dosya/gunluk.h"
@@ -9,11 +10,15 @@
 #include "zm/pencere/ana/ana_pencere.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMap>
 #include <QOperatingSystemVersion>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -24,6 +29,9 @@ using namespace Qt::StringLiterals;
 namespace zm::kurulum {
 
 namespace {
+
+const QString KULLANICI = u"Şükrü Işıkoğlu"_s;
+const QString BILGISAYAR = u"DUMAN-İŞLİK"_s;
 
 // The address's query as the support centre reads it: "+" and percent-encoding decoded, empty
 // fields left out, a repeated key's last value kept.
@@ -55,8 +63,14 @@ Ek surum_cifti(const std::optional<destek::Surum>& surum) {
 Ek ortak_kilit(Ortam& o) {
     const QString belge = gecici_yol(o, u"Ortak Fiyatlar Şığ.katalog.json"_s);
     dosya::Kilit birinci(belge), ikinci(belge);
+    // The user and computer the lock names, with Turkish letters, for the step only.
+    const OrtamDegiskeni kullanici("USERNAME"), bilgisayar("COMPUTERNAME");
+    kullanici.yaz(KULLANICI);
+    bilgisayar.yaz(BILGISAYAR);
 
+    const QDateTime alistan_once = QDateTime::currentDateTime();
     const std::optional<dosya::Sahip> ilk_alis = birinci.al();
+    const QDateTime alistan_sonra = QDateTime::currentDateTime();
     dogrula(!ilk_alis && birinci.bende, birinci.hata);
     // The lock file's name carries the document's blanks and Turkish letters, worked out here.
     const QDir klasor(QString::fromStdU16String(o.gecici.u16string()));
@@ -68,6 +82,14 @@ Ek ortak_kilit(Ortam& o) {
     const std::int64_t ben = QCoreApplication::applicationPid();
     dogrula(sahip && sahip->pid == ben && !ikinci.bende, sahip ? sahip->metin() : u"None"_s);
     dogrula(dosya::pid_canli(ben) && !dosya::pid_canli(0));
+    // The owner as the second user reads it: who, on which computer, since when (the minute it took
+    // the lock), written by this program.
+    QStringList olmali;
+    for (const QDateTime& an : {alistan_once, alistan_sonra})
+        olmali << KULLANICI + u" ("_s + BILGISAYAR + u"; başlangıç "_s + an.toString(u"dd.MM.yyyy HH:mm"_s) + u')';
+    static const QRegularExpression KIMLIK(u"^[0-9a-f]{32}$"_s);
+    dogrula(olmali.contains(sahip->metin()) && sahip->surum == SURUM && KIMLIK.match(sahip->kimlik).hasMatch(),
+            u"kilidin sahibi: "_s + sahip->metin() + u", sürüm "_s + sahip->surum + u", kimlik "_s + sahip->kimlik);
 
     birinci.birak();
     dogrula(!ikinci.al() && ikinci.bende);
@@ -86,8 +108,16 @@ Ek destek_talebi(Ortam& o) {
         adresler->append(adres);
         return true;
     };
+    // The clipboard holds a text of the step's own: a copied address would replace it.
+    QClipboard& pano = *QGuiApplication::clipboard();
+    const QString panodaki = u"duman: pano değişmemeli"_s;
+    pano.setText(panodaki);
+    const std::size_t ileti = ileti_sayisi(o);
     p.destek_eylemi->trigger();
     dogrula(adresler->size() == 1 && adresler->first() == destek::adres(), u"["_s + adresler->join(u", "_s) + u"]"_s);
+    // The browser took the address: the window neither copies it nor shows its warning.
+    yeni_ileti_yok(o, ileti, u"destek talebi"_s);
+    dogrula(pano.text() == panodaki, u"destek talebi adresi panoya kopyaladı: "_s + pano.text());
 
     const QMap<QString, QString> alanlar = sorgu(adresler->first());
     const QString alan_metni = sorgu_metni(alanlar);

@@ -35,10 +35,17 @@ Ek levha_plani(Ortam& o) {
     // sheets, and the "P-2" too long for them.
     dosya_yaz(yol, QByteArray::fromStdString(ornek::levhali_liste().dump()));
     dosya_yaz(xlsx + u"/TERZI.levha.json"_s, QByteArray::fromStdString(ornek::levha_plani().dump()));
+    // Beside it the plan of another project's root, one sheet and no stock: it belongs elsewhere and
+    // must be passed over, not taken nor counted as a second match.
+    Ek baska = ornek::levha_plani("105.975", 1, 0);
+    baska["kok"] = "K-9";
+    dosya_yaz(xlsx + u"/BASKA.levha.json"_s, QByteArray::fromStdString(baska.dump()));
 
     pencere::AnaPencere& p = o.pencere();
     const bool acildi = p.liste_ac(yol);
     dogrula(acildi && p.dosya.plan, u"["_s + p.levha_notlari.join(u", "_s) + u"]"_s);
+    dogrula(p.dosya.plan->ad() == u"TERZI.levha.json"_s && p.levha_notlari.isEmpty(),
+            p.dosya.plan->ad() + u": ["_s + p.levha_notlari.join(u", "_s) + u"]"_s);
 
     const katalog::Katalog kat = kilo_katalogu(u"S235JR 3 mm"_s, 40);
 

@@ -36,12 +36,7 @@ pencere::AnaPencere& gizli_pencere(Ortam& o, katalog::Katalog katalog) {
     pencere::AnaPencere& p = *o.ana_pencere;
     p.arka_plan = false;
     p.soru = [](const QString&, const QString&) { return true; };
-    const auto topla = [&o](const QString& baslik, const QString& metin) {
-        if (!o.iletiler) o.iletiler.emplace();
-        o.iletiler->emplace_back(baslik, metin);
-    };
-    p.bilgi = topla;
-    p.uyari = topla;
+    iletileri_topla(o, p);
     p.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
     p.dosya_sec = [](const QString&, const QString&, bool, const QString&) { return QString(); };
     p.dosyalar_sec = [](const QString&, const QString&) { return QStringList(); };

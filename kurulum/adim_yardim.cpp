@@ -1,4 +1,5 @@
 #include "kurulum/adim_yardim.h"
+#include "kurulum/denetim.h"
 
 #include "zm/dosya/dosya.h"
 #include "zm/dosya/sistem_surec.h"
@@ -68,10 +69,21 @@ Ek ezl_kenari(const std::string& ust, const std::string& alt, Ek miktar) {
     return Ek{{"ust", ust}, {"alt", alt}, {"miktar", std::move(miktar)}};
 }
 
+void iletileri_topla(Ortam& o, pencere::AnaPencere& p) {
+    const auto topla = [&o](const QString& baslik, const QString& metin) {
+        if (!o.iletiler) o.iletiler.emplace();
+        o.iletiler->emplace_back(baslik, metin);
+    };
+    p.bilgi = topla;
+    p.uyari = topla;
+}
+
 pencere::AnaPencere& yazip_ac(Ortam& o, const QString& yol, const QByteArray& icerik) {
     dosya_yaz(yol, icerik);
     pencere::AnaPencere& p = o.pencere();
+    const std::size_t ileti = ileti_sayisi(o);
     dogrula(p.liste_ac(yol));
+    yeni_ileti_yok(o, ileti, dosya::dosya_adi(yol));
     return p;
 }
 

@@ -69,7 +69,11 @@ Ek ezl_listesi(const char* uretildi, Ek kalemler, Ek agac);
 // An edge of its assembly tree: `miktar` of `alt` in one `ust`.
 Ek ezl_kenari(const std::string& ust, const std::string& alt, Ek miktar);
 
-// Writes `icerik` to `yol` and opens it in the window; a list that does not open ends the step.
+// The window's information and warning messages go into the run's list instead of on screen.
+void iletileri_topla(Ortam& o, pencere::AnaPencere& p);
+
+// Writes `icerik` to `yol` and opens it in the window; a list that does not open, or opens with a
+// message, ends the step.
 pencere::AnaPencere& yazip_ac(Ortam& o, const QString& yol, const QByteArray& icerik);
 
 // The items' and rows' form in a failure message.

@@ -116,4 +116,12 @@ void yeni_ileti_yok(const Ortam& o, std::size_t once, const QString& ne) {
                 (simdi > once ? (*o.iletiler)[once].first + u" · "_s + (*o.iletiler)[once].second : QString()));
 }
 
+void tek_ileti(const Ortam& o, std::size_t once, std::size_t sonra, const QString& baslik, const QString& metin_basi) {
+    QStringList yeniler;
+    for (std::size_t i = once; i < sonra; ++i) yeniler << (*o.iletiler)[i].first + u" · "_s + (*o.iletiler)[i].second;
+    const bool tek =
+        sonra == once + 1 && (*o.iletiler)[once].first == baslik && (*o.iletiler)[once].second.startsWith(metin_basi);
+    dogrula(tek, u"["_s + yeniler.join(u"; "_s) + u"] ≠ ["_s + baslik + u" · "_s + metin_basi + u"…]"_s);
+}
+
 }  // namespace zm::kurulum

@@ -62,4 +62,8 @@ std::size_t ileti_sayisi(const Ortam& o);
 // Fails, naming the first new message, when the window showed one since `once` (`ne`: what ran).
 void yeni_ileti_yok(const Ortam& o, std::size_t once, const QString& ne);
 
+// Fails unless the window showed exactly one message between the counts `once` and `sonra`, with
+// the title `baslik` and a text that begins with `metin_basi`.
+void tek_ileti(const Ortam& o, std::size_t once, std::size_t sonra, const QString& baslik, const QString& metin_basi);
+
 }  // namespace zm::kurulum

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +87,7 @@ void ornek_pencere(AdimTesti& t) {
     t.p->dosya.degisti = true;
     t.p->hesapla();
     t.p->pencere_ac = [](QDialog*) { return true; };
+    zm::kurulum::iletileri_topla(t.o, *t.p);  // as the runner's window does: the steps read them
 }
 
 TEST_F(AdimTesti, AktarimVeMaliyetTahmini) {
@@ -99,7 +101,7 @@ TEST_F(AdimTesti, AktarimVeMaliyetTahmini) {
     try {
         tahmin = zm::kurulum::teravin(o);
     } catch (const std::exception& h) {
-        FAIL() << h.what() << " · " << olaylar.join(u" / "_s).toStdString();
+        FAIL() << h.what() << " · " << o.iletiler_eki().dump();
     }
     EXPECT_GT(tahmin["satir"].get<int>(), 0) << tahmin.dump();
     EXPECT_TRUE(tahmin["toplam_eur"].is_string() && tahmin["toplam_try"].is_string()) << tahmin.dump();
@@ -194,6 +196,14 @@ TEST_F(AdimTesti, AdimlarKendiDegerleriyleKarsilastirir) {
              t.p->dosya.proje_kodu = u"1111-0001"_s;
          },
          zm::kurulum::teravin, u"TERAVIN: önerilen ad 1111-0001.ezt.json"_s},
+        {"pencerenin kataloğundan kodlu bir kayıt çıktı",
+         [](AdimTesti& t) {
+             ornek_pencere(t);
+             const auto& kayitlar = t.p->katalog.kayitlar();
+             const auto kodlu = std::ranges::find_if(kayitlar, [](const auto& k) { return !k->kod.isEmpty(); });
+             t.p->katalog.sil({kodlu - kayitlar.begin()});
+         },
+         zm::kurulum::aktarim, u"LUMIKAR: "_s},
         {"klasörde başka belgenin kilidi", [](AdimTesti& t) { dosya_yaz(t.yol(u"~$Başka.katalog.json.kilit"_s), "{}"); },
          zm::kurulum::ortak_kilit, u"kilit dosyaları: "_s},
     };
