@@ -9,9 +9,11 @@
 #include "zm/katalog/katalog_ice.h"
 #include "zm/xlsx/xlsx.h"
 #include "zm/pencere/ana/ana_pencere.h"
+#include "zm/pencere/geri_alis/geri_alis_penceresi.h"
 #include "zm/pencere/liste/kalem_penceresi.h"
 #include "zm/pencere/maliyet/maliyet_sayfasi.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +63,30 @@ void proje_fiyati_yaz(pencere::AnaPencere& p, const QString& anahtar) {
     p.kalem_duzenle(satir - satirlar.begin());
 }
 
+// The cost page shows the totals worked out, in Turkish figures worked out here, each beside its
+// label, written down here with the typed percentages.
+void maliyet_sayfasini_oku(const pencere::MaliyetSayfasi& sayfa, const BeklenenMaliyet& b) {
+    QHash<QString, QString> gorunen;  // label → figure
+    for (int r = 0; r < sayfa.sonuc->rowCount(); ++r) {
+        const QTableWidgetItem *etiket = sayfa.sonuc->item(r, 0), *deger = sayfa.sonuc->item(r, 1);
+        if (etiket) gorunen.insert(etiket->text(), deger ? deger->text() : QString());
+    }
+    const std::pair<QString, QString> olmali[] = {
+        {u"Malzeme"_s, tl_metni(b.turler.at(u"malzeme"_s))},
+        {u"Satın alınan"_s, tl_metni(b.turler.at(u"satin_alinan"_s))},
+        {u"Fire (malzemenin %"_s + QString::number(FIRE) + u')', tl_metni(b.fire)},
+        {u"Maliyet"_s, tl_metni(b.maliyet)},
+        {u"ÖNERİLEN FİYAT (kâr payı %"_s + QString::number(KAR) + u')', tl_metni(b.onerilen)},
+        {u"Fiyatı olmayan kalem: "_s + QString::number(b.fiyatsiz), QString()},
+    };
+    for (const auto& [etiket, deger] : olmali) {
+        const auto bulunan = gorunen.find(etiket);
+        dogrula(bulunan != gorunen.end() && *bulunan == deger,
+                u"maliyet sayfası: "_s + etiket + u": "_s + (bulunan == gorunen.end() ? u"satır yok"_s : *bulunan) +
+                    u" ≠ "_s + deger);
+    }
+}
+
 }  // namespace
 
 Ek maliyet(Ortam& o) {
@@ -81,8 +108,6 @@ Ek maliyet(Ortam& o) {
     const QString anahtar = kayitsiz_kalem(ornek);
     proje_fiyati_yaz(p, anahtar);
     o.girdiler.fiyatlar.insert(anahtar, PROJE_FIYATI);
-    const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler);
-    maliyeti_denetle(*p.sonuc, beklenen);
 
     const QString yol = gecici_yol(o, u"ornek.zembra.json"_s);
     p.dosya_sec = [yol](const QString&, const QString&, bool, const QString&) { return yol; };
@@ -100,9 +125,13 @@ Ek maliyet(Ortam& o) {
     ikinci.kapanis_sorusu = [](const QString&) { return u"kaydetme"_s; };
     dogrula(ikinci.maliyet_ac(yol));
     dogrula(ikinci.sonuc->onerilen == p.sonuc->onerilen);
+    // Both windows price as worked out from the sample and the typed inputs, and the first shows it.
+    const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, toplam_miktarlar(o, o.yol), o.girdiler);
+    maliyeti_denetle(*p.sonuc, beklenen, ornek);
+    maliyet_sayfasini_oku(sayfa, beklenen);
     dogrula(ikinci.liste && dosya::ayni_dosya(ikinci.liste->yol, o.yol), u"ikinci pencere başka listeyi açtı"_s);
     girdileri_denetle(ikinci.dosya, o.girdiler);
-    maliyeti_denetle(*ikinci.sonuc, beklenen);
+    maliyeti_denetle(*ikinci.sonuc, beklenen, ornek);
     ikinci.close();
     return {{"onerilen_fiyat_var", p.sonuc->onerilen > sayi::SIFIR}};
 }
@@ -234,7 +263,7 @@ void fiyatli_listeyi_denetle(const std::vector<xlsx::Satir>& satirlar, Ortam& o)
     QStringList basliklar;
     for (const xlsx::Hucre& h : satirlar.front()) basliklar << hucre_metni(h);
     dogrula(basliklar == PARCA_LISTESI_BASLIKLARI, u"Parça Listesi başlıkları: "_s + basliklar.join(u", "_s));
-    const auto sutun = [](const QString& ad) { return std::size_t(PARCA_LISTESI_BASLIKLARI.indexOf(ad)); };
+    const auto sutun = [&baslik = satirlar.front()](const QString& ad) { return sutun_bul(baslik, ad); };
     const Ornek& ornek = o.ornek_bilgisi();
     const QHash<QString, Ondalik>& miktarlar = toplam_miktarlar(o, o.yol);
     const BeklenenMaliyet beklenen = bekleneni_hesapla(ornek, miktarlar, o.girdiler);
@@ -337,6 +366,7 @@ double kesirli(const xlsx::Hucre& hucre) {
 
 // The cell raised by hand: its item, the price it showed and the one typed over it.
 struct ElleFiyat {
+    int satir = 0;  // in the sheet, counting from 1
     QString anahtar;
     std::optional<Ondalik> eski;
     double yeni = 0;
@@ -354,7 +384,7 @@ ElleFiyat fiyat_artir_ve_kaydet(const QString& yol, const QString& hedef) {
     const std::size_t anahtar = sutun_bul(satirlar.front(), u"Anahtar"_s);
     for (std::size_t r = 1; r < satirlar.size(); ++r) {
         if (sayfa_hucresi(satirlar[r], s).bos_mu()) continue;
-        const ElleFiyat elle{hucre_metni(sayfa_hucresi(satirlar[r], anahtar)), hucre_sayisi(satirlar[r][s]),
+        const ElleFiyat elle{int(r) + 1, hucre_metni(sayfa_hucresi(satirlar[r], anahtar)), hucre_sayisi(satirlar[r][s]),
                              kesirli(satirlar[r][s]) + 1};
         kitap.yaz(sayfa, int(r) + 1, int(s) + 1, xlsx::Hucre(elle.yeni));
         kitap.kaydet(hedef);
@@ -378,9 +408,29 @@ Ek geri_al(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const QString yol = gecici_yol(o, u"cikis.xlsx"_s);
     const ElleFiyat elle = fiyat_artir(yol);
-    p.pencere_ac = [](QDialog*) { return true; };  // the preview as offered, catalogue box unticked
+    // The preview as offered, catalogue box unticked; what it lists is noted for the check below.
+    const auto onizleme = std::make_shared<std::optional<std::pair<QStringList, bool>>>();
+    p.pencere_ac = [onizleme](QDialog* d) {
+        if (const auto* pencere = qobject_cast<pencere::GeriAlisPenceresi*>(d); pencere && !*onizleme) {
+            QStringList satirlar;
+            for (int r = 0; r < pencere->tablo->rowCount(); ++r) {
+                QStringList hucreler;
+                for (int c = 0; c < pencere->tablo->columnCount(); ++c)
+                    hucreler << (pencere->tablo->item(r, c) ? pencere->tablo->item(r, c)->text() : QString());
+                satirlar << hucreler.join(u" | "_s);
+            }
+            *onizleme = std::pair{satirlar, pencere->katalog->isChecked()};
+        }
+        return true;
+    };
     const auto alinan = p.excel_geri_al(yol);
     dogrula(alinan && *alinan == std::pair{1, 0}, alinan ? Ek::array({alinan->first, alinan->second}) : Ek());
+    // The preview showed that one row, its item and its price, with the catalogue box unticked.
+    const QString olmali = QString::number(elle.satir) + u" | "_s;
+    dogrula(*onizleme && (*onizleme)->first.size() == 1 && (*onizleme)->first.front().startsWith(olmali) &&
+                (*onizleme)->first.front().contains(u" | "_s + elle.anahtar + u" | Birim fiyat: "_s) &&
+                !(*onizleme)->second,
+            u"geri alma önizlemesi: "_s + (*onizleme ? (*onizleme)->first.join(u"; "_s) : u"gösterilmedi"_s));
 
     // The workbook showed the price in force, and the one typed over it is now the item's project
     // price, in the same currency; the catalogue kept its own, and the cost moved by it.
@@ -396,7 +446,8 @@ Ek geri_al(Ortam& o) {
                 u" ≠ "_s + sayi::metin(yeni.fiyat) + u' ' + yeni.para);
     katalog_degismedi(p.katalog, o.ornek_bilgisi());
     o.girdiler.fiyatlar.insert(elle.anahtar, yeni);
-    maliyeti_denetle(*p.sonuc, bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler));
+    maliyeti_denetle(*p.sonuc, bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler),
+                     o.ornek_bilgisi());
     return {{"alinan", alinan->first}};
 }
 

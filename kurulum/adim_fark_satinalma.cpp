@@ -171,9 +171,8 @@ void alimi_denetle(const satinalma::AlimSonucu& sonuc, Ortam& o) {
         dogrula(satin_alinan(k), u"satın alınmayacak: "_s + anahtar);
         const BeklenenAlim b = beklenen_alim(o, k, anahtar);
         tedarikciler.insert(b.tedarikci);
-        dogrula(satir.tutar_tl == b.tutar && satir.tedarikci == b.tedarikci,
-                anahtar + u": "_s + sayi::metin(satir.tutar_tl).value_or(u"tutar yok"_s) + u", "_s + satir.tedarikci +
-                    u" ≠ "_s + sayi::metin(b.tutar).value_or(u"tutar yok"_s) + u", "_s + b.tedarikci);
+        tutar_denetle(u"satın alma listesi"_s, anahtar, satir.tutar_tl, b.tutar);
+        dogrula(satir.tedarikci == b.tedarikci, anahtar + u": tedarikçi "_s + satir.tedarikci + u" ≠ "_s + b.tedarikci);
     }
     KalemSayimi parcalar(ornek, u"hammaddesiz parçalar"_s);
     for (const satinalma::AlimSatiri& satir : sonuc.hammaddesiz)
@@ -204,7 +203,6 @@ void tedarikci_sayfalarini_denetle(const QString& yol, Ortam& o) {
     for (const OrnekKalem& k : ornek.kalemler)
         if (k.kayit && !k.kayit->tedarikci.isEmpty()) ++satirlar[k.kayit->tedarikci];
     const xlsx::Okuyucu kitap(yol);
-    const auto sutun = [](const QString& ad) { return std::size_t(ALIM_BASLIKLARI.indexOf(ad)); };
     for (auto it = satirlar.cbegin(); it != satirlar.cend(); ++it) {
         const qsizetype sayfa = kitap.sayfa_adlari().indexOf(it.key());
         dogrula(sayfa >= 0, u"alim.xlsx: sayfa yok: "_s + it.key());
@@ -213,6 +211,7 @@ void tedarikci_sayfalarini_denetle(const QString& yol, Ortam& o) {
         if (!sayfa_satirlari.empty())
             for (const xlsx::Hucre& h : sayfa_satirlari.front()) baslik << hucre_metni(h);
         dogrula(baslik == ALIM_BASLIKLARI, u"alim.xlsx: "_s + it.key() + u" başlığı: "_s + baslik.join(u", "_s));
+        const auto sutun = [&baslik = sayfa_satirlari.front()](const QString& ad) { return sutun_bul(baslik, ad); };
         KalemSayimi sayim(ornek, u"alim.xlsx: "_s + it.key());
         for (std::size_t r = 1; r < sayfa_satirlari.size(); ++r) {
             const auto metin = [&](const QString& ad) {

@@ -82,6 +82,13 @@ Ek ortak_kilit(Ortam& o) {
     const std::int64_t ben = QCoreApplication::applicationPid();
     dogrula(sahip && sahip->pid == ben && !ikinci.bende, sahip ? sahip->metin() : u"None"_s);
     dogrula(dosya::pid_canli(ben) && !dosya::pid_canli(0));
+    birinci.birak();
+    dogrula(!ikinci.al() && ikinci.bende);
+    ikinci.birak();
+    dogrula(!QFileInfo::exists(dosya::kilit_yolu(belge)));
+    const QStringList sonra = kilitler();
+    dogrula(tutulurken == kilit_adi && sonra.isEmpty(),
+            u"kilit dosyaları: ["_s + tutulurken.join(u", "_s) + u"], sonra ["_s + sonra.join(u", "_s) + u"]"_s);
     // The owner as the second user reads it: who, on which computer, since when (the minute it took
     // the lock), written by this program.
     QStringList olmali;
@@ -91,13 +98,6 @@ Ek ortak_kilit(Ortam& o) {
     dogrula(olmali.contains(sahip->metin()) && sahip->surum == SURUM && KIMLIK.match(sahip->kimlik).hasMatch(),
             u"kilidin sahibi: "_s + sahip->metin() + u", sürüm "_s + sahip->surum + u", kimlik "_s + sahip->kimlik);
 
-    birinci.birak();
-    dogrula(!ikinci.al() && ikinci.bende);
-    ikinci.birak();
-    dogrula(!QFileInfo::exists(dosya::kilit_yolu(belge)));
-    const QStringList sonra = kilitler();
-    dogrula(tutulurken == kilit_adi && sonra.isEmpty(),
-            u"kilit dosyaları: ["_s + tutulurken.join(u", "_s) + u"], sonra ["_s + sonra.join(u", "_s) + u"]"_s);
     return {{"sahip", sahip->metin().toStdString()}};
 }
 
@@ -115,10 +115,6 @@ Ek destek_talebi(Ortam& o) {
     const std::size_t ileti = ileti_sayisi(o);
     p.destek_eylemi->trigger();
     dogrula(adresler->size() == 1 && adresler->first() == destek::adres(), u"["_s + adresler->join(u", "_s) + u"]"_s);
-    // The browser took the address: the window neither copies it nor shows its warning.
-    yeni_ileti_yok(o, ileti, u"destek talebi"_s);
-    dogrula(pano.text() == panodaki, u"destek talebi adresi panoya kopyaladı: "_s + pano.text());
-
     const QMap<QString, QString> alanlar = sorgu(adresler->first());
     const QString alan_metni = sorgu_metni(alanlar);
     dogrula(alanlar.value(u"urun"_s) == u"zembra"_s && alanlar.value(u"surum"_s) == SURUM &&
@@ -133,6 +129,10 @@ Ek destek_talebi(Ortam& o) {
     }
     const QStringList anahtarlar = alanlar.keys();
     dogrula(QSet<QString>(anahtarlar.begin(), anahtarlar.end()) == beklenen, alan_metni);
+    // The browser took the address: the window neither copies it nor shows its warning.
+    yeni_ileti_yok(o, ileti, u"destek talebi"_s);
+    dogrula(pano.text() == panodaki, u"destek talebi adresi panoya kopyaladı: "_s + pano.text());
+
     // The request stands in the day's log with its address.
     const QString gunluk_yolu = gunluk::kur();
     const QStringList gunluk_satirlari = QString::fromUtf8(sistem::tumunu_oku(gunluk_yolu)).split(u"\r\n"_s);

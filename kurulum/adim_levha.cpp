@@ -44,8 +44,6 @@ Ek levha_plani(Ortam& o) {
     pencere::AnaPencere& p = o.pencere();
     const bool acildi = p.liste_ac(yol);
     dogrula(acildi && p.dosya.plan, u"["_s + p.levha_notlari.join(u", "_s) + u"]"_s);
-    dogrula(p.dosya.plan->ad() == u"TERZI.levha.json"_s && p.levha_notlari.isEmpty(),
-            p.dosya.plan->ad() + u": ["_s + p.levha_notlari.join(u", "_s) + u"]"_s);
 
     const katalog::Katalog kat = kilo_katalogu(u"S235JR 3 mm"_s, 40);
 
@@ -68,6 +66,9 @@ Ek levha_plani(Ortam& o) {
     dogrula(uyari_var(u"levhaya sığmayan 1 parça"_s, u"P-2"_s) && uyari_var(u"levha stoğu yetmedi, 1 parça"_s, u"P-1"_s),
             u"["_s + uyarilar.join(u", "_s) + u"]"_s);
     dogrula(satir.bilgi.contains(u"1500×3000 mm: 1 levha alınır (1 levha stoktan)"_s), satir.bilgi);
+    // The plan of the other root was passed over without a note.
+    dogrula(p.dosya.plan->ad() == u"TERZI.levha.json"_s && p.levha_notlari.isEmpty(),
+            p.dosya.plan->ad() + u": ["_s + p.levha_notlari.join(u", "_s) + u"]"_s);
     return {{"kg", sac.miktar}, {"alinacak_kg", *satir.siparis_miktari}};
 }
 

@@ -104,7 +104,7 @@ Ek pencere(Ortam& o) {
     dogrula(p.sonuc->fiyatsiz == ornek.kayitsiz, u"fiyatsız "_s + QString::number(p.sonuc->fiyatsiz) +
                                                      u", örnekte kaydı olmayan "_s + QString::number(ornek.kayitsiz));
     dogrula(p.sonuc->kursuz == QStringList{u"EUR"_s, u"USD"_s}, Ek(p.sonuc->kursuz));
-    maliyeti_denetle(*p.sonuc, beklenen);
+    maliyeti_denetle(*p.sonuc, beklenen, ornek);
     tabloyu_denetle(*p.liste_sayfasi->model, ornek, beklenen);
     return ek;
 }

@@ -8,25 +8,22 @@ using namespace Qt::StringLiterals;
 
 namespace zm::kurulum {
 
-void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& b) {
-    const auto yaz = [](const std::optional<Ondalik>& d) { return sayi::metin(d).value_or(u"yok"_s); };
-    QSet<QString> gorulen;
+void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& b, const Ornek& ornek) {
+    const auto goster = [](const std::optional<Ondalik>& d) { return sayi::metin(d).value_or(u"yok"_s); };
+    KalemSayimi sayim(ornek, u"maliyet"_s);
     for (const maliyet::Satir& satir : sonuc.satirlar) {
         const QString& anahtar = satir.kalem->anahtar;
-        gorulen.insert(anahtar);
-        const std::optional<Ondalik> olmali = b.tutari(anahtar);
-        dogrula(satir.tutar_tl == olmali,
-                u"Kalem "_s + anahtar + u": tutar "_s + yaz(satir.tutar_tl) + u" ≠ "_s + yaz(olmali));
+        sayim.satir(anahtar);
+        tutar_denetle(u"maliyet"_s, anahtar, satir.tutar_tl, b.tutari(anahtar));
     }
-    for (auto it = b.tutar.cbegin(); it != b.tutar.cend(); ++it)
-        dogrula(gorulen.contains(it.key()), u"maliyette satırı olmayan kalem: "_s + it.key());
+    sayim.tamam(ornek.anahtarlar.size());
     dogrula(sonuc.fiyatsiz == b.fiyatsiz,
             u"fiyatsız "_s + QString::number(sonuc.fiyatsiz) + u" ≠ "_s + QString::number(b.fiyatsiz));
     dogrula(sonuc.kursuz == b.kursuz,
             u"kuru olmayan ["_s + sonuc.kursuz.join(u", "_s) + u"] ≠ ["_s + b.kursuz.join(u", "_s) + u"]"_s);
     for (const auto& [t, tutar] : b.turler)
         dogrula(sonuc.turler.contains(t) && sonuc.turler.at(t) == tutar,
-                t + u" toplamı "_s + yaz(sonuc.turler.contains(t) ? std::optional(sonuc.turler.at(t)) : std::nullopt) +
+                t + u" toplamı "_s + goster(sonuc.turler.contains(t) ? std::optional(sonuc.turler.at(t)) : std::nullopt) +
                     u" ≠ "_s + sayi::metin(tutar));
     dogrula(sonuc.fire == b.fire, u"fire "_s + sayi::metin(sonuc.fire) + u" ≠ "_s + sayi::metin(b.fire));
     dogrula(sonuc.maliyet == b.maliyet, u"maliyet "_s + sayi::metin(sonuc.maliyet) + u" ≠ "_s + sayi::metin(b.maliyet));

@@ -12,8 +12,9 @@
 
 namespace zm::kurulum {
 
-// Fails the step at the first row, count or total of `sonuc` that is not the one worked out.
-void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& beklenen);
+// Fails the step at the first row, count or total of `sonuc` that is not the one worked out: a
+// row for every item of the sample, once, with its amount.
+void maliyeti_denetle(const maliyet::Sonuc& sonuc, const BeklenenMaliyet& beklenen, const Ornek& ornek);
 
 // The cost file holds what the steps typed: the rates, the percentages and the project prices.
 void girdileri_denetle(const maliyet::MaliyetDosyasi& dosya, const Girdiler& girdiler);
