@@ -423,7 +423,14 @@ Ek geri_al(Ortam& o) {
         }
         return true;
     };
+    // The price in force before: its project price, else its record's; the one typed over it is the
+    // item's project price from now on, in the same currency, for the later steps too.
+    const std::optional<ProjeFiyati> gecerli = gecerli_fiyat(o.ornek_bilgisi(), o.girdiler, elle.anahtar);
+    if (!gecerli) throw std::out_of_range((u"fiyatı olmayan kalem: "_s + elle.anahtar).toStdString());
+    const ProjeFiyati once = *gecerli;
+    const ProjeFiyati yeni{kesirliden(elle.yeni), once.para};
     const auto alinan = p.excel_geri_al(yol);
+    if (alinan && alinan->first > 0) o.girdiler.fiyatlar.insert(elle.anahtar, yeni);
     dogrula(alinan && *alinan == std::pair{1, 0}, alinan ? Ek::array({alinan->first, alinan->second}) : Ek());
     // The preview showed that one row, its item and its price, with the catalogue box unticked.
     const QString olmali = QString::number(elle.satir) + u" | "_s;
@@ -432,20 +439,15 @@ Ek geri_al(Ortam& o) {
                 !(*onizleme)->second,
             u"geri alma önizlemesi: "_s + (*onizleme ? (*onizleme)->first.join(u"; "_s) : u"gösterilmedi"_s));
 
-    // The workbook showed the price in force, and the one typed over it is now the item's project
-    // price, in the same currency; the catalogue kept its own, and the cost moved by it.
-    const std::optional<ProjeFiyati> gecerli = gecerli_fiyat(o.ornek_bilgisi(), o.girdiler, elle.anahtar);
-    if (!gecerli) throw std::out_of_range((u"fiyatı olmayan kalem: "_s + elle.anahtar).toStdString());
-    const ProjeFiyati& once = *gecerli;
+    // The workbook showed the price in force, the window's cost file holds the typed one, the
+    // catalogue kept its own, and the cost moved by it.
     dogrula(elle.eski == once.fiyat, elle.anahtar + u": kitaptaki fiyat "_s +
                                          sayi::metin(elle.eski).value_or(u"yok"_s) + u" ≠ "_s + sayi::metin(once.fiyat));
-    const ProjeFiyati yeni{kesirliden(elle.yeni), once.para};
     const maliyet::KalemAyari ayar = p.dosya.ayar(elle.anahtar);
     dogrula(ayar.birim_fiyat == yeni.fiyat && (ayar.para.isEmpty() ? u"TRY"_s : ayar.para) == yeni.para,
             elle.anahtar + u": proje fiyatı "_s + sayi::metin(ayar.birim_fiyat).value_or(u"yok"_s) + u' ' + ayar.para +
                 u" ≠ "_s + sayi::metin(yeni.fiyat) + u' ' + yeni.para);
     katalog_degismedi(p.katalog, o.ornek_bilgisi());
-    o.girdiler.fiyatlar.insert(elle.anahtar, yeni);
     maliyeti_denetle(*p.sonuc, bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler),
                      o.ornek_bilgisi());
     return {{"alinan", alinan->first}};
