@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +129,32 @@ TEST_F(Klasor, YazilamayanDegerDosyayaDokunmaz) {
     const QString hedef = yol(u"yeni/belge.json"_s);
     EXPECT_THROW(zm::dosya::json_yaz(hedef, ordered_json{{"a", "\xFF"}}), zm::DegerHatasi);
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath(u"yeni"_s)));
+}
+
+// What is saved opens again: a document as long as the bound is written and read back, one a
+// byte longer is refused before the file is touched.
+TEST_F(Klasor, SinirdekiBelgeYazilipAcilirOtesindekiYazilmaz) {
+    const QString hedef = yol(u"fiyat.katalog.json"_s);
+    const ordered_json veri{{"kayitlar", {"Çığ", "ş"}}};
+    zm::dosya::json_yaz(hedef, veri);
+    const qint64 boy = QFileInfo(hedef).size();
+    dosya_yaz(hedef, "eski");
+    {
+        const zm::dosya::BelgeSiniriYerine sinir(boy);
+        zm::dosya::json_yaz(hedef, veri);
+        EXPECT_EQ(zm::dosya::json_oku(hedef).first, veri);
+    }
+    dosya_yaz(hedef, "eski");
+    const zm::dosya::BelgeSiniriYerine sinir(boy - 1);
+    try {
+        zm::dosya::json_yaz(hedef, veri);
+        ADD_FAILURE() << "yazıldı";
+    } catch (const zm::DosyaHatasi& h) {
+        EXPECT_EQ(h.yol(), hedef);
+        EXPECT_EQ(h.neden(), u"kaydedilecek belge çok büyük: 1 MB (en çok 1 MB); diskteki dosyaya dokunulmadı"_s);
+    }
+    EXPECT_EQ(dosya_oku(hedef), QByteArray("eski"));
+    EXPECT_EQ(icindekiler(), QStringList{u"fiyat.katalog.json"_s});
 }
 
 TEST_F(Klasor, BasarisizYazmaEskiIcerigiVeKlasoruBirakir) {

@@ -3,8 +3,10 @@
 #include "destek/dosya.h"
 #include "zm/temel/hata.h"
 #include "zm/katalog/katalog.h"
+#include "zm/dosya/dosya.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -203,4 +205,55 @@ TEST_F(KatalogDosyasi, SayilarYazildigiGibi) {
     EXPECT_EQ(k.kayitlar()[1]->birim_fiyat, Ondalik("12345678901234.5678"));
     EXPECT_EQ(k.kayitlar()[0]->siparis_no, u"1.5"_s);
     EXPECT_EQ(k.kayitlar()[1]->siparis_no, u"7"_s);
+}
+
+// Two or three distributors' full lists, some 70 MB: every record saved opens again.
+TEST_F(KatalogDosyasi, ButunFiyatListeleriKaydedilipAcilir) {
+    constexpr int KAYIT = 250'000;
+    Kayitlar kayitlar;
+    kayitlar.reserve(KAYIT);
+    for (int i = 0; i < KAYIT; ++i)
+        kayitlar.push_back(std::make_shared<Kayit>(Kayit{
+            .kod = u"ZM-%1"_s.arg(i / 2, 6, 10, QChar(u'0')),
+            .uretici = u"Üretici %1"_s.arg(i % 37),
+            .siparis_no = u"SN-%1-%2"_s.arg(i / 2).arg(i % 2),
+            .tanim = u"Altıgen başlı cıvata M%1 x %2 DIN 933 8.8 galvaniz"_s.arg(i % 24 + 3).arg(i % 90 + 10),
+            .birim = u"adet"_s,
+            .paket = Ondalik(100),
+            .birim_fiyat = Ondalik(u"12.%1"_s.arg(i % 9973).toStdString()),
+            .para = i % 3 ? u"TRY"_s : u"EUR"_s,
+            .liste_fiyati = Ondalik("15.20"),
+            .iskonto_yuzde = Ondalik("18.5"),
+            .tedarikci = i % 2 ? u"Tedarikçi A"_s : u"Tedarikçi B"_s,
+            .tarih = u"2026-03-01"_s,
+            .tercih = i % 2 == 0,
+        }));
+    Katalog k(kayitlar);
+    k.kaydet(yol());
+    EXPECT_GT(QFileInfo(yol()).size(), std::int64_t{64} << 20);
+    const Katalog acilan = Katalog::ac(yol());
+    ASSERT_EQ(acilan.kayitlar().size(), size_t(KAYIT));
+    for (int i = 0; i < KAYIT; ++i)
+        if (*acilan.kayitlar()[size_t(i)] != *kayitlar[size_t(i)]) FAIL() << i << ". kayıt farklı";
+}
+
+// Beyond the bound the save is refused and everything stays as it was: the file, and the
+// catalogue's path, fingerprint and unsaved mark.
+TEST_F(KatalogDosyasi, AcilamayacakBuyuklukteKaydedilmez) {
+    Katalog k(Kayitlar{std::make_shared<Kayit>(Kayit{.kod = u"A"_s})});
+    k.kaydet(yol());
+    const QByteArray eski = test::dosya_oku(yol());
+    const auto iz = k.iz;
+    k.ekle(std::make_shared<Kayit>(Kayit{.kod = u"B"_s, .tanim = QString(1000, u'ş')}));
+    const dosya::BelgeSiniriYerine sinir(eski.size() + 1000);
+    try {
+        k.kaydet();
+        ADD_FAILURE() << "kaydedildi";
+    } catch (const DosyaHatasi& h) {
+        EXPECT_TRUE(h.neden().startsWith(u"kaydedilecek belge çok büyük: "_s)) << h.neden().toStdString();
+    }
+    EXPECT_EQ(test::dosya_oku(yol()), eski);
+    EXPECT_EQ(k.yol, yol());
+    EXPECT_EQ(k.iz, iz);
+    EXPECT_TRUE(k.degisti);
 }

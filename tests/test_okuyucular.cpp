@@ -71,7 +71,7 @@ const Girdi GIRDILER[] = {
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          ASSERT_TRUE(f.resize(zm::sistem::BELGE_SINIRI + 1));  // sparse: costs no disk
      },
-     u"dosya çok büyük: 65 MB (en çok "_s},
+     u"dosya çok büyük: 1025 MB (en çok "_s},
 #ifndef Q_OS_WIN  // a named pipe is no file in a folder there
     {"dosya yerine boru", [](const QString& y) { ASSERT_EQ(::mkfifo(QFile::encodeName(y).constData(), 0600), 0); },
      u"sıradan bir dosya değil"_s},

@@ -221,6 +221,15 @@ void atomik_yaz(const QString& yol, QByteArrayView bayt) {
     atomik_yaz_durumlu(yol, bayt, alindi);
 }
 
+namespace {
+std::int64_t gecerli_sinir = sistem::BELGE_SINIRI;
+}  // namespace
+
+std::int64_t belge_siniri() { return gecerli_sinir; }
+
+BelgeSiniriYerine::BelgeSiniriYerine(std::int64_t sinir) : onceki_(gecerli_sinir) { gecerli_sinir = sinir; }
+BelgeSiniriYerine::~BelgeSiniriYerine() { gecerli_sinir = onceki_; }
+
 Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri, const std::optional<Iz>& iz, bool zorla) {
     if (iz && !zorla && var_mi(yol) && iz->degisti_mi(yol)) throw DegistiHatasi(yol);
     std::string metin;
@@ -230,6 +239,10 @@ Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri, const std::o
         throw DegerHatasi(u"JSON olarak yazılamayan değer: "_s + QString::fromUtf8(e.what()));
     }
     metin += '\n';
+    // Checked before the file is touched: a document saved must open again.
+    if (const auto boy = static_cast<std::int64_t>(metin.size()); boy > belge_siniri())
+        throw DosyaHatasi(yol, u"kaydedilecek belge çok büyük: "_s + sistem::boy_ve_sinir(boy, belge_siniri()) +
+                                   u"; diskteki dosyaya dokunulmadı"_s);
     const QByteArrayView bayt(metin.data(), static_cast<qsizetype>(metin.size()));
     // The fingerprint of the bytes we wrote, never of a file someone put in place after us.
     std::int64_t alindi = 0;
@@ -272,7 +285,7 @@ std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
         for (int deneme = 0; deneme < 3; ++deneme) {
             alindi = simdi_ns();
             once = sistem::durum(yol);
-            bayt = sistem::tumunu_oku(yol);
+            bayt = sistem::tumunu_oku(yol, belge_siniri());
             try {
                 if (sistem::durum(yol) == once) break;
             } catch (const Hata&) {

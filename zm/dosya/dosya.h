@@ -95,9 +95,24 @@ void atomik_yaz(const QString& yol, QByteArrayView bayt);
 
 // Writes `veri` as the JSON document text (indent 1, non-ASCII kept, final line feed) and returns
 // the fingerprint of what was written. With `iz` and without `zorla`, a file changed on disk since
-// `iz` is not overwritten: DegistiHatasi(yol), and nothing is touched.
+// `iz` is not overwritten: DegistiHatasi(yol), and nothing is touched. A text longer than
+// belge_siniri(), which json_oku would refuse, is not written either: DosyaHatasi(yol).
 Iz json_yaz(const QString& yol, const nlohmann::ordered_json& veri, const std::optional<Iz>& iz = std::nullopt,
             bool zorla = false);
+
+// The largest document json_oku reads and json_yaz writes: sistem::BELGE_SINIRI, or the smaller
+// bound a test puts in place with BelgeSiniriYerine for its lifetime (gigabytes are not written).
+std::int64_t belge_siniri();
+class BelgeSiniriYerine {
+public:
+    explicit BelgeSiniriYerine(std::int64_t sinir);
+    ~BelgeSiniriYerine();
+    BelgeSiniriYerine(const BelgeSiniriYerine&) = delete;
+    BelgeSiniriYerine& operator=(const BelgeSiniriYerine&) = delete;
+
+private:
+    std::int64_t onceki_;
+};
 
 // Deepest nesting of arrays and objects a document may have; no file of ours comes near it.
 inline constexpr int JSON_DERINLIK = 100;

@@ -44,6 +44,7 @@ Json kesin_coz(QByteArrayView bayt) {
     // The plain parse gives the shared checks and messages; the second pass only keeps literals.
     Json duz = dosya::json_coz(bayt);
     if (!kesirli_var(duz)) return duz;
+    duz = Json();  // two whole trees of a large document would not fit where one does
     Json v;
     KesinKurucu kurucu(v);
     Json::sax_parse(bayt.begin(), bayt.end(), &kurucu);
@@ -55,10 +56,11 @@ std::pair<Json, dosya::Iz> kesin_oku(const QString& yol) {
     for (int deneme = 0;; ++deneme) {
         auto [v, iz] = dosya::json_oku(yol);
         if (!kesirli_var(v)) return {std::move(v), iz};
+        v = Json();
         // A second read; its bytes count only when they are the ones the fingerprint describes.
         QByteArray bayt;
         try {
-            bayt = sistem::tumunu_oku(yol);
+            bayt = sistem::tumunu_oku(yol, dosya::belge_siniri());
         } catch (const DosyaHatasi& h) {
             throw DegerHatasi(u"Dosya okunamadı ("_s + QFileInfo(yol).fileName() + u"): "_s + h.neden());
         }

@@ -68,6 +68,11 @@ Ekleyici::~Ekleyici() { ic::kapat(fd_); }
 
 void Ekleyici::yaz(QByteArrayView bayt) { ic::ekle(fd_, bayt, yol_); }
 
+QString boy_ve_sinir(std::int64_t boy, std::int64_t sinir) {
+    const auto mb = [](std::int64_t x) { return (x + (1 << 20) - 1) >> 20; };
+    return u"%1 MB (en çok %2 MB)"_s.arg(mb(boy)).arg(mb(sinir));
+}
+
 QByteArray tumunu_oku(const QString& yol, std::int64_t sinir) {
     std::int64_t boy = 0;
     const int fd = ic::belge_ac(yol, boy);
@@ -76,8 +81,7 @@ QByteArray tumunu_oku(const QString& yol, std::int64_t sinir) {
         ~Kapat() { ic::kapat(fd); }
     } kapat{fd};
     const auto cok_buyuk = [&](std::int64_t b) {
-        const auto mb = [](std::int64_t x) { return (x + (1 << 20) - 1) >> 20; };
-        return DosyaHatasi(yol, u"dosya çok büyük: %1 MB (en çok %2 MB)"_s.arg(mb(b)).arg(mb(sinir)));
+        return DosyaHatasi(yol, u"dosya çok büyük: "_s + boy_ve_sinir(b, sinir));
     };
     if (boy > sinir) throw cok_buyuk(boy);
     // The file may grow while it is read: never more than the limit.

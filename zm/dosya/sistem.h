@@ -61,12 +61,16 @@ private:
     int fd_ = -1;
 };
 
-// Largest document a reader takes in whole: no list, catalogue or plan comes near it, and a file
+// Largest document a reader takes in whole, and the largest the program writes: fourteen times a
+// catalogue of 250,000 records (about 70 MB), while memory still follows the file's size (opening
+// or saving a catalogue takes six times it at the peak; bench/bench_katalog_dosya.cpp). A file
 // beyond it (or a device, pipe or socket in its place) is refused before memory is spent on it.
-inline constexpr std::int64_t BELGE_SINIRI = std::int64_t{64} << 20;
+inline constexpr std::int64_t BELGE_SINIRI = std::int64_t{1} << 30;
 // The whole content of a regular file of at most `sinir` bytes. A larger file and anything that is
 // no regular file raise DosyaHatasi without blocking.
 QByteArray tumunu_oku(const QString& yol, std::int64_t sinir = BELGE_SINIRI);
+// How far `boy` bytes exceed the bound `sinir`, as a refusal shows it: "67 MB (en çok 64 MB)".
+QString boy_ve_sinir(std::int64_t boy, std::int64_t sinir);
 
 // Creates the folder and its missing parents; an existing folder is no error.
 void klasor_kur(const QString& yol);

@@ -47,13 +47,15 @@ Katalog Katalog::ac(const QString& yol_) {
     if (liste != veri.end() && !bos_deger(*liste)) {
         if (!liste->is_array()) throw DegerHatasi(ad_ + u": kayıtlar bir liste değil."_s);
         int n = 0;
-        for (const auto& eleman : *liste) {
+        okunan.reserve(liste->size());
+        for (auto& eleman : *liste) {
             ++n;
             try {
                 okunan.push_back(std::make_shared<Kayit>(Kayit::sozlukten(eleman)));
             } catch (const DegerHatasi& e) {
                 if (++hatali <= GOSTERILEN_HATA) satirlar << QString::number(n) + u". kayıt okunamadı: "_s + e.mesaj();
             }
+            eleman = nullptr;  // the tree shrinks as the records grow: a large file is never held twice
         }
     }
     if (hatali) {
