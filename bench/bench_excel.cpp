@@ -101,7 +101,7 @@ void BM_oku(benchmark::State& state) {
     const QString yol = okunacak(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         auto okunan = zm::xlsx::Okuyucu(yol).satirlar(0);
-        benchmark::DoNotOptimize(okunan.data());
+        benchmark::DoNotOptimize(okunan.size());
         // Reading is measured, not giving the rows back.
         state.PauseTiming();
         okunan = {};

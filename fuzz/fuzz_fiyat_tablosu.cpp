@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy)
         const zm::excel::Tablo tablo = zm::excel::tablo_oku(yol);
         const qsizetype baslik = zm::katalog::baslik_satiri_bul(tablo.satirlar);
         if (tablo.satirlar.empty()) return;
-        const auto eslesme = zm::katalog::baslik_eslesmesi(tablo.satirlar[static_cast<std::size_t>(baslik)]);
+        const auto eslesme = zm::katalog::baslik_eslesmesi(tablo.satirlar[baslik]);
         const zm::katalog::Katalog katalog;
         zm::katalog::onizle(katalog, tablo.satirlar, baslik, eslesme, u"TRY"_s, u"2026-01-01"_s).ozet();
     });

@@ -33,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy)
     const QString yol = zm::fuzz::dosyaya_yaz(veri, boy, u"liste.xlsx"_s);
     zm::fuzz::oku([&] {
         const zm::geri_alis::Okunan o = zm::geri_alis::oku(yol);
-        for (const auto& [no, satir] : o.satirlar)
-            for (const zm::xlsx::Hucre& h : satir) cevir(h);
-        for (const zm::xlsx::Satir& satir : o.maliyet)
-            for (const zm::xlsx::Hucre& h : satir) cevir(h);
+        const auto hucreler = [](zm::xlsx::SatirGorunumu satir) {
+            satir.dolu([](qsizetype, const zm::xlsx::Hucre& h) { cevir(h); });
+        };
+        for (const auto& [no, satir] : o.satirlar) hucreler(satir);
+        for (const zm::xlsx::SatirGorunumu satir : o.maliyet) hucreler(satir);
     });
     return 0;
 }

@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy)
         yama.yaz(0, son + 1, 1, zm::xlsx::Hucre(u"metin"_s));
         yama.yaz(0, 1, 2, zm::xlsx::Hucre(zm::Ondalik("12.5")), u"#,##0.00"_s);
         yama.kaydet(yamali);
-        // A sheet the reader refuses once written (its cells now spread too wide) is a refusal too.
+        // A sheet the reader refuses once written is a refusal too.
         const auto satirlar = zm::xlsx::Okuyucu(yamali).satirlar(0);
-        if (satirlar.at(0).at(1) != zm::xlsx::Hucre(12.5) ||
-            satirlar.at(size_t(son)).at(0) != zm::xlsx::Hucre(u"metin"_s))
+        if (satirlar.at(0).at(1) != zm::xlsx::Hucre(12.5) || satirlar.at(son).at(0) != zm::xlsx::Hucre(u"metin"_s))
             throw std::logic_error("yazılan hücre okunanla aynı değil");
     });
     return 0;

@@ -134,7 +134,7 @@ std::vector<xlsx::Satir> sayfa_satirlari(const QString& yol, const QString& sayf
     const xlsx::Okuyucu kitap(yol);
     const qsizetype sira = sayfa.isEmpty() ? 0 : kitap.sayfa_adlari().indexOf(sayfa);
     if (sira < 0) throw std::out_of_range((dosya::dosya_adi(yol) + u": sayfa yok: "_s + sayfa).toStdString());
-    return kitap.satirlar(sira);
+    return kitap.satirlar(sira).yogun();
 }
 
 // The texts of a row's cells.

@@ -201,7 +201,7 @@ Ek katalog_gidis_donus(Ortam& o) {
     dogrula(on.eklenecek.empty() && on.guncellenecek.empty() && on.hatali.empty(), on.ozet());
     // Every record came back unchanged: a workbook short of rows would add or update nothing either.
     dogrula(on.ayni == static_cast<int>(p.katalog.kayitlar().size()), on.ozet());
-    katalog_kitabini_denetle(tablo.satirlar, o.ornek_bilgisi());
+    katalog_kitabini_denetle(tablo.satirlar.yogun(), o.ornek_bilgisi());
     return {{"ayni", on.ayni}};
 }
 
@@ -339,14 +339,14 @@ Ek xlsx(Ortam& o) {
     const xlsx::Okuyucu kitap(yol);
     const QStringList adlar = kitap.sayfa_adlari();
     dogrula(adlar == QStringList{u"Parça Listesi"_s, u"Maliyet"_s}, Ek(adlar));
-    const std::vector<xlsx::Satir> satirlar = kitap.satirlar(0);
+    const std::vector<xlsx::Satir> satirlar = kitap.satirlar(0).yogun();
     // Switched off for the whole sheet, every column of every row written.
     const QStringList alanlar = metin_sayi_uyarisi_kapali(ilk_sayfa);
     dogrula(hepsini_kapsar(alanlar, int(PARCA_LISTESI_BASLIKLARI.size()), int(satirlar.size())),
             u"metin olarak saklanan sayı uyarısı kapalı: ["_s + alanlar.join(u", "_s) + u"], "_s +
                 QString::number(satirlar.size()) + u" satır"_s);
     fiyatli_listeyi_denetle(satirlar, o);
-    maliyet_sayfasini_denetle(kitap.satirlar(1),
+    maliyet_sayfasini_denetle(kitap.satirlar(1).yogun(),
                               bekleneni_hesapla(o.ornek_bilgisi(), toplam_miktarlar(o, o.yol), o.girdiler));
     return {{"ms", ms}, {"kb", kb}};
 }
@@ -378,7 +378,7 @@ ElleFiyat fiyat_artir_ve_kaydet(const QString& yol, const QString& hedef) {
     xlsx::Yama kitap(yol);
     const qsizetype sayfa = kitap.sayfa_adlari().indexOf(u"Parça Listesi"_s);
     if (sayfa < 0) throw AnahtarHatasi("'Parça Listesi'");
-    const std::vector<xlsx::Satir> satirlar = kitap.satirlar(sayfa);
+    const std::vector<xlsx::Satir> satirlar = kitap.satirlar(sayfa).yogun();
     if (satirlar.empty()) throw SiraHatasi("'Parça Listesi' boş");
     const std::size_t s = sutun_bul(satirlar.front(), u"Birim fiyat"_s);
     const std::size_t anahtar = sutun_bul(satirlar.front(), u"Anahtar"_s);

@@ -206,7 +206,7 @@ void tedarikci_sayfalarini_denetle(const QString& yol, Ortam& o) {
     for (auto it = satirlar.cbegin(); it != satirlar.cend(); ++it) {
         const qsizetype sayfa = kitap.sayfa_adlari().indexOf(it.key());
         dogrula(sayfa >= 0, u"alim.xlsx: sayfa yok: "_s + it.key());
-        const std::vector<xlsx::Satir> sayfa_satirlari = kitap.satirlar(sayfa);
+        const std::vector<xlsx::Satir> sayfa_satirlari = kitap.satirlar(sayfa).yogun();
         QStringList baslik;
         if (!sayfa_satirlari.empty())
             for (const xlsx::Hucre& h : sayfa_satirlari.front()) baslik << hucre_metni(h);

@@ -258,7 +258,7 @@ struct Aktarimlar : zm::test::PencereTesti {
 std::vector<QStringList> hazir_sayfasi(const QString& y) {
     const zm::xlsx::Okuyucu wb(y);
     std::vector<QStringList> s;
-    for (const auto& r : wb.satirlar(2)) {
+    for (const zm::xlsx::Satir& r : wb.satirlar(2).yogun()) {
         QStringList h;
         for (const auto& c : r) h << a::hucre_metni(c);
         s.push_back(h);

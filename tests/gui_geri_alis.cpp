@@ -49,7 +49,7 @@ void fiyat_yaz(const QString& yol, const QString& kod, double fiyat) {
     const QString yeni = yol + u".yeni"_s;
     {  // closed before the replace, as Windows requires
         xlsx::Yama y(yol);
-        const auto satirlar = y.satirlar(0);
+        const auto satirlar = y.satirlar(0).yogun();
         const auto sutun = [&](const QString& baslik) {
             for (size_t c = 0; c < satirlar[0].size(); ++c)
                 if (satirlar[0][c].metin() == baslik) return c;

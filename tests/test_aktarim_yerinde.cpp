@@ -45,7 +45,7 @@ std::vector<zm::xlsx::Satir> libreoffice_degerleri(const QString& yol, qsizetype
     const auto cikti = zm::test::soffice_donustur(yol, klasor, u"xlsx"_s, &hata);
     EXPECT_TRUE(cikti.has_value()) << hata.toStdString();
     if (!cikti) return {};
-    return zm::xlsx::Okuyucu(*cikti).satirlar(sayfa);
+    return zm::xlsx::Okuyucu(*cikti).satirlar(sayfa).yogun();
 }
 
 Ondalik sayi(const Hucre& h) { return a::eski_fiyat(h).value_or(Ondalik(-999)); }

@@ -3,7 +3,10 @@
 
 #include "destek/dosya.h"
 #include "destek/zip_yazici.h"
+#include "destek/katalog.h"
+#include "destek/yigin.h"
 #include "zm/katalog/excel_tablo.h"
+#include "zm/katalog/katalog_ice.h"
 #include "zm/temel/hata.h"
 #include "zm/dosya/sistem.h"
 
@@ -387,7 +390,7 @@ void imzali_kaydet(const QString& imza, const QString& yol) {
 std::vector<std::vector<Satir>> okunan(const QString& yol) {
     const zm::xlsx::Okuyucu wb(yol);
     std::vector<std::vector<Satir>> sayfalar;
-    for (qsizetype i = 0; i < wb.sayfa_adlari().size(); ++i) sayfalar.push_back(wb.satirlar(i));
+    for (qsizetype i = 0; i < wb.sayfa_adlari().size(); ++i) sayfalar.push_back(wb.satirlar(i).yogun());
     return sayfalar;
 }
 
@@ -758,6 +761,89 @@ TEST(TabloOku, DosyaTuruAdindan) {
         }
     }
     EXPECT_THROW(tablo_oku(klasor.filePath(u"yok.csv"_s)), zm::DosyaHatasi);
+}
+
+namespace {
+
+// A supplier's list of `n` lines in A:F under its header, `ilk_satir_eki` closing the header row
+// and `ek` after the rows.
+QByteArray tedarikci_listesi(int n, const QByteArray& ilk_satir_eki = {}, const QByteArray& ek = {}) {
+    const auto metin = [](const QByteArray& ref, const QByteArray& m) {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + m + "</t></is></c>";
+    };
+    QByteArray xml = "<row r=\"1\">" + metin("A1", "Kod") + metin("B1", "Tanım") + metin("C1", "Birim") +
+                     metin("D1", "Alış fiyatı") + metin("E1", "Para") + metin("F1", "Tedarikçi") + ilk_satir_eki +
+                     "</row>";
+    for (int r = 2; r <= n + 1; ++r) {
+        const QByteArray no = QByteArray::number(r);
+        xml += "<row r=\"" + no + "\">" + metin("A" + no, "K-" + no) + metin("B" + no, "Vida " + no) +
+               metin("C" + no, "adet") + "<c r=\"D" + no + "\"><v>" + no + ".25</v></c>" + metin("E" + no, "TRY") +
+               metin("F" + no, "Ada Ltd") + "</row>";
+    }
+    return xml + ek;
+}
+
+}  // namespace
+
+// A note far to the right of a long list, or one value far below it, is one more cell: the list
+// imports with every line, the note being a column no field takes.
+TEST(TabloOku, UzaktakiHucreyleListeHerSatiriylaAlinir) {
+    struct Durum {
+        const char* ad;
+        int satir;
+        QByteArray sayfa;
+        qsizetype satir_sayisi, genislik;
+        std::vector<std::pair<int, QString>> hatali;
+    } durumlar[] = {
+        {"AB1'de not",
+         45'000,
+         tedarikci_listesi(45'000, R"(<c r="AB1" t="inlineStr"><is><t>Fiyatlar KDV hariçtir</t></is></c>)"),
+         45'001,
+         28,
+         {}},
+        {"300.000. satırda tek değer",
+         5'000,
+         tedarikci_listesi(5'000, {}, R"(<row r="300000"><c r="H300000"><v>1</v></c></row>)"),
+         300'000,
+         8,
+         {{300'000, u"alış fiyatı yok"_s}}},
+    };
+    QTemporaryDir klasor;
+    const zm::katalog::Katalog katalog = zm::test::katalog_yap({});
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString yol = klasor.filePath(QString::fromUtf8(d.ad) + u".xlsx"_s);
+        zm::test::xlsx_yaz(yol, {.sayfalar = {{u"Liste"_s, d.sayfa}}});
+        const Tablo t = tablo_oku(yol);
+        EXPECT_EQ(t.satirlar.size(), d.satir_sayisi);
+        EXPECT_EQ(t.satirlar.genislik(), d.genislik);
+        const qsizetype baslik = zm::katalog::baslik_satiri_bul(t.satirlar);
+        ASSERT_EQ(baslik, 0);
+        const zm::katalog::Eslesme eslesme = zm::katalog::baslik_eslesmesi(t.satirlar[baslik]);
+        EXPECT_EQ(eslesme.size(), 6u);
+        const zm::katalog::Onizleme on =
+            zm::katalog::onizle(katalog, t.satirlar, baslik, eslesme, u"TRY"_s, u"2026-01-05"_s);
+        ASSERT_EQ(on.eklenecek.size(), std::size_t(d.satir));
+        EXPECT_EQ(on.eklenecek.back().first, d.satir + 1);
+        EXPECT_EQ(on.eklenecek.back().second.kod, u"K-"_s + QString::number(d.satir + 1));
+        EXPECT_EQ(on.hatali, d.hatali);
+    }
+}
+
+// One value in the sheet's last cell: a range of 17 billion cells, read at the cost of one.
+TEST(TabloOku, SayfaninSonHucresiTekHucreKadarTutar) {
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(u"son.xlsx"_s);
+    zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, R"(<row r="1048576"><c r="XFD1048576"><v>7</v></c></row>)"}}});
+    Tablo t;
+    zm::test::kucuk_yiginda([&] {
+        t = tablo_oku(yol);
+        EXPECT_EQ(zm::katalog::baslik_satiri_bul(t.satirlar), 0);
+        EXPECT_TRUE(zm::katalog::baslik_eslesmesi(t.satirlar[0]).empty());
+    });
+    EXPECT_EQ(t.satirlar.size(), 1'048'576);
+    EXPECT_EQ(t.satirlar.genislik(), 16'384);
+    EXPECT_EQ(t.satirlar.back()[16'383], Hucre(7));
 }
 
 // ---- The written range, and failures ------------------------------------------------------------

@@ -55,7 +55,7 @@ struct Okunan {
 
 Okunan oku(const QString& yol) {
     xlsx::Okuyucu o(yol);
-    return {o.satirlar(0), o.satirlar(1), o.sayfa_adlari(), o.arsiv().oku(o.sayfa_uyesi(1))};
+    return {o.satirlar(0).yogun(), o.satirlar(1).yogun(), o.sayfa_adlari(), o.arsiv().oku(o.sayfa_uyesi(1))};
 }
 
 Hucre hucre(const xlsx::Satir& r, size_t j) { return j < r.size() ? r[j] : Hucre(); }

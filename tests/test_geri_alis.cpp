@@ -321,7 +321,7 @@ TEST(Oku, FormulHucreleri) {
     EXPECT_TRUE(o.satirlar[1].second.size() < 2 || o.satirlar[1].second[1].bos_mu());
     EXPECT_EQ(o.formuller, (FormulHucreleri{{3, 1}}));
     ASSERT_EQ(o.maliyet.size(), 3u);
-    EXPECT_TRUE(std::all_of(o.maliyet[1].begin(), o.maliyet[1].end(), [](const Hucre& h) { return h.bos_mu(); }));
+    EXPECT_TRUE(o.maliyet[1].hepsi([](const Hucre& h) { return h.bos_mu(); }));
 }
 
 TEST(Oku, FormulAramasiParcaSinirinda) {

@@ -153,10 +153,10 @@ TEST(Satir, ListeFiyatiVeIskonto) {
 TEST(Satir, KayitVeRetler) {
     const Eslesme e{{u"kod"_s, 0},   {u"siparis_no"_s, 1}, {u"birim_fiyat"_s, 2}, {u"para"_s, 3},
                     {u"tarih"_s, 4}, {u"tercih"_s, 5},     {u"paket"_s, 6},       {u"tedarikci"_s, 7}};
-    const Kayit sade = satir_kaydi({u" K1 "_s, {}, 12500LL}, e, u"EUR"_s);
+    const Kayit sade = satir_kaydi(Satir{u" K1 "_s, {}, 12500LL}, e, u"EUR"_s);
     EXPECT_EQ(sade, (Kayit{.kod = u"K1"_s, .birim_fiyat = D("12500"), .para = u"EUR"_s}));
 
-    const Kayit dolu = satir_kaydi({{}, u"SN 1"_s, 0.5, u"$"_s, u"5.1.2025"_s, u"x"_s, 6LL, u"Ted"_s}, e);
+    const Kayit dolu = satir_kaydi(Satir{{}, u"SN 1"_s, 0.5, u"$"_s, u"5.1.2025"_s, u"x"_s, 6LL, u"Ted"_s}, e);
     EXPECT_EQ(dolu, (Kayit{.siparis_no = u"SN 1"_s,
                            .paket = D("6"),
                            .birim_fiyat = D("0.5"),

@@ -77,9 +77,9 @@ AlimSonucu ornek() {
     return s;
 }
 
-Hucre hucre(const xlsx::Satir& r, size_t j) { return j < r.size() ? r[j] : Hucre(); }
+Hucre hucre(xlsx::SatirGorunumu r, size_t j) { return r[qsizetype(j)]; }
 
-std::vector<Hucre> ilk(const xlsx::Satir& r, size_t n) {
+std::vector<Hucre> ilk(xlsx::SatirGorunumu r, size_t n) {
     std::vector<Hucre> h;
     for (size_t j = 0; j < n; ++j) h.push_back(hucre(r, j));
     return h;

@@ -72,7 +72,7 @@ Satir tek_satir(const QByteArray& hucreler, bool tarih_1904 = false) {
                               .paylasilan = {u"paylaşılan"_s, u" boşluklu "_s},
                               .tarih_1904 = tarih_1904};
     const auto satirlar = Okuyucu(yaz(klasor, kitap)).satirlar(0);
-    return satirlar.empty() ? Satir{} : satirlar.front();
+    return satirlar.empty() ? Satir{} : satirlar.front().satir();
 }
 
 }  // namespace
@@ -503,10 +503,6 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
     QByteArray cok_hucre = "<row r=\"1\">";
     for (int i = 0; i < 16'385; ++i) cok_hucre += "<c><v>1</v></c>";
     cok_hucre += "</row>";
-    QByteArray sag_kenar;
-    for (int r = 1; r <= 1000; ++r)
-        sag_kenar +=
-            "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
     QByteArray derin = "<row r=\"1\"><c r=\"A1\">";
     for (int i = 0; i < 100'000; ++i) derin += "<x>";
     struct Durum {
@@ -521,8 +517,6 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
         {"son satırdan sonra numarasız", R"(<row r="1048576"/><row><c><v>1</v></c></row>)",
          "satır numarası sayfanın dışında"},
         {"son sütundan sonra numarasız", cok_hucre, "1. satırda sütun sayısı sınırı aşıldı"},
-        {"sayfanın son hücresi", R"(<row r="1"><c r="XFD1048576"><v>1</v></c></row>)", "çok geniş bir alana dağılmış"},
-        {"her satırda XFD", sag_kenar, "çok geniş bir alana dağılmış"},
         {"derin iç içe", derin, "öğeler çok derin iç içe"},
         {"eşleşmeyen kapanış", R"(<row r="1"><c r="A1"><v>1</c></row>)", "kapanış etiketi eşleşmiyor"},
         {"kapanmayan öğe", R"(<row r="1"><c r="A1"><v>1</v>)", "kapanış etiketi eşleşmiyor"},
@@ -541,20 +535,52 @@ TEST(Okuyucu, KucukDosyaBellegiTuketemez) {
     }
 }
 
-TEST(Okuyucu, DegersizHucreAlaniBellekSinirindaBuyutmez) {
+// A sheet spans its used range, however few cells it holds: a cell the file does not hold is
+// empty, and costs nothing (a rectangle of 17 billion cells would not fit in memory).
+TEST(Okuyucu, SeyrekSayfaKullanilanAlaniKadarOkunur) {
+    QByteArray sag_kenar;
+    for (int r = 1; r <= 1000; ++r)
+        sag_kenar +=
+            "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    // One styled empty cell at the last column, as in a supplier's price table, widens the range.
+    QByteArray bicimli = R"(<row r="1"><c r="A1"><v>1</v></c><c r="XFD1" s="0"/></row>)";
+    for (int r = 2; r <= 100; ++r)
+        bicimli += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+                   QByteArray::number(r) + "</v></c></row>";
+    struct Durum {
+        const char* ad;
+        QByteArray hucreler;
+        qsizetype satir, sutun;                                               // the range
+        std::vector<std::pair<std::pair<qsizetype, qsizetype>, Hucre>> dolu;  // (row, column) from 1
+    } durumlar[] = {
+        {"sayfanın son hücresi",
+         R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)",
+         1'048'576,
+         16'384,
+         {{{1'048'576, 16'384}, Hucre(1)}}},
+        {"her satırda XFD", sag_kenar, 1000, 16'384, {{{1, 16'384}, Hucre(1)}, {{1000, 16'384}, Hucre(1)}}},
+        {"değersiz hücre", bicimli, 100, 16'384, {{{1, 1}, Hucre(1)}, {{100, 1}, Hucre(100)}}},
+        {"ters sırada",
+         R"(<row r="3"><c r="C3"><v>3</v></c></row><row r="1"><c r="B1"><v>1</v></c><c r="A1"><v>2</v></c></row>)",
+         3,
+         3,
+         {{{1, 1}, Hucre(2)}, {{1, 2}, Hucre(1)}, {{3, 3}, Hucre(3)}}},
+    };
     QTemporaryDir klasor;
-    // One styled empty cell at the sheet's last column, as in a supplier's price table: the range
-    // it would span is beyond what the cells held warrant, so the cells with values decide.
-    QByteArray hucreler = R"(<row r="1"><c r="A1"><v>1</v></c><c r="XFD1" s="0"/></row>)";
-    std::vector<Satir> beklenen{Satir{Hucre(1)}};
-    for (int r = 2; r <= 100; ++r) {
-        hucreler += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
-                    QByteArray::number(r) + "</v></c></row>";
-        beklenen.push_back(Satir{Hucre(r)});
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString yol = klasor.filePath(QString::fromUtf8(d.ad) + u".xlsx"_s);
+        zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, d.hucreler}}});
+        zm::xlsx::Satirlar satirlar;
+        zm::test::kucuk_yiginda([&] { satirlar = Okuyucu(yol).satirlar(0); });
+        EXPECT_EQ(satirlar.size(), d.satir);
+        EXPECT_EQ(satirlar.genislik(), d.sutun);
+        qsizetype dolu = 0;
+        for (const auto r : satirlar) r.dolu([&](qsizetype, const Hucre& h) { dolu += !h.bos_mu(); });
+        EXPECT_EQ(dolu, d.hucreler.count("<v>"));
+        for (const auto& [k, h] : d.dolu) EXPECT_EQ(satirlar[k.first - 1][k.second - 1], h);
+        EXPECT_TRUE(satirlar[0][d.sutun].bos_mu());  // beyond the range
     }
-    std::vector<Satir> satirlar;
-    zm::test::kucuk_yiginda([&] { satirlar = Okuyucu(yaz(klasor, {.sayfalar = {{u"S"_s, hucreler}}})).satirlar(0); });
-    EXPECT_EQ(satirlar, beklenen);
 }
 
 TEST(Okuyucu, HucreHatasiDosyaSayfaVeHucreyiAdlandirir) {
@@ -737,9 +763,9 @@ TEST(Okuyucu, BuyukSayfaIkinciIsParcacigindaAcilir) {
     ASSERT_GT(hucreler.size(), 4 << 20);
     const QString yol = klasor.filePath(u"büyük.xlsx"_s);
     zm::test::xlsx_yaz(yol, {.sayfalar = {{u"S"_s, hucreler}}, .stiller = STILLER});
-    std::vector<Satir> satirlar;
+    zm::xlsx::Satirlar satirlar;
     zm::test::kucuk_yiginda([&] { satirlar = Okuyucu(yol).satirlar(0); });
-    ASSERT_EQ(satirlar.size(), static_cast<size_t>(SATIR));
+    ASSERT_EQ(satirlar.size(), SATIR);
     EXPECT_EQ(satirlar[0], (Satir{Hucre(u"K-1 Çelik"_s), Hucre(7.25), Hucre(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))}));
     EXPECT_EQ(satirlar[SATIR - 1][1], Hucre(SATIR * 7 + 0.25));
 

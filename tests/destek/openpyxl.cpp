@@ -80,10 +80,10 @@ Hucreler biz_okuruz(const QString& yol) {
     Hucreler hucreler;
     for (qsizetype s = 0; s < okuyucu.sayfa_adlari().size(); ++s) {
         const auto satirlar = okuyucu.satirlar(s);
-        for (size_t r = 0; r < satirlar.size(); ++r)
-            for (size_t c = 0; c < satirlar[r].size(); ++c)
-                if (!satirlar[r][c].bos_mu())
-                    hucreler[{static_cast<int>(s), static_cast<int>(r) + 1, static_cast<int>(c) + 1}] = satirlar[r][c];
+        for (qsizetype r = 0; r < satirlar.size(); ++r)
+            satirlar[r].dolu([&](qsizetype c, const zm::xlsx::Hucre& h) {
+                if (!h.bos_mu()) hucreler[{static_cast<int>(s), static_cast<int>(r) + 1, static_cast<int>(c) + 1}] = h;
+            });
     }
     return hucreler;
 }

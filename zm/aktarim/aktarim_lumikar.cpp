@@ -27,11 +27,6 @@ struct EskiSatir {
     QString aciklama;
 };
 
-const xlsx::Hucre& hucre(const xlsx::Satir& satir, size_t sutun) {
-    static const xlsx::Hucre bos;
-    return sutun < satir.size() ? satir[sutun] : bos;
-}
-
 QString sayfa_yok_mesaji() {
     return u"Dosyada 'Hazır ve Norm' sayfası yok (LUMIKAR'ın maliyet fiyatları dosyası mı?)."_s;
 }
@@ -49,9 +44,9 @@ QString degisti_mesaji(const QString& yol) {
 QString kitap_parasi(const xlsx::Okuyucu& wb) {
     const auto ayar = ic::sayfa_bul(wb.sayfa_adlari(), LUMIKAR_AYAR, 3);
     if (!ayar) return u"TRY"_s;
-    const std::vector<xlsx::Satir> satirlar = wb.satirlar(*ayar, xlsx::Okuma::formuller);
-    for (size_t i = 0; i < std::min<size_t>(5, satirlar.size()); ++i) {
-        const QString m = hucre_metni(hucre(satirlar[i], 1));
+    const xlsx::Satirlar satirlar = wb.satirlar(*ayar, xlsx::Okuma::formuller);
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, satirlar.size()); ++i) {
+        const QString m = hucre_metni(satirlar[i][1]);
         if (m.isEmpty() || eski_fiyat(xlsx::Hucre(m))) continue;
         try {
             return katalog::para_coz(m);
@@ -113,7 +108,7 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
                             u"kendisi yazmaz."_s);
     std::optional<dosya::Iz> iz;
     std::optional<xlsx::Okuyucu> wb;
-    std::vector<xlsx::Satir> satirlar;
+    xlsx::Satirlar satirlar;
     std::optional<qsizetype> hazir;
     const auto okunamadi = [&](const QString& neden) { return AktarimHatasi(ad + u" okunamadı: "_s + neden); };
     try {
@@ -140,11 +135,11 @@ Onizleme lumikar_onizle(const katalog::Katalog& katalog, const QString& yol, con
     }
 
     QHash<QString, std::vector<EskiSatir>> dizin;
-    for (size_t i = 1; i < satirlar.size(); ++i) {
-        const QString kod = hucre_metni(hucre(satirlar[i], 0));
+    for (qsizetype i = 1; i < satirlar.size(); ++i) {
+        const xlsx::SatirGorunumu r = satirlar[i];
+        const QString kod = hucre_metni(r[0]);
         if (kod.isEmpty()) continue;
-        dizin[excel::unicode_katla(kod)].push_back(
-            {static_cast<int>(i + 1), eski_fiyat(hucre(satirlar[i], 1)), hucre_metni(hucre(satirlar[i], 2))});
+        dizin[excel::unicode_katla(kod)].push_back({static_cast<int>(i + 1), eski_fiyat(r[1]), hucre_metni(r[2])});
     }
 
     for (const auto& [kayit, sayi] : ic::secilenler(katalog, kurlar)) {

@@ -62,13 +62,12 @@ void malzeme_onizle(Onizleme& on, const xlsx::Okuyucu& wb, const katalog::Katalo
     }
     QHash<QString, std::vector<MevcutSatir>> mevcut;
     QStringList sayfadaki;
-    const std::vector<xlsx::Satir> satirlar = wb.satirlar(*sira, xlsx::Okuma::formuller);
-    for (size_t i = 1; i < satirlar.size(); ++i) {
-        const xlsx::Satir& s = satirlar[i];
-        const QString ad = s.empty() ? QString() : hucre_metni(s[0]);
+    const xlsx::Satirlar satirlar = wb.satirlar(*sira, xlsx::Okuma::formuller);
+    for (qsizetype i = 1; i < satirlar.size(); ++i) {
+        const xlsx::SatirGorunumu s = satirlar[i];
+        const QString ad = hucre_metni(s[0]);
         if (ad.isEmpty()) continue;
-        mevcut[excel::unicode_katla(ad)].push_back(
-            {static_cast<int>(i + 1), s.size() > 1 ? eski_fiyat(s[1]) : std::nullopt});
+        mevcut[excel::unicode_katla(ad)].push_back({static_cast<int>(i + 1), eski_fiyat(s[1])});
         sayfadaki << ad;
     }
 

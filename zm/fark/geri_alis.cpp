@@ -4,7 +4,6 @@
 #include "zm/fark/geri_alis_ic.h"
 
 #include "zm/temel/birim.h"
-#include "zm/dosya/sistem.h"
 #include "zm/xlsx/excel.h"
 #include "zm/fark/liste_sutunlari.h"
 #include "zm/kardes/ezl_bag.h"
@@ -25,7 +24,6 @@ namespace zm::geri_alis {
 using liste::Kalem;
 using maliyet::KalemAyari;
 using xlsx::Hucre;
-using xlsx::Satir;
 
 namespace {
 
@@ -80,9 +78,7 @@ struct Konumlar {
 
 const Hucre BOS_HUCRE;
 
-const Hucre& hucre(const Satir& r, std::optional<int> j) {
-    return j && static_cast<size_t>(*j) < r.size() ? r[static_cast<size_t>(*j)] : BOS_HUCRE;
-}
+const Hucre& hucre(xlsx::SatirGorunumu r, std::optional<int> j) { return j ? r[*j] : BOS_HUCRE; }
 
 // The rate rows' code: the label, trimmed, starts with three characters holding an upper-case
 // letter and no lower-case one.
@@ -134,9 +130,9 @@ QString GeriOnizleme::ozet() const {
 namespace {
 
 // Rate rows of the "Maliyet" sheet whose rate differs from the cost file's: none or one note.
-QStringList maliyet_notlari(const std::vector<Satir>& maliyet, const maliyet::MaliyetDosyasi& dosya) {
+QStringList maliyet_notlari(const xlsx::Satirlar& maliyet, const maliyet::MaliyetDosyasi& dosya) {
     QStringList kodlar;
-    for (const Satir& r : maliyet) {
+    for (const xlsx::SatirGorunumu r : maliyet) {
         const std::optional<QString> kod = kur_kodu(r.empty() ? QString() : duz_metin(r[0]));
         if (!kod || r.size() < 2 || !dosya.kurlar.count(*kod) || r[1].bos_mu() || r[1].metin() == QString()) continue;
         try {
@@ -156,8 +152,9 @@ namespace {
 
 // The row's comparison with the price, type and note in force. Raises DegerHatasi (SayiHatasi
 // included) for a cell that cannot be taken.
-void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konumlar& j, const FormulHucreleri& formuller,
-                   const KalemAyari& ayar, KalemAyari& yeni, std::vector<fark::AlanFarki>& farklar) {
+void ayar_farklari(xlsx::SatirGorunumu r, int no, const maliyet::Satir& s, const Konumlar& j,
+                   const FormulHucreleri& formuller, const KalemAyari& ayar, KalemAyari& yeni,
+                   std::vector<fark::AlanFarki>& farklar) {
     const Kalem& k = *s.kalem;
     for (const auto& [b, jb] : {std::pair{sutun::BIRIM_FIYAT, j.fiyat}, {sutun::TUR, j.tur}, {sutun::PARA, j.para}}) {
         if (jb && formuller.contains({no, *jb}))
@@ -216,7 +213,10 @@ void ayar_farklari(const Satir& r, int no, const maliyet::Satir& s, const Konuml
     }
 }
 
-GeriOnizleme onizleme(const Okunan& o, const maliyet::Sonuc& sonuc, const maliyet::MaliyetDosyasi& dosya) {
+}  // namespace
+
+GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliyet::MaliyetDosyasi& dosya) {
+    const Okunan o = oku(yol);
     const Sutunlar sutunlar(o.basliklar);
     GeriOnizleme on;
 
@@ -301,15 +301,6 @@ GeriOnizleme onizleme(const Okunan& o, const maliyet::Sonuc& sonuc, const maliye
         on.degisecek.push_back({no, k.anahtar, ayar, std::move(yeni), std::move(farklar), std::move(fiyat), para});
     }
     on.notlar << maliyet_notlari(o.maliyet, dosya);
-    return on;
-}
-
-}  // namespace
-
-GeriOnizleme onizle(const QString& yol, const maliyet::Sonuc& sonuc, const maliyet::MaliyetDosyasi& dosya) {
-    GeriOnizleme on = onizleme(oku(yol), sonuc, dosya);
-    // The sheet's cells, made on the workbook reader's helper thread, are let go by now.
-    sistem::bos_bellegi_birak();
     return on;
 }
 

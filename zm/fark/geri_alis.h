@@ -77,10 +77,11 @@ using FormulHucreleri = QSet<std::pair<int, int>>;
 
 // What `oku` finds in the workbook.
 struct Okunan {
-    QStringList basliklar;                              // header row, trimmed, not folded
-    std::vector<std::pair<int, xlsx::Satir>> satirlar;  // filled rows below it, with sheet row numbers
+    QStringList basliklar;                                      // header row, trimmed, not folded
+    xlsx::Satirlar sayfa;                                       // the sheet's cells, which `satirlar` shows
+    std::vector<std::pair<int, xlsx::SatirGorunumu>> satirlar;  // filled rows below it, with sheet row numbers
     FormulHucreleri formuller;
-    std::vector<xlsx::Satir> maliyet;  // every row of the "Maliyet" sheet
+    xlsx::Satirlar maliyet;  // every row of the "Maliyet" sheet
 };
 
 // Reads the sheet SAYFA (else the first sheet) with its header row among rows 1–10 recognised by

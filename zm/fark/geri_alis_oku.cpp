@@ -16,7 +16,6 @@ using namespace Qt::StringLiterals;
 namespace zm::geri_alis {
 
 using xlsx::Hucre;
-using xlsx::Satir;
 
 namespace {
 
@@ -87,7 +86,7 @@ std::optional<Ondalik> hucre_sayisi(const Hucre& v) {
 }  // namespace ic
 
 Okunan oku(const QString& yol) {
-    std::vector<Satir> degerler, formul_satirlari;
+    xlsx::Satirlar degerler, formul_satirlari;
     Okunan o;
     {
         std::optional<xlsx::Okuyucu> wb, wf;
@@ -113,31 +112,33 @@ Okunan oku(const QString& yol) {
     }
 
     const QString kod = metin::katla(u"Kod"_s), birim_fiyat = metin::katla(u"Birim fiyat"_s);
-    std::optional<size_t> baslik;
-    for (size_t i = 0; i < std::min<size_t>(degerler.size(), BASLIK_ARAMA) && !baslik; ++i) {
+    std::optional<qsizetype> baslik;
+    for (qsizetype i = 0; i < std::min<qsizetype>(degerler.size(), BASLIK_ARAMA) && !baslik; ++i) {
         bool kod_var = false, fiyat_var = false;
-        for (const Hucre& h : degerler[i]) {
+        degerler[i].dolu([&](qsizetype, const Hucre& h) {
             const QString k = metin::katla(baslik_metni(h));
             kod_var = kod_var || k == kod;
             fiyat_var = fiyat_var || k == birim_fiyat;
-        }
+        });
         if (kod_var && fiyat_var) baslik = i;
     }
     if (!baslik) throw DegerHatasi(BASLIK_HATASI);
 
-    for (const Hucre& h : degerler[*baslik]) o.basliklar << baslik_metni(h);
+    const xlsx::SatirGorunumu baslik_satiri = degerler[*baslik];
+    for (qsizetype j = 0; j < baslik_satiri.size(); ++j) o.basliklar << baslik_metni(baslik_satiri[j]);
     // A formula cell with a stored value reads as that value and is not marked.
-    for (size_t i = *baslik + 1; i < formul_satirlari.size(); ++i) {
-        const Satir& r = formul_satirlari[i];
-        for (size_t j = 0; j < r.size(); ++j) {
-            const auto f = r[j].metin();
-            if (f && f->startsWith(u'=') && (i >= degerler.size() || j >= degerler[i].size() || degerler[i][j].bos_mu()))
+    for (qsizetype i = *baslik + 1; i < formul_satirlari.size(); ++i) {
+        const xlsx::SatirGorunumu deger = degerler[i];
+        formul_satirlari[i].dolu([&](qsizetype j, const Hucre& h) {
+            const auto f = h.metin();
+            if (f && f->startsWith(u'=') && deger[j].bos_mu())
                 o.formuller.insert({static_cast<int>(i) + 1, static_cast<int>(j)});
-        }
+        });
     }
-    for (size_t i = *baslik + 1; i < degerler.size(); ++i)
-        if (std::any_of(degerler[i].begin(), degerler[i].end(), dolu))
-            o.satirlar.emplace_back(static_cast<int>(i) + 1, std::move(degerler[i]));
+    for (qsizetype i = *baslik + 1; i < degerler.size(); ++i)
+        if (const xlsx::SatirGorunumu r = degerler[i]; !r.hepsi([](const Hucre& h) { return !dolu(h); }))
+            o.satirlar.emplace_back(static_cast<int>(i) + 1, r);
+    o.sayfa = std::move(degerler);
     return o;
 }
 

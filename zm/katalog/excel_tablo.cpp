@@ -6,6 +6,7 @@
 #include "zm/liste/liste.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -16,8 +17,14 @@ Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa) {
     Tablo tablo;
     const QString kucuk = yol.toLower();
     if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s)) {
-        for (const QStringList& satir : liste::csv_oku(yol).satirlar)
-            tablo.satirlar.emplace_back(satir.cbegin(), satir.cend());
+        xlsx::Satirlar::Yapici satirlar;
+        std::uint32_t r = 0;
+        for (const QStringList& satir : liste::csv_oku(yol).satirlar) {
+            satirlar.uzunluk(++r, static_cast<std::uint32_t>(satir.size()));
+            std::uint32_t c = 0;
+            for (const QString& hucre : satir) satirlar.koy(r, ++c, xlsx::Hucre(hucre));
+        }
+        tablo.satirlar = satirlar.bitir();
         return tablo;
     }
     std::optional<xlsx::Okuyucu> kitap;
@@ -33,8 +40,7 @@ Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa) {
     tablo.satirlar = kitap->satirlar(sira);
     kitap.reset();
     const auto bos = [](const xlsx::Hucre& h) { return h.bos_mu() || h.metin() == QString(); };
-    while (!tablo.satirlar.empty() && std::all_of(tablo.satirlar.back().begin(), tablo.satirlar.back().end(), bos))
-        tablo.satirlar.pop_back();
+    while (!tablo.satirlar.empty() && tablo.satirlar.back().hepsi(bos)) tablo.satirlar.pop_back();
     return tablo;
 }
 

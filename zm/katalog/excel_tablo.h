@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 namespace zm::excel {
 
@@ -16,7 +15,7 @@ namespace zm::excel {
 struct Tablo {
     QStringList adlar;
     std::optional<QString> secili;
-    std::vector<xlsx::Satir> satirlar;
+    xlsx::Satirlar satirlar;
 };
 Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa = std::nullopt);
 

@@ -22,9 +22,9 @@ QSet<QString> katlanmis(std::initializer_list<QString> sozcukler) {
     return s;
 }
 
-const Hucre* hucre(const Satir& r, const Eslesme& eslesme, const QString& alan_adi) {
+const Hucre* hucre(SatirGorunumu r, const Eslesme& eslesme, const QString& alan_adi) {
     auto it = eslesme.find(alan_adi);
-    if (it == eslesme.end() || it->second < 0 || it->second >= qsizetype(r.size())) return nullptr;
+    if (it == eslesme.end() || it->second < 0 || it->second >= r.size()) return nullptr;
     return &r[it->second];
 }
 
@@ -111,16 +111,16 @@ const QSet<QString> EVET =
 const QSet<QString> HAYIR =
     katlanmis({QString(), u"hayır"_s, u"h"_s, u"0"_s, u"yok"_s, u"yanlış"_s, u"false"_s, u"no"_s, u"-"_s});
 
-Eslesme baslik_eslesmesi(const Satir& baslik_satiri) {
+Eslesme baslik_eslesmesi(SatirGorunumu baslik_satiri) {
     Eslesme e;
-    for (qsizetype i = 0; i < qsizetype(baslik_satiri.size()); ++i) {
-        auto it = ICE_BASLIKLAR.find(metin::katla(hucre_metni(baslik_satiri[i])));
+    baslik_satiri.dolu([&](qsizetype i, const Hucre& h) {
+        auto it = ICE_BASLIKLAR.find(metin::katla(hucre_metni(h)));
         if (it != ICE_BASLIKLAR.end() && !e.contains(it->second)) e[it->second] = i;
-    }
+    });
     return e;
 }
 
-qsizetype baslik_satiri_bul(const std::vector<Satir>& satirlar, qsizetype sinir) {
+qsizetype baslik_satiri_bul(const Satirlar& satirlar, qsizetype sinir) {
     qsizetype en_iyi = 0;
     qsizetype en_cok = 1;
     for (qsizetype i = 0; i < std::min(sinir, qsizetype(satirlar.size())); ++i) {
@@ -171,7 +171,7 @@ bool evet_mi(const Hucre& v) {
     throw DegerHatasi(u"tercih \""_s + metin_ + u"\" anlaşılmadı (evet / hayır)"_s);
 }
 
-Kayit satir_kaydi(const Satir& r, const Eslesme& eslesme, const QString& varsayilan_para) {
+Kayit satir_kaydi(SatirGorunumu r, const Eslesme& eslesme, const QString& varsayilan_para) {
     Kayit k;
     for (const Alan& a : ALANLAR)
         if (a.metin && a.ad != u"para"_s && a.ad != u"tarih"_s) k.*a.metin = metin_ya_da_bos(hucre(r, eslesme, a.ad));

@@ -17,6 +17,8 @@ namespace zm::katalog {
 
 using xlsx::Hucre;
 using xlsx::Satir;
+using xlsx::SatirGorunumu;
+using xlsx::Satirlar;
 
 // Field name (of ALANLAR, or "tercih") → 0-based column, in the order the fields were found.
 using Eslesme = tsl::ordered_map<QString, qsizetype>;
@@ -29,9 +31,9 @@ extern const QSet<QString> HAYIR;
 
 // The row among the first `sinir` with the most recognised fields (at least 2, the earlier on a
 // tie); 0 when none has two.
-qsizetype baslik_satiri_bul(const std::vector<Satir>& satirlar, qsizetype sinir = 10);
+qsizetype baslik_satiri_bul(const Satirlar& satirlar, qsizetype sinir = 10);
 // The recognised headers of a row; the first column of a field wins.
-Eslesme baslik_eslesmesi(const Satir& baslik_satiri);
+Eslesme baslik_eslesmesi(SatirGorunumu baslik_satiri);
 
 // A cell as the import reads a text field: trimmed text, whole floats without ".0", dates as
 // "YYYY-MM-DD", truth values as "1" and "0".
@@ -40,7 +42,7 @@ bool evet_mi(const Hucre& v);
 
 // One data row as a new record with a purchase price, a currency and an identity; DegerHatasi
 // with a short reason when the row is refused.
-Kayit satir_kaydi(const Satir& r, const Eslesme& eslesme, const QString& varsayilan_para = QStringLiteral("TRY"));
+Kayit satir_kaydi(SatirGorunumu r, const Eslesme& eslesme, const QString& varsayilan_para = QStringLiteral("TRY"));
 
 struct Guncelleme {
     int satir = 0;
@@ -65,7 +67,7 @@ struct Onizleme {
 
 // Rows are numbered from 1 with the header row counted. `bugun` ("YYYY-MM-DD") defaults to the
 // local date. DegerHatasi when the columns can neither price nor identify a row.
-Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsizetype baslik_no, const Eslesme& eslesme,
+Onizleme onizle(const Katalog& katalog, const Satirlar& satirlar, qsizetype baslik_no, const Eslesme& eslesme,
                 const QString& varsayilan_para = QStringLiteral("TRY"), const QString& bugun = {});
 
 // Writes the preview into the catalogue (in memory) and returns (added, updated). DegerHatasi,

@@ -13,8 +13,8 @@ namespace zm::katalog {
 
 namespace {
 
-bool satir_bos_mu(const Satir& r) {
-    return std::all_of(r.begin(), r.end(), [](const Hucre& h) { return hucre_metni(h).isEmpty(); });
+bool satir_bos_mu(SatirGorunumu r) {
+    return r.hepsi([](const Hucre& h) { return hucre_metni(h).isEmpty(); });
 }
 
 // The fields an update takes from the row: those with a column, and always price and currency.
@@ -41,7 +41,7 @@ QString Onizleme::ozet() const {
     return s;
 }
 
-Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsizetype baslik_no, const Eslesme& eslesme,
+Onizleme onizle(const Katalog& katalog, const Satirlar& satirlar, qsizetype baslik_no, const Eslesme& eslesme,
                 const QString& varsayilan_para, const QString& bugun_) {
     if (!eslesme.contains(u"birim_fiyat"_s) && !eslesme.contains(u"liste_fiyati"_s))
         throw DegerHatasi(u"Fiyat sütunu seçilmedi (alış fiyatı ya da liste fiyatı)."_s);
@@ -66,7 +66,7 @@ Onizleme onizle(const Katalog& katalog, const std::vector<Satir>& satirlar, qsiz
     QHash<QString, int> sahipler;  // claimed full identity → row number
     for (qsizetype s = std::max<qsizetype>(baslik_no + 1, 0); s < qsizetype(satirlar.size()); ++s) {
         const int no = int(s) + 1;
-        const Satir& r = satirlar[s];
+        const SatirGorunumu r = satirlar[s];
         if (satir_bos_mu(r)) {
             ++on.bos;
             continue;

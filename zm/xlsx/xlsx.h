@@ -2,101 +2,23 @@
 // Spreadsheet cells as the program reads and writes them, and our own xlsx reader and in-place
 // patcher (libzip + pugixml). New workbooks are written by zm/xlsx/excel through libxlsxwriter.
 
-#include "zm/temel/sayi.h"
+#include "zm/xlsx/xlsx_hucre.h"
+#include "zm/xlsx/xlsx_satirlar.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTime>
-#include <concepts>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 struct zip;
 struct zip_file;
 
 namespace zm::xlsx {
-
-// One cell value with its type. A reader yields text, whole and floating-point numbers, truth
-// values, date-times and times of day; a writer also gives exact decimals and dates. A sheet holds
-// millions of them, so a cell takes 32 bytes: a decimal, rare in what is read, lives on the heap.
-class Hucre {
-public:
-    // The order of the alternatives of Deger.
-    enum class Tur : std::uint8_t { bos, metin, tamsayi, kesirli, ondalik, dogruluk, tarih, tarih_saat, saat };
-    using Deger = std::variant<std::monostate, QString, long long, double, Ondalik, bool, QDate, QDateTime, QTime>;
-
-    Hucre() noexcept {}
-    Hucre(std::nullopt_t) noexcept {}
-    Hucre(QString metin) : tur_(Tur::metin) { new (&metin_) QString(std::move(metin)); }
-    template <std::integral T>
-    requires(!std::same_as<T, bool>) Hucre(T tam)
-    noexcept : tam_(static_cast<long long>(tam)), tur_(Tur::tamsayi) {}
-    template <std::floating_point T>
-    Hucre(T kesirli) noexcept : kesirli_(static_cast<double>(kesirli)), tur_(Tur::kesirli) {}
-    template <std::same_as<bool> T>
-    Hucre(T dogruluk) noexcept : dogruluk_(dogruluk), tur_(Tur::dogruluk) {}
-    Hucre(Ondalik ondalik);
-    Hucre(QDate tarih) noexcept : tarih_(tarih), tur_(Tur::tarih) {}
-    Hucre(QDateTime tarih_saat) : tur_(Tur::tarih_saat) { new (&tarih_saat_) QDateTime(std::move(tarih_saat)); }
-    Hucre(QTime saat) noexcept : saat_(saat), tur_(Tur::saat) {}
-    // None gives an empty cell.
-    template <typename T>
-    Hucre(const std::optional<T>& belki) : Hucre(belki ? Hucre(*belki) : Hucre()) {}
-
-    Hucre(const Hucre& b);
-    Hucre(Hucre&& b) noexcept { al(std::move(b)); }
-    Hucre& operator=(const Hucre& b);
-    Hucre& operator=(Hucre&& b) noexcept;
-    ~Hucre() { birak(); }
-
-    Tur tur() const noexcept { return tur_; }
-    bool bos_mu() const noexcept { return tur_ == Tur::bos; }
-    // The value as a variant, made on request.
-    Deger deger() const;
-
-    // The value when the cell holds that type, else none.
-    std::optional<QString> metin() const { return tur_ == Tur::metin ? std::optional(metin_) : std::nullopt; }
-    std::optional<long long> tamsayi() const { return tur_ == Tur::tamsayi ? std::optional(tam_) : std::nullopt; }
-    std::optional<double> kesirli() const { return tur_ == Tur::kesirli ? std::optional(kesirli_) : std::nullopt; }
-    std::optional<Ondalik> ondalik() const { return tur_ == Tur::ondalik ? std::optional(*ondalik_) : std::nullopt; }
-    std::optional<bool> dogruluk() const { return tur_ == Tur::dogruluk ? std::optional(dogruluk_) : std::nullopt; }
-    std::optional<QDate> tarih() const { return tur_ == Tur::tarih ? std::optional(tarih_) : std::nullopt; }
-    std::optional<QDateTime> tarih_saat() const {
-        return tur_ == Tur::tarih_saat ? std::optional(tarih_saat_) : std::nullopt;
-    }
-    std::optional<QTime> saat() const { return tur_ == Tur::saat ? std::optional(saat_) : std::nullopt; }
-
-    // Same type and same value (decimals by value: 12.5 == 12.50).
-    friend bool operator==(const Hucre& a, const Hucre& b);
-
-private:
-    void birak() noexcept;
-    void al(Hucre&& b) noexcept;  // into a cell holding nothing
-
-    union {
-        QString metin_;
-        long long tam_;
-        double kesirli_;
-        bool dogruluk_;
-        std::shared_ptr<const Ondalik> ondalik_;  // shared: a cell's value never changes
-        QDate tarih_;
-        QDateTime tarih_saat_;
-        QTime saat_;
-    };
-    Tur tur_ = Tur::bos;
-};
-
-// A sheet row from column A on.
-using Satir = std::vector<Hucre>;
 
 // Largest member we decompress: supplier files are outside input, and a small archive may claim a
 // huge member.
@@ -189,8 +111,9 @@ public:
     const QStringList& sayfa_adlari() const;
     // Rows 1 to the last row of the sheet's used range, each from column A to the last used column
     // (a missing cell is empty). `degerler`: a formula gives its stored value, or an empty cell;
-    // `formuller`: "=" followed by the formula text.
-    std::vector<Satir> satirlar(qsizetype sayfa, Okuma kip = Okuma::degerler) const;
+    // `formuller`: "=" followed by the formula text. XlsxHatasi naming the file when the cells
+    // the file holds do not fit in memory.
+    Satirlar satirlar(qsizetype sayfa, Okuma kip = Okuma::degerler) const;
 
     const Arsiv& arsiv() const;
     const QString& sayfa_uyesi(qsizetype sayfa) const;  // "xl/worksheets/sheet1.xml"
@@ -212,7 +135,7 @@ public:
 
     const QStringList& sayfa_adlari() const;
     // The rows as they stand now, formulas as "=" followed by their text.
-    std::vector<Satir> satirlar(qsizetype sayfa) const;
+    Satirlar satirlar(qsizetype sayfa) const;
     // Number of the sheet's last row holding a cell; 0 for an empty sheet.
     int son_satir(qsizetype sayfa) const;
     // Sets the cell at row `satir`, column `sutun` (both from 1). A text is always stored as text,

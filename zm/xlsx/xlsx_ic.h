@@ -180,9 +180,9 @@ struct Ortam {
 };
 
 // The cells of a worksheet read from `kaynak` as rows (see Okuyucu::satirlar). Every cell error
-// names the file, the sheet and the cell. A `buyuk` sheet has its rows made ready on a second thread.
-std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa,
-                                 const Ortam& ortam, Okuma kip, bool buyuk = false);
+// names the file, the sheet and the cell. A `buyuk` sheet has its memory made ready on a second thread.
+Satirlar satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa, const Ortam& ortam,
+                       Okuma kip, bool buyuk = false);
 // A source over bytes in memory, which must outlive it.
 Tarayici::Kaynak bellekten(const QByteArray& xml);
 // The text items of a shared-strings member.

@@ -182,18 +182,13 @@ QString formul_kaydir(const QString& formul, int satir_farki, int sutun_farki) {
 
 namespace {
 
-// A sheet's rows grow with the cells that hold a value, never with what a reference names: the
-// padded rectangle may be at most ALAN_KATI times the cells held, or ALAN_TABANI cells. Cells
-// without a value widen it only within that bound.
-constexpr size_t ALAN_TABANI = size_t{1} << 20;
-constexpr size_t ALAN_KATI = 4;
-
-// Makes memory ready for reading a large sheet, on a thread of its own: empty rows of the width
-// asked last, and blocks for texts, their pages already supplied by the system. The reader would
-// otherwise spend a third of its time waiting for new pages. At most EN_COK_HUCRE cells and two
-// blocks are kept ready.
+// Makes memory ready for reading a large sheet, on a thread of its own: blocks of empty cells and
+// blocks for texts, their pages already supplied by the system. The reader would otherwise spend a
+// third of its time waiting for new pages. A few blocks of each are kept ready.
 class Hazirlayici {
 public:
+    using Blok = Satirlar::Yapici::Blok;
+
     Hazirlayici() : is_([this] { calis(); }) {}
     ~Hazirlayici() {
         {
@@ -206,75 +201,69 @@ public:
     Hazirlayici(const Hazirlayici&) = delete;
     Hazirlayici& operator=(const Hazirlayici&) = delete;
 
-    // A row of `genislik` empty cells.
-    Satir satir(size_t genislik) {
-        {
-            const std::lock_guard kilit(kilit_);
-            if (genislik != genislik_) {
-                genislik_ = genislik;
-                eskiler_.swap(satirlar_);
-            } else if (!satirlar_.empty()) {
-                Satir s = std::move(satirlar_.back());
-                satirlar_.pop_back();
-                if (satir_gerek()) degisti_.notify_one();
-                return s;
-            }
-        }
-        degisti_.notify_one();
-        eskiler_.clear();
-        return Satir(genislik);
+    // A block of Satirlar::Yapici::BLOK empty cells.
+    Blok hucre_blogu() {
+        return al(hucre_istendi_, hucre_bloklari_, [] { return yeni_hucre_blogu(); });
     }
 
     // A block of MetinHavuzu::BLOK units.
-    QString blok() {
+    QString metin_blogu() {
+        return al(metin_istendi_, metin_bloklari_, [] { return yeni_metin_blogu(); });
+    }
+
+private:
+    static constexpr size_t EN_COK_HUCRE_BLOGU = 4;
+    static constexpr size_t EN_COK_METIN_BLOGU = 2;
+
+    static Blok yeni_hucre_blogu() { return Blok(new Hucre[Satirlar::Yapici::BLOK]); }
+    static QString yeni_metin_blogu() {
+        QString b(ic::MetinHavuzu::BLOK, Qt::Uninitialized);
+        // One write a page makes the system supply it now.
+        char16_t* const p = reinterpret_cast<char16_t*>(b.data());
+        for (qsizetype i = 0; i < b.size(); i += 2048) p[i] = 0;
+        return b;
+    }
+
+    template <typename T, typename Yap>
+    T al(bool& istendi, std::vector<T>& hazir, Yap&& yap) {
         {
             const std::lock_guard kilit(kilit_);
-            blok_istendi_ = true;
-            if (!bloklar_.empty()) {
-                QString b = std::move(bloklar_.back());
-                bloklar_.pop_back();
+            istendi = true;
+            if (!hazir.empty()) {
+                T b = std::move(hazir.back());
+                hazir.pop_back();
                 degisti_.notify_one();
                 return b;
             }
         }
         degisti_.notify_one();
-        return QString(ic::MetinHavuzu::BLOK, Qt::Uninitialized);
+        return yap();
     }
 
-private:
-    static constexpr size_t EN_COK_HUCRE = size_t{1} << 14;
-    static constexpr size_t EN_COK_BLOK = 2;
-
-    bool satir_gerek() const { return genislik_ > 0 && satirlar_.size() * genislik_ < EN_COK_HUCRE / 2; }
-    bool blok_gerek() const { return blok_istendi_ && bloklar_.size() < EN_COK_BLOK; }
+    bool hucre_gerek() const { return hucre_istendi_ && hucre_bloklari_.size() < EN_COK_HUCRE_BLOGU; }
+    bool metin_gerek() const { return metin_istendi_ && metin_bloklari_.size() < EN_COK_METIN_BLOGU; }
 
     void calis() noexcept {
         try {
-            std::vector<Satir> yeni;
             for (;;) {
-                size_t genislik = 0;
-                bool blok_yap = false;
+                bool hucre = false, metin = false;
                 {
                     std::unique_lock kilit(kilit_);
-                    degisti_.wait(kilit, [&] { return dur_ || satir_gerek() || blok_gerek(); });
+                    degisti_.wait(kilit, [&] { return dur_ || hucre_gerek() || metin_gerek(); });
                     if (dur_) return;
-                    blok_yap = blok_gerek();
-                    if (satir_gerek()) genislik = genislik_;
+                    hucre = hucre_gerek();
+                    metin = metin_gerek();
                 }
-                if (blok_yap) {
-                    QString b(ic::MetinHavuzu::BLOK, Qt::Uninitialized);
-                    // One write a page makes the system supply it now.
-                    char16_t* const p = reinterpret_cast<char16_t*>(b.data());
-                    for (qsizetype i = 0; i < b.size(); i += 2048) p[i] = 0;
+                if (hucre) {
+                    Blok b = yeni_hucre_blogu();
                     const std::lock_guard kilit(kilit_);
-                    bloklar_.push_back(std::move(b));
+                    hucre_bloklari_.push_back(std::move(b));
                 }
-                if (genislik == 0) continue;
-                yeni.clear();
-                for (size_t i = std::max<size_t>(1, EN_COK_HUCRE / 2 / genislik); i > 0; --i)
-                    yeni.emplace_back(genislik);
-                const std::lock_guard kilit(kilit_);
-                if (genislik == genislik_) std::move(yeni.begin(), yeni.end(), std::back_inserter(satirlar_));
+                if (metin) {
+                    QString b = yeni_metin_blogu();
+                    const std::lock_guard kilit(kilit_);
+                    metin_bloklari_.push_back(std::move(b));
+                }
             }
         } catch (...) {
             // The reader makes its memory itself.
@@ -283,75 +272,11 @@ private:
 
     std::mutex kilit_;
     std::condition_variable degisti_;
-    std::vector<Satir> satirlar_, eskiler_;
-    std::vector<QString> bloklar_;
-    size_t genislik_ = 0;
-    bool blok_istendi_ = false;
+    std::vector<Blok> hucre_bloklari_;
+    std::vector<QString> metin_bloklari_;
+    bool hucre_istendi_ = false, metin_istendi_ = false;
     bool dur_ = false;
     std::thread is_;  // last: starts once everything above stands
-};
-
-class Birikim {
-public:
-    Birikim(std::function<XlsxHatasi(const QString&)> hata, Hazirlayici* hazirlayici)
-        : hata_(std::move(hata)), hazirlayici_(hazirlayici) {}
-
-    void koy(int satir, int sutun, Hucre&& deger) {
-        ++dolu_;
-        const auto r = static_cast<size_t>(satir), c = static_cast<size_t>(sutun);
-        if (r > satirlar_.size()) {
-            denetle(ayrilan_ + r - satirlar_.size(), r, c);
-            ayrilan_ += r - satirlar_.size();
-            satirlar_.resize(r);
-        }
-        Satir& s = satirlar_[r - 1];
-        if (s.empty() && c <= genislik_ && ayrilan_ + genislik_ <= sinir()) {
-            // A row as wide as the widest so far, when that fits: most sheets are rectangles.
-            ayrilan_ += genislik_;
-            s = hazirlayici_ ? hazirlayici_->satir(genislik_) : Satir(genislik_);
-        } else if (c > s.size()) {
-            denetle(ayrilan_ + c - s.size(), r, c);
-            ayrilan_ += c - s.size();
-            s.resize(c);
-        }
-        genislik_ = std::max(genislik_, c);
-        s[c - 1] = std::move(deger);
-    }
-
-    // A cell without a value: it only marks how far the sheet reaches.
-    void bos(int satir, int sutun) {
-        bos_satir_ = std::max(bos_satir_, static_cast<size_t>(satir));
-        bos_sutun_ = std::max(bos_sutun_, static_cast<size_t>(sutun));
-    }
-
-    std::vector<Satir> bitir() {
-        denetle(satirlar_.size() * genislik_, satirlar_.size(), genislik_);
-        const size_t satir = std::max(satirlar_.size(), bos_satir_), sutun = std::max(genislik_, bos_sutun_);
-        if (satir * sutun <= sinir()) {
-            satirlar_.resize(satir);
-            genislik_ = sutun;
-        }
-        for (Satir& s : satirlar_) s.resize(genislik_);
-        return std::move(satirlar_);
-    }
-
-private:
-    size_t sinir() const { return std::max(ALAN_TABANI, ALAN_KATI * dolu_); }
-    void denetle(size_t istenen, size_t satir, size_t sutun) const {
-        if (istenen > sinir())
-            throw hata_(u"hücreler dolu hücre sayısına göre çok geniş bir alana dağılmış (%1 dolu hücre, satır %2, sütun %3)"_s
-                            .arg(dolu_)
-                            .arg(satir)
-                            .arg(sutun));
-    }
-
-    std::function<XlsxHatasi(const QString&)> hata_;
-    Hazirlayici* hazirlayici_;
-    std::vector<Satir> satirlar_;
-    size_t ayrilan_ = 0;  // cells of all rows, plus one per row
-    size_t dolu_ = 0;
-    size_t genislik_ = 0;
-    size_t bos_satir_ = 0, bos_sutun_ = 0;
 };
 
 enum class HucreTuru : std::uint8_t { sayi, paylasilan, satir_ici, dogruluk, hata, formul_metni, tarih };
@@ -445,17 +370,18 @@ std::vector<QString> dizeleri_oku(const Tarayici::Kaynak& kaynak, const QString&
     return dizeler;
 }
 
-std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa,
-                                 const Ortam& ortam, Okuma kip, bool buyuk) {
+Satirlar satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& uye, const QString& sayfa, const Ortam& ortam,
+                       Okuma kip, bool buyuk) {
     using O = Tarayici::Olay;
     const QString yer = u"%1, %2 sayfası"_s.arg(ortam.dosya, sayfa);
     const auto hucre_hatasi = [&](int satir, int sutun, const QString& neden) {
         return XlsxHatasi(u"%1, %2 hücresi: %3"_s.arg(yer, hucre_adi(satir, sutun), neden));
     };
     const std::unique_ptr<Hazirlayici> hazirlayici = buyuk ? std::make_unique<Hazirlayici>() : nullptr;
-    Birikim birikim([&](const QString& neden) { return XlsxHatasi(yer + u": "_s + neden); }, hazirlayici.get());
+    Satirlar::Yapici birikim(hazirlayici ? [&h = *hazirlayici] { return h.hucre_blogu(); }
+                                         : std::function<Satirlar::Yapici::Blok()>());
     std::unordered_map<std::string, OrtakFormul> ortak;
-    MetinHavuzu havuz(hazirlayici ? [&h = *hazirlayici] { return h.blok(); } : std::function<QString()>());
+    MetinHavuzu havuz(hazirlayici ? [&h = *hazirlayici] { return h.metin_blogu(); } : std::function<QString()>());
     Tarayici t(kaynak, uye);
     bool veride = false, satirda = false;
     int satir_no = 0, sutun = 0;
@@ -561,10 +487,11 @@ std::vector<Satir> satirlari_oku(const Tarayici::Kaynak& kaynak, const QString& 
                 if (std::fabs(g) < SON_SERI_GUN) deger = tarihe_cevir(g, ortam.tarih_1904);
             }
         }
+        const auto r = static_cast<std::uint32_t>(satir), c = static_cast<std::uint32_t>(sutun);
         if (deger.bos_mu())
-            birikim.bos(satir, sutun);
+            birikim.uzat(r, c);
         else
-            birikim.koy(satir, sutun, std::move(deger));
+            birikim.koy(r, c, std::move(deger));
     }
     return birikim.bitir();
 }
@@ -718,7 +645,7 @@ auto kaynakla(UyeAkisi& akis, Is&& is) {
 
 }  // namespace
 
-std::vector<Satir> Okuyucu::satirlar(qsizetype sayfa, Okuma kip) const {
+Satirlar Okuyucu::satirlar(qsizetype sayfa, Okuma kip) const {
     const QString& uye = yapi_->uyeler.at(sayfa);
     UyeAkisi akis(yapi_->arsiv, uye);
     try {

@@ -344,7 +344,7 @@ Yama::~Yama() = default;
 
 const QStringList& Yama::sayfa_adlari() const { return durum_->okuyucu.sayfa_adlari(); }
 
-std::vector<Satir> Yama::satirlar(qsizetype sayfa) const {
+Satirlar Yama::satirlar(qsizetype sayfa) const {
     // The changed tree goes through the one cell reader, so both give the same cells.
     const Uye& uye = durum_->sayfa(sayfa);
     const QByteArray xml = yazi(uye.belge);

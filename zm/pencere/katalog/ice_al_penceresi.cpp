@@ -140,9 +140,9 @@ void IceAlPenceresi::_sayfa_kur(bool baslik_bul) {
         const QSignalBlocker dur(baslik);
         baslik->setValue(int(katalog::baslik_satiri_bul(satirlar)) + 1);
     }
-    const std::size_t no = std::size_t(baslik->value() - 1);
+    const qsizetype no = baslik->value() - 1;
     xlsx::Satir basliklar;
-    if (no < satirlar.size()) basliklar = satirlar[no];
+    if (no < satirlar.size()) basliklar = satirlar[no].satir();
     const katalog::Eslesme oneri = katalog::baslik_eslesmesi(basliklar);
 
     QStringList metinler;

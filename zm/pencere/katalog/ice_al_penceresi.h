@@ -36,7 +36,7 @@ public:
     QString yol;
     QStringList adlar;
     std::optional<QString> secili;
-    std::vector<xlsx::Satir> satirlar;
+    xlsx::Satirlar satirlar;
 
     QComboBox* sayfa = nullptr;
     QSpinBox* baslik = nullptr;
