@@ -4,6 +4,7 @@
 #include "destek/dosya.h"
 #include "destek/katalog.h"
 #include "destek/zip_yazici.h"
+#include "zm/liste/liste.h"
 #include "zm/dosya/sistem.h"
 
 #include <QDir>
@@ -396,6 +397,35 @@ TEST_F(Lumikar, UygulaYerindeDegistirir) {
     const a::Onizleme ikinci = a::lumikar_onizle(ornek_katalog(), yol, {});
     EXPECT_EQ(a::lumikar_uygula(ikinci, yol, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4))), yedek);
     EXPECT_NE(zm::test::dosya_oku(yedek), once);
+}
+
+// LUMIKAR never reads or writes row 1: on sheets without any cell, new rows start at row 2, and
+// the next preview finds them there.
+TEST_F(Lumikar, BosSayfalardaYeniSatirlarBasligaYazilmaz) {
+    zm::test::XlsxKitap k;
+    k.stiller = zm::test::EN_AZ_STILLER;
+    k.sayfalar = {{u"Malzeme"_s, {}}, {u"İşçilik"_s, {}}, {u"Hazır ve Norm"_s, {}}};
+    zm::test::xlsx_yaz(yol, k);
+    const Katalog kat = katalog({{.kod = u"S235-10"_s, .birim = u"kg"_s, .birim_fiyat = D("85.5")}});
+    zm::liste::ParcaListesi liste;
+    liste.kalemler.push_back(
+        {.anahtar = u"h"_s, .tip = u"hammadde"_s, .birim = u"kg"_s, .kod = u"S235-10"_s, .malzeme = u"S235"_s});
+    const a::Onizleme on = a::lumikar_onizle(kat, yol, {}, &liste);
+    ASSERT_EQ(on.eklenecek.size(), 2u);
+    a::lumikar_uygula(on, yol);
+
+    const zm::xlsx::Okuyucu wb(yol);
+    for (const auto& [sayfa, ad] : {std::pair{2, u"S235-10"_s}, {0, u"S235"_s}}) {
+        SCOPED_TRACE(sayfa);
+        const auto satirlar = wb.satirlar(sayfa);
+        ASSERT_EQ(satirlar.size(), 2);
+        EXPECT_TRUE(satirlar[0].hepsi([](const Hucre& x) { return x.bos_mu(); }));
+        EXPECT_EQ(satirlar[1][0], Hucre(ad));
+        EXPECT_EQ(*a::eski_fiyat(satirlar[1][1]), D("85.5"));
+    }
+    const a::Onizleme ikinci = a::lumikar_onizle(kat, yol, {}, &liste);
+    EXPECT_TRUE(ikinci.eklenecek.empty());
+    EXPECT_FALSE(ikinci.yazilacak_var());
 }
 
 TEST_F(Lumikar, OnizlemedenSonraDegisenKitapReddedilir) {

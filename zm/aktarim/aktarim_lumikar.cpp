@@ -57,6 +57,10 @@ QString kitap_parasi(const xlsx::Okuyucu& wb) {
     return u"TRY"_s;
 }
 
+// The row new rows go below: the sheet's last row, and never the heading row, which LUMIKAR
+// neither reads nor writes, even on a sheet without any cell.
+int yeni_satirlarin_ustu(const xlsx::Yama& yama, qsizetype sayfa) { return std::max(yama.son_satir(sayfa), 1); }
+
 // Copies the workbook as it lies on disk, keeping its modification time; an older copy of the
 // same name is replaced.
 void yedekle(const QString& yol, const QString& yedek) {
@@ -211,7 +215,7 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
         const auto bulunan = ic::sayfa_bul(yama.sayfa_adlari(), LUMIKAR_HAZIR, 2);
         if (!bulunan) throw AktarimHatasi(sayfa_yok_mesaji());
         hazir = *bulunan;
-        son = yama.son_satir(hazir);
+        son = yeni_satirlarin_ustu(yama, hazir);
         for (const Yazilacak& y : on.yazilacak) {
             const auto* s = std::get_if<HazirSatiri>(&y);
             if (!s) continue;
@@ -223,7 +227,7 @@ QString lumikar_uygula(const Onizleme& on, const QString& yol, const std::option
         const std::vector<MalzemeSatiri> malzemeler = on.malzeme_satirlari();
         const auto malzeme = malzemeler.empty() ? std::nullopt : ic::sayfa_bul(yama.sayfa_adlari(), LUMIKAR_MALZEME, 0);
         if (malzeme) {
-            int son_malzeme = yama.son_satir(*malzeme);
+            int son_malzeme = yeni_satirlarin_ustu(yama, *malzeme);
             for (const MalzemeSatiri& m : malzemeler) {
                 const int satir = m.satir ? *m.satir : ++son_malzeme;
                 if (!m.satir) yama.yaz(*malzeme, satir, 1, xlsx::Hucre(m.ad));
