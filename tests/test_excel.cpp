@@ -75,7 +75,16 @@ TEST(SayfaAdi, TemizlerKeserVeTeklestirir) {
         {"kesme işaretleri", {{u"'Ali'nin'"_s, u"Ali'nin"_s}, {u"'''"_s, u"-"_s}}},
         {"boş adlar", {{std::nullopt, u"-"_s}, {u""_s, u"- (2)"_s}, {u"-"_s, u"- (3)"_s}}},
         {"katlama", {{u"Özet"_s, u"Özet"_s}, {u"ÖZET"_s, u"ÖZET (2)"_s}, {u"özet"_s, u"özet (3)"_s}}},
-        {"Türkçe i ayrı", {{u"Satın Alma"_s, u"Satın Alma"_s}, {u"SATIN ALMA"_s, u"SATIN ALMA"_s}}},
+        {"Türkçe i de", {{u"Satın Alma"_s, u"Satın Alma"_s}, {u"SATIN ALMA"_s, u"SATIN ALMA (2)"_s}}},
+        {"ı, I, i ve İ bir",
+         {{u"Işık Ltd"_s, u"Işık Ltd"_s},
+          {u"IŞIK LTD"_s, u"IŞIK LTD (2)"_s},
+          {u"ışık ltd"_s, u"ışık ltd (3)"_s},
+          {u"İzmir"_s, u"İzmir"_s},
+          {u"izmir"_s, u"izmir (2)"_s},
+          {u"IZMIR"_s, u"IZMIR (3)"_s}}},
+        {"büyük küçükten fazlası ayrı",
+         {{u"Işık Ltd"_s, u"Işık Ltd"_s}, {u"Işık Ltd."_s, u"Işık Ltd."_s}, {u"Isik Ltd"_s, u"Isik Ltd"_s}}},
         {"31 karakter", {{kirk, kirk.left(31)}, {kirk, kirk.left(27) + u" (2)"_s}, {kirk, kirk.left(27) + u" (3)"_s}}},
         {"kesimden sonra kesme işareti",
          {{otuz_kesme, QString(30, u'b')},
@@ -90,7 +99,7 @@ TEST(SayfaAdi, TemizlerKeserVeTeklestirir) {
             const QString sonuc = sayfa_adi(ad, kullanilan);
             EXPECT_EQ(s(sonuc), s(beklenen));
             EXPECT_EQ(kullanilan.size(), once + 1);
-            EXPECT_TRUE(kullanilan.contains(unicode_katla(sonuc)));
+            EXPECT_TRUE(kullanilan.contains(sayfa_adi_katla(sonuc)));
         }
     }
 }

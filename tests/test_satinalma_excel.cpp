@@ -237,3 +237,28 @@ TEST(SatinAlmaYaz, LibreOfficeOnarmadanAcar) {
         << metin.toStdString();
     EXPECT_FALSE(metin.contains(u"repair"_s, Qt::CaseInsensitive));
 }
+
+// Supplier names typed once in capitals: Excel and LibreOffice take sheet names that differ only
+// in letter case (the Turkish "ı" and "İ" included) as one, so each keeps a sheet of its own.
+TEST(SatinAlmaYaz, LibreOfficeHerSayfaAdiniKorur) {
+    ZM_SOFFICE_GEREKIR();
+    QTemporaryDir k;
+    const QString yol = k.filePath(u"alim.xlsx"_s);
+    AlimSonucu s;
+    for (const QString& t : {u"Işık Ltd"_s, u"IŞIK LTD"_s, u"Satın Alma"_s, u"SATIN ALMA"_s, u"İzmir Boya"_s,
+                             u"izmir boya"_s, u"Işık Ltd."_s})
+        s.satirlar.push_back(satir(t.left(3), t, Ondalik(1), Ondalik("3.00")));
+    excel::satinalma_yaz(yol, s, {}, u"K"_s);
+    const QStringList adlar = xlsx::Okuyucu(yol).sayfa_adlari();
+    for (const QString& ad : {u"IŞIK LTD (2)"_s, u"SATIN ALMA (2)"_s, u"izmir boya (2)"_s, u"Işık Ltd."_s})
+        EXPECT_TRUE(adlar.contains(ad)) << adlar.join(u", "_s).toStdString();
+    QString hata;
+    test::soffice_donustur(yol, k.filePath(u"csv"_s),
+                           u"csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,false,false,false,-1"_s, &hata);
+    // With every sheet exported, LibreOffice names the files after the sheets as it opened them.
+    const QStringList dosyalar = QDir(k.filePath(u"csv"_s)).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(dosyalar.size(), adlar.size()) << hata.toStdString() << dosyalar.join(u", "_s).toStdString();
+    for (const QString& ad : adlar)
+        EXPECT_TRUE(dosyalar.contains(u"alim-"_s + ad + u".csv"_s))
+            << ad.toStdString() << ": " << dosyalar.join(u", "_s).toStdString();
+}

@@ -40,7 +40,7 @@ QStringList basliklari_yaz(Sayfa& ws, const Sutunlar& sutunlar) {
 // One workbook being written, with its one set of used sheet names.
 struct Yazim {
     Kitap wb;
-    QSet<QString> kullanilan{unicode_katla(u"Özet"_s)};
+    QSet<QString> kullanilan{sayfa_adi_katla(u"Özet"_s)};
 
     // A sheet of purchase lines.
     void tablo(const QString& ad, const std::vector<const AlimSatiri*>& satirlar) {

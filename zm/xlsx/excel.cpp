@@ -339,6 +339,11 @@ QString kesme_ayikla(QString ad) {
 
 }  // namespace
 
+QString sayfa_adi_katla(const QString& ad) {
+    // Full case folding keeps "ı" and turns "İ" into "i" with a combining dot above.
+    return unicode_katla(ad).replace(u"i\u0307"_s, u"i"_s).replace(u'ı', u'i');
+}
+
 QString sayfa_adi(const std::optional<QString>& ad, QSet<QString>& kullanilan) {
     QString temiz = ad && !ad->isEmpty() ? *ad : u"-"_s;
     for (QChar& c : temiz)
@@ -351,11 +356,11 @@ QString sayfa_adi(const std::optional<QString>& ad, QSet<QString>& kullanilan) {
         return k.isEmpty() ? u"-"_s : k;
     };
     QString aday = kes(AD_SINIRI);
-    for (int n = 2; kullanilan.contains(unicode_katla(aday)); ++n) {
+    for (int n = 2; kullanilan.contains(sayfa_adi_katla(aday)); ++n) {
         const QString ek = u" (%1)"_s.arg(n);
         aday = kes(AD_SINIRI - ek.size()) + ek;
     }
-    kullanilan.insert(unicode_katla(aday));
+    kullanilan.insert(sayfa_adi_katla(aday));
     return aday;
 }
 

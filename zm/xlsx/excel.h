@@ -177,8 +177,12 @@ QString satir_kimligi(const QString& anahtar);
 // Unicode default full case folding (not the Turkish variant: "I" folds to "i", "İ" to "i̇").
 QString unicode_katla(const QString& metin);
 
-// A valid sheet name, unique in the workbook under Unicode full case folding; its folded form is
-// added to `kullanilan`.
+// The form under which Excel and LibreOffice take two sheet names as one: letter case ignored, the
+// Turkish "ı" and "İ" included ("IŞIK" and "Işık", "SATIN" and "Satın" are one name).
+QString sayfa_adi_katla(const QString& ad);
+
+// A valid sheet name, unique in the workbook under sayfa_adi_katla; its folded form is added to
+// `kullanilan`.
 QString sayfa_adi(const std::optional<QString>& ad, QSet<QString>& kullanilan);
 
 // The header row: texts from A1 on; each column with a width gets it, and its header cell bold on
