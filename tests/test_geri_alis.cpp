@@ -862,7 +862,8 @@ TEST(OkuDusmanca, BuyukSayfaUyesiHemenReddedilir) {
             QString yol;
             QString hata;
         } durumlar[] = {
-            {bildirilen, u"bildirilen.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü çok büyük"_s},
+            {bildirilen,
+             u"bildirilen.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil"_s},
             {bomba,
              u"bomba.xlsx açılamadı: xl/worksheets/sheet1.xml bölümü sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil"_s},
         };

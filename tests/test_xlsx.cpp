@@ -471,6 +471,29 @@ TEST(Yama, OkuyucudanAyriGorulenSayfaReddedilir) {
     }
 }
 
+// What the reader refuses to inflate, the writer refuses to write: a member held whole within
+// 1 GiB, a streamed sheet far beyond what a sheet of 1,048,576 rows takes, and no zip bomb.
+TEST(Arsiv, OkumaEngeli) {
+    constexpr std::int64_t MiB = std::int64_t{1} << 20, GiB = MiB << 10;
+    struct Durum {
+        std::int64_t boyut, sikistirilmis, sinir;
+        std::optional<QString> engel;
+    } durumlar[] = {
+        {GiB, GiB / 10, zm::xlsx::UYE_SINIRI, std::nullopt},
+        {GiB + 1, GiB / 10, zm::xlsx::UYE_SINIRI, u"çok büyük: 1025 MB (en çok 1024 MB)"_s},
+        {12 * GiB, GiB, zm::xlsx::AKIS_SINIRI, std::nullopt},
+        {17 * GiB, GiB, zm::xlsx::AKIS_SINIRI, u"çok büyük: 17408 MB (en çok 16384 MB)"_s},
+        {40 * MiB, 200 * 1024, zm::xlsx::AKIS_SINIRI,
+         u"sıkıştırılmış boyutunun 200 katından büyük; gerçek bir çalışma kitabı değil"_s},
+        {40 * MiB, 205 * 1024, zm::xlsx::AKIS_SINIRI, std::nullopt},
+        {30 * MiB, 1, zm::xlsx::AKIS_SINIRI, std::nullopt},  // too small to be a bomb
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.boyut);
+        EXPECT_EQ(zm::xlsx::okuma_engeli(d.boyut, d.sikistirilmis, d.sinir), d.engel);
+    }
+}
+
 // ---- Hostile and broken input ---------------------------------------------------------------------
 
 #include "destek/yigin.h"

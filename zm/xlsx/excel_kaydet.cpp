@@ -275,8 +275,12 @@ void Kitap::dosyaya_yaz(const QString& yol, const std::vector<std::optional<QStr
         const xlsx::Arsiv arsiv(yol);
         for (size_t i = 0; i < sayfalar_.size(); ++i) {
             const QString uye = u"xl/worksheets/sheet%1.xml"_s.arg(i + 1);
-            hazir[uye] = sayfa_uyesi(sayfalar_[i], arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt,
-                                     *tutulanlar[i], yol);
+            const xlsx::Sikistirilmis& s = hazir[uye] = sayfa_uyesi(
+                sayfalar_[i], arsiv.oku(uye), i < alanlar.size() ? alanlar[i] : std::nullopt, *tutulanlar[i], yol);
+            // What our reader would refuse is never written: the file on disk stays as it was.
+            if (const auto engel = xlsx::okuma_engeli(s.boyut, s.sikistirilmis_boyut()))
+                throw DosyaHatasi(yol, u"\"%1\" sayfası yeniden açılamayacağı için yazılmadı: sayfa %2"_s.arg(
+                                           sayfalar_[i].ad(), *engel));
         }
         arsiv.yeniden_yaz(yol + u".tmp"_s, {}, {}, hazir);
     }

@@ -20,13 +20,21 @@ struct zip_file;
 
 namespace zm::xlsx {
 
-// Largest member we decompress: supplier files are outside input, and a small archive may claim a
-// huge member.
+// Largest member we decompress whole: supplier files are outside input, and a small archive may
+// claim a huge member.
 inline constexpr std::int64_t UYE_SINIRI = std::int64_t{1} << 30;
+// Largest member read as a stream (a sheet, shared strings), which is never held whole: far above
+// the sheet of 1,048,576 rows our writer makes at about a kilobyte a row.
+inline constexpr std::int64_t AKIS_SINIRI = std::int64_t{16} << 30;
 // Beyond this many bytes a member may inflate to at most UYE_ORANI times its stored size. Sheet XML
 // of real workbooks deflates 5 to 30 times; only a crafted member goes far beyond.
 inline constexpr std::int64_t ORAN_ESIGI = std::int64_t{32} << 20;
 inline constexpr std::int64_t UYE_ORANI = 200;
+
+// Why a member of `boyut` bytes, stored deflated in `sikistirilmis`, is not read within `sinir`
+// ("çok büyük: …"); none when it is. The writer asks it of every sheet before it writes the file,
+// so a workbook of ours always opens again.
+std::optional<QString> okuma_engeli(std::int64_t boyut, std::int64_t sikistirilmis, std::int64_t sinir = AKIS_SINIRI);
 
 class UyeAkisi;
 
@@ -71,10 +79,10 @@ private:
     zip* za_ = nullptr;
 };
 
-// One member of an Arsiv decompressed in pieces, within the same limits as Arsiv::oku.
+// One member of an Arsiv decompressed in pieces, within okuma_engeli.
 class UyeAkisi {
 public:
-    UyeAkisi(const Arsiv& arsiv, const QString& ad);
+    UyeAkisi(const Arsiv& arsiv, const QString& ad, std::int64_t sinir = AKIS_SINIRI);
     ~UyeAkisi();
     UyeAkisi(const UyeAkisi&) = delete;
     UyeAkisi& operator=(const UyeAkisi&) = delete;

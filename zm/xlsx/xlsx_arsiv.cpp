@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <zip.h>
 #include <zlib.h>
@@ -145,7 +146,16 @@ bool Arsiv::var_mi(const QString& ad) const {
     return zip_name_locate(za_, ad.toUtf8().constData(), ZIP_FL_ENC_GUESS) >= 0;
 }
 
-UyeAkisi::UyeAkisi(const Arsiv& arsiv, const QString& ad) : ad_(ad) {
+std::optional<QString> okuma_engeli(std::int64_t boyut, std::int64_t sikistirilmis, std::int64_t sinir) {
+    const auto mb = [](std::int64_t n) { return QString::number((n >> 20) + ((n & 0xFFFFF) != 0)); };
+    if (boyut > sinir) return u"çok büyük: %1 MB (en çok %2 MB)"_s.arg(mb(boyut), mb(sinir));
+    // A member that inflates far beyond what real workbooks do is a zip bomb, however small the file.
+    if (boyut > ORAN_ESIGI && boyut / std::max<std::int64_t>(sikistirilmis, 1) > UYE_ORANI)
+        return u"sıkıştırılmış boyutunun %1 katından büyük; gerçek bir çalışma kitabı değil"_s.arg(UYE_ORANI);
+    return std::nullopt;
+}
+
+UyeAkisi::UyeAkisi(const Arsiv& arsiv, const QString& ad, std::int64_t sinir) : ad_(ad) {
     zip_t* za = arsiv.za_;
     const zip_int64_t sira = zip_name_locate(za, ad.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     if (sira < 0) throw XlsxHatasi(u"%1 bölümü yok"_s.arg(ad));
@@ -153,15 +163,13 @@ UyeAkisi::UyeAkisi(const Arsiv& arsiv, const QString& ad) : ad_(ad) {
     zip_stat_init(&bilgi);
     if (zip_stat_index(za, static_cast<zip_uint64_t>(sira), 0, &bilgi) != 0 || !(bilgi.valid & ZIP_STAT_SIZE))
         throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, neden(zip_get_error(za))));
-    if (bilgi.size > static_cast<zip_uint64_t>(UYE_SINIRI)) throw XlsxHatasi(u"%1 bölümü çok büyük"_s.arg(ad));
-    boyut_ = static_cast<qint64>(bilgi.size);
-    // A member that inflates far beyond what real workbooks do is a zip bomb, however small the file.
-    if (boyut_ > ORAN_ESIGI && (bilgi.valid & ZIP_STAT_COMP_SIZE) &&
-        static_cast<zip_uint64_t>(boyut_) / std::max<zip_uint64_t>(bilgi.comp_size, 1) >
-            static_cast<zip_uint64_t>(UYE_ORANI))
-        throw XlsxHatasi(
-            u"%1 bölümü sıkıştırılmış boyutunun %2 katından büyük; gerçek bir çalışma kitabı değil"_s.arg(ad).arg(
-                UYE_ORANI));
+    const auto boyut = static_cast<std::int64_t>(std::min<zip_uint64_t>(bilgi.size, INT64_MAX));
+    const auto sikistirilmis = (bilgi.valid & ZIP_STAT_COMP_SIZE)
+                                   ? static_cast<std::int64_t>(std::min<zip_uint64_t>(bilgi.comp_size, INT64_MAX))
+                                   : boyut;
+    if (const auto engel = okuma_engeli(boyut, sikistirilmis, sinir))
+        throw XlsxHatasi(u"%1 bölümü %2"_s.arg(ad, *engel));
+    boyut_ = boyut;
     dosya_ = zip_fopen_index(za, static_cast<zip_uint64_t>(sira), 0);
     if (!dosya_) throw XlsxHatasi(u"%1 bölümü okunamadı: %2"_s.arg(ad, neden(zip_get_error(za))));
 }
@@ -182,7 +190,7 @@ qsizetype UyeAkisi::oku(char* hedef, qsizetype en_cok) {
 }
 
 QByteArray Arsiv::oku(const QString& ad) const {
-    UyeAkisi akis(*this, ad);
+    UyeAkisi akis(*this, ad, UYE_SINIRI);
     QByteArray icerik(static_cast<qsizetype>(akis.boyut()), Qt::Uninitialized);
     for (qsizetype okunan = 0; okunan < icerik.size();)
         okunan += akis.oku(icerik.data() + okunan, icerik.size() - okunan);
