@@ -301,12 +301,26 @@ Ek teravin(Ortam& o) {
         *onerilen = ad;
         return hedef;
     };
-    p.pencere_ac = [](QDialog* d) {
-        if (auto* pencere = qobject_cast<pencere::TeravinPenceresi*>(d))
+    // The currency the dialog first opened in is noted: nothing is stored for it in the run's settings.
+    const auto acildigi = std::make_shared<std::optional<QString>>();
+    p.pencere_ac = [acildigi](QDialog* d) {
+        if (auto* pencere = qobject_cast<pencere::TeravinPenceresi*>(d)) {
+            if (!*acildigi) *acildigi = pencere->para->currentData().toString();
             pencere->para->setCurrentIndex(pencere->para->findData(u"EUR"_s));
+        }
         return true;
     };
-    const bool yazildi = p.teravin_dosyasi() == hedef;
+    // The run's yes to every question, noting which were asked, for this action only.
+    QStringList sorular;
+    bool yazildi = false;
+    {
+        const auto onceki = p.soru;
+        const KancaYerine yerine(p.soru, [&sorular, onceki](const QString& baslik, const QString& metin) {
+            sorular << baslik;
+            return onceki(baslik, metin);
+        });
+        yazildi = p.teravin_dosyasi() == hedef;
+    }
     const Ek iletiler = o.iletiler_eki();
     dogrula(yazildi, iletiler.empty() ? Ek::array() : Ek::array({iletiler.back()}));
 
@@ -354,6 +368,9 @@ Ek teravin(Ortam& o) {
     const Ek kaydedilen = p.dosya.yol ? maliyet::kesin_oku(*p.dosya.yol).first : Ek();
     const bool kaydedildi = kaydedilen.is_object() && kaydedilen.value("kimlik", Ek()) == kaynak.value("kimlik", Ek());
     dogrula(!p.dosya.degisti && kaydedildi, u"TERAVIN: maliyet dosyası kaydedilmedi"_s);
+    dogrula(*acildigi == u"TRY"_s, u"TERAVIN: pencere "_s + acildigi->value_or(u"açılmadan"_s) + u" ile açıldı"_s);
+    // Saved only once the user said yes to the one question about it.
+    dogrula(sorular == QStringList{u"Maliyet kaydedilmemiş"_s}, u"TERAVIN: sorular ["_s + sorular.join(u", "_s) + u"]"_s);
     return {{"satir", veri.value("satirlar", Ek::array()).size()},
             {"toplam_eur", veri.value("toplam", Ek())},
             {"toplam_try", veri.value("toplam_try", Ek())}};
