@@ -1,6 +1,7 @@
 // The main window: construction, title, routing, opening, saving, locks, the shared-folder check and
 // closing, driven offscreen with every interaction replaced.
 #include "destek/dosya.h"
+#include "destek/liste.h"
 #include "destek_gui/pencere.h"
 #include "zm/dosya/dosya.h"
 #include "zm/katalog/katalog.h"
@@ -190,6 +191,30 @@ TEST_F(PencereTesti, MaliyetListesiYalnizSonAdiylaAranir) {
     EXPECT_EQ(olaylar, (QStringList{u"bilgi|Parça listesi bulunamadı|Bu maliyetin parça listesi (?) aynı klasörde "
                                     u"yok. Lütfen parça listesini seçin."_s,
                                     u"sec|Parça listesini seçin"_s}));
+}
+
+TEST_F(PencereTesti, CozulemeyenListeAcilamayanListedir) {
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    const auto acik = w.liste;
+    dosya_yaz(yol(u"dos.csv"_s), zm::test::cp857_listesi());
+    auto sozluk = w.dosya.sozluk(yol(u"dos.zembra.json"_s));
+    sozluk["kaynak"]["dosya"] = "dos.csv";
+    dosya_yaz(yol(u"dos.zembra.json"_s), QByteArray::fromStdString(sozluk.dump()));
+    const struct {
+        const char* ad;
+        std::function<bool()> ac;
+    } yollar[] = {
+        {"liste", [&] { return w.liste_ac(yol(u"dos.csv"_s)); }},
+        {"maliyetin listesi", [&] { return w.maliyet_ac(yol(u"dos.zembra.json"_s)); }},
+    };
+    for (const auto& d : yollar) {
+        SCOPED_TRACE(d.ad);
+        olaylar.clear();
+        EXPECT_FALSE(d.ac());
+        EXPECT_EQ(olaylar, QStringList{u"uyari|Parça listesi açılamadı|"_s + zm::test::cp857_reddi(u"dos.csv"_s)});
+        EXPECT_EQ(w.liste, acik);
+    }
 }
 
 TEST_F(PencereTesti, BaskasininKilidiKaydiReddeder) {

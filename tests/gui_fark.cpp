@@ -1,5 +1,6 @@
 // The revision-difference window and the main window's revision action, offscreen.
 #include "destek/dosya.h"
+#include "destek/liste.h"
 #include "destek_gui/pencere.h"
 #include "zm/pencere/ana/sayfa_sahibi.h"
 #include "zm/pencere/cerceve/tablo.h"
@@ -200,6 +201,23 @@ TEST_F(PencereTesti, RevizyonFarkiEylemi) {
     EXPECT_FALSE(w0.revizyon_farki(yol(u"bozuk.csv"_s), yeni));
     EXPECT_EQ(olaylari(u"uyari"_s).size(), 1);
     EXPECT_TRUE(olaylari(u"uyari"_s)[0].startsWith(u"uyari|Eski parça listesi açılamadı|"_s));
+
+    // A list that cannot be decoded is refused the same way, on either side, with its reason.
+    const QString dos = yol(u"dos.csv"_s);
+    test::dosya_yaz(dos, test::cp857_listesi());
+    const struct {
+        const char* ad;
+        QString eski, yeni, baslik;
+    } cozulemeyenler[] = {
+        {"eski", dos, yeni, u"Eski parça listesi açılamadı"_s},
+        {"yeni", eski, dos, u"Yeni parça listesi açılamadı"_s},
+    };
+    for (const auto& d : cozulemeyenler) {
+        SCOPED_TRACE(d.ad);
+        olaylar.clear();
+        EXPECT_FALSE(w0.revizyon_farki(d.eski, d.yeni));
+        EXPECT_EQ(olaylar, QStringList{u"uyari|"_s + d.baslik + u'|' + test::cp857_reddi(u"dos.csv"_s)});
+    }
     (void)gosterilen;
 }
 

@@ -1,6 +1,7 @@
 // The purchase-list document, its file and the loading of one project.
 
 #include "destek/dosya.h"
+#include "destek/liste.h"
 #include "destek/yigin.h"
 #include "zm/liste/liste.h"
 #include "zm/satinalma/satinalma.h"
@@ -466,6 +467,9 @@ TEST_F(Klasor, ProjeYuklemeHatalari) {
         {"baska bicim", yaz(u"k.zembra.json"_s, "{\"bicim\": \"zembra-katalog-1\"}"),
          u"k.zembra.json: ZEMBRA maliyet dosyası değil (biçim zembra-maliyet-1 bekleniyor)."_s},
         {"dosya yok", yol(u"Yok.csv"_s), u""_s},
+        {"cozulemeyen liste", yaz(u"D.csv"_s, test::cp857_listesi()), test::cp857_reddi(u"D.csv"_s)},
+        {"maliyetin listesi cozulemez", maliyet_(u"m5.zembra.json"_s, "{\"dosya\": \"D.csv\"}"),
+         test::cp857_reddi(u"D.csv"_s)},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -8,6 +8,20 @@
 
 namespace zm::test {
 
+QByteArray cp857_listesi() {
+    return QByteArray(
+        "Kod;Tan\x8D"
+        "m;Adet\r\nA-1;Di\x9F"
+        "li \x87"
+        "ark;2\r\n");
+}
+
+QString cp857_reddi(const QString& ad) {
+    return ad + QStringLiteral(
+                    ": metin çözülemedi; dosya ne UTF-8 ne de Windows-1254 (Türkçe) kodlamasında (8. bayt: "
+                    "0x8D).");
+}
+
 QString CsvListesi::yaz(const QByteArray& icerik) {
     const QString yol = klasor.filePath(dosya_adi);
     dosya_yaz(yol, icerik);

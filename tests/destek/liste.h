@@ -12,6 +12,12 @@
 
 namespace zm::test {
 
+// A parts list as a Turkish DOS export writes it, in code page 857: neither UTF-8 nor Windows-1254
+// (its "ı" is the byte 0x8D, which 1254 leaves undefined), so it cannot be decoded.
+QByteArray cp857_listesi();
+// The reason such a list named `ad` is refused with: where its first undecodable byte stands.
+QString cp857_reddi(const QString& ad);
+
 struct CsvListesi : ::testing::Test {
     QTemporaryDir klasor;
     QString dosya_adi = QStringLiteral("liste.csv");

@@ -95,11 +95,13 @@ bool Girdiler::hala_ayni_mi() {
 ProjeYuklemesi proje_yukle(const QString& yol) {
     try {
         return yukle(yol);
+    } catch (const ProjeHatasi&) {
+        throw;
     } catch (const AcmaHatasi& h) {
         throw ProjeHatasi(h.hatalar().isEmpty() ? ilk_satir(h.mesaj()) : ilk_satir(h.hatalar().first()));
-    } catch (const DegerHatasi& h) {
-        throw ProjeHatasi(ilk_satir(h.mesaj()));
-    } catch (const DosyaHatasi& h) {
+    } catch (const Hata& h) {
+        // Any other refusal of a file (an undecodable list, a value or file error) skips only this
+        // project.
         throw ProjeHatasi(ilk_satir(h.mesaj()));
     }
 }

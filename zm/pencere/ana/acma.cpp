@@ -36,6 +36,16 @@ std::shared_ptr<const liste::ParcaListesi> liste_oku(const QString& yol) {
 
 }  // namespace
 
+std::shared_ptr<const liste::ParcaListesi> AnaPencere::_liste_yukle(const QString& yol, const QString& baslik) {
+    try {
+        return liste_oku(yol);
+    } catch (const Hata& h) {
+        // Any refusal, an undecodable text included, is a list that cannot be opened.
+        uyari(baslik, hata_satirlari(h).mid(0, GOSTERILEN_HATA).join(u'\n'));
+        return nullptr;
+    }
+}
+
 bool AnaPencere::dosya_ac(const QString& yol) {
     const QString ad = dosya::dosya_adi(yol).toLower();
     if (ad.endsWith(u".zembra.json"_s)) return maliyet_ac(yol);
@@ -123,13 +133,8 @@ bool AnaPencere::maliyet_ac(const QString& yol_) {
         liste_yolu = dosya_sec(u"Parça listesini seçin"_s, SUZ_LISTE, false, {});
         if (liste_yolu.isEmpty()) return false;
     }
-    std::shared_ptr<const liste::ParcaListesi> yeni_liste;
-    try {
-        yeni_liste = liste_oku(liste_yolu);
-    } catch (const Hata& h) {
-        uyari(u"Parça listesi açılamadı"_s, hata_satirlari(h).mid(0, GOSTERILEN_HATA).join(u'\n'));
-        return false;
-    }
+    const std::shared_ptr<const liste::ParcaListesi> yeni_liste = _liste_yukle(liste_yolu, u"Parça listesi açılamadı"_s);
+    if (!yeni_liste) return false;
 
     QStringList notlar;
     const auto tasinan = yeni.esdegerleri_tasi(*yeni_liste);

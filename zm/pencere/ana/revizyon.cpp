@@ -18,22 +18,8 @@ using namespace Qt::StringLiterals;
 namespace zm::pencere {
 
 namespace {
-constexpr qsizetype GOSTERILEN_HATA = 25;
 constexpr int DURUM_MS = 15000;
 }  // namespace
-
-std::shared_ptr<const liste::ParcaListesi> AnaPencere::_liste_yukle(const QString& yol, const QString& baslik) {
-    QStringList hatalar;
-    try {
-        return std::make_shared<const liste::ParcaListesi>(liste::ac(yol));
-    } catch (const AcmaHatasi& h) {
-        hatalar = h.hatalar();
-    } catch (const DosyaHatasi& h) {
-        hatalar = {h.mesaj()};
-    }
-    uyari(baslik, hatalar.first(std::min(hatalar.size(), GOSTERILEN_HATA)).join(u'\n'));
-    return nullptr;
-}
 
 bool AnaPencere::fark_excel(const fark::Fark& fark, QString yol, bool ayni_da) {
     if (yol.isEmpty()) {
