@@ -229,18 +229,33 @@ TEST_F(PencereTesti, ListeSayfasininFarkDugmesiEskiListeyiSorar) {
     EXPECT_EQ(olaylar, QStringList{u"sec|Revizyon farkı: ESKİ parça listesi (yeni.csv ile karşılaştırılacak)"_s});
 }
 
-TEST_F(PencereTesti, FarkPenceresiBirimleriListeSayfasiGibi) {
+TEST_F(PencereTesti, FarkPenceresiAlanlariListeninVerdigiGibi) {
     auto& w0 = kur();
-    // An ezl-1 list's unit codes show by their names; a CSV list's units as written.
+    // Unit codes stay codes whatever the list's format, as in the difference workbook.
     auto eski = liste_(u"eski.ezl.json"_s, {kalem(u"A"_s, "1"), kalem(u"B"_s, "1")});
     eski->bicim = u"ezl-1"_s;
     for (auto& k : eski->kalemler) k.birim = u"C62"_s;
+    eski->kalemler[1].uretici = u"Üretici B"_s;
+    eski->kalemler[1].siparis_no = u"S-9"_s;
     auto yeni = liste_(u"yeni.csv"_s, {kalem(u"A"_s, "2")});
     yeni->kalemler[0].birim = u"C62"_s;
-    FarkPenceresi w(&w0, *w0.sayfa_sahibi, std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni)));
-    QHash<QString, QString> birimler;
-    for (int r = 0; r < w.model->rowCount(); ++r)
-        birimler.insert(w.model->index(r, 1).data().toString(), w.model->index(r, 5).data().toString());
-    EXPECT_EQ(birimler.value(u"A"_s), u"C62"_s);
-    EXPECT_EQ(birimler.value(u"B"_s), u"adet"_s);
+    const auto f = std::make_shared<const fark::Fark>(fark::karsilastir(eski, yeni));
+    FarkPenceresi w(&w0, *w0.sayfa_sahibi, f);
+    ASSERT_TRUE(w0.fark_excel(*f, yol(u"fark.xlsx"_s), true));
+    const auto kitap = xlsx::Okuyucu(yol(u"fark.xlsx"_s)).satirlar(1);
+    ASSERT_EQ(w.model->rowCount(), 2);
+    ASSERT_EQ(kitap.size(), 3u);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const auto& satir = kitap[std::size_t(r) + 1];
+        EXPECT_EQ(w.model->index(r, 0).data().toString(), satir[0].metin().value_or(QString()));
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(w.model->index(r, c).data().toString(), satir[std::size_t(c) + 1].metin().value_or(QString()));
+    }
+    const int b = w.model->index(0, 1).data().toString() == u"B"_s ? 0 : 1;
+    EXPECT_EQ(w.model->index(b, 2).data().toString(), u"Üretici B"_s);
+    EXPECT_EQ(w.model->index(b, 3).data().toString(), u"S-9"_s);
+    EXPECT_EQ(w.model->index(b, 5).data().toString(), u"C62"_s);
+    w.suzgec->setText(u"c62"_s);
+    EXPECT_EQ(w.model->rowCount(), 2);
 }

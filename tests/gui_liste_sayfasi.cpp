@@ -65,6 +65,36 @@ TEST_F(PencereTesti, ListeSayfasiUstSatiriVeSutunlar) {
                                    u"0,00 TL</b>"_s);
 }
 
+TEST_F(PencereTesti, ListeSayfasiUstDegeriSifirSayisiDegilse) {
+    struct Durum {
+        const char* ad;
+        QVariant deger;
+        QString parca;  // empty: no piece for the project
+    };
+    const Durum durumlar[]{
+        {"metin sifir", QVariant(u"0"_s), u"Proje: 0 · "_s},
+        {"metin", QVariant(u"P-7"_s), u"Proje: P-7 · "_s},
+        {"bos metin", QVariant(QString()), {}},
+        {"sayi sifir", QVariant(0LL), {}},
+        {"kesirli sifir", QVariant(0.0), {}},
+        {"sayi", QVariant(7LL), u"Proje: 7 · "_s},
+    };
+    auto& w = kur();
+    ASSERT_TRUE(w.liste_ac(csv_listesi()));
+    const auto acik = w.liste;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        auto pl = std::make_shared<zm::liste::ParcaListesi>(*acik);
+        pl->ust.insert_or_assign(u"proje_kodu"_s, d.deger);
+        pl->dizini_kur();
+        w.liste = pl;
+        w.hesapla();
+        EXPECT_EQ(w.liste_sayfasi->ust->text(),
+                  u"<b>pano.csv</b> (csv) · 2 kalem · "_s + d.parca +
+                      u"Kod şeması yok (Dosya ▸ Kod şeması… ile LUMIKAR profilini seçin)"_s);
+    }
+}
+
 TEST_F(PencereTesti, ListeSayfasiUyarilarSatiri) {
     struct Durum {
         const char* ad;

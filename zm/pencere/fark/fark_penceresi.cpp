@@ -91,16 +91,14 @@ void FarkPenceresi::doldur() {
     metinler.reserve(n);
     sayilar.reserve(n);
     renkler.reserve(n);
-    // Units as the parts-list page shows them, each by the table of the list its item came from.
-    const QMap<QString, QString>& eski_birimler = birim_adlari(*fark->eski_liste);
-    const QMap<QString, QString>& yeni_birimler = birim_adlari(*fark->yeni_liste);
     for (const fark::FarkSatiri& r : fark->satirlar) {
+        // The item's fields as the list gives them, as its workbook writes them: the filter finds
+        // a unit code as the file has it.
         const liste::Kalem& k = *r.kalem();
-        const QString birim = (r.yeni ? yeni_birimler : eski_birimler).value(k.birim, k.birim);
         const auto eski = miktar(r.eski), yeni = miktar(r.yeni);
         const Ondalik miktar_farki = r.miktar_farki();
         const auto tutar_farki = r.tutar_farki();
-        metinler.append({r.durum, k.kod, k.uretici, k.siparis_no, k.tanim, birim, sayi::miktar_yaz(eski),
+        metinler.append({r.durum, k.kod, k.uretici, k.siparis_no, k.tanim, k.birim, sayi::miktar_yaz(eski),
                          sayi::miktar_yaz(yeni), miktar_farki.sifir_mi() ? QString() : sayi::miktar_yaz(miktar_farki),
                          r.degisen_metni(), para_yaz(r.eski_tutar), para_yaz(r.yeni_tutar),
                          tutar_farki && !tutar_farki->sifir_mi() ? para_yaz(tutar_farki) : QString()});

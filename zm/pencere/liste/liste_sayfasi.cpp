@@ -45,11 +45,13 @@ QPushButton* dugme(const QString& metin, const QString& ipucu = {}) {
     return d;
 }
 
-// A header value counts when it is neither empty nor zero.
+// A header value counts when it is neither empty nor the number zero: the text "0" is a value.
 bool dolu(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return false;
-    const QString s = v.toString();
-    return !s.isEmpty() && s != u"0"_s;
+    if (v.typeId() == QMetaType::QString) return !v.toString().isEmpty();
+    bool sayi = false;
+    const double d = v.toDouble(&sayi);
+    return !sayi || d != 0.0;
 }
 
 // A row test decided now for every row: the predicate keeps no pointer into a result that the next
