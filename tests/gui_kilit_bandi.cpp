@@ -51,8 +51,12 @@ struct KilitBandi : PencereTesti {
 
 // Lock files that cannot be written: the create succeeds, the write does not (disk full, quota).
 struct YazilamayanKilit : zm::sistem::Islemler {
+    int deneme = 0;
     void yaz(int fd, QByteArrayView b, const QString& y) override {
-        if (y.endsWith(u".kilit"_s)) throw zm::DosyaHatasi(y, u"diskte yer kalmadı"_s);
+        if (y.endsWith(u".kilit"_s)) {
+            ++deneme;
+            throw zm::DosyaHatasi(y, u"diskte yer kalmadı"_s);
+        }
         Islemler::yaz(fd, b, y);
     }
 };
@@ -106,8 +110,15 @@ TEST_F(KilitBandi, YazilamayanKilitBantaCikarSonraAlinir) {
                                        u": diskte yer kalmadı); aynı anda düzenleme denetlenemiyor, kaydederken "
                                        u"\"başkası değiştirdi mi\" denetimi yine yapılır."_s);
         EXPECT_FALSE(QFileInfo::exists(kilit));
-        // Tried again at the next change, in vain while the disk stays full.
+        EXPECT_EQ(yazilamayan.deneme, 1);
+        // Not tried again at the next edits and recalculations: they never wait for the folder.
         degistir();
+        p->hesapla();
+        EXPECT_EQ(yazilamayan.deneme, 1);
+        EXPECT_FALSE(p->bant->isHidden());
+        // The minute check tries once more, in vain while the disk stays full.
+        p->ortak_klasor().denetle();
+        EXPECT_EQ(yazilamayan.deneme, 2);
         EXPECT_FALSE(p->bant->isHidden());
     }
     // The folder recovered: the minute check takes the lock and the line goes.

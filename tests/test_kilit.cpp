@@ -137,19 +137,35 @@ public:
     std::function<std::optional<int>(const QString&)> yeni_yerine;
     std::function<void()> yazmadan_once;
     int yeni_sayisi = 0;
+    int islem_sayisi = 0;  // every step through the seam
 
+    int okumaya_ac(const QString& y) override {
+        ++islem_sayisi;
+        return Islemler::okumaya_ac(y);
+    }
     std::optional<int> yeni(const QString& y) override {
         ++yeni_sayisi;
+        ++islem_sayisi;
         return yeni_yerine ? yeni_yerine(y) : Islemler::yeni(y);
     }
     void yaz(int fd, QByteArrayView b, const QString& y) override {
+        ++islem_sayisi;
         if (yazmadan_once) yazmadan_once();
         Islemler::yaz(fd, b, y);
     }
     void tasi(const QString& k, const QString& h) override {
+        ++islem_sayisi;
         if (tasimadan_once) std::exchange(tasimadan_once, nullptr)(k, h);
         Islemler::tasi(k, h);
         if (tasidiktan_sonra) std::exchange(tasidiktan_sonra, nullptr)(k, h);
+    }
+    void sil(const QString& y) override {
+        ++islem_sayisi;
+        Islemler::sil(y);
+    }
+    void dokun(const QString& y) override {
+        ++islem_sayisi;
+        Islemler::dokun(y);
     }
 };
 
@@ -495,15 +511,15 @@ TEST_F(Klasor, BaskasiBayatKilidiYokSayarDokunmaz) {
 TEST_F(Klasor, DevralmaArasindaYenilenenKilitKorunur) {
     // Between the staleness test and the rename, a colleague takes the lock afresh ("araya"); in the
     // second case yet another lock ("enyeni") appears before the moved file can be put back: the
-    // colleague's lock then stays aside, never deleted.
+    // moved file is then deleted and the take-over recorded, the new lock left standing.
     struct Durum {
         const char* ad;
         const char* sonra;  // written at the lock path right after the rename, or none
         QString beklenen_sahip;
-        int kenarda;  // files left beside the lock
+        std::optional<QString> devralinan;
     } durumlar[] = {
-        {"geri konur", nullptr, u"araya"_s, 0},
-        {"geri konamaz, yenisinin üzerine yazılmaz, silinmez", "enyeni", u"enyeni"_s, 1},
+        {"geri konur", nullptr, u"araya"_s, std::nullopt},
+        {"geri konamaz, tasinan silinir, yenisine dokunulmaz", "enyeni", u"enyeni"_s, u"eski"_s},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -526,15 +542,8 @@ TEST_F(Klasor, DevralmaArasindaYenilenenKilitKorunur) {
         EXPECT_EQ(sahip->kimlik, d.beklenen_sahip);
         EXPECT_FALSE(k.bende);
         EXPECT_EQ(k.oku()->kimlik, d.beklenen_sahip);
-        EXPECT_FALSE(k.devralinan);
-        const QStringList dosyalar = icindekiler();
-        ASSERT_EQ(dosyalar.size(), 1 + d.kenarda);
-        EXPECT_TRUE(dosyalar.contains(QFileInfo(kilit_dosyasi).fileName()));
-        for (const QString& ad : dosyalar) {
-            if (ad == QFileInfo(kilit_dosyasi).fileName()) continue;
-            EXPECT_TRUE(dosya_oku(tmp.filePath(ad)).contains("araya"));
-            QFile::remove(tmp.filePath(ad));
-        }
+        EXPECT_EQ(k.devralinan ? std::optional(k.devralinan->kimlik) : std::nullopt, d.devralinan);
+        EXPECT_EQ(icindekiler(), QStringList{QFileInfo(kilit_dosyasi).fileName()});
     }
 }
 
@@ -705,34 +714,26 @@ TEST_F(Klasor, EsleYabanciSahibiVeSonuVerir) {
     EXPECT_TRUE(icindekiler().isEmpty());
 }
 
-TEST_F(Klasor, EsleBasarisizOlusturmayiDegisiklikSurdukceYineler) {
+TEST_F(Klasor, EsleBasarisizOlusturmayiYinelemez) {
     AraIslemler ara;
-    bool ulasilamaz = true;
-    ara.yeni_yerine = [&](const QString& y) -> std::optional<int> {
-        if (ulasilamaz) throw zm::DosyaHatasi(y, u"ağ yolu bulunamadı"_s);
-        return ara.Islemler::yeni(y);
-    };
+    ara.yeni_yerine = [&](const QString& y) -> std::optional<int> { throw zm::DosyaHatasi(y, u"ağ yolu bulunamadı"_s); };
     const zm::sistem::IslemlerYerine yerine(ara);
     auto [k, s] = zm::dosya::esle(nullptr, belge, true);
-    EXPECT_FALSE(k->hata.isEmpty());
-    for (int i = 0; i < 3; ++i) {
-        auto [k2, s2] = zm::dosya::esle(std::move(k), belge, true);
+    EXPECT_EQ(k->hata, k->yol + u": ağ yolu bulunamadı"_s);
+    EXPECT_EQ(ara.yeni_sayisi, 1);
+    // Every later edit and recalculation, change pending or not: not a single file operation.
+    const int once = ara.islem_sayisi;
+    for (const bool degisti : {true, true, false, true}) {
+        SCOPED_TRACE(degisti);
+        auto [k2, s2] = zm::dosya::esle(std::move(k), belge, degisti);
         EXPECT_EQ(s2, std::nullopt);
+        EXPECT_FALSE(k2->hata.isEmpty());
         k = std::move(k2);
     }
-    EXPECT_EQ(ara.yeni_sayisi, 4);
-    EXPECT_FALSE(k->hata.isEmpty());
-    // No change pending: nothing is tried, and the failure stays on record.
-    auto [k3, s3] = zm::dosya::esle(std::move(k), belge, false);
-    EXPECT_EQ(ara.yeni_sayisi, 4);
-    EXPECT_FALSE(k3->hata.isEmpty());
+    EXPECT_EQ(ara.islem_sayisi, once);
 
-    // The folder answers again: the next change takes the lock and the failure is gone.
-    ulasilamaz = false;
-    auto [k4, s4] = zm::dosya::esle(std::move(k3), belge, true);
-    EXPECT_EQ(s4, std::nullopt);
-    EXPECT_TRUE(k4->bende);
-    EXPECT_TRUE(k4->hata.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(kilit_dosyasi));
-    k4->birak();
+    // Another path makes a new lock object, which tries anew.
+    auto [k3, s3] = zm::dosya::esle(std::move(k), tmp.filePath(u"baska.katalog.json"_s), true);
+    EXPECT_EQ(ara.yeni_sayisi, 2);
+    EXPECT_FALSE(k3->hata.isEmpty());
 }

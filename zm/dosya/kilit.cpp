@@ -277,12 +277,13 @@ void Kilit::devral(const Sahip& sahip) {
     }
     if (tasinan != sahip.kimlik) {
         // Not the lock judged stale: someone replaced it meanwhile. Put it back, never over a new
-        // one; when that fails it stays aside, someone's live lock that we never delete.
+        // one. When that fails (a new lock stands there), the moved file goes like a stale one: it
+        // would stay in the folder for ever. Only that file, under our own name, is deleted.
         try {
             is.tasi(bayat, yol);
+            return;
         } catch (const Hata&) {
         }
-        return;
     }
     try {
         is.sil(bayat);
@@ -356,8 +357,9 @@ Esleme esle(std::unique_ptr<Kilit> kilit, const QString& yol, bool degisti) {
         std::optional<Sahip> son = kilit->son;
         return {std::move(kilit), std::move(son)};
     }
-    // A failed creation is tried again: an unlocked shared document invites lost updates.
-    if (kilit->bende) return {std::move(kilit), std::nullopt};
+    // Held, or its creation failed: no file access, so that an edit never waits for a folder that
+    // has gone away. The shared-folder check tries a failed one again.
+    if (kilit->bende || !kilit->hata.isEmpty()) return {std::move(kilit), std::nullopt};
     std::optional<Sahip> sahip = kilit->al();
     return {std::move(kilit), std::move(sahip)};
 }

@@ -91,7 +91,7 @@ struct Esleme {
 };
 
 // Brings the lock kept for a document in step with it: taken at the first unsaved change (a failed
-// attempt is repeated at every later call with a change pending), released when none is pending,
+// attempt is not repeated here; the call then touches no file), released when none is pending,
 // dropped when the path changes or goes. `yol` empty: no file yet.
 Esleme esle(std::unique_ptr<Kilit> kilit, const QString& yol, bool degisti);
 

@@ -107,6 +107,9 @@ void OrtakKlasor::denetle() {
         try {
             if (k && k->bende && !k->tazele())
                 gunluk::uyari(u"Kilit kaybedildi"_s, dosya_adi(*yol) + u" (bayat sanılıp devralınmış olabilir)"_s);
+            // A lock whose creation failed is tried once more here, once a minute while the change
+            // is pending, never at an edit: a folder that came back gets its lock again.
+            if (k && !k->bende && !k->hata.isEmpty() && b.degisti()) k->al();
             if (k && !k->bende) k->baskasi();
         } catch (const Hata&) {
             // An unreachable folder: the next check tries again.

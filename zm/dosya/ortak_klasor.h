@@ -48,8 +48,9 @@ public:
     void ekle(OrtakBelge belge);
     // Brings every lock in step with its document and rewrites the band.
     void kilit_durumu();
-    // The shared-folder check: refreshes the held locks, watches the foreign ones, marks the files
-    // changed or gone since they were opened or saved, reloads what may be reloaded.
+    // The shared-folder check: refreshes the held locks, tries once more a lock whose creation failed
+    // while its change is pending, watches the foreign ones, marks the files changed or gone since
+    // they were opened or saved, reloads what may be reloaded.
     void denetle();
     // The window became active: checks at once unless the last check is only moments old.
     void etkinlesti();
