@@ -331,6 +331,36 @@ TEST(Uygula, TercihVeSayilar) {
     EXPECT_TRUE(k.degisti);
 }
 
+// A firm moves items A, B and C to a new supplier: every item ends with the new record preferred,
+// whether the import adds it or updates the one the catalogue held without the flag.
+TEST(Uygula, HerKalemYeniTercihiniKorur) {
+    const Eslesme e{{u"kod"_s, 0}, {u"birim_fiyat"_s, 1}, {u"tedarikci"_s, 2}, {u"tercih"_s, 3}};
+    const struct {
+        const char* ad;
+        bool yeni_katalogda;  // the new supplier's record is there already, not preferred
+        qsizetype eklenen, guncellenen;
+    } durumlar[] = {{"eklenen kayıtlar", false, 3, 0}, {"güncellenen kayıtlar", true, 0, 3}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Kayitlar kayitlar;
+        for (const QString& kod : {u"A"_s, u"B"_s, u"C"_s}) {
+            kayitlar.push_back(yeni({.kod = kod, .birim_fiyat = D("1"), .tedarikci = u"Eski"_s, .tercih = true}));
+            if (d.yeni_katalogda) kayitlar.push_back(yeni({.kod = kod, .birim_fiyat = D("1"), .tedarikci = u"Yeni"_s}));
+        }
+        Katalog k(kayitlar);
+        const auto on = onizle(k,
+                               tablo({{u"A"_s, 2LL, u"Yeni"_s, u"evet"_s},
+                                      {u"B"_s, 2LL, u"Yeni"_s, u"evet"_s},
+                                      {u"C"_s, 2LL, u"Yeni"_s, u"evet"_s}}),
+                               0, e);
+        EXPECT_EQ(uygula(k, on), (std::pair<qsizetype, qsizetype>{d.eklenen, d.guncellenen}));
+        QStringList tercihli;
+        for (const KayitP& r : k.kayitlar())
+            if (r->tercih) tercihli << r->kod + u'/' + r->tedarikci;
+        EXPECT_EQ(tercihli, (QStringList{u"A/Yeni"_s, u"B/Yeni"_s, u"C/Yeni"_s}));
+    }
+}
+
 TEST(Uygula, DegisenKatalogaUygulanmaz) {
     Katalog k({yeni({.kod = u"A"_s, .birim_fiyat = D("1")}), yeni({.kod = u"B"_s, .birim_fiyat = D("1")})});
     const auto on = onizle(k, tablo({{u"B"_s, 2LL}}), 0, TEMEL);

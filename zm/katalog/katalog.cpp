@@ -129,17 +129,22 @@ void Katalog::bozuldu() {
     degisim_ = yeni_damga();
 }
 
-QStringList Katalog::tercihleri_duzelt(const KayitP& oncelikli) {
-    if (oncelikli && oncelikli->tercih) {
-        const QString k = oncelikli->kimlik();
-        for (const KayitP& r : kayitlar_)
-            if (r != oncelikli && r->tercih && r->kimlik() == k) r->tercih = false;
-    }
+QStringList Katalog::tercihleri_duzelt(const Kayitlar& oncelikliler) {
+    // Per item, the first preferred record among `oncelikliler`: it keeps the flag over every other
+    // record of its item, whatever their places, and takes no warning.
+    QHash<QString, const Kayit*> kazanan;
+    for (const KayitP& r : oncelikliler)
+        if (r->tercih)
+            if (const QString k = r->kimlik(); !kazanan.contains(k)) kazanan.insert(k, r.get());
     QStringList uyari;
     QHash<QString, QString> gorulen;  // identity → supplier of its first preferred record
     for (const KayitP& r : kayitlar_) {
         if (!r->tercih) continue;
         const QString k = r->kimlik();
+        if (const auto oncelikli = kazanan.constFind(k); oncelikli != kazanan.constEnd()) {
+            r->tercih = *oncelikli == r.get();
+            continue;
+        }
         auto it = gorulen.constFind(k);
         if (it == gorulen.constEnd()) {
             gorulen.insert(k, r->tedarikci);

@@ -180,8 +180,9 @@ private:
     struct EsdegerDizini;
     // Marks the catalogue changed and drops the lookup indexes.
     void bozuldu();
-    // At most one preferred record per item: `oncelikli` (by object) wins, else the first.
-    QStringList tercihleri_duzelt(const KayitP& oncelikli = nullptr);
+    // At most one preferred record per item: among `oncelikliler` the first preferred one of an
+    // item wins (by object), else the item's first in catalogue order.
+    QStringList tercihleri_duzelt(const Kayitlar& oncelikliler = {});
     void dizinle() const;
 
     Kayitlar kayitlar_;

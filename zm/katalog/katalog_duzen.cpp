@@ -112,7 +112,7 @@ void Katalog::ekle(KayitP kayit) {
     kimlik_denetle(kayit);
     if (kimlik_cakisiyor(*kayit)) throw DegerHatasi(u"Bu kalem bu tedarikçiyle katalogda zaten var."_s);
     kayitlar_.push_back(kayit);
-    tercihleri_duzelt(kayit);
+    tercihleri_duzelt({kayit});
     bozuldu();
 }
 
@@ -121,7 +121,7 @@ void Katalog::guncelle(qsizetype i, KayitP kayit) {
     kimlik_denetle(kayit);
     if (kimlik_cakisiyor(*kayit, i)) throw DegerHatasi(u"Bu kalem bu tedarikçiyle katalogda başka bir kayıtta var."_s);
     kayitlar_[i] = kayit;
-    tercihleri_duzelt(kayit);
+    tercihleri_duzelt({kayit});
     bozuldu();
 }
 
@@ -135,12 +135,17 @@ void Katalog::sil(const std::vector<qsizetype>& sira) {
 }
 
 void Katalog::toplu_yaz(const std::vector<std::pair<qsizetype, KayitP>>& yerine, const Kayitlar& sona) {
-    for (const auto& [i, kayit] : yerine) kayitlar_[std::size_t(i)] = kayit;
+    Kayitlar yazilan;
+    yazilan.reserve(yerine.size() + sona.size());
+    for (const auto& [i, kayit] : yerine) {
+        kayitlar_[std::size_t(i)] = kayit;
+        yazilan.push_back(kayit);
+    }
     kayitlar_.insert(kayitlar_.end(), sona.begin(), sona.end());
-    for (const auto& [i, kayit] : yerine)
-        if (kayit->tercih) tercihleri_duzelt(kayit);
-    for (const KayitP& kayit : sona)
-        if (kayit->tercih) tercihleri_duzelt(kayit);
+    yazilan.insert(yazilan.end(), sona.begin(), sona.end());
+    // One pass for every item of the import: the first written preferred record of each item keeps
+    // the flag.
+    tercihleri_duzelt(yazilan);
     bozuldu();
 }
 
