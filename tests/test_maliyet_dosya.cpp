@@ -177,15 +177,15 @@ TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {
         {R"({"bicim": "zembra-maliyet-1", "oranlar": {"fire": null}})", "m.zembra.json: oran 'fire' sayı değil: null"},
         {R"({"bicim": "zembra-maliyet-1", "kalemler": ["a"]})", "m.zembra.json: 'kalemler' bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "kalemler": {"a": "fason"}})", "m.zembra.json: kalem a bir nesne değil"},
-        {R"({"bicim": "zembra-maliyet-1", "kalemler": {"a": {"tur": 3}}})", "m.zembra.json: kalem a 'tur' metin değil"},
+        {R"({"bicim": "zembra-maliyet-1", "kalemler": {"a": {"tur": [3]}}})", "m.zembra.json: kalem a 'tur' metin değil"},
         {R"({"bicim": "zembra-maliyet-1", "iscilik": [{"ad": "x", "saat": "1"}]})", "m.zembra.json: 'ucret'"},
-        {R"({"bicim": "zembra-maliyet-1", "iscilik": [{"ad": 1, "saat": "1", "ucret": "2"}]})",
+        {R"({"bicim": "zembra-maliyet-1", "iscilik": [{"ad": {"x": 1}, "saat": "1", "ucret": "2"}]})",
          "m.zembra.json: işçilik satırı 'ad' metin değil"},
         {R"({"bicim": "zembra-maliyet-1", "iscilik": {"ad": "x"}})", "m.zembra.json: 'iscilik' bir liste değil"},
         {R"({"bicim": "zembra-maliyet-1", "ek_satirlar": [7]})", "m.zembra.json: ek satır bir nesne değil"},
         {R"({"bicim": "zembra-maliyet-1", "ek_satirlar": [{"tanim": "x", "tur": "diger"}]})", "m.zembra.json: 'tutar'"},
         {R"({"bicim": "zembra-maliyet-1", "kaynak": [1]})", "m.zembra.json: 'kaynak' bir nesne değil"},
-        {R"({"bicim": "zembra-maliyet-1", "proje_kodu": 12})", "m.zembra.json: 'proje_kodu' metin değil"},
+        {R"({"bicim": "zembra-maliyet-1", "proje_kodu": [12]})", "m.zembra.json: 'proje_kodu' metin değil"},
         {"{\"bicim\": ", "Dosya okunamadı (m.zembra.json): "},
     };
     const QString yol = tmp.filePath(u"m.zembra.json"_s);
@@ -199,6 +199,28 @@ TEST(MaliyetDosyasi, BozukDosyalarDosyaAdiylaReddedilir) {
                   MaliyetDosyasi::ac(tmp.filePath(u"yok.zembra.json"_s));
               }).rfind("Dosya okunamadı (yok.zembra.json): ", 0),
               0u);
+}
+
+// Texts are taken without conversion: a number another program wrote there opens, in the form the
+// sibling programs print it, and so does a rate date that is a number (kept as it is).
+TEST(MaliyetDosyasi, MetinYerindekiSayiAcilir) {
+    QTemporaryDir tmp;
+    const QString yol = tmp.filePath(u"m.zembra.json"_s);
+    test::dosya_yaz(yol, R"({"bicim": "zembra-maliyet-1", "kimlik": "k", "proje_kodu": 4711,
+        "kurlar": {"EUR": {"kur": "35", "tarih": 20261119}, "USD": {"kur": "32", "tarih": 19.11}},
+        "iscilik": [{"ad": 12.50, "saat": "1", "ucret": "2"}, {"ad": true, "saat": "1", "ucret": "2"}],
+        "kalemler": {"a": {"tur": "fason", "para": 0.5, "not": 7, "esdeger": 1e3}}})");
+    const MaliyetDosyasi d = MaliyetDosyasi::ac(yol);
+    EXPECT_EQ(d.proje_kodu, u"4711"_s);
+    EXPECT_EQ(d.kurlar.at(u"EUR"_s).tarih, u"20261119"_s);
+    EXPECT_EQ(d.kurlar.at(u"USD"_s).tarih, u"19.11"_s);
+    ASSERT_EQ(d.iscilik.size(), 2u);
+    EXPECT_EQ(d.iscilik[0].ad, u"12.5"_s);
+    EXPECT_EQ(d.iscilik[1].ad, u"True"_s);
+    const KalemAyari a = d.ayar(u"a"_s);
+    EXPECT_EQ(a.para, u"0.5"_s);
+    EXPECT_EQ(a.not_, u"7"_s);
+    EXPECT_EQ(a.esdeger, u"1000.0"_s);
 }
 
 TEST(MaliyetDosyasi, JsonSayilariYazildigiKesinlikte) {

@@ -7,6 +7,7 @@
 #include "zm/liste/liste.h"
 #include "zm/dosya/maliyet_json.h"
 #include "zm/dosya/sistem.h"
+#include "zm/temel/pymetin.h"
 #include "zm/temel/sayi_siniri.h"
 
 #include <QDateTime>
@@ -52,9 +53,12 @@ const Json& gerekli(const Json& nesne, const char* ad) {
     return *v;
 }
 
+// A text taken without conversion: a number or a truth value another program wrote there is kept
+// in the form the sibling programs print it ("5", "12.5", "True"); a list or an object is refused.
 QString metin_al(const Json& v, const QString& yer) {
-    if (!v.is_string()) throw DegerHatasi(yer + u" metin değil"_s);
-    return qs(v.get<std::string>());
+    if (v.is_string()) return qs(v.get<std::string>());
+    if (v.is_boolean() || sayi_metni(v)) return pymetin::str(v);
+    throw DegerHatasi(yer + u" metin değil"_s);
 }
 
 // An optional text member: missing or null is empty.
