@@ -272,7 +272,8 @@ nlohmann::ordered_json json_coz(QByteArrayView bayt) {
     }
 }
 
-std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
+std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol,
+                                               const std::function<nlohmann::ordered_json(QByteArrayView)>& coz) {
     const auto okunamadi = [&](const QString& neden) {
         return DegerHatasi(u"Dosya okunamadı ("_s + QFileInfo(yol).fileName() + u"): "_s + neden);
     };
@@ -297,7 +298,7 @@ std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol) {
     QByteArrayView govde = bayt;
     if (govde.startsWith(BOM)) govde = govde.sliced(BOM.size());
     try {
-        return {json_coz(govde), IzYapimi::yap(once, bayt, alindi)};
+        return {coz ? coz(govde) : json_coz(govde), IzYapimi::yap(once, bayt, alindi)};
     } catch (const DegerHatasi& h) {
         throw okunamadi(h.mesaj());
     }

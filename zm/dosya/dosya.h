@@ -123,7 +123,9 @@ inline constexpr int JSON_DERINLIK = 100;
 nlohmann::ordered_json json_coz(QByteArrayView bayt);
 
 // The document's value and the fingerprint of the bytes it was read from. A missing, unreadable,
-// non-UTF-8 or non-JSON file raises DegerHatasi "Dosya okunamadı (<ad>): <neden>".
-std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol);
+// non-UTF-8 or non-JSON file raises DegerHatasi "Dosya okunamadı (<ad>): <neden>". `coz` parses
+// the bytes after any byte-order mark, json_coz when not given; its DegerHatasi is worded alike.
+std::pair<nlohmann::ordered_json, Iz> json_oku(const QString& yol,
+                                               const std::function<nlohmann::ordered_json(QByteArrayView)>& coz = {});
 
 }  // namespace zm::dosya

@@ -20,10 +20,15 @@
 
 namespace zm::maliyet {
 
+// A number beyond a double's range (1e999): refused as dosya::json_coz refuses it, or kept as its
+// literal like a fraction, for a reader that names the value it cannot take (Python's reader makes
+// an infinity of it).
+enum class Tasan { reddet, tut };
+
 // As dosya::json_coz, the fractional numbers kept as literals.
-nlohmann::ordered_json kesin_coz(QByteArrayView bayt);
+nlohmann::ordered_json kesin_coz(QByteArrayView bayt, Tasan tasan = Tasan::reddet);
 // As dosya::json_oku (the same messages and fingerprint), the fractional numbers kept as literals.
-std::pair<nlohmann::ordered_json, dosya::Iz> kesin_oku(const QString& yol);
+std::pair<nlohmann::ordered_json, dosya::Iz> kesin_oku(const QString& yol, Tasan tasan = Tasan::reddet);
 
 // The decimal text of a number value: a kept literal, an integer's digits, a double's shortest
 // form; none for any other value.

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <climits>
+#include <cmath>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +31,7 @@ const Json& al(const Json& nesne, const char* anahtar) {
 
 // How a value shows inside a message: 'metin', 3, 2.0, None, True.
 QString literal(const Json& v) {
-    if (pymetin::kesin_metni(v)) return literal(maliyet::sade(v));
+    if (pymetin::kesin_metni(v)) return pymetin::deger(v);
     switch (v.type()) {
     case Json::value_t::boolean: return pymetin::dogruluk(v.get<bool>());
     case Json::value_t::string: return pymetin::tirnakli(u8(v.get<std::string>()));
@@ -81,9 +82,12 @@ bool sonsuz_ya_da_nan(const QString& metin) {
 Ondalik _sayi(const Json& v, const QString& ad) {
     if (v.is_null() || v.is_boolean()) hata(ad + u": sayı değil ("_s + literal(v) + u')');
     std::optional<Ondalik> d;
-    if (const auto kesin = pymetin::kesin_metni(v))
+    if (const auto kesin = pymetin::kesin_metni(v)) {
+        // A fraction beyond a double's range is an infinity to LUMIKAR's reader: no number.
+        if (!pymetin::kesin_tamsayi_mi(*kesin) && !std::isfinite(pymetin::kesin_kesirli(*kesin)))
+            hata(ad + u": geçersiz sayı ("_s + literal(v) + u')');
         d = maliyet::kesin_ondalik(*kesin);
-    else if (v.is_number_unsigned())
+    } else if (v.is_number_unsigned())
         d = Ondalik(false, Ondalik::Tamsayi(v.get<std::uint64_t>()), 0);
     else if (v.is_number_integer())
         d = Ondalik(static_cast<long long>(v.get<std::int64_t>()));
@@ -204,7 +208,7 @@ LevhaPlani ac(const QString& yol) {
     const auto ilk_satir = [](const Hata& h) { return h.mesaj().section(u'\n', 0, 0); };
     try {
         // Sizes and masses keep every digit the file gives them, never through a binary float.
-        const auto [veri, iz] = maliyet::kesin_oku(yol);
+        const auto [veri, iz] = maliyet::kesin_oku(yol, maliyet::Tasan::tut);
         const QString sha = dosya::sha256(yol);
         try {
             return sozlukten(veri, yol, sha);

@@ -1,5 +1,6 @@
 #include "zm/temel/pymetin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -188,11 +189,41 @@ std::optional<std::string_view> kesin_metni(const nlohmann::ordered_json& d) {
 
 bool kesin_tamsayi_mi(std::string_view literal) { return literal.find_first_of(".eE") == std::string_view::npos; }
 
+namespace {
+
+// Whether a literal beyond a double's range lies above it (1 or more in size) rather than below:
+// the power of ten of its first significant digit, its exponent added, is not negative.
+bool birden_buyuk_mu(std::string_view t) {
+    if (t.starts_with('-')) t.remove_prefix(1);
+    const std::size_t e = t.find_first_of("eE");
+    long long us = 0;
+    if (e != std::string_view::npos) {
+        std::string_view ust = t.substr(e + 1);
+        const bool eksi = ust.starts_with('-');
+        if (eksi || ust.starts_with('+')) ust.remove_prefix(1);
+        // Saturated: a file chooses how many digits it writes.
+        for (const char c : ust) us = std::min(us * 10 + (c - '0'), 1'000'000'000LL);
+        if (eksi) us = -us;
+    }
+    const std::string_view mantis = t.substr(0, e);
+    const std::size_t nokta = mantis.find('.');
+    const std::string_view tam = mantis.substr(0, nokta);
+    const std::string_view kesir = nokta == std::string_view::npos ? std::string_view() : mantis.substr(nokta + 1);
+    if (const std::size_t ilk = tam.find_first_not_of('0'); ilk != std::string_view::npos)
+        return static_cast<long long>(tam.size() - ilk - 1) + us >= 0;
+    const std::size_t ilk = kesir.find_first_not_of('0');
+    return ilk != std::string_view::npos && us - static_cast<long long>(ilk + 1) >= 0;
+}
+
+}  // namespace
+
 double kesin_kesirli(std::string_view literal) {
-    // Correctly rounded like Python's float(); the reader refused what leaves a double's range.
+    // Correctly rounded like Python's float(): an infinity beyond a double's range, zero below it.
     double x = 0;
-    std::from_chars(literal.data(), literal.data() + literal.size(), x);
-    return x;
+    if (std::from_chars(literal.data(), literal.data() + literal.size(), x).ec != std::errc::result_out_of_range)
+        return x;
+    const double boy = birden_buyuk_mu(literal) ? HUGE_VAL : 0.0;
+    return literal.starts_with('-') ? -boy : boy;
 }
 
 namespace {

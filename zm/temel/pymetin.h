@@ -36,7 +36,8 @@ std::optional<std::string_view> kesin_metni(const nlohmann::ordered_json& deger)
 // Whether a kept literal has no point and no exponent: Python's reader makes an int of it, of
 // any size.
 bool kesin_tamsayi_mi(std::string_view literal);
-// The float that Python's reader makes of a kept literal with a point or an exponent.
+// The float that Python's reader makes of a kept literal with a point or an exponent (an infinity
+// beyond a double's range, as for 1e999).
 double kesin_kesirli(std::string_view literal);
 
 // repr of the value that Python's JSON reader makes of `deger`: None, True, 12, 12.5, 'text',
