@@ -284,23 +284,31 @@ TEST_F(Kur, SecilenProfilYoksaSonrakiAday) {
     EXPECT_EQ(s(k.denetci->sema().seviye(u"9999-0001-01-00-001"_s)), "Parça");
 }
 
-TEST_F(Kur, OkunamayanProfilAtlanir) {
+// The chosen profile comes before this computer's, which is readable too: the first readable one
+// gives the scheme, and an unreadable one passes the turn with its warning.
+TEST_F(Kur, IlkOkunanProfilKazanir) {
     bu_bilgisayar(R"({"kod_semasi": null})");
     struct Durum {
         QByteArray icerik;
         std::string uyari;
+        QString kaynak;     // the label the scheme comes from
+        const char* parca;  // a part's code in that scheme
     };
+    const QString secilen = u"seçilen profil ("_s, bu = u"LUMIKAR bu bilgisayarın profili ("_s;
     const Durum durumlar[] = {
-        {"[1, 2]", "seçilen profil okunamadı (profil.json: profil bir nesne değil)"},
-        {"{\"a\": ", "seçilen profil okunamadı (profil.json: JSON metni yarıda bitiyor (satır 1, sütun 7))"},
-        {"{\"a\": \"\xFF\"}", "seçilen profil okunamadı (profil.json: metin UTF-8 değil)"},
+        {R"({"kod_semasi": {"ayirici": "."}})", "", secilen, "9999.0001.01.00.001"},
+        {"[1, 2]", "seçilen profil okunamadı (profil.json: profil bir nesne değil)", bu, "9999-0001-01-00-001"},
+        {"{\"a\": ", "seçilen profil okunamadı (profil.json: JSON metni yarıda bitiyor (satır 1, sütun 7))", bu,
+         "9999-0001-01-00-001"},
+        {"{\"a\": \"\xFF\"}", "seçilen profil okunamadı (profil.json: metin UTF-8 değil)", bu, "9999-0001-01-00-001"},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.uyari);
         const kb::Kurulum k = kb::kur(profil(u"secilen/profil.json"_s, d.icerik));
         ASSERT_TRUE(k.denetci);
         EXPECT_EQ(s(k.uyarilar.join(u'\n')), d.uyari);
-        EXPECT_TRUE(k.denetci->kaynak().startsWith(u"LUMIKAR bu bilgisayarın profili ("_s));
+        EXPECT_TRUE(k.denetci->kaynak().startsWith(d.kaynak)) << s(k.denetci->kaynak());
+        EXPECT_EQ(s(k.denetci->sema().seviye(QString::fromLatin1(d.parca))), "Parça");
     }
     EXPECT_FALSE(kb::kur(profil(u"bom.json"_s, "\xEF\xBB\xBF{}")).uyarilar.size());
 }

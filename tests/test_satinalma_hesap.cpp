@@ -708,6 +708,60 @@ TEST(Birlesim, KendiFiyatliParcadakiHammaddeAlinmaz) {
     }
 }
 
+// A plan of two sheets of one group, one of them from stock (50 kg of its 100 kg gross): a project
+// counted n times buys n sheets and n × 50 kg, never the stock of one set.
+TEST(Birlesim, LevhaPlaniliSacAdetleCarpilir) {
+    auto grup = std::make_shared<levha::Grup>();
+    grup->hammadde = u"SAC"_s;
+    grup->levhalar = {{D("1000"), D("2000"), 2, 1}};
+    grup->brut = D("100");
+    grup->net = D("80");
+    grup->parcalar = {{u"P-1"_s, 1}};
+    auto plan = std::make_shared<levha::LevhaPlani>();
+    plan->gruplar = {grup};
+    liste::Kalem parca;
+    parca.anahtar = parca.kod = u"P-1"_s;
+    parca.tip = u"uretim"_s;
+    parca.birim = u"C62"_s;
+    parca.miktar = D("1");
+    parca.yaprak = false;
+    parca.hammaddeli = true;
+    liste::Kalem sac;
+    sac.anahtar = sac.kod = u"SAC"_s;
+    sac.tip = u"hammadde"_s;
+    sac.birim = u"kg"_s;
+    sac.miktar = D("80");
+    sac.ustler = {{u"P-1"_s, D("80"), D("1")}};
+    auto l = std::make_shared<liste::ParcaListesi>();
+    l->kalemler = {parca, sac};
+    const katalog::Katalog kat({kayit(u"SAC"_s, D("10"), u"Demir"_s)});
+
+    const struct {
+        const char* adet;
+        Ondalik miktar, stok_kg, siparis, tutar;
+        LevhaSayisi levha;
+    } durumlar[] = {
+        {"1", D("100"), D("50"), D("50"), D("500.00"), {D("2"), D("1")}},
+        {"2", D("200"), D("100"), D("100"), D("1000.00"), {D("4"), D("2")}},
+        {"3", D("300"), D("150"), D("150"), D("1500.00"), {D("6"), D("3")}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.adet);
+        maliyet::MaliyetDosyasi dosya;
+        dosya.plan = plan;
+        const Yukleyici yukle = [&](const QString&) { return ProjeYuklemesi{l, dosya, {}}; };
+        const AlimSonucu s = satinalma::hesapla(SatinAlmaDosyasi({{u"sac"_s, D(d.adet)}}), &kat, yukle);
+        const AlimSatiri& r = satir(s, u"SAC"_s);
+        EXPECT_EQ(r.miktar, d.miktar);
+        EXPECT_EQ(r.stok_kg, d.stok_kg);
+        EXPECT_EQ(r.siparis_miktari, d.siparis);
+        EXPECT_EQ(r.tutar_tl, d.tutar);
+        ASSERT_EQ(r.levhalar.size(), 1u);
+        EXPECT_EQ(r.levhalar.begin()->second.adet, d.levha.adet);
+        EXPECT_EQ(r.levhalar.begin()->second.stoktan, d.levha.stoktan);
+    }
+}
+
 TEST(Birlesim, SatirSirasi) {
     Bellek b;
     b.projeler[u"a"_s] = {u"A"_s,

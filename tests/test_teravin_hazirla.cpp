@@ -58,9 +58,13 @@ struct Maliyet : ::testing::Test {
                          {u"  "_s, D("1.333"), D("400")},
                          {u"Boya"_s, D("0.75"), D("333.33")},
                          {u"Sıfır"_s, D("0"), D("400")}};
+        // Nakliye in EUR, the quotation currency of one case and without a rate in the other; Gümrük
+        // in USD, a third currency either way, taken through its own rate.
         dosya.ek_satirlar = {{u"Nakliye"_s, u"fason"_s, D("1250"), u"EUR"_s},
                              {u" "_s, u"bilinmez"_s, D("100"), u"TRY"_s},
-                             {u"Boş"_s, u"diger"_s, D("0"), u"TRY"_s}};
+                             {u"Boş"_s, u"diger"_s, D("0"), u"TRY"_s},
+                             {u"Gümrük"_s, u"satin_alinan"_s, D("80"), u"USD"_s}};
+        dosya.kurlar.insert({u"USD"_s, m::Kur{D("32"), u"2026-11-19"_s}});
         dosya.yol = u"/proje/P.zembra.json"_s;
     }
 
@@ -97,6 +101,7 @@ TEST_F(Maliyet, TurkLirasiSatirlari) {
                   {u"iscilik"_s, u"iscilik"_s, u"İşçilik (1,333 saat × 400,00 TL)"_s, u"1"_s, u"takım"_s, u"533.20"_s},
                   {u"iscilik"_s, u"iscilik"_s, u"Boya (0,75 saat × 333,33 TL)"_s, u"1"_s, u"takım"_s, u"250.00"_s},
                   {u"diger"_s, u"ek"_s, u"Ek satır"_s, u"1"_s, u"takım"_s, u"100.00"_s},
+                  {u"satin_alinan"_s, u"ek"_s, u"Gümrük (80,00 USD)"_s, u"1"_s, u"takım"_s, u"2560.00"_s},
                   {u"diger"_s, u"genel_gider"_s, u"Genel gider payı (%10)"_s, u"1"_s, u"takım"_s, u"15.75"_s},
               }));
     EXPECT_EQ(on.kur, t::BIR);
@@ -121,7 +126,6 @@ TEST_F(Maliyet, TurkLirasiSatirlari) {
 
 TEST_F(Maliyet, AvroSatirlari) {
     dosya.kurlar.insert({u"EUR"_s, m::Kur{D("37.50"), u"2026-11-19"_s}});
-    dosya.kurlar.insert({u"USD"_s, m::Kur{D("32"), u"2026-11-19"_s}});
     const t::EztOnizleme on = hazirla(u"EUR"_s);
     EXPECT_EQ(satirlari(on),
               (Satirlar{
@@ -132,6 +136,7 @@ TEST_F(Maliyet, AvroSatirlari) {
                   {u"iscilik"_s, u"iscilik"_s, u"Boya (0,75 saat × 333,33 TL)"_s, u"1"_s, u"takım"_s, u"6.67"_s},
                   {u"fason"_s, u"ek"_s, u"Nakliye"_s, u"1"_s, u"takım"_s, u"1250.00"_s},
                   {u"diger"_s, u"ek"_s, u"Ek satır (100,00 TRY)"_s, u"1"_s, u"takım"_s, u"2.67"_s},
+                  {u"satin_alinan"_s, u"ek"_s, u"Gümrük (80,00 USD)"_s, u"1"_s, u"takım"_s, u"68.27"_s},
                   {u"diger"_s, u"genel_gider"_s, u"Genel gider payı (%10)"_s, u"1"_s, u"takım"_s, u"0.42"_s},
               }));
     EXPECT_EQ(on.kur, D("37.50"));
