@@ -48,6 +48,9 @@ struct Girdi {
     std::function<void(const QString&)> yaz;
     QString neden;       // part of every reader's refusal
     bool csv_de = true;  // a CSV list holds no nesting or JSON numbers
+    // The sheet plan's refusal where it differs: it takes a number beyond a double's range, as
+    // LUMIKAR does, and refuses it where it stands.
+    QString levhada = {};
 };
 
 const Girdi GIRDILER[] = {
@@ -62,9 +65,10 @@ const Girdi GIRDILER[] = {
      },
      u"100 düzeyden derin iç içe"_s, false},
     {"double sınırını aşan sayı", [](const QString& y) { zm::test::dosya_yaz(y, R"({"bicim": 1e400})"); },
-     u"\"1e400\" çok büyük"_s, false},
+     u"\"1e400\" çok büyük"_s, false, u"levha planı değil (biçim levha-plani-1 bekleniyor)"_s},
     {"400 basamaklı tamsayı",
-     [](const QString& y) { zm::test::dosya_yaz(y, "{\"bicim\": " + QByteArray(400, '9') + "}"); }, u"çok büyük"_s, false},
+     [](const QString& y) { zm::test::dosya_yaz(y, "{\"bicim\": " + QByteArray(400, '9') + "}"); }, u"çok büyük"_s,
+     false, u"levha planı değil (biçim levha-plani-1 bekleniyor)"_s},
     {"sınırdan büyük dosya",
      [](const QString& y) {
          QFile f(y);
@@ -97,7 +101,8 @@ TEST(Okuyucular, DusmancaGirdiyiKendiSozleriyleReddeder) {
                     mesaj = h.mesaj();
                 }
             });
-            EXPECT_TRUE(mesaj.contains(g.neden)) << mesaj.toStdString();
+            const bool levha = !g.levhada.isEmpty() && o.dosya.endsWith(u".levha.json"_s);
+            EXPECT_TRUE(mesaj.contains(levha ? g.levhada : g.neden)) << mesaj.toStdString();
         }
     }
 }
