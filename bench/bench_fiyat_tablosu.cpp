@@ -4,7 +4,7 @@
 // time ("ms_notsuz", "ms_notlu") and peak resident set above where it started ("tepe_MiB_notsuz",
 // "tepe_MiB_notlu"), and the noted list's figures against the plain one's ("sure_orani",
 // "tepe_orani"; goal at most 1.5 each). Then a table of 100,000 lines, read and let go: what the
-// process still holds of it ("kalan_MiB", goal at most 16), the memory the reader's helper thread
+// process still holds of it ("kalan_MiB", goal at most 4), the memory the reader's helper thread
 // made included. Each run is a process of its own (bench/calistir.py).
 
 #include "hedef.h"
@@ -29,14 +29,18 @@ constexpr int SATIR = 45'000;
 void listeyi_yaz(const QString& yol, bool notlu, int satir = SATIR) {
     excel::Kitap kitap;
     excel::Sayfa& ws = kitap.sayfa_ekle(u"Fiyat Listesi"_s);
-    excel::baslik_yaz(ws, {u"Kod"_s, u"Tanım"_s, u"Birim"_s, u"Alış fiyatı"_s, u"Para"_s, u"Tedarikçi"_s}, {});
+    std::vector<xlsx::Hucre> baslik{u"Kod"_s, u"Tanım"_s, u"Birim"_s, u"Alış fiyatı"_s, u"Para"_s, u"Tedarikçi"_s};
+    if (notlu) {
+        baslik.resize(27);
+        baslik.emplace_back(u"Fiyatlar KDV hariçtir"_s);
+    }
+    ws.satir_ekle(baslik);
     std::vector<std::vector<xlsx::Hucre>> satirlar;
     for (int r = 0; r < satir; ++r)
         satirlar.push_back({u"K-%1"_s.arg(r), u"Vida M%1 ışık şase"_s.arg(r % 40), u"adet"_s,
                             Ondalik(false, 1000 + r, -2), u"TRY"_s, u"Ada Ltd"_s});
     excel::satirlari_yaz(ws, satirlar,
                          {excel::METIN, excel::METIN, excel::METIN, excel::PARA, excel::METIN, excel::METIN});
-    if (notlu) ws.yaz(1, 28, xlsx::Hucre(u"Fiyatlar KDV hariçtir"_s));
     excel::kaydet(kitap, yol);
 }
 
@@ -94,6 +98,6 @@ void BuyukTabloBirakilir(benchmark::State& state) {
     const qint64 once = olcum::durum_degeri("VmRSS:");
     for (auto _ : state) benchmark::DoNotOptimize(excel::tablo_oku(yol).satirlar.size());
     state.counters["kalan_MiB"] = double(olcum::durum_degeri("VmRSS:") - once) / (1024.0 * 1024.0);
-    olcum::hedef_en_cok(state, "kalan_MiB", 16);
+    olcum::hedef_en_cok(state, "kalan_MiB", 4);
 }
 BENCHMARK(BuyukTabloBirakilir)->Iterations(1)->Unit(benchmark::kMillisecond);
