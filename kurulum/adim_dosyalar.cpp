@@ -256,8 +256,8 @@ const QStringList PARCA_LISTESI_BASLIKLARI = {
 QString tur_etiketi(const OrnekKalem& k) { return k.tip == u"uretim"_s ? u"Malzeme"_s : u"Satın alınan"_s; }
 
 // The priced list: its headers, and every sample item once, with what the sample and the run gave it:
-// type, code, maker, order number, total quantity, cost type, the price in force with its currency
-// and rate, the TL amount worked out and the record's supplier.
+// type, code, maker, order number, description, unit, total quantity, cost type, the price in force
+// with its currency and rate, the TL amount worked out and the record's supplier.
 void fiyatli_listeyi_denetle(const std::vector<xlsx::Satir>& satirlar, Ortam& o) {
     if (satirlar.empty()) throw SiraHatasi("'Parça Listesi' boş");
     QStringList basliklar;
@@ -275,9 +275,10 @@ void fiyatli_listeyi_denetle(const std::vector<xlsx::Satir>& satirlar, Ortam& o)
         const std::optional<ProjeFiyati> fiyat = gecerli_fiyat(ornek, o.girdiler, anahtar);
         const bool montaj = k.tip == u"montaj"_s;
         QStringList bulunan, olmali;
-        for (const QString& ad : {u"Tip"_s, u"Kod"_s, u"Üretici"_s, u"Sipariş no"_s, u"Toplam miktar"_s, u"Tedarikçi"_s})
+        for (const QString& ad : {u"Tip"_s, u"Kod"_s, u"Üretici"_s, u"Sipariş no"_s, u"Tanım"_s, u"Birim"_s,
+                                  u"Toplam miktar"_s, u"Tedarikçi"_s})
             bulunan << metin(ad);
-        olmali << k.tip << k.kod << k.uretici << k.siparis_no << sade(miktarlar.value(anahtar))
+        olmali << k.tip << k.kod << k.uretici << k.siparis_no << k.tanim << k.birim << sade(miktarlar.value(anahtar))
                << (k.kayit ? k.kayit->tedarikci : QString());
         if (!montaj) {
             bulunan << metin(u"Tür"_s) << metin(u"Birim fiyat"_s);

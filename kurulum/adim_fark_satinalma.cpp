@@ -196,7 +196,8 @@ const QStringList ALIM_BASLIKLARI = {
     u"Para"_s,          u"Tutar (TL)"_s,      u"Fiyat kaynağı"_s, u"Projeler"_s, u"Durum"_s};
 
 // Each supplier of the sample has a sheet of its own with its header and a line per item it sells:
-// the item, both projects' quantity, the record's price and currency, and the amount worked out.
+// the item with its description and unit, both projects' quantity, the record's price and currency,
+// and the amount worked out.
 void tedarikci_sayfalarini_denetle(const QString& yol, Ortam& o) {
     const Ornek& ornek = o.ornek_bilgisi();
     QHash<QString, int> satirlar;
@@ -220,10 +221,14 @@ void tedarikci_sayfalarini_denetle(const QString& yol, Ortam& o) {
             const QString anahtar = ornek_anahtari(metin(u"Kod"_s), metin(u"Üretici"_s), metin(u"Sipariş no"_s));
             const OrnekKalem& k = sayim.satir(anahtar);
             const BeklenenAlim b = beklenen_alim(o, k, anahtar);
-            const QStringList bulunan{metin(u"Toplam miktar"_s), metin(u"Birim fiyat"_s), metin(u"Para"_s),
-                                      metin(u"Tutar (TL)"_s)};
-            const QStringList olmali{sade(b.miktar), b.fiyat ? sade(b.fiyat->fiyat) : QString(),
-                                     b.fiyat ? b.fiyat->para : QString(), sade(b.tutar)};
+            const QStringList bulunan{metin(u"Tanım"_s),       metin(u"Birim"_s), metin(u"Toplam miktar"_s),
+                                      metin(u"Birim fiyat"_s), metin(u"Para"_s),  metin(u"Tutar (TL)"_s)};
+            const QStringList olmali{k.tanim,
+                                     k.birim,
+                                     sade(b.miktar),
+                                     b.fiyat ? sade(b.fiyat->fiyat) : QString(),
+                                     b.fiyat ? b.fiyat->para : QString(),
+                                     sade(b.tutar)};
             dogrula(b.tedarikci == it.key() && bulunan == olmali,
                     u"alim.xlsx: "_s + it.key() + u": "_s + anahtar + u": ["_s + bulunan.join(u", "_s) + u"] ≠ ["_s +
                         olmali.join(u", "_s) + u"] ("_s + b.tedarikci + u')');

@@ -39,7 +39,13 @@ Ornek ornek_oku(const QString& yol, const std::vector<katalog::Kayit>& kayitlar)
     for (const Ek& k : belge.at("kalemler")) {
         const QString anahtar = metin(k, "anahtar");
         o.anahtarlar << anahtar;
-        o.kalemler.insert(anahtar, {metin(k, "tip"), metin(k, "kod"), metin(k, "uretici"), metin(k, "siparis_no"), {}});
+        o.kalemler.insert(anahtar, {metin(k, "tip"),
+                                    metin(k, "kod"),
+                                    metin(k, "uretici"),
+                                    metin(k, "siparis_no"),
+                                    metin(k, "tanim"),
+                                    metin(k, "birim"),
+                                    {}});
     }
     const std::string kok = ornek::KOK.toStdString();
     for (const Ek& kenar : belge.at("agac"))

@@ -22,6 +22,8 @@ struct OrnekKalem {
     QString kod;
     QString uretici;
     QString siparis_no;
+    QString tanim;
+    QString birim;
     std::optional<katalog::Kayit> kayit;  // its one record, when it got one
 };
 
