@@ -28,7 +28,7 @@ import sys
 BIRIM = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # The goal is a process's peak doing the work once; a second run in the same process starts higher,
 # since glibc keeps resident the tops of the arenas the worker threads used.
-AYRI_SUREC = {"bench_bellek", "bench_fiyat_tablosu"}
+AYRI_SUREC = {"bench_bellek", "bench_fiyat_tablosu", "bench_katalog_dosya", "bench_liste_csv"}
 
 
 def yuk():

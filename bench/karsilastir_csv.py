@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 TEKRAR = 5
-SATIRLAR = (5_000, 100_000)
+SATIRLAR = (5_000, 100_000, 1_048_575)
 
 OKU_PANDAS = r'''
 import json, os, sys, time

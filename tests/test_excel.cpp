@@ -737,6 +737,29 @@ TEST(TabloOku, SatirlarSayfaKonumundaSondakiBoslarAtilir) {
     EXPECT_EQ(t.satirlar[5], (Satir{Hucre(), Hucre(u" "_s), Hucre(), Hucre()}));
 }
 
+// A supplier's price CSV of 210,000 lines (17 MiB) imports with every line, as its workbook does.
+TEST(TabloOku, BuyukFiyatCsvsiButunOkunur) {
+    QTemporaryDir klasor;
+    constexpr int SATIR = 210'000;
+    QByteArray csv = "Sipariş no;Tanım;Üretici;Birim;Liste fiyatı;İskonto;Para\n";
+    for (int i = 0; i < SATIR; ++i)
+        csv += QStringLiteral("SN-%1;Rulman 62%2 2RS C3 kapalı tip, çelik kafes;ÜRETİCİ %3;adet;%4,%5;12,5;EUR\n")
+                   .arg(i, 7, 10, QChar(u'0'))
+                   .arg(i % 100, 2, 10, QChar(u'0'))
+                   .arg(i % 37)
+                   .arg(i % 900 + 10)
+                   .arg(i % 100, 2, 10, QChar(u'0'))
+                   .toUtf8();
+    ASSERT_GT(csv.size(), 17 << 20);
+    const QString yol = klasor.filePath(u"fiyat.csv"_s);
+    zm::test::dosya_yaz(yol, csv);
+    const Tablo t = tablo_oku(yol);
+    ASSERT_EQ(t.satirlar.size(), qsizetype(SATIR) + 1);
+    EXPECT_EQ(t.satirlar.back(),
+              (Satir{Hucre(u"SN-0209999"_s), Hucre(u"Rulman 6299 2RS C3 kapalı tip, çelik kafes"_s),
+                     Hucre(u"ÜRETİCİ 24"_s), Hucre(u"adet"_s), Hucre(u"309,99"_s), Hucre(u"12,5"_s), Hucre(u"EUR"_s)}));
+}
+
 TEST(TabloOku, DosyaTuruAdindan) {
     QTemporaryDir klasor;
     const QByteArray csv = "Kod;Fiyat\nA;1,5\n\n\n";

@@ -5,6 +5,8 @@
 #include "fuzz/destek.h"
 
 #include <QCryptographicHash>
+#include <functional>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +139,56 @@ TEST_F(CsvDosyasi, Cp1254TanimsizBaytCozumlemeHatasidir) {
 TEST_F(CsvDosyasi, OkunamayanDosyaDosyaHatasidir) {
     EXPECT_THROW(csv_oku(klasor.filePath(u"yok.csv"_s)), zm::DosyaYokHatasi);
     EXPECT_THROW(csv_oku(klasor.path()), zm::DosyaHatasi);
+}
+
+// A sheet's rows and columns open; one row or one cell more, or more cells than can be held as
+// texts, is refused with the file named by its name.
+TEST_F(CsvDosyasi, SayfaninSinirlariAcilirOtesiAdiylaReddedilir) {
+    using zm::liste::CSV_SATIR_SINIRI;
+    using zm::liste::CSV_SUTUN_SINIRI;
+    const auto ac = [](const QString& y) { zm::liste::csv_ac(y); };
+    const auto oku = [](const QString& y) { csv_oku(y); };
+    const QByteArray satir_dolusu = "Kod;Adet\n" + QByteArray(CSV_SATIR_SINIRI - 2, '\n') + "K;1\n";
+    const QByteArray en_genis = "Kod;Adet" + QByteArray(CSV_SUTUN_SINIRI - 2, ';') + "\nK;1\n";
+    struct Durum {
+        const char* ad;
+        std::function<void(const QString&)> oku;
+        QByteArray icerik;
+        QString ileti;  // empty: it opens
+    } durumlar[] = {
+        {"sayfa boyu satır", ac, satir_dolusu, {}},
+        {"bir satır fazla", ac, satir_dolusu + "\n",
+         u"liste.csv: 1048576 satırdan uzun; bir çalışma sayfası da en çok bu kadar satır alır"_s},
+        {"sayfa eni hücre", ac, en_genis, {}},
+        {"bir hücre fazla", ac, "Kod;Adet\nK;1" + QByteArray(CSV_SUTUN_SINIRI - 1, ';') + "\n",
+         u"liste.csv: 2. satırda 16384 sütundan çok hücre var; bir çalışma sayfası da en çok bu kadar sütun alır"_s},
+        {"metin olarak tutulamayacak kadar hücre", oku, (QByteArray(CSV_SUTUN_SINIRI - 1, ';') + '\n').repeated(4097),
+         u"liste.csv: 67108864 hücreden çok; bu kadarı bellekte tutulamaz"_s},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString yol = yaz(d.icerik);
+        QString ileti;
+        zm::fuzz::kucuk_yiginda([&] {
+            try {
+                d.oku(yol);
+            } catch (const zm::DosyaHatasi& h) {
+                ileti = h.mesaj();
+            }
+        });
+        EXPECT_EQ(ileti, d.ileti);
+    }
+    const QString buyuk = klasor.filePath(u"fiyat.csv"_s);
+    QFile f(buyuk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(zm::liste::CSV_SINIRI + 1));  // sparse: costs no disk
+    f.close();
+    try {
+        csv_oku(buyuk);
+        ADD_FAILURE() << "okundu";
+    } catch (const zm::DosyaHatasi& h) {
+        EXPECT_EQ(h.mesaj(), u"fiyat.csv: dosya çok büyük: 513 MB (en çok 512 MB)"_s);
+    }
 }
 
 namespace {
@@ -463,9 +515,35 @@ TEST_F(CsvListe, DusmancaGirdiCokmez) {
             try {
                 zm::liste::csv_ac(yol);
             } catch (const zm::AcmaHatasi&) {
+            } catch (const zm::DosyaHatasi&) {  // beyond a sheet's columns
             }
         });
     }
+}
+
+// A sheet's CSV export from LibreOffice, 170,000 rows of 141 bytes (24 MB), opens whole.
+TEST_F(CsvListe, SayfaDisaAktarimiAcilir) {
+    constexpr int SATIR = 170'000;
+    QByteArray icerik = "Sıra;Kod;Tanım;Adet;Birim;Üretici;Sipariş no;Malzeme;Revizyon\n";
+    for (int i = 0; i < SATIR; ++i)
+        icerik += QStringLiteral(
+                      "%1;ZM-%2-%3;Altıgen başlı cıvata M%4 x %5 DIN 933 galvaniz;%6;adet;ÜRETİCİ "
+                      "%7;SN-%2-AB-%8;8.8 çelik, çinko kaplı;C\n")
+                      .arg(i + 1)
+                      .arg(i, 7, 10, QChar(u'0'))
+                      .arg(i % 97, 3, 10, QChar(u'0'))
+                      .arg(i % 24 + 3)
+                      .arg(i % 90 + 10)
+                      .arg(i % 9 + 1)
+                      .arg(i % 37)
+                      .arg(i % 1000, 4, 10, QChar(u'0'))
+                      .toUtf8();
+    ASSERT_GT(icerik.size(), 23'000'000);
+    const auto l = ac(icerik);
+    ASSERT_EQ(l.kalemler.size(), SATIR);
+    EXPECT_EQ(l.kalemler.back().kod, u"ZM-0169999-055"_s);
+    EXPECT_EQ(l.kalemler.back().miktar, zm::Ondalik(169'999 % 9 + 1));
+    EXPECT_TRUE(l.uyarilar.isEmpty());
 }
 
 // A million rows of one key are one item: the room made before reading is not the rows'.

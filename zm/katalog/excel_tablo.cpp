@@ -19,11 +19,11 @@ Tablo tablo_oku(const QString& yol, const std::optional<QString>& sayfa) {
     if (kucuk.endsWith(u".csv"_s) || kucuk.endsWith(u".txt"_s)) {
         xlsx::Satirlar::Yapici satirlar;
         std::uint32_t r = 0;
-        for (const QStringList& satir : liste::csv_oku(yol).satirlar) {
+        liste::csv_satirlari(yol, [&](QStringList& satir) {
             satirlar.uzunluk(++r, static_cast<std::uint32_t>(satir.size()));
             std::uint32_t c = 0;
-            for (const QString& hucre : satir) satirlar.koy(r, ++c, xlsx::Hucre(hucre));
-        }
+            for (QString& hucre : satir) satirlar.koy(r, ++c, xlsx::Hucre(std::move(hucre)));
+        });
         tablo.satirlar = satirlar.bitir();
         return tablo;
     }

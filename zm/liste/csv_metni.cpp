@@ -4,6 +4,7 @@
 #include "zm/dosya/sistem.h"
 #include "zm/liste/liste_csv.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <array>
 #include <system_error>
@@ -86,6 +87,12 @@ QChar ayrac_sec(const QList<QStringView>& ornek) {
 
 bool ascii_bosluk(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
 
+QByteArray csv_baytlari(const QString& yol) {
+    if (const std::int64_t boy = sistem::durum(yol).boy; boy > CSV_SINIRI)
+        throw DosyaHatasi(dosya::dosya_adi(yol), u"dosya çok büyük: "_s + sistem::boy_ve_sinir(boy, CSV_SINIRI));
+    return sistem::tumunu_oku(yol, CSV_SINIRI);  // also bounds a file that grows meanwhile
+}
+
 }  // namespace
 
 void CsvMetni::ozeti_baslat() {
@@ -98,8 +105,10 @@ void CsvMetni::ozeti_baslat() {
 
 QString CsvMetni::sha256() { return ozet_.valid() ? ozet_.get() : dosya::sha256_baytlar(baytlar_); }
 
-CsvMetni::CsvMetni(const QString& yol) : baytlar_(sistem::tumunu_oku(yol, CSV_SINIRI)) {
-    static_assert(sistem::BELGE_SINIRI < (std::int64_t{1} << 31), "a cell's place is held in 31 bits");
+void CsvMetni::sinir_asildi(const QString& neden) const { throw DosyaHatasi(ad_, neden); }
+
+CsvMetni::CsvMetni(const QString& yol) : ad_(dosya::dosya_adi(yol)), baytlar_(csv_baytlari(yol)) {
+    static_assert(CSV_SINIRI < (std::int64_t{1} << 31), "a cell's place is held in 31 bits");
     const auto* const b = reinterpret_cast<const unsigned char*>(baytlar_.constData());
     utf8_ = QByteArrayView(baytlar_).isValidUtf8();
     if (utf8_) {
@@ -108,7 +117,7 @@ CsvMetni::CsvMetni(const QString& yol) : baytlar_(sistem::tumunu_oku(yol, CSV_SI
     } else {
         for (qsizetype i = 0; i < baytlar_.size(); ++i)
             if (cp1254_karakter(b[i]) == 0 && b[i] != 0)
-                throw CozumlemeHatasi(dosya::dosya_adi(yol) +
+                throw CozumlemeHatasi(ad_ +
                                       u": metin çözülemedi; dosya ne UTF-8 ne de Windows-1254 (Türkçe) "
                                       u"kodlamasında (%1. bayt: 0x%2)."_s.arg(i + 1)
                                           .arg(QString::number(b[i], 16).toUpper()));
@@ -136,6 +145,8 @@ bool CsvMetni::satir(std::vector<CsvHucresi>& hucreler) {
     const qsizetype n = baytlar_.size();
     qsizetype i = konum_;
     if (i >= n) return false;
+    if (++satir_sayisi_ > CSV_SATIR_SINIRI)
+        sinir_asildi(u"%1 satırdan uzun; bir çalışma sayfası da en çok bu kadar satır alır"_s.arg(CSV_SATIR_SINIRI));
     const auto satir_bitir = [&](qsizetype j) {
         konum_ = j + 1;
         if (b[j] == '\r' && konum_ < n && b[konum_] == '\n') ++konum_;
@@ -168,6 +179,10 @@ bool CsvMetni::satir(std::vector<CsvHucresi>& hucreler) {
             while (j < n && b[j] != ayrac_ && b[j] != '\n' && b[j] != '\r') ++j;
             hucreler.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i), 0});
         }
+        if (qsizetype(hucreler.size()) > CSV_SUTUN_SINIRI)
+            sinir_asildi(u"%1. satırda %2 sütundan çok hücre var; bir çalışma sayfası da en çok bu kadar sütun alır"_s
+                             .arg(satir_sayisi_)
+                             .arg(CSV_SUTUN_SINIRI));
         if (j >= n) {
             konum_ = n;
             return true;
@@ -180,14 +195,53 @@ bool CsvMetni::satir(std::vector<CsvHucresi>& hucreler) {
     }
 }
 
+void CsvMetni::satirlari_ver(metin::MetinBloklari& bloklar, const std::function<void(QStringList&)>& ver) {
+    // Counted first on the bytes alone: empty cells, a text's room each, would fill the memory
+    // long before their count passed the bound.
+    const Konum bas = konum();
+    std::vector<CsvHucresi> hucreler;
+    qsizetype hucre_sayisi = 0;
+    while (satir(hucreler))
+        if ((hucre_sayisi += qsizetype(hucreler.size())) > CSV_HUCRE_SINIRI)
+            sinir_asildi(u"%1 hücreden çok; bu kadarı bellekte tutulamaz"_s.arg(CSV_HUCRE_SINIRI));
+    konuma_don(bas);
+    // A column's repeated texts are laid once, as a workbook's shared strings are: a table repeats
+    // its units, makers and currencies down every row. A column whose texts keep differing (codes)
+    // is no longer looked up once it has given SUTUN_HAVUZU of them, and all columns together keep
+    // at most HAVUZ_SINIRI, so the lookup never grows with the file.
+    constexpr qsizetype SUTUN_HAVUZU = 4096, HAVUZ_SINIRI = 1 << 16;
+    struct Havuz {
+        QSet<QString> metinler;
+        bool acik = true;
+    };
+    std::vector<Havuz> havuzlar;
+    qsizetype havuzda = 0;
+    while (satir(hucreler)) {
+        if (havuzlar.size() < hucreler.size()) havuzlar.resize(hucreler.size());
+        QStringList metinler;
+        metinler.reserve(qsizetype(hucreler.size()));
+        for (size_t j = 0; j < hucreler.size(); ++j) {
+            Havuz& havuz = havuzlar[j];
+            if (!havuz.acik || hucreler[j].boy == 0) {
+                metinler.append(metin(hucreler[j], bloklar));
+                continue;
+            }
+            gecici_coz(hucreler[j], gecici_);
+            auto bulunan = havuz.metinler.constFind(gecici_);
+            if (bulunan == havuz.metinler.cend()) {
+                bulunan = havuz.metinler.insert(bloklar.kopya(gecici_));
+                if (havuz.metinler.size() >= SUTUN_HAVUZU || ++havuzda >= HAVUZ_SINIRI) havuz.acik = false;
+            }
+            metinler.append(*bulunan);
+            if (!havuz.acik) havuz.metinler = {};
+        }
+        ver(metinler);
+    }
+}
+
 QList<QStringList> CsvMetni::satirlar(metin::MetinBloklari& bloklar) {
     QList<QStringList> satirlar;
-    std::vector<CsvHucresi> hucreler;
-    while (satir(hucreler)) {
-        QStringList& satir = satirlar.emplace_back();
-        satir.reserve(qsizetype(hucreler.size()));
-        for (const CsvHucresi h : hucreler) satir.append(metin(h, bloklar));
-    }
+    satirlari_ver(bloklar, [&](QStringList& satir) { satirlar.append(std::move(satir)); });
     return satirlar;
 }
 

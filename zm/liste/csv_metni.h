@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -34,12 +35,20 @@ public:
     void ozeti_baslat();
     // The digest of the bytes read: a change to the file after reading never enters it.
     QString sha256();
-    // The next row's cells (none for an empty line); false once the text has ended.
+    // The next row's cells (none for an empty line); false once the text has ended. DosyaHatasi
+    // for a row beyond CSV_SATIR_SINIRI or a cell beyond CSV_SUTUN_SINIRI.
     bool satir(std::vector<CsvHucresi>& hucreler);
-    // Where the next row begins; reading can return there.
-    qsizetype konum() const { return konum_; }
-    void konuma_don(qsizetype konum) { konum_ = konum; }
-    // Every row from here on, its texts laid in `bloklar`.
+    // Where the next row begins, and how many rows lie before it; reading can return there.
+    struct Konum {
+        qsizetype bayt = 0;
+        qsizetype satir = 0;
+    };
+    Konum konum() const { return {konum_, satir_sayisi_}; }
+    void konuma_don(Konum konum) { konum_ = konum.bayt, satir_sayisi_ = konum.satir; }
+    // Every row from here on, handed to `ver` one at a time, its texts laid in `bloklar`. DosyaHatasi
+    // beyond CSV_HUCRE_SINIRI cells, before any row is made.
+    void satirlari_ver(metin::MetinBloklari& bloklar, const std::function<void(QStringList&)>& ver);
+    // The same rows, all of them.
     QList<QStringList> satirlar(metin::MetinBloklari& bloklar);
 
     QString metin(CsvHucresi h, metin::MetinBloklari& bloklar) const;
@@ -58,12 +67,17 @@ private:
     bool ascii_kirp(CsvHucresi& h) const;
     void gecici_coz(CsvHucresi h, QString& hedef) const;
 
+    // Refuses what the file holds beyond a bound: "<ad>: <neden>".
+    [[noreturn]] void sinir_asildi(const QString& neden) const;
+
+    QString ad_;
     QByteArray baytlar_;
     std::future<QString> ozet_;
     mutable QString gecici_;  // a cell decoded before it is trimmed
     bool utf8_ = true;
     char ayrac_ = ';';
     qsizetype konum_ = 0;
+    qsizetype satir_sayisi_ = 0;  // rows before konum_
 };
 
 }  // namespace zm::liste

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <tsl/ordered_map.h>
@@ -36,6 +37,14 @@ struct UstPay {
     friend bool operator==(const UstPay&, const UstPay&) = default;
 };
 
+}  // namespace zm::liste
+
+// Moved bit for bit (no member points into its own object): a list of a million items grows in
+// place instead of holding its old and new room at once.
+Q_DECLARE_TYPEINFO(zm::liste::UstPay, Q_RELOCATABLE_TYPE);
+
+namespace zm::liste {
+
 struct Kalem {
     QString anahtar{};
     QString tip{};
@@ -57,6 +66,12 @@ struct Kalem {
     QString bilgi{};
     friend bool operator==(const Kalem&, const Kalem&) = default;
 };
+
+}  // namespace zm::liste
+
+Q_DECLARE_TYPEINFO(zm::liste::Kalem, Q_RELOCATABLE_TYPE);
+
+namespace zm::liste {
 
 // Header entries in file order; values as the file holds them (texts in practice).
 using Ust = tsl::ordered_map<QString, QVariant>;
@@ -135,9 +150,18 @@ struct CsvOkuma {
     QChar ayrac = u';';
 };
 CsvOkuma csv_oku(const QString& yol);
-// Largest CSV file read: its rows of cells take many times its size in memory, and no parts list
-// or price table comes near it.
-inline constexpr std::int64_t CSV_SINIRI = std::int64_t{16} << 20;
+// The same rows handed to `ver` one at a time as they are split, so that a reader keeping them in a
+// form of its own never holds them twice; returns the delimiter.
+QChar csv_satirlari(const QString& yol, const std::function<void(QStringList& satir)>& ver);
+// What a CSV file may hold: a sheet's rows and columns (a spreadsheet program holds no more, and
+// every row read takes room), those rows about 500 bytes long (a sheet's CSV export takes 90 to
+// 150), and as texts (price tables, cutting lists) the cells of a sheet's rows 64 columns wide,
+// since an empty cell costs a text's room whatever its bytes. A file beyond one of them raises
+// DosyaHatasi naming the file by its name, as the list's other refusals do.
+inline constexpr std::int64_t CSV_SINIRI = std::int64_t{512} << 20;
+inline constexpr qsizetype CSV_SATIR_SINIRI = 1'048'576;
+inline constexpr qsizetype CSV_SUTUN_SINIRI = 16'384;
+inline constexpr qsizetype CSV_HUCRE_SINIRI = CSV_SATIR_SINIRI * 64;
 
 // A CSV parts list, or the cutting list its header reveals.
 ParcaListesi csv_ac(const QString& yol);

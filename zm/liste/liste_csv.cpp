@@ -146,7 +146,7 @@ namespace {
 // the rows after the header are read again on the bytes.
 struct IlkSatirlar {
     QList<QStringList> satirlar;
-    std::vector<qsizetype> baslar;
+    std::vector<CsvMetni::Konum> baslar;
 };
 
 IlkSatirlar ilk_satirlar(CsvMetni& csv, metin::MetinBloklari& bloklar) {
@@ -347,9 +347,16 @@ void kalemleri_topla(ParcaListesi& liste, const SatirHucreleri& hucreler, const 
 }  // namespace
 
 CsvOkuma csv_oku(const QString& yol) {
+    CsvOkuma okuma;
+    okuma.ayrac = csv_satirlari(yol, [&](QStringList& satir) { okuma.satirlar.append(std::move(satir)); });
+    return okuma;
+}
+
+QChar csv_satirlari(const QString& yol, const std::function<void(QStringList& satir)>& ver) {
     CsvMetni csv(yol);
     metin::MetinBloklari bloklar;
-    return {csv.satirlar(bloklar), csv.ayrac()};
+    csv.satirlari_ver(bloklar, ver);
+    return csv.ayrac();
 }
 
 ParcaListesi csv_ac(const QString& yol) {
