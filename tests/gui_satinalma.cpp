@@ -282,11 +282,17 @@ TEST_F(SatinAlmaTesti, YeniLevhaPlaniAdetDegisinceOkunur) {
     SatinAlmaSayfasi& s = sayfa();
     const QStringList plansiz = test::butun_alanlar(*s.sonuc);
     test::dosya_yaz(yol(u"p/00/XLSX DOSYALARI/TERZI.levha.json"_s), metni(ornek::levha_plani()));
-    for (const QString& adet : {u"2"_s, u"1"_s}) {
-        SCOPED_TRACE(adet.toStdString());
-        adet_gir(0, adet);
+    // Worked by hand: the gross sheet mass and the parts left out (241.95 kg a set, not the net
+    // mass); bought, less each set's stock sheet (105.975 kg), at 40 TL.
+    const struct {
+        QString adet, miktar, tutar;
+    } adetler[] = {{u"2"_s, u"483,9"_s, u"10.878,00"_s}, {u"1"_s, u"241,95"_s, u"5.439,00"_s}};
+    for (const auto& d : adetler) {
+        SCOPED_TRACE(d.adet.toStdString());
+        adet_gir(0, d.adet);
         EXPECT_EQ(test::butun_alanlar(*s.sonuc), test::butun_alanlar(satinalma::hesapla(s.dosya, &p->katalog)));
+        EXPECT_EQ(satir(0)[6], d.miktar);
+        EXPECT_EQ(satir(0)[12], d.tutar);
     }
     EXPECT_NE(test::butun_alanlar(*s.sonuc), plansiz);
-    EXPECT_EQ(satir(0)[6], u"241,95"_s);  // the gross sheet mass and the parts left out, not the net mass
 }

@@ -251,15 +251,19 @@ TEST(Hesapla, ListesizIscilikVeEkSatirlar) {
     d.iscilik.push_back({u"Kaynak"_s, Ondalik("7.5"), Ondalik(120)});
     d.ek_satirlar.push_back({u"Boya"_s, u"bilinmez"_s, Ondalik(50)});
     d.ek_satirlar.push_back({u"Sac"_s, MALZEME, Ondalik(100)});
+    // A line in a currency of its own goes in at its rate: 80 EUR at 37.50.
+    d.kurlar.emplace(u"EUR"_s, maliyet::Kur{Ondalik("37.50"), u"2026-11-19"_s});
+    d.ek_satirlar.push_back({u"Nakliye"_s, FASON, Ondalik(80), u"EUR"_s});
     d.fire = Ondalik(10);
     const Sonuc s = hesapla(nullptr, nullptr, d);
     EXPECT_TRUE(s.satirlar.empty());
     EXPECT_EQ(s.yaprak, 0);
     EXPECT_EQ(s.turler.at(ISCILIK), Ondalik("900.00"));
     EXPECT_EQ(s.turler.at(DIGER), Ondalik("50.00"));
+    EXPECT_EQ(s.turler.at(FASON), Ondalik("3000.00"));
     EXPECT_EQ(s.fire, Ondalik("10.00"));
-    EXPECT_EQ(s.ara, Ondalik("1060.00"));
-    EXPECT_EQ(s.onerilen, Ondalik("1060.00"));
+    EXPECT_EQ(s.ara, Ondalik("4060.00"));
+    EXPECT_EQ(s.onerilen, Ondalik("4060.00"));
     QStringList kodlar;
     for (const auto& [kod, tutar] : s.turler) kodlar << kod;
     EXPECT_EQ(kodlar, (QStringList{MALZEME, ISCILIK, SATIN_ALINAN, FASON, DIGER}));

@@ -10,7 +10,6 @@
 
 #include <QRegularExpression>
 #include <climits>
-#include <cmath>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -82,12 +81,9 @@ bool sonsuz_ya_da_nan(const QString& metin) {
 Ondalik _sayi(const Json& v, const QString& ad) {
     if (v.is_null() || v.is_boolean()) hata(ad + u": sayı değil ("_s + literal(v) + u')');
     std::optional<Ondalik> d;
-    if (const auto kesin = pymetin::kesin_metni(v)) {
-        // A fraction beyond a double's range is an infinity to LUMIKAR's reader: no number.
-        if (!pymetin::kesin_tamsayi_mi(*kesin) && !std::isfinite(pymetin::kesin_kesirli(*kesin)))
-            hata(ad + u": geçersiz sayı ("_s + literal(v) + u')');
-        d = maliyet::kesin_ondalik(*kesin);
-    } else if (v.is_number_unsigned())
+    if (const auto kesin = pymetin::kesin_metni(v))
+        d = maliyet::kesin_ondalik(*kesin);  // none beyond the exponents we hold, 1e999 included
+    else if (v.is_number_unsigned())
         d = Ondalik(false, Ondalik::Tamsayi(v.get<std::uint64_t>()), 0);
     else if (v.is_number_integer())
         d = Ondalik(static_cast<long long>(v.get<std::int64_t>()));
