@@ -1,5 +1,6 @@
 #include "fuzz/destek.h"
 
+#include "zm/kardes/ezl_bag.h"
 #include "zm/temel/hata.h"
 
 #include <QDir>
@@ -55,6 +56,8 @@ void oku(const std::function<void()>& is) {
         }
     });
 }
+
+void dogrulayici_gerekli() { [[maybe_unused]] static const bool yuklu = (ezl_bag::modul(), true); }
 
 void yeniden_ac(const std::function<void()>& is) {
     try {

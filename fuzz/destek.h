@@ -22,6 +22,10 @@ void kucuk_yiginda(const std::function<void()>& is);
 // as a finding.
 void oku(const std::function<void()>& is);
 
+// Loads the ezl-1 validator once, or ends the run: a target whose reader stands behind it would
+// otherwise meet only its refusal and compare nothing.
+void dogrulayici_gerekli();
+
 // Opens a document the program has just saved from what it read: a refusal (zm::Hata) goes on as a
 // finding, since whatever a reader takes in must be written in a form it takes in again.
 void yeniden_ac(const std::function<void()>& is);

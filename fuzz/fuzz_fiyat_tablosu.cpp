@@ -5,7 +5,6 @@
 // unchanged rows, updates and further suppliers that take the preference.
 
 #include "fuzz/destek.h"
-#include "zm/kardes/ezl_bag.h"
 #include "zm/katalog/excel_tablo.h"
 #include "zm/katalog/katalog_ice.h"
 
@@ -85,8 +84,7 @@ void denetle(Katalog& katalog, const zm::katalog::Onizleme& on, qsizetype veri_s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
-    // Without the validator every preview ends in its refusal and nothing would be compared.
-    [[maybe_unused]] static const bool dogrulayici = (zm::ezl_bag::modul(), true);
+    zm::fuzz::dogrulayici_gerekli();
     const QString yol = zm::fuzz::dosyaya_yaz(veri, boy, u"fiyatlar.xlsx"_s);
     zm::fuzz::oku([&] {
         const zm::excel::Tablo tablo = zm::excel::tablo_oku(yol);

@@ -6,7 +6,6 @@
 #include "fuzz/destek.h"
 #include "zm/fark/geri_alis.h"
 #include "zm/fark/geri_alis_ic.h"
-#include "zm/kardes/ezl_bag.h"
 #include "zm/katalog/katalog.h"
 
 #include <memory>
@@ -91,8 +90,7 @@ void onizle_ve_uygula(const QString& yol) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
-    // Without the validator every preview ends in its refusal and nothing would be compared.
-    [[maybe_unused]] static const bool dogrulayici = (zm::ezl_bag::modul(), true);
+    zm::fuzz::dogrulayici_gerekli();
     const QString yol = zm::fuzz::dosyaya_yaz(veri, boy, u"liste.xlsx"_s);
     zm::fuzz::oku([&] {
         const zm::geri_alis::Okunan o = zm::geri_alis::oku(yol);

@@ -3,7 +3,6 @@
 // an order number (then the code as one) that belongs to exactly one item identity.
 
 #include "fuzz/destek.h"
-#include "zm/kardes/ezl_bag.h"
 #include "zm/katalog/katalog.h"
 #include "zm/katalog/katalog_paylas.h"
 #include "zm/temel/metin.h"
@@ -87,8 +86,7 @@ void ara(const Katalog& k) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
-    // Without the validator every lookup ends in its refusal and nothing would be compared.
-    [[maybe_unused]] static const bool dogrulayici = (zm::ezl_bag::modul(), true);
+    zm::fuzz::dogrulayici_gerekli();
     const QString yol = zm::fuzz::dosyaya_yaz(veri, boy, u"fiyat.katalog.json"_s);
     zm::fuzz::oku([&] {
         auto katalog = zm::katalog::Katalog::ac(yol);

@@ -44,7 +44,10 @@ public:
         qsizetype satir = 0;
     };
     Konum konum() const { return {konum_, satir_sayisi_}; }
-    void konuma_don(Konum konum) { konum_ = konum.bayt, satir_sayisi_ = konum.satir; }
+    void konuma_don(Konum konum) {
+        konum_ = konum.bayt;
+        satir_sayisi_ = konum.satir;
+    }
     // Every row from here on, handed to `ver` one at a time, its texts laid in `bloklar`. DosyaHatasi
     // beyond CSV_HUCRE_SINIRI cells, before any row is made.
     void satirlari_ver(metin::MetinBloklari& bloklar, const std::function<void(QStringList&)>& ver);
